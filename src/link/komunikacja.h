@@ -1,0 +1,145 @@
+#pragma once
+
+#include "kody.h"
+#include "rekordy.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
+
+// Why a serial exchange could not use its port; filled by WymienRamke when asked for.
+enum class TPowodPortu { Brak, BrakUprawnien, Zajety, Zniknal, Inny };
+
+// Timeout policy of a retry wrapper: the link's constant, that constant capped, or a fixed value.
+enum class TPolitykaCzasu { Lacze, Ograniczona, Stala };
+
+// Serial template settings that every exchange copies. Never opened itself.
+struct TSzablonPortu {
+    std::atomic<int32_t> ReadTotalTimeoutMultiplier{0};
+    std::atomic<int32_t> ReadTotalTimeoutConstant{0};
+    std::atomic<int32_t> ReadIntervalTimeout{0};
+    int32_t BaudRate = 9600;
+    int32_t DataBits = 8;
+    int32_t StopBits = 2;
+    bool ParzystoscBrak = true;
+    int32_t BuforWe = 4096;
+    int32_t BuforWy = 4096;
+    bool RtsPrzelaczany = false; // the driver raises RTS while it transmits (RS-485 direction)
+};
+
+// The device link: frames to and from one hub over a serial port or inside UDP datagrams.
+// Blocking and thread-agnostic; every shared setting is atomic or guarded.
+class TFkomunikacja {
+public:
+    TFkomunikacja();
+    TFkomunikacja(const TFkomunikacja&) = delete;
+    TFkomunikacja& operator=(const TFkomunikacja&) = delete;
+
+    // Link settings (ms unless noted), set before the wizard runs.
+    std::atomic<int32_t> timeoutStand{0};
+    std::atomic<int32_t> ReadInterval{500};
+    std::atomic<int32_t> ReadTotalMultiplier{2};
+    std::atomic<int32_t> IleSleep{5};
+    std::atomic<bool> TransmisjaNT{false};
+    // Reply timeout of one UDP receive; 0 counts as 1000.
+    std::atomic<int32_t> UDPTimeoutMs{0};
+    // One receive of LAN discovery.
+    std::atomic<int32_t> CzasOdkrywaniaMs{2000};
+    // The fixed policy's value and the capped policy's cap.
+    std::atomic<int32_t> LimitOdczytuMs{1500};
+    // Pause after a failed open or an unexpected error of a serial exchange.
+    std::atomic<int32_t> PauzaBleduMs{100};
+    // UDP port of the hub protocol, on both ends.
+    std::atomic<uint16_t> PortUDP{9966};
+
+    TSzablonPortu szablon;
+    std::atomic<bool> JESTKOMLAN{false};
+
+    QString UDPInterface() const;
+    void UstawUDPInterface(const QString& adres);
+
+    // Copies ReadTotalMultiplier, timeoutStand and ReadInterval into the template.
+    void UstawParametry();
+
+    // One exchange on the path `trans` selects. Returns a result code; `odpowiedz` is valid only on 0.
+    int32_t WymienRamke(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,
+                        QByteArray& odpowiedz, TPowodPortu* powod = nullptr);
+
+    // One UDP request/reply through `adresLokalny` (any address when empty). Returns the reply frame,
+    // or an empty array when no acceptable reply came. Throws TBladGniazda on a socket error.
+    QByteArray WyslijUDP(uint32_t nrSeryjny, const QByteArray& ramka, const QString& adresLokalny);
+
+    // The PC's IPv4 addresses of up, broadcast-capable, non-loopback interfaces, in the stack's order.
+    void PodajAdresyLokalne(QStringList& lista) const;
+
+    // Pauses the calling thread for at least `ms` milliseconds.
+    static void Czekaj(int ms);
+
+    // --- Hub commands. Each returns a result code; outputs are written only on 0 unless noted. ---
+    int32_t OdczytajSoftSentaro(uint32_t& data, uint32_t& nrseryjny, uint8_t adres, const TParamTrans& trans,
+                                int32_t typ);
+    int32_t OdczytajCzasCentralkiRadiowej(TDateTime& czas, uint8_t adres, const TParamTrans& trans);
+    int32_t ZapiszCzasCentralkiSentaro(TDateTime& czas, uint8_t adres, const TParamTrans& trans);
+    int32_t OdczytajPamiecRadioSentaro(QByteArray& data, uint8_t adres, const TParamTrans& trans);
+    int32_t odczytRadioSentaro(QByteArray& r, TDanePAVO& dane, uint8_t adres, int32_t nr_w_centrali,
+                               const TParamTrans& trans, bool drugikanal = false);
+    int32_t UsunCzujnikZCentraliRadioSentaro(int32_t nr_w_centr, uint8_t adres, const TParamTrans& trans);
+    int32_t UruchomPonownieVELTRA(uint8_t adres, const TParamTrans& trans);
+    int32_t OdczytajStatusLANVeltra(int32_t& status, int32_t& typSMS, uint8_t adres, const TParamTrans& trans);
+    int32_t UstawWyszukiwanieVEltra(uint8_t adres, const TParamTrans& trans);
+    int32_t TrybSzukaniaVELTRA(int32_t tryb, uint8_t adres, const TParamTrans& trans);
+    int32_t KoniecWyszukiwanieVEltra(uint8_t adres, const TParamTrans& trans);
+    int32_t OdczytajETHVEltra(eth_config_t& dane, uint8_t adres, const TParamTrans& trans);
+    int32_t ZapiszETHVEltra(const eth_config_t& dane, uint8_t adres, const TParamTrans& trans);
+
+    // LAN discovery: clears `lista`, then four lines per hub (serial, firmware, model, IP).
+    // Throws TBladGniazda on a socket error.
+    void SzukajUDPVeltra2(QStringList& lista);
+
+    // --- Retry wrappers: same arguments, the policy, attempts and pause of each command. ---
+    int32_t OdczytajSoftSentaroPonow(uint32_t& data, uint32_t& nrseryjny, uint8_t adres,
+                                     const TParamTrans& trans, int32_t typ, TPowodPortu* powod = nullptr);
+    int32_t OdczytajCzasCentralkiRadiowejPonow(TDateTime& czas, uint8_t adres, const TParamTrans& trans);
+    int32_t ZapiszCzasCentralkiSentaroPonow(TDateTime& czas, uint8_t adres, const TParamTrans& trans);
+    int32_t OdczytajPamiecRadioSentaroPonow(QByteArray& data, uint8_t adres, const TParamTrans& trans);
+    int32_t odczytRadioSentaroPonow(QByteArray& r, TDanePAVO& dane, uint8_t adres, int32_t nr_w_centrali,
+                                    const TParamTrans& trans, bool drugikanal = false);
+    int32_t UsunCzujnikZCentraliRadioSentaroPonow(int32_t nr_w_centr, uint8_t adres, const TParamTrans& trans);
+    int32_t UruchomPonownieVELTRAPonow(uint8_t adres, const TParamTrans& trans);
+    int32_t OdczytajStatusLANVeltraPonow(int32_t& status, int32_t& typSMS, uint8_t adres,
+                                         const TParamTrans& trans);
+    int32_t UstawWyszukiwanieVEltraPonow(uint8_t adres, const TParamTrans& trans);
+    int32_t TrybSzukaniaVELTRAPonow(int32_t tryb, uint8_t adres, const TParamTrans& trans);
+    int32_t KoniecWyszukiwanieVEltraPonow(uint8_t adres, const TParamTrans& trans);
+    int32_t OdczytajETHVEltraPonow(eth_config_t& dane, uint8_t adres, const TParamTrans& trans);
+    int32_t ZapiszETHVEltraPonow(const eth_config_t& dane, uint8_t adres, const TParamTrans& trans);
+
+    // Sets the template's read constant by `polityka`, then calls `polecenie` up to `proby` times,
+    // pausing `pauzaMs` after every failed attempt. Returns the last attempt's code.
+    template <class F> int32_t Ponow(TPolitykaCzasu polityka, int proby, int pauzaMs, F&& polecenie) {
+        UstawStalaOdczytu(polityka);
+        int32_t wynik = KOD_BRAK_ODPOWIEDZI;
+        for (int i = 0; i < proby; ++i) {
+            wynik = polecenie();
+            if (wynik == KOD_OK) {
+                return KOD_OK;
+            }
+            Czekaj(pauzaMs);
+        }
+        return wynik;
+    }
+
+    void UstawStalaOdczytu(TPolitykaCzasu polityka);
+
+private:
+    int32_t WymienRamkeSzeregowo(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,
+                                 QByteArray& odpowiedz, TPowodPortu* powod);
+    int32_t WymienRamkeUDP(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,
+                           QByteArray& odpowiedz);
+
+    mutable QMutex mutexUDP_;
+    QString UDPInterface_;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+
+// Frame: address, function, register, 2-byte big-endian total length, data, CRC (low byte first).
+inline constexpr int DLUGOSC_NAGLOWKA = 5;
+inline constexpr int DLUGOSC_MIN_RAMKI = 7;
+
+inline constexpr uint8_t FUNKCJA_ODCZYT = 0x46;
+inline constexpr uint8_t FUNKCJA_ZAPIS = 0x47;
+inline constexpr uint8_t FUNKCJA_SERWIS = 0x4A;
+
+// CRC-16 as Modbus RTU uses it over the first `ile` bytes (clamped to the data's size).
+uint16_t LiczCRC16(const QByteArray& dane, int ile);
+
+// A request frame with its length field and CRC filled in.
+QByteArray ZbudujRamke(uint8_t adres, uint8_t funkcja, uint8_t rejestr, const QByteArray& dane = {});
+
+// True when the last two bytes are the CRC of all the others; false for anything shorter than 3 bytes.
+bool CrcPoprawne(const QByteArray& ramka);
+
+// The checks every serial reply passes: length, CRC, address. Returns a result code (0 when all hold).
+int32_t SprawdzOdpowiedz(const QByteArray& zadanie, const QByteArray& odpowiedz, int oczekiwanaDlugosc);
+
+// Bounds-checked readers of outside bytes: they return 0 for any byte past the end.
+uint8_t Bajt(const QByteArray& b, int poz);
+uint16_t SlowoBE(const QByteArray& b, int poz);
+int16_t SlowoBEzeZnakiem(const QByteArray& b, int poz);
+uint32_t Slowo24BE(const QByteArray& b, int poz);
+int32_t Slowo32BEzeZnakiem(const QByteArray& b, int poz);
+uint32_t Slowo32LE(const QByteArray& b, int poz);
+uint16_t Slowo16LE(const QByteArray& b, int poz);

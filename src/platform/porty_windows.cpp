@@ -1,0 +1,27 @@
+#include "porty.h"
+
+#include <QSettings>
+
+// The registry key that lists the machine's COM ports, read-only.
+QStringList PodajNazwyPortow() {
+    QSettings klucz(QStringLiteral("HKEY_LOCAL_MACHINE\\HARDWARE\\DEVICEMAP\\SERIALCOMM"), QSettings::NativeFormat);
+    QStringList nazwy;
+    for (const auto& wartosc : klucz.childKeys()) {
+        nazwy.append(klucz.value(wartosc).toString());
+    }
+    return nazwy;
+}
+
+int IndeksPortu(const QString& nazwa) {
+    bool ok = false;
+    const int numer = nazwa.mid(3).toInt(&ok);
+    return ok ? numer - 1 : -1;
+}
+
+QString SciezkaPortu(int indeks) {
+    return indeks >= 0 ? QStringLiteral("\\\\.\\COM%1").arg(indeks + 1) : QString();
+}
+
+QString NazwaPortu(int indeks) {
+    return QStringLiteral("COM%1").arg(indeks + 1);
+}

@@ -1,0 +1,11 @@
+#include "system.h"
+
+#include <QOperatingSystemVersion>
+
+int WersjaGlownaSystemu() {
+    return QOperatingSystemVersion::current().majorVersion();
+}
+
+bool JestRodzinaNT() {
+    return true;
+}
