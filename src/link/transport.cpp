@@ -1,0 +1,354 @@
+#include "bladgniazda.h"
+#include "komunikacja.h"
+#include "porty.h"
+#include "ramka.h"
+#include "rs485.h"
+#include "system.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
+#include <QSerialPort>
+#include <QUdpSocket>
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr int ROZMIAR_BUFORA_UDP = 1000;
+constexpr int MAKS_OPROZNIEN = 101;
+constexpr int PROB_NA_BAJT = 1000;
+
+QSerialPort::BaudRate BaudDlaQt(int32_t indeks) {
+    return static_cast<QSerialPort::BaudRate>(BaudZIndeksu(indeks));
+}
+
+TPowodPortu PowodBleduOtwarcia(const QSerialPort& port) {
+    switch (port.error()) {
+    case QSerialPort::DeviceNotFoundError:
+        return TPowodPortu::Zniknal;
+    case QSerialPort::PermissionError: {
+        // The serial library reports missing rights and a port held elsewhere alike.
+        const QFileInfo plik(port.portName());
+        if (!plik.exists()) {
+            return TPowodPortu::Zniknal;
+        }
+        return (plik.isReadable() && plik.isWritable()) ? TPowodPortu::Zajety : TPowodPortu::BrakUprawnien;
+    }
+    default:
+        return TPowodPortu::Inny;
+    }
+}
+
+// Writes the frame in one call; returns how many bytes left the driver.
+qint64 ZapiszCalaRamke(QSerialPort& port, const QByteArray& ramka, int limitMs) {
+    if (port.write(ramka) < 0) {
+        return 0;
+    }
+    QDeadlineTimer termin(limitMs);
+    while (port.bytesToWrite() > 0 && !termin.hasExpired()) {
+        if (!port.waitForBytesWritten(static_cast<int>(std::max<qint64>(1, termin.remainingTime())))) {
+            break;
+        }
+    }
+    return ramka.size() - port.bytesToWrite();
+}
+
+// The byte-by-byte path of systems without driver-side RTS toggling.
+qint64 ZapiszZnakami(QSerialPort& port, const QByteArray& ramka, int ileSleep, int limitMs) {
+    TFkomunikacja::Czekaj(ileSleep);
+    port.setRequestToSend(true); // fails on pseudo-terminals; not an error
+    qint64 zapisane = 0;
+    for (const char znak : ramka) {
+        int proba = 0;
+        while (proba < PROB_NA_BAJT && port.write(&znak, 1) != 1) {
+            ++proba;
+        }
+        if (proba == PROB_NA_BAJT) {
+            break;
+        }
+        ++zapisane;
+    }
+    QDeadlineTimer termin(limitMs);
+    while (port.bytesToWrite() > 0 && !termin.hasExpired() &&
+           port.waitForBytesWritten(static_cast<int>(std::max<qint64>(1, termin.remainingTime())))) {
+    }
+    if (ileSleep > 0) {
+        TFkomunikacja::Czekaj(ileSleep);
+    }
+    port.setRequestToSend(false);
+    return zapisane;
+}
+
+// Reads up to `dlugosc` bytes: ends on the total deadline, or on a gap longer than `przerwaMs`
+// once the first byte has arrived.
+QByteArray CzytajOdpowiedz(QSerialPort& port, int dlugosc, int calkowityMs, int przerwaMs) {
+    QByteArray odpowiedz;
+    QDeadlineTimer calosc(std::max(0, calkowityMs));
+    QElapsedTimer odOstatniego;
+    while (odpowiedz.size() < dlugosc) {
+        qint64 czekaj = calosc.remainingTime();
+        if (!odpowiedz.isEmpty() && przerwaMs > 0) {
+            czekaj = std::min<qint64>(czekaj, przerwaMs - odOstatniego.elapsed());
+        }
+        if (czekaj <= 0) {
+            break;
+        }
+        if (port.bytesAvailable() == 0 && !port.waitForReadyRead(static_cast<int>(czekaj))) {
+            if (port.error() != QSerialPort::NoError && port.error() != QSerialPort::TimeoutError) {
+                break;
+            }
+            continue;
+        }
+        const QByteArray kawalek = port.read(dlugosc - odpowiedz.size());
+        if (!kawalek.isEmpty()) {
+            odpowiedz.append(kawalek);
+            odOstatniego.restart();
+        }
+    }
+    return odpowiedz;
+}
+
+int IndeksInterfejsu(const QHostAddress& adres) {
+    for (const auto& interfejs : QNetworkInterface::allInterfaces()) {
+        for (const auto& wpis : interfejs.addressEntries()) {
+            if (wpis.ip() == adres) {
+                return interfejs.index();
+            }
+        }
+    }
+    return 0;
+}
+
+// One datagram into a zeroed buffer of the protocol's size; an all-zero buffer when none came in time.
+QByteArray OdbierzDoBufora(QUdpSocket& gniazdo, int limitMs) {
+    QByteArray bufor(ROZMIAR_BUFORA_UDP, '\0');
+    QDeadlineTimer termin(limitMs);
+    while (!gniazdo.hasPendingDatagrams()) {
+        if (termin.hasExpired() || !gniazdo.waitForReadyRead(static_cast<int>(std::max<qint64>(1, termin.remainingTime())))) {
+            if (gniazdo.error() != QAbstractSocket::SocketTimeoutError &&
+                gniazdo.error() != QAbstractSocket::UnknownSocketError) {
+                throw TBladGniazda(gniazdo.errorString().toStdString());
+            }
+            if (termin.hasExpired()) {
+                return bufor;
+            }
+        }
+    }
+    const QByteArray dane = gniazdo.receiveDatagram(ROZMIAR_BUFORA_UDP).data();
+    std::copy_n(dane.constBegin(), std::min<qsizetype>(dane.size(), ROZMIAR_BUFORA_UDP), bufor.begin());
+    return bufor;
+}
+
+bool JestWlasnymEchem(const QByteArray& bufor, const QByteArray& wyslany) {
+    const int l = SlowoBE(bufor, 7);
+    return l + 4 == wyslany.size() && bufor.left(l + 4) == wyslany;
+}
+
+} // namespace
+
+TFkomunikacja::TFkomunikacja() {
+    if (timeoutStand.load() == 0) {
+        timeoutStand = 2000;
+    }
+    szablon.RtsPrzelaczany = JestRodzinaNT() || TransmisjaNT.load();
+    UstawParametry();
+}
+
+QString TFkomunikacja::UDPInterface() const {
+    QMutexLocker blokada(&mutexUDP_);
+    return UDPInterface_;
+}
+
+void TFkomunikacja::UstawUDPInterface(const QString& adres) {
+    QMutexLocker blokada(&mutexUDP_);
+    UDPInterface_ = adres;
+}
+
+void TFkomunikacja::UstawParametry() {
+    szablon.ReadTotalTimeoutMultiplier = ReadTotalMultiplier.load();
+    szablon.ReadTotalTimeoutConstant = timeoutStand.load();
+    szablon.ReadIntervalTimeout = ReadInterval.load();
+}
+
+void TFkomunikacja::UstawStalaOdczytu(TPolitykaCzasu polityka) {
+    const int32_t stala = timeoutStand.load();
+    const int32_t limit = LimitOdczytuMs.load();
+    switch (polityka) {
+    case TPolitykaCzasu::Lacze:
+        szablon.ReadTotalTimeoutConstant = stala;
+        break;
+    case TPolitykaCzasu::Ograniczona:
+        szablon.ReadTotalTimeoutConstant = stala > limit ? limit : stala;
+        break;
+    case TPolitykaCzasu::Stala:
+        szablon.ReadTotalTimeoutConstant = limit;
+        break;
+    }
+}
+
+void TFkomunikacja::Czekaj(int ms) {
+    // Sleeps rather than spins; sleep_until may wake early on some systems, hence the loop.
+    const auto koniec = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, ms));
+    while (std::chrono::steady_clock::now() < koniec) {
+        std::this_thread::sleep_until(koniec);
+    }
+}
+
+int32_t TFkomunikacja::WymienRamke(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,
+                                   QByteArray& odpowiedz, TPowodPortu* powod) {
+    if (powod) {
+        *powod = TPowodPortu::Brak;
+    }
+    if (trans.port == PORT_UDP) {
+        return WymienRamkeUDP(ramka, dlugoscOdpowiedzi, trans, odpowiedz);
+    }
+    return WymienRamkeSzeregowo(ramka, dlugoscOdpowiedzi, trans, odpowiedz, powod);
+}
+
+int32_t TFkomunikacja::WymienRamkeSzeregowo(const QByteArray& ramka, int dlugoscOdpowiedzi,
+                                            const TParamTrans& trans, QByteArray& odpowiedz,
+                                            TPowodPortu* powod) {
+    if (dlugoscOdpowiedzi < 4) {
+        return KOD_ZLA_DLUGOSC_OCZEKIWANA;
+    }
+    try {
+        QSerialPort port;
+        port.setPortName(SciezkaPortu(trans.port));
+        port.setBaudRate(BaudDlaQt(trans.predkosc));
+        port.setDataBits(QSerialPort::Data8);
+        port.setParity(QSerialPort::NoParity);
+        port.setStopBits(QSerialPort::TwoStop);
+        port.setFlowControl(QSerialPort::NoFlowControl);
+        port.setReadBufferSize(szablon.BuforWe);
+        if (port.portName().isEmpty() || !port.open(QIODevice::ReadWrite)) {
+            if (powod) {
+                *powod = port.portName().isEmpty() ? TPowodPortu::Zniknal : PowodBleduOtwarcia(port);
+            }
+            Czekaj(PauzaBleduMs);
+            return KOD_BLAD_OTWARCIA;
+        }
+        port.setDataTerminalReady(false);
+        const TKierunekRS485 kierunek(static_cast<int>(port.handle()));
+        port.clear(QSerialPort::AllDirections);
+
+        const int calkowityMs =
+            szablon.ReadTotalTimeoutConstant + szablon.ReadTotalTimeoutMultiplier * dlugoscOdpowiedzi;
+        const bool calaRamka = JestRodzinaNT() || TransmisjaNT.load();
+        const qint64 zapisane = calaRamka ? ZapiszCalaRamke(port, ramka, calkowityMs)
+                                          : ZapiszZnakami(port, ramka, IleSleep, calkowityMs);
+        if (zapisane != ramka.size()) {
+            return KOD_ZAPIS_NIEPELNY;
+        }
+        Czekaj(1);
+        odpowiedz = CzytajOdpowiedz(port, dlugoscOdpowiedzi, calkowityMs, szablon.ReadIntervalTimeout);
+        return SprawdzOdpowiedz(ramka, odpowiedz, dlugoscOdpowiedzi);
+    } catch (const std::exception&) {
+        Czekaj(PauzaBleduMs);
+        return KOD_BLAD_OTWARCIA;
+    }
+}
+
+int32_t TFkomunikacja::WymienRamkeUDP(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,
+                                      QByteArray& odpowiedz) {
+    const auto pasuje = [&](const QByteArray& r) {
+        return r.size() == dlugoscOdpowiedzi && r.size() > 2 && ramka.size() > 2 && r[0] == ramka[0] &&
+               r[1] == ramka[1] && r[2] == ramka[2];
+    };
+    const auto nrSeryjny = static_cast<uint32_t>(trans.predkosc);
+    const QString ostatni = UDPInterface();
+    if (!ostatni.isEmpty()) {
+        QByteArray r = WyslijUDP(nrSeryjny, ramka, ostatni);
+        if (pasuje(r)) {
+            odpowiedz = r;
+            return KOD_OK;
+        }
+    }
+    QStringList adresy;
+    PodajAdresyLokalne(adresy);
+    for (const QString& wpis : adresy) {
+        const QString adres = wpis.trimmed();
+        if (adres.isEmpty()) {
+            continue;
+        }
+        QByteArray r = WyslijUDP(nrSeryjny, ramka, adres);
+        if (pasuje(r)) {
+            UstawUDPInterface(adres);
+            odpowiedz = r;
+            return KOD_OK;
+        }
+    }
+    return KOD_BRAK_UDP;
+}
+
+QByteArray TFkomunikacja::WyslijUDP(uint32_t nrSeryjny, const QByteArray& ramka, const QString& adresLokalny) {
+    bool wolne = false;
+    if (!JESTKOMLAN.compare_exchange_strong(wolne, true)) {
+        return {};
+    }
+    struct Zwolnienie {
+        std::atomic<bool>& flaga;
+        ~Zwolnienie() { flaga = false; }
+    } zwolnienie{JESTKOMLAN};
+
+    const int limitMs = UDPTimeoutMs.load() > 0 ? UDPTimeoutMs.load() : 1000;
+    const uint16_t port = PortUDP.load();
+
+    QByteArray datagram;
+    for (int i = 0; i < 4; ++i) {
+        datagram.append(static_cast<char>((nrSeryjny >> (8 * i)) & 0xFF));
+    }
+    datagram.append(ramka);
+
+    // Bound to every address: a socket bound to a unicast address never sees broadcast replies here.
+    QUdpSocket gniazdo;
+    if (!gniazdo.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+        throw TBladGniazda(gniazdo.errorString().toStdString());
+    }
+    for (int i = 0; i < MAKS_OPROZNIEN && gniazdo.hasPendingDatagrams(); ++i) {
+        gniazdo.receiveDatagram(ROZMIAR_BUFORA_UDP);
+    }
+
+    QNetworkDatagram wychodzacy(datagram, QHostAddress::Broadcast, port);
+    const QHostAddress lokalny(adresLokalny.trimmed());
+    if (!lokalny.isNull()) {
+        wychodzacy.setInterfaceIndex(static_cast<uint>(IndeksInterfejsu(lokalny)));
+        wychodzacy.setSender(lokalny);
+    }
+    if (gniazdo.writeDatagram(wychodzacy) < 0) {
+        throw TBladGniazda(gniazdo.errorString().toStdString());
+    }
+
+    QByteArray bufor = OdbierzDoBufora(gniazdo, limitMs);
+    // Our own broadcast always arrives first on this stack; its twin reply can be byte-identical.
+    if (JestWlasnymEchem(bufor, datagram)) {
+        bufor = OdbierzDoBufora(gniazdo, limitMs);
+    }
+    const uint32_t tozsamosc = Slowo32LE(bufor, 0);
+    if (nrSeryjny != 0xFFFFFFFFu && tozsamosc != nrSeryjny) {
+        return {};
+    }
+    const int l = SlowoBE(bufor, 7);
+    if (l < 2 || l + 4 > ROZMIAR_BUFORA_UDP) {
+        return {};
+    }
+    const QByteArray odpowiedz = bufor.mid(4, l);
+    return CrcPoprawne(odpowiedz) ? odpowiedz : QByteArray();
+}
+
+void TFkomunikacja::PodajAdresyLokalne(QStringList& lista) const {
+    const auto wymagane = QNetworkInterface::IsUp | QNetworkInterface::IsRunning | QNetworkInterface::CanBroadcast;
+    for (const auto& interfejs : QNetworkInterface::allInterfaces()) {
+        if ((interfejs.flags() & wymagane) != wymagane || interfejs.flags().testFlag(QNetworkInterface::IsLoopBack)) {
+            continue;
+        }
+        for (const auto& wpis : interfejs.addressEntries()) {
+            if (wpis.ip().protocol() == QAbstractSocket::IPv4Protocol) {
+                lista.append(wpis.ip().toString());
+            }
+        }
+    }
+}
