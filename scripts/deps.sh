@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what the build, the tests and the demo need on Debian 12; does nothing when all is there.
+set -euo pipefail
+PAKIETY=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6svg6-dev libgl-dev
+  fonts-open-sans
+  iproute2 util-linux xvfb xauth
+  desktop-file-utils
+)
+brakuje=()
+for p in "${PAKIETY[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || brakuje+=("$p")
+done
+if ((${#brakuje[@]})); then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${brakuje[@]}"
+fi
