@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -139,9 +140,13 @@ public:
     // Request in, reply out, no transport and no delay; empty = no reply. Logs the request.
     Bytes handle(const Bytes& request);
     // As handle(), with the transport noted in the log and the delay and envelope a transport applies.
-    Reply respond(const Bytes& frame, Transport via);
+    // `logAs` replaces the frame in the log (UDP logs the whole datagram).
+    Reply respond(const Bytes& frame, Transport via, const Bytes* logAs = nullptr);
     // Logs a request that a transport refused before it reached the command set.
     void logRequest(const Bytes& bytes, Transport via);
+
+    // Called (outside the hub's lock) for every logged request; the program prints them.
+    void setRequestObserver(std::function<void(const LoggedRequest&)> observer);
 
     std::vector<LoggedRequest> requests() const;
     size_t requestCount() const;
@@ -163,6 +168,7 @@ public:
 
 private:
     Bytes answer(const Bytes& f, Transport via);
+    void append(const Bytes& bytes, Transport via);
     Fault nextFault();
     Bytes readingReply(uint8_t address, uint16_t serial) const;
 
@@ -187,6 +193,7 @@ private:
     };
     std::vector<Joining> joining_;
     std::vector<LoggedRequest> log_;
+    std::function<void(const LoggedRequest&)> observer_;
     std::vector<Fault> once_;
     Fault persistent_ = Fault::None;
     double randomP_ = 0.0;

@@ -1,0 +1,149 @@
+#include "hubsim.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <termios.h>
+#include <unistd.h>
+
+namespace hubsim {
+
+namespace {
+
+// A frame that stalls this long mid-way is dropped, so that the next request starts clean.
+constexpr int kResyncMs = 200;
+
+std::runtime_error sysError(const std::string& what) {
+    return std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+// Writes everything, waiting for room; false when the stop pipe fires or the master fails.
+bool writeAll(int fd, int stopFd, const Bytes& b) {
+    size_t done = 0;
+    while (done < b.size()) {
+        const ssize_t w = ::write(fd, b.data() + done, b.size() - done);
+        if (w > 0) {
+            done += static_cast<size_t>(w);
+            continue;
+        }
+        if (w < 0 && errno != EAGAIN && errno != EINTR) {
+            return false;
+        }
+        pollfd p[2] = {{fd, POLLOUT, 0}, {stopFd, POLLIN, 0}};
+        ::poll(p, 2, 100);
+        if (p[1].revents) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Sleeps `ms`, or less when the stop pipe fires; false when it fired.
+bool pause(int stopFd, std::chrono::milliseconds ms) {
+    if (ms.count() <= 0) {
+        return true;
+    }
+    pollfd p{stopFd, POLLIN, 0};
+    return ::poll(&p, 1, static_cast<int>(ms.count())) == 0;
+}
+
+} // namespace
+
+PtyEndpoint::PtyEndpoint(Hub* hub, std::string linkPath) : hub_(hub), link_(std::move(linkPath)) {
+    termios raw{};
+    cfmakeraw(&raw);
+    char name[256] = {};
+    if (::openpty(&master_, &slaveKeep_, name, &raw, nullptr) != 0) {
+        throw sysError("openpty");
+    }
+    slave_ = name;
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slaveKeep_, F_SETFD, FD_CLOEXEC);
+    if (::pipe2(stop_, O_CLOEXEC) != 0) {
+        const auto e = sysError("pipe");
+        ::close(master_);
+        ::close(slaveKeep_);
+        throw e;
+    }
+    ::unlink(link_.c_str());
+    if (::symlink(slave_.c_str(), link_.c_str()) != 0) {
+        const auto e = sysError("symlink " + link_);
+        for (int fd : {master_, slaveKeep_, stop_[0], stop_[1]}) {
+            ::close(fd);
+        }
+        throw e;
+    }
+    thread_ = std::thread([this] { serve(); });
+}
+
+PtyEndpoint::~PtyEndpoint() {
+    const char bye = 1;
+    (void)!::write(stop_[1], &bye, 1);
+    thread_.join();
+    ::unlink(link_.c_str());
+    for (int fd : {master_, slaveKeep_, stop_[0], stop_[1]}) {
+        ::close(fd);
+    }
+}
+
+void PtyEndpoint::serve() {
+    Bytes buf;
+    Clock::time_point lastByte = Clock::now();
+    for (;;) {
+        pollfd p[2] = {{master_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+        const int timeout = buf.empty() ? -1 : kResyncMs;
+        if (::poll(p, 2, timeout) < 0 && errno != EINTR) {
+            return;
+        }
+        if (p[1].revents) {
+            return;
+        }
+        if (!buf.empty() && Clock::now() - lastByte > std::chrono::milliseconds(kResyncMs)) {
+            if (hub_) {
+                hub_->logRequest(buf, Transport::Pty);
+            }
+            buf.clear();
+        }
+        if (!(p[0].revents & POLLIN)) {
+            continue;
+        }
+        uint8_t chunk[512];
+        const ssize_t n = ::read(master_, chunk, sizeof chunk);
+        if (n <= 0) {
+            continue; // the simulator's own slave descriptor keeps the master from hanging up
+        }
+        lastByte = Clock::now();
+        if (!hub_) {
+            continue;
+        }
+        buf.insert(buf.end(), chunk, chunk + n);
+        while (buf.size() >= 5) {
+            const size_t len = static_cast<size_t>(buf[3] << 8 | buf[4]);
+            if (len < 7 || len > kMaxFrame) {
+                // A real hub cannot buffer it either: drop everything and wait for a fresh request.
+                ++refused_;
+                hub_->logRequest(buf, Transport::Pty);
+                buf.clear();
+                break;
+            }
+            if (buf.size() < len) {
+                break;
+            }
+            const Bytes frame(buf.begin(), buf.begin() + static_cast<long>(len));
+            buf.erase(buf.begin(), buf.begin() + static_cast<long>(len));
+            const Reply r = hub_->respond(frame, Transport::Pty);
+            if (!pause(stop_[0], r.delay)) {
+                return;
+            }
+            if (!r.frame.empty() && !writeAll(master_, stop_[0], r.frame)) {
+                return;
+            }
+        }
+    }
+}
+
+} // namespace hubsim
