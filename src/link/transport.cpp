@@ -1,5 +1,6 @@
 #include "bladgniazda.h"
 #include "komunikacja.h"
+#include "koperta.h"
 #include "porty.h"
 #include "ramka.h"
 #include "rs485.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int ROZMIAR_BUFORA_UDP = 1000;
 constexpr int MAKS_OPROZNIEN = 101;
 constexpr int PROB_NA_BAJT = 1000;
 
@@ -125,27 +125,21 @@ int IndeksInterfejsu(const QHostAddress& adres) {
 
 // One datagram into a zeroed buffer of the protocol's size; an all-zero buffer when none came in time.
 QByteArray OdbierzDoBufora(QUdpSocket& gniazdo, int limitMs) {
-    QByteArray bufor(ROZMIAR_BUFORA_UDP, '\0');
     QDeadlineTimer termin(limitMs);
     while (!gniazdo.hasPendingDatagrams()) {
-        if (termin.hasExpired() || !gniazdo.waitForReadyRead(static_cast<int>(std::max<qint64>(1, termin.remainingTime())))) {
+        const bool przyszlo =
+            !termin.hasExpired() && gniazdo.waitForReadyRead(static_cast<int>(std::max<qint64>(1, termin.remainingTime())));
+        if (!przyszlo) {
             if (gniazdo.error() != QAbstractSocket::SocketTimeoutError &&
                 gniazdo.error() != QAbstractSocket::UnknownSocketError) {
                 throw TBladGniazda(gniazdo.errorString().toStdString());
             }
             if (termin.hasExpired()) {
-                return bufor;
+                return DoBufora({});
             }
         }
     }
-    const QByteArray dane = gniazdo.receiveDatagram(ROZMIAR_BUFORA_UDP).data();
-    std::copy_n(dane.constBegin(), std::min<qsizetype>(dane.size(), ROZMIAR_BUFORA_UDP), bufor.begin());
-    return bufor;
-}
-
-bool JestWlasnymEchem(const QByteArray& bufor, const QByteArray& wyslany) {
-    const int l = SlowoBE(bufor, 7);
-    return l + 4 == wyslany.size() && bufor.left(l + 4) == wyslany;
+    return DoBufora(gniazdo.receiveDatagram(ROZMIAR_BUFORA_UDP).data());
 }
 
 } // namespace
@@ -297,11 +291,7 @@ QByteArray TFkomunikacja::WyslijUDP(uint32_t nrSeryjny, const QByteArray& ramka,
     const int limitMs = UDPTimeoutMs.load() > 0 ? UDPTimeoutMs.load() : 1000;
     const uint16_t port = PortUDP.load();
 
-    QByteArray datagram;
-    for (int i = 0; i < 4; ++i) {
-        datagram.append(static_cast<char>((nrSeryjny >> (8 * i)) & 0xFF));
-    }
-    datagram.append(ramka);
+    const QByteArray datagram = ZbudujDatagram(nrSeryjny, ramka);
 
     // Bound to every address: a socket bound to a unicast address never sees broadcast replies here.
     QUdpSocket gniazdo;
@@ -327,16 +317,7 @@ QByteArray TFkomunikacja::WyslijUDP(uint32_t nrSeryjny, const QByteArray& ramka,
     if (JestWlasnymEchem(bufor, datagram)) {
         bufor = OdbierzDoBufora(gniazdo, limitMs);
     }
-    const uint32_t tozsamosc = Slowo32LE(bufor, 0);
-    if (nrSeryjny != 0xFFFFFFFFu && tozsamosc != nrSeryjny) {
-        return {};
-    }
-    const int l = SlowoBE(bufor, 7);
-    if (l < 2 || l + 4 > ROZMIAR_BUFORA_UDP) {
-        return {};
-    }
-    const QByteArray odpowiedz = bufor.mid(4, l);
-    return CrcPoprawne(odpowiedz) ? odpowiedz : QByteArray();
+    return RamkaZBufora(bufor, nrSeryjny);
 }
 
 void TFkomunikacja::PodajAdresyLokalne(QStringList& lista) const {

@@ -1,0 +1,38 @@
+#include "koperta.h"
+
+#include "ramka.h"
+
+#include <algorithm>
+
+QByteArray ZbudujDatagram(uint32_t nrSeryjny, const QByteArray& ramka) {
+    QByteArray datagram;
+    datagram.reserve(4 + ramka.size());
+    for (int i = 0; i < 4; ++i) {
+        datagram.append(static_cast<char>((nrSeryjny >> (8 * i)) & 0xFF));
+    }
+    datagram.append(ramka);
+    return datagram;
+}
+
+QByteArray DoBufora(const QByteArray& datagram) {
+    QByteArray bufor(ROZMIAR_BUFORA_UDP, '\0');
+    std::copy_n(datagram.constBegin(), std::min<qsizetype>(datagram.size(), ROZMIAR_BUFORA_UDP), bufor.begin());
+    return bufor;
+}
+
+bool JestWlasnymEchem(const QByteArray& bufor, const QByteArray& wyslany) {
+    const int l = SlowoBE(bufor, 7);
+    return l + 4 == wyslany.size() && bufor.left(l + 4) == wyslany;
+}
+
+QByteArray RamkaZBufora(const QByteArray& bufor, uint32_t nrSeryjny) {
+    if (nrSeryjny != WSZYSTKIE_CENTRALE && Slowo32LE(bufor, 0) != nrSeryjny) {
+        return {};
+    }
+    const int l = SlowoBE(bufor, 7);
+    if (l < 2 || l + 4 > std::min<qsizetype>(bufor.size(), ROZMIAR_BUFORA_UDP)) {
+        return {};
+    }
+    const QByteArray ramka = bufor.mid(4, l);
+    return CrcPoprawne(ramka) ? ramka : QByteArray();
+}
