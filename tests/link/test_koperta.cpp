@@ -1,0 +1,70 @@
+#include "koperta.h"
+#include "ramka.h"
+
+#include <QTest>
+
+namespace {
+const QByteArray ODCZYT_CZASU = QByteArray::fromHex("F646040007F95E");
+const QByteArray ODPOWIEDZ = ZbudujRamke(0xF6, 0x46, 0x04, QByteArray::fromHex("19070E0C1E2D"));
+} // namespace
+
+class TestKoperta : public QObject {
+    Q_OBJECT
+private slots:
+    void tozsamoscMaloEndian() {
+        QCOMPARE(ZbudujDatagram(0x12345678u, ODCZYT_CZASU).toHex(), QByteArray("78563412f646040007f95e"));
+    }
+
+    void przyjecie_data() {
+        QTest::addColumn<QByteArray>("datagram");
+        QTest::addColumn<quint32>("zadany");
+        QTest::addColumn<bool>("przyjety");
+        QByteArray zaDlugi = ZbudujDatagram(1234, ODPOWIEDZ);
+        zaDlugi[7] = char(1500 >> 8);
+        zaDlugi[8] = char(1500 & 0xFF);
+        QByteArray zleCrc = ZbudujDatagram(1234, ODPOWIEDZ);
+        zleCrc[10] = char(zleCrc[10] ^ 1);
+        QTest::newRow("own hub") << ZbudujDatagram(1234, ODPOWIEDZ) << 1234u << true;
+        QTest::newRow("another hub's identity") << ZbudujDatagram(1235, ODPOWIEDZ) << 1234u << false;
+        QTest::newRow("any hub asked") << ZbudujDatagram(99, ODPOWIEDZ) << WSZYSTKIE_CENTRALE << true;
+        QTest::newRow("length field 1500") << zaDlugi << 1234u << false;
+        QTest::newRow("bad CRC") << zleCrc << 1234u << false;
+        QTest::newRow("nothing arrived") << QByteArray() << WSZYSTKIE_CENTRALE << false;
+        QTest::newRow("length field 1") << ZbudujDatagram(1234, QByteArray::fromHex("F60001")) << 1234u << false;
+    }
+    void przyjecie() {
+        QFETCH(QByteArray, datagram);
+        QFETCH(quint32, zadany);
+        QFETCH(bool, przyjety);
+        const QByteArray ramka = RamkaZBufora(DoBufora(datagram), zadany);
+        QCOMPARE(!ramka.isEmpty(), przyjety);
+        if (przyjety) {
+            QCOMPARE(ramka, ODPOWIEDZ);
+        }
+    }
+
+    void buforJestPrzycinanyDoRozmiaru() {
+        QCOMPARE(DoBufora(QByteArray(5000, 'x')).size(), ROZMIAR_BUFORA_UDP);
+        QCOMPARE(DoBufora("ab").mid(2), QByteArray(ROZMIAR_BUFORA_UDP - 2, '\0'));
+    }
+
+    void echo_data() {
+        QTest::addColumn<QByteArray>("odebrany");
+        QTest::addColumn<bool>("echo");
+        const QByteArray wyslany = ZbudujDatagram(1234, ODCZYT_CZASU);
+        QByteArray inny = wyslany;
+        inny[4] = char(0x01);
+        QTest::newRow("own datagram") << wyslany << true;
+        QTest::newRow("the hub's reply") << ZbudujDatagram(1234, ODPOWIEDZ) << false;
+        QTest::newRow("same length, other bytes") << inny << false;
+        QTest::newRow("nothing") << QByteArray() << false;
+    }
+    void echo() {
+        QFETCH(QByteArray, odebrany);
+        QFETCH(bool, echo);
+        QCOMPARE(JestWlasnymEchem(DoBufora(odebrany), ZbudujDatagram(1234, ODCZYT_CZASU)), echo);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKoperta)
+#include "test_koperta.moc"
