@@ -12,6 +12,8 @@ constexpr uint8_t kRead = 0x46;
 constexpr uint8_t kWrite = 0x47;
 constexpr uint8_t kService = 0x4A;
 constexpr uint16_t kOversized = 1500;
+// What of a frame fits a 1000-byte receive buffer after the 4-byte envelope.
+constexpr size_t kCutFrame = 996;
 
 bool emptySlot(uint16_t raw) { return raw == 0x0000 || raw == 0xFFFF; }
 
@@ -432,6 +434,12 @@ Reply Hub::respond(const Bytes& frame, Transport via, const Bytes* logAs) {
         f.resize(kOversized);
         f[3] = static_cast<uint8_t>(kOversized >> 8);
         f[4] = static_cast<uint8_t>(kOversized & 0xFF);
+        {
+            // A reader that cuts the datagram at 1000 bytes and trusts the length would see a good CRC too.
+            const uint16_t cut = crc16(f.data(), kCutFrame - 2);
+            f[kCutFrame - 2] = static_cast<uint8_t>(cut);
+            f[kCutFrame - 1] = static_cast<uint8_t>(cut >> 8);
+        }
         repairCrc(f);
         break;
     }

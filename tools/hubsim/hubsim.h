@@ -56,7 +56,8 @@ enum class Fault {
     ShortReply,      // the last 3 bytes are not sent
     Delay,           // the reply is sent after delayFaultMs()
     ForeignIdentity, // UDP: the envelope carries serial + 1 (serial line: no effect)
-    OversizedLength, // the length field says 1500 and the frame is padded to 1500 bytes, CRC repaired
+    OversizedLength, // length field 1500, frame padded to 1500 bytes; its CRC checks over all 1500
+                     // bytes and also over the first 996 (what a 1000-byte datagram buffer holds)
 };
 
 enum class Transport { Direct, Pty, Udp };
@@ -219,6 +220,8 @@ public:
     const std::string& slavePath() const { return slave_; }
     // Frames refused before reaching the hub (length field out of range); also logged in the hub.
     int refused() const { return refused_.load(); }
+    // Replies written to the terminal so far, late ones included.
+    int sent() const { return sent_.load(); }
 
 private:
     void serve();
@@ -227,6 +230,7 @@ private:
     std::string link_, slave_;
     int master_ = -1, slaveKeep_ = -1, stop_[2] = {-1, -1};
     std::atomic<int> refused_{0};
+    std::atomic<int> sent_{0};
     std::thread thread_;
 };
 

@@ -139,9 +139,13 @@ void PtyEndpoint::serve() {
             if (!pause(stop_[0], r.delay)) {
                 return;
             }
-            if (!r.frame.empty() && !writeAll(master_, stop_[0], r.frame)) {
+            if (r.frame.empty()) {
+                continue;
+            }
+            if (!writeAll(master_, stop_[0], r.frame)) {
                 return;
             }
+            ++sent_;
         }
     }
 }
