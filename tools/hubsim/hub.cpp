@@ -183,7 +183,7 @@ void Hub::setClockOverride(std::optional<std::array<uint8_t, 6>> raw) {
     clockOverride_ = raw;
 }
 
-std::array<uint16_t, 64> Hub::slots() const {
+std::array<uint16_t, 64> Hub::radioSlots() const {
     std::lock_guard l(mu_);
     return slots_;
 }

@@ -112,7 +112,7 @@ public:
     void setClockOverride(std::optional<std::array<uint8_t, 6>> raw);
 
     // 64 radio slots; 0x0000 and 0xFFFF are empty.
-    std::array<uint16_t, 64> slots() const;
+    std::array<uint16_t, 64> radioSlots() const;
     void setSlot(int index, uint16_t raw);
     // Stores the sensor and puts its serial into the first empty slot (unless already listed).
     // Returns the slot index, -1 when the memory is full.
