@@ -1,5 +1,5 @@
 // Every hub command and its retry wrapper against the simulated hub, on a real pseudo-terminal or,
-// when VELTRA_KOMENDY_UDP names the hub's network namespace, over real UDP.
+// when HUBSIM_NS_HUB names the hub's network namespace (tests/netns/run-in-netns.sh), over real UDP.
 
 // First: the simulator names a member slots(), which Qt's keyword macro would rewrite.
 #include "hubsim.h"
@@ -99,7 +99,7 @@ private slots:
 };
 
 void TestKomendy::initTestCase() {
-    netnsCentrali = qEnvironmentVariable("VELTRA_KOMENDY_UDP");
+    netnsCentrali = qEnvironmentVariable("HUBSIM_NS_HUB");
     qputenv("VELTRA_NO_SYSTEM_PORTS", "1");
     sciezka = QStringLiteral("/tmp/veltra-komendy-%1").arg(::getpid());
     qputenv("VELTRA_PORTS", sciezka.toLocal8Bit());
