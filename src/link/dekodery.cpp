@@ -39,7 +39,8 @@ bool DekodujCzas(const QByteArray& odp, TDateTime& czas) {
 QByteArray DaneCzasu(TDateTime czas) {
     QByteArray dane(6, '\0');
     const QDateTime dt = DataCzasDoQt(czas);
-    if (!dt.isValid()) {
+    // A time inside the hour local time skips is an invalid QDateTime, yet its date and time are the value.
+    if (!dt.date().isValid()) {
         return dane;
     }
     const QDate d = dt.date();

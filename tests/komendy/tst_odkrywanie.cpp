@@ -1,0 +1,241 @@
+// LAN discovery inside the private network of trzy-sieci.sh: three candidate addresses, hubs only
+// behind the third. Real UDP sockets throughout; the hubs are the simulator or a scripted sender.
+
+// First: the simulator names a member slots(), which Qt's keyword macro would rewrite.
+#include "hubsim.h"
+
+#include "bladgniazda.h"
+#include "dekodery.h"
+#include "komunikacja.h"
+#include "ramki_testowe.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QUdpSocket>
+#include <arpa/inet.h>
+#include <atomic>
+#include <fcntl.h>
+#include <future>
+#include <memory>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr int ODBIOR_MS = 300;
+
+// A hub reply to discovery: identity, then the soft-word frame.
+QByteArray Odpowiedz(uint32_t nr, uint32_t soft, uint32_t tozsamosc) {
+    QByteArray dane("Ok");
+    for (uint32_t v : {nr, soft}) {
+        for (int i = 0; i < 4; ++i) {
+            dane.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+        }
+    }
+    QByteArray d;
+    for (int i = 0; i < 4; ++i) {
+        d.append(static_cast<char>((tozsamosc >> (8 * i)) & 0xFF));
+    }
+    return d + ZbudujRamke(1, FUNKCJA_SERWIS, 0xAB, dane);
+}
+
+QByteArray Odpowiedz(uint32_t nr, uint32_t soft = 0x03340102) {
+    return Odpowiedz(nr, soft, nr);
+}
+
+// Answers the first datagram it gets with a fixed series of datagrams, from inside the hub's namespace.
+class TCentralaSkryptowa {
+public:
+    TCentralaSkryptowa(const std::string& netns, QList<QByteArray> skrypt) : skrypt_(std::move(skrypt)) {
+        std::promise<bool> gotowa;
+        auto f = gotowa.get_future();
+        watek_ = std::thread([this, netns, g = std::move(gotowa)]() mutable { Sluz(netns, g); });
+        gotowa_ = f.get();
+    }
+    ~TCentralaSkryptowa() {
+        koniec_ = true;
+        watek_.join();
+    }
+    bool gotowa() const { return gotowa_; }
+    QByteArray zadanie() const { return zadanie_; }
+
+private:
+    void Sluz(const std::string& netns, std::promise<bool>& gotowa) {
+        const int ns = ::open(("/var/run/netns/" + netns).c_str(), O_RDONLY | O_CLOEXEC);
+        const int s = (ns >= 0 && ::setns(ns, CLONE_NEWNET) == 0) ? ::socket(AF_INET, SOCK_DGRAM, 0) : -1;
+        if (ns >= 0) {
+            ::close(ns);
+        }
+        int jeden = 1;
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(9966);
+        const bool ok = s >= 0 && ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &jeden, sizeof jeden) == 0 &&
+                        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        gotowa.set_value(ok);
+        if (!ok) {
+            if (s >= 0) {
+                ::close(s);
+            }
+            return;
+        }
+        char bufor[1500];
+        sockaddr_in nadawca{};
+        socklen_t dl = sizeof nadawca;
+        pollfd p{s, POLLIN, 0};
+        while (!koniec_) {
+            if (::poll(&p, 1, 50) == 1) {
+                const auto n = ::recvfrom(s, bufor, sizeof bufor, 0, reinterpret_cast<sockaddr*>(&nadawca), &dl);
+                zadanie_ = QByteArray(bufor, static_cast<int>(std::max<ssize_t>(0, n)));
+                for (const QByteArray& d : skrypt_) {
+                    ::sendto(s, d.constData(), d.size(), 0, reinterpret_cast<sockaddr*>(&nadawca), dl);
+                }
+                break;
+            }
+        }
+        ::close(s);
+    }
+
+    QList<QByteArray> skrypt_;
+    QByteArray zadanie_;
+    std::atomic<bool> koniec_{false};
+    bool gotowa_ = false;
+    std::thread watek_;
+};
+
+} // namespace
+
+class TestOdkrywanie : public QObject {
+    Q_OBJECT
+
+    std::string nsCentrali;
+    QString adresCentrali;
+    QString adresPC;
+    std::unique_ptr<TFkomunikacja> k;
+
+    std::unique_ptr<hubsim::UdpEndpoint> Uruchom(hubsim::Hub& hub) {
+        hubsim::UdpOptions o;
+        o.netns = nsCentrali;
+        return std::make_unique<hubsim::UdpEndpoint>(hub, o);
+    }
+
+private slots:
+    void initTestCase() {
+        nsCentrali = qEnvironmentVariable("HUBSIM_NS_HUB").toStdString();
+        adresPC = qEnvironmentVariable("HUBSIM_ADDR_HUB");
+        if (nsCentrali.empty() || qEnvironmentVariable("HUBSIM_ADDR_DEAD2").isEmpty()) {
+            QSKIP("needs the private network of tests/komendy/trzy-sieci.sh");
+        }
+        adresCentrali = adresPC.section(QLatin1Char('.'), 0, 2) + QStringLiteral(".2");
+    }
+
+    void init() {
+        k = std::make_unique<TFkomunikacja>();
+        k->CzasOdkrywaniaMs = ODBIOR_MS;
+    }
+
+    void tylkoTrzeciKandydatDociera() {
+        QStringList lista{QStringLiteral("stale")};
+        QElapsedTimer zegar;
+        zegar.start();
+        k->SzukajUDPVeltra2(lista);
+        QVERIFY(lista.isEmpty());
+        QVERIFY(k->UDPInterface().isEmpty());
+        QVERIFY(zegar.elapsed() >= 3 * ODBIOR_MS);
+
+        hubsim::Hub hub(12345, 0x03340102);
+        const auto punkt = Uruchom(hub);
+        zegar.restart();
+        k->SzukajUDPVeltra2(lista);
+        const qint64 pierwsze = zegar.elapsed();
+        QCOMPARE(lista, (QStringList{"12345", "258", "KLD-02-HD", adresCentrali}));
+        QCOMPARE(k->UDPInterface(), adresPC);
+        QVERIFY2(pierwsze >= 3 * ODBIOR_MS, qPrintable(QString::number(pierwsze)));
+        const auto log = hub.requests();
+        QCOMPARE(log.size(), size_t(1));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(log[0].bytes.data()), int(log[0].bytes.size())),
+                 Hex("FF FF FF FF 01 4A AB 00 07 3F FA"));
+
+        // The address that answered is tried alone next time.
+        zegar.restart();
+        k->SzukajUDPVeltra2(lista);
+        QCOMPARE(lista.size(), 4);
+        QVERIFY2(zegar.elapsed() < 2 * ODBIOR_MS, qPrintable(QString::number(zegar.elapsed())));
+    }
+
+    void dwieCentraleWKolejnosciPrzybycia() {
+        hubsim::Hub pierwsza(777, 0x07340009);
+        hubsim::Hub druga(12345, 0x00120102);
+        druga.setReplyDelay(std::chrono::milliseconds(ODBIOR_MS / 3));
+        const auto p1 = Uruchom(pierwsza);
+        const auto p2 = Uruchom(druga);
+        k->UstawUDPInterface(adresPC);
+        QStringList lista;
+        k->SzukajUDPVeltra2(lista);
+        QCOMPARE(lista, (QStringList{"777", "9", "KLD-02-ECO", adresCentrali, "12345", "258", "VELTRA", adresCentrali}));
+    }
+
+    void zasadyOdbioru_data() {
+        QTest::addColumn<QList<QByteArray>>("skrypt");
+        QTest::addColumn<QStringList>("lista");
+        QList<QByteArray> dwadziesciaDwie;
+        QStringList dwadziescia;
+        for (uint32_t nr = 1; nr <= 22; ++nr) {
+            dwadziesciaDwie << Odpowiedz(nr);
+            if (nr <= 20) {
+                dwadziescia << QString::number(nr) << "258" << "KLD-02-HD" << "%";
+            }
+        }
+        QTest::newRow("at most 20 datagrams") << dwadziesciaDwie << dwadziescia;
+        QTest::newRow("skipped ones count, cut at 100 bytes")
+            << QList<QByteArray>{Zmien(Odpowiedz(1), {{9, "ok"}}),
+                                 Odpowiedz(2) + "INVALID",
+                                 Odpowiedz(3).left(18),
+                                 Odpowiedz(4) + QByteArray(79, ' ') + "INVALID" + QByteArray(50, 'x'),
+                                 Odpowiedz(5, 0x02340001)}
+            << QStringList{"4", "258", "KLD-02-HD", "%", "5", "1", "KLD-02-HD-GSM", "%"};
+        QTest::newRow("zero identity ends the reading")
+            << QList<QByteArray>{Odpowiedz(6), Odpowiedz(7, 0x03340102, 0), Odpowiedz(8)}
+            << QStringList{"6", "258", "KLD-02-HD", "%"};
+        QTest::newRow("CRC and identity not tested, repeats kept")
+            << QList<QByteArray>{Odpowiedz(9, 0x03340102, 0xAABBCCDD).left(19) + Hex("00 00"), Odpowiedz(9)}
+            << QStringList{"9", "258", "KLD-02-HD", "%", "9", "258", "KLD-02-HD", "%"};
+    }
+
+    void zasadyOdbioru() {
+        QFETCH(QList<QByteArray>, skrypt);
+        QFETCH(QStringList, lista);
+        lista.replaceInStrings(QStringLiteral("%"), adresCentrali);
+        TCentralaSkryptowa centrala(nsCentrali, skrypt);
+        QVERIFY(centrala.gotowa());
+        k->UstawUDPInterface(adresPC);
+        QStringList wynik;
+        k->SzukajUDPVeltra2(wynik);
+        QCOMPARE(wynik, lista);
+        QCOMPARE(centrala.zadanie(), DatagramOdkrywania());
+    }
+
+    void brakOdpowiedziZostawiaInterfejs() {
+        k->UstawUDPInterface(adresPC);
+        QStringList lista{QStringLiteral("stale")};
+        k->SzukajUDPVeltra2(lista);
+        QVERIFY(lista.isEmpty());
+        QCOMPARE(k->UDPInterface(), adresPC);
+    }
+
+    void zajetyPortToBladGniazda() {
+        QUdpSocket inny;
+        QVERIFY(inny.bind(QHostAddress::AnyIPv4, 9966, QAbstractSocket::DontShareAddress));
+        k->UstawUDPInterface(adresPC);
+        QStringList lista;
+        QVERIFY_THROWS_EXCEPTION(TBladGniazda, k->SzukajUDPVeltra2(lista));
+        QVERIFY(!k->JESTKOMLAN.load());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOdkrywanie)
+#include "tst_odkrywanie.moc"
