@@ -1,0 +1,23 @@
+#pragma once
+
+#include "rekordy.h"
+
+#include <QList>
+
+// One row of the hub's sensor list as a list pass read it.
+struct TWierszCzujnika {
+    int32_t nr_seryjny = 0;
+    double pomiar1 = 0.0;
+    double pomiar2 = 0.0;
+    double pomiar3 = 0.0;
+    double pomiar4 = 0.0;
+    TDateTime czas_odczytu = 0.0;
+    int32_t sygnal = 0;
+    int32_t bateria = 0;
+};
+
+// The outcome of one list pass: whether it counts as successful, and the rows it read.
+struct TPrzebiegListy {
+    bool udany = false;
+    QList<TWierszCzujnika> wiersze;
+};

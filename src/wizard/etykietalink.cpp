@@ -1,0 +1,47 @@
+#include "etykietalink.h"
+
+#include <QMouseEvent>
+
+TEtykietaLink::TEtykietaLink(const QString& tekst, QWidget* rodzic) : QLabel(tekst, rodzic) {
+    setCursor(Qt::PointingHandCursor);
+    // Links never take the focus, so an edit being typed in keeps it while a link is clicked.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TEtykietaLink::UstawKolor(const QColor& kolor) {
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, kolor);
+    setPalette(p);
+}
+
+QColor TEtykietaLink::Kolor() const { return palette().color(QPalette::WindowText); }
+
+void TEtykietaLink::Podkresl(bool tak) {
+    QFont f = font();
+    f.setUnderline(tak);
+    setFont(f);
+}
+
+void TEtykietaLink::enterEvent(QEnterEvent* e) {
+    Podkresl(true);
+    QLabel::enterEvent(e);
+}
+
+void TEtykietaLink::leaveEvent(QEvent* e) {
+    Podkresl(false);
+    QLabel::leaveEvent(e);
+}
+
+void TEtykietaLink::mousePressEvent(QMouseEvent* e) {
+    wcisniety_ = e->button() == Qt::LeftButton;
+    e->accept();
+}
+
+void TEtykietaLink::mouseReleaseEvent(QMouseEvent* e) {
+    const bool klik = wcisniety_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    wcisniety_ = false;
+    e->accept();
+    if (klik) {
+        emit clicked();
+    }
+}

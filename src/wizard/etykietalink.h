@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+
+// A text label used as a link: underlined while pointed at, clicked() on a left click, and a tag
+// that the pages use as a small state machine (0 = nothing to do yet).
+class TEtykietaLink : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(int tag READ tag WRITE setTag)
+
+public:
+    explicit TEtykietaLink(const QString& tekst, QWidget* rodzic = nullptr);
+
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    void UstawKolor(const QColor& kolor);
+    QColor Kolor() const;
+
+signals:
+    void clicked();
+
+protected:
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void Podkresl(bool tak);
+
+    int tag_ = 0;
+    bool wcisniety_ = false;
+};

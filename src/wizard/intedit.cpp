@@ -1,0 +1,26 @@
+#include "intedit.h"
+
+#include <QRegularExpressionValidator>
+
+#include <algorithm>
+
+TIntEdit::TIntEdit(int minimum, int maksimum, int domyslna, QWidget* rodzic)
+    : QLineEdit(rodzic), min_(minimum), max_(maksimum) {
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+0-9]{0,11}")), this));
+    UstawWartosc(domyslna);
+}
+
+int TIntEdit::Przytnij(qint64 w) const { return static_cast<int>(std::clamp<qint64>(w, min_, max_)); }
+
+void TIntEdit::UstawWartosc(int wartosc) { setText(QString::number(Przytnij(wartosc))); }
+
+int TIntEdit::wartosc() const {
+    bool ok = false;
+    const qint64 w = text().toLongLong(&ok);
+    return ok ? Przytnij(w) : min_;
+}
+
+void TIntEdit::focusOutEvent(QFocusEvent* e) {
+    setText(QString::number(wartosc()));
+    QLineEdit::focusOutEvent(e);
+}

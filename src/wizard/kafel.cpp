@@ -1,0 +1,54 @@
+#include "kafel.h"
+
+#include "obrazsvg.h"
+#include "wyglad.h"
+
+#include <QMouseEvent>
+
+TKafel::TKafel(const QString& obraz, QWidget* rodzic) : QFrame(rodzic), obraz_(new TObrazSvg(obraz, this)) {
+    setAutoFillBackground(true);
+    setCursor(Qt::PointingHandCursor);
+    UstawKolorPanelu(Wyglad::Bialy);
+}
+
+void TKafel::UstawKolorPanelu(const QColor& kolor) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, kolor);
+    setPalette(p);
+}
+
+QColor TKafel::KolorPanelu() const { return palette().color(QPalette::Window); }
+
+void TKafel::enterEvent(QEnterEvent* e) {
+    if (tag_ != 1) {
+        UstawKolorPanelu(Wyglad::KolorKafla);
+    }
+    QFrame::enterEvent(e);
+}
+
+void TKafel::leaveEvent(QEvent* e) {
+    if (tag_ != 1) {
+        UstawKolorPanelu(Wyglad::Bialy);
+    }
+    QFrame::leaveEvent(e);
+}
+
+void TKafel::mousePressEvent(QMouseEvent* e) {
+    wcisniety_ = e->button() == Qt::LeftButton;
+    e->accept();
+}
+
+void TKafel::mouseReleaseEvent(QMouseEvent* e) {
+    const bool klik = wcisniety_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    wcisniety_ = false;
+    e->accept();
+    if (klik) {
+        emit clicked();
+    }
+}
+
+void TKafel::resizeEvent(QResizeEvent* e) {
+    const int m = 12;
+    obraz_->setGeometry(m, m, width() - 2 * m, height() - 2 * m);
+    QFrame::resizeEvent(e);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+
+class TObrazSvg;
+
+// A picture tile: a picture on its own panel. Tag 1 marks the selected tile of its group; pointing at an
+// unselected tile paints its panel light blue, leaving it paints it white. The group logic is the wizard's.
+class TKafel : public QFrame {
+    Q_OBJECT
+    Q_PROPERTY(int tag READ tag WRITE setTag)
+
+public:
+    TKafel(const QString& obraz, QWidget* rodzic = nullptr);
+
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    void UstawKolorPanelu(const QColor& kolor);
+    QColor KolorPanelu() const;
+
+signals:
+    void clicked();
+
+protected:
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    TObrazSvg* obraz_;
+    int tag_ = 0;
+    bool wcisniety_ = false;
+};

@@ -1,0 +1,301 @@
+#include "uWizardNew.h"
+
+#include "obrazsvg.h"
+#include "wyglad.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QSvgRenderer>
+#include <QTimer>
+
+// A static library's resources must be registered by name, outside any namespace.
+static void ZaladujObrazy() { Q_INIT_RESOURCE(obrazy); }
+
+TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
+    : QDialog(rodzic, Qt::Dialog | Qt::FramelessWindowHint), Fkom(kom), Flacze(new TWatekLacza(this)) {
+    ZaladujObrazy();
+    setWindowTitle(QStringLiteral("Veltra Config Tool v1.0"));
+    setFixedSize(Wyglad::SzerokoscOkna, Wyglad::WysokoscOkna);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Wyglad::KolorOkna);
+    setPalette(p);
+
+    Ftlo = QPixmap(size());
+    Ftlo.fill(Wyglad::KolorOkna);
+    QPainter malarz(&Ftlo);
+    QSvgRenderer(QStringLiteral(":/obrazy/tlo.svg")).render(&malarz, QRectF(Ftlo.rect()));
+    malarz.end();
+
+    LabelTytul = new QLabel(QStringLiteral("Veltra Config Tool v1.0"), this);
+    LabelTytul->setObjectName(QStringLiteral("LabelTytul"));
+    LabelTytul->setFont(Wyglad::CzcionkaLekka(19, true));
+    QPalette pt = LabelTytul->palette();
+    pt.setColor(QPalette::WindowText, Wyglad::Bialy);
+    LabelTytul->setPalette(pt);
+    LabelTytul->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LabelTytul->adjustSize();
+    LabelTytul->move(20, (Wyglad::WysokoscTytulu - LabelTytul->height()) / 2);
+
+    Strony = new QStackedWidget(this);
+    Strony->setObjectName(QStringLiteral("Strony"));
+    Strony->setGeometry(0, Wyglad::WysokoscTytulu, Wyglad::SzerokoscStrony, Wyglad::WysokoscStrony);
+
+    ZbudujStartPlus(NowaStrona(QStringLiteral("START_PLUS")));
+    ZbudujPlusPodlaczenia(NowaStrona(QStringLiteral("PLUS_PODLACZENIA")));
+    ZbudujStronePolaczenia(NowaStrona(QStringLiteral("USB")), QStringLiteral("USB"), LabelStatusUSB, ProgressBar2,
+                           LabelWsteczUSB, btnDalejUSB);
+    ZbudujStronePolaczenia(NowaStrona(QStringLiteral("LAN")), QStringLiteral("LAN"), LabelStatusLAN, ProgressBar1,
+                           LabelWsteczLAN, btnDalejLAN);
+    ZbudujStronePolaczenia(NowaStrona(QStringLiteral("WIFI")), QStringLiteral("WIFI"), LabelStatusWIFI,
+                           ProgressBar3, LabelWsteczWIFI, btnDalejWIFI);
+    ZbudujEkranKoncowy(NowaStrona(QStringLiteral("EKRANKONCOWY")));
+    ZbudujUstawSiecCloud(NowaStrona(QStringLiteral("USTAWSIECLOUD")));
+    ZbudujWyborCentrali(NowaStrona(QStringLiteral("WYBORCENTRALILAN")), JvDBGrid1, true, Label139, Label140);
+    ZbudujWyborFunkcji(NowaStrona(QStringLiteral("WYBORFUNKCJI")));
+    ZbudujEkranCzujniki(NowaStrona(QStringLiteral("EKRANCZUJNIKI")));
+    ZbudujWlaczCzujniki(NowaStrona(QStringLiteral("WLACZCZUJNIKI")));
+    ZbudujDodajCzujniki(NowaStrona(QStringLiteral("DODAJCZUJNIKI")));
+    ZbudujUstawCzas(NowaStrona(QStringLiteral("USTAWCZAS")));
+    ZbudujWyborCentrali(NowaStrona(QStringLiteral("WYBORCENTRALIUSB")), JvDBGrid3, false, Label53, Label54);
+
+    PrzebiegListy = [this](uint8_t adres, const TParamTrans& trans) { return OdczytajListeCzujnikow(adres, trans); };
+}
+
+TFWizardNew::~TFWizardNew() {
+    PrzerwijListeCzujnikow();
+    if (FczekaNaSiec) {
+        QApplication::restoreOverrideCursor();
+    }
+    // The link thread may still be inside a job that reads this window's members.
+    delete Flacze;
+    Flacze = nullptr;
+}
+
+QWidget* TFWizardNew::NowaStrona(const QString& nazwa) {
+    auto* s = new QWidget;
+    s->setObjectName(nazwa);
+    Strony->addWidget(s);
+    return s;
+}
+
+void TFWizardNew::PokazStrone(const QString& nazwa) {
+    for (int i = 0; i < Strony->count(); ++i) {
+        if (Strony->widget(i)->objectName() == nazwa) {
+            Strony->setCurrentIndex(i);
+            break;
+        }
+    }
+    if (FczekaNaListe && AktualnaStrona() != QLatin1String("EKRANCZUJNIKI")) {
+        PrzerwijListeCzujnikow();
+    }
+}
+
+QString TFWizardNew::AktualnaStrona() const {
+    return Strony->currentWidget() ? Strony->currentWidget()->objectName() : QString();
+}
+
+void TFWizardNew::FormShow() {
+    if (const QScreen* ekran = screen()) {
+        move(ekran->availableGeometry().center() - rect().center());
+    }
+    PokazStrone(QStringLiteral("START_PLUS"));
+}
+
+void TFWizardNew::FormCloseQuery(bool& CanClose) { CanClose = true; }
+
+void TFWizardNew::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!e->spontaneous()) {
+        FormShow();
+    }
+}
+
+void TFWizardNew::closeEvent(QCloseEvent* e) {
+    bool CanClose = false;
+    FormCloseQuery(CanClose);
+    if (!CanClose) {
+        e->ignore();
+        return;
+    }
+    PrzerwijListeCzujnikow();
+    QDialog::closeEvent(e);
+}
+
+void TFWizardNew::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(0, 0, Ftlo);
+}
+
+void TFWizardNew::mousePressEvent(QMouseEvent* e) {
+    FprzeciaganieOkna = e->button() == Qt::LeftButton && e->position().y() < Wyglad::WysokoscTytulu;
+    if (FprzeciaganieOkna) {
+        FpunktChwytu = e->globalPosition().toPoint() - pos();
+    }
+    QDialog::mousePressEvent(e);
+}
+
+void TFWizardNew::mouseMoveEvent(QMouseEvent* e) {
+    if (FprzeciaganieOkna && (e->buttons() & Qt::LeftButton)) {
+        move(e->globalPosition().toPoint() - FpunktChwytu);
+    }
+    QDialog::mouseMoveEvent(e);
+}
+
+void TFWizardNew::mouseReleaseEvent(QMouseEvent* e) {
+    FprzeciaganieOkna = false;
+    QDialog::mouseReleaseEvent(e);
+}
+
+void TFWizardNew::ZaznaczKafel(TKafel* kafel, TKafel* const (&grupa)[3], TObrazSvg* znacznik) {
+    if (kafel->tag() == 1) {
+        return;
+    }
+    for (TKafel* k : grupa) {
+        k->setTag(0);
+        k->UstawKolorPanelu(Wyglad::Bialy);
+    }
+    kafel->setTag(1);
+    znacznik->setParent(kafel);
+    znacznik->move(kafel->width() - znacznik->width() - 6, 6);
+    znacznik->show();
+    znacznik->raise();
+    kafel->UstawKolorPanelu(Wyglad::KolorKafla);
+}
+
+void TFWizardNew::Image3Click(TKafel* kafel) {
+    TKafel* const grupa[3] = {Image3, Image4, ImageWifi};
+    ZaznaczKafel(kafel, grupa, ImageWybranePolaczenie);
+}
+
+void TFWizardNew::ImagesiecClick(TKafel* kafel) {
+    TKafel* const grupa[3] = {Imageczujniki, Imageczas, Imagesiec};
+    ZaznaczKafel(kafel, grupa, ImageWybranaFunkcja);
+}
+
+void TFWizardNew::EkranWyboruFunkcji() {
+    const QString naglowek = QStringLiteral("Rejestrator: ") + QString::number(nr_seryjny_centralki) +
+                             QStringLiteral(" Typ: ") + FTypRej + QStringLiteral(" Soft: ") + FSoft;
+    for (QLabel* l : {Label166, LabelRejFunkcje, LabelRejCzujniki, LabelRejWlacz, LabelRejCzas}) {
+        l->setText(naglowek);
+    }
+    PokazStrone(QStringLiteral("WYBORFUNKCJI"));
+}
+
+void TFWizardNew::KoniecInstalacji() { close(); }
+
+void TFWizardNew::Label17Click() {
+    wyjdzzWyszukiwania = true;
+    PokazStrone(QStringLiteral("PLUS_PODLACZENIA"));
+}
+
+void TFWizardNew::Label18Click() { PokazStrone(QStringLiteral("WYBORFUNKCJI")); }
+
+void TFWizardNew::Label30Click() { PokazStrone(QStringLiteral("WYBORFUNKCJI")); }
+
+void TFWizardNew::Label35Click() {
+    PokazStrone(QStringLiteral("EKRANKONCOWY"));
+    TimerCzasRej->stop();
+}
+
+void TFWizardNew::Label106Click() { PokazStrone(QStringLiteral("WYBORFUNKCJI")); }
+
+void TFWizardNew::Label107Click() { KoniecInstalacji(); }
+
+void TFWizardNew::lbWsteczFunkcjeClick() { PokazStrone(QStringLiteral("PLUS_PODLACZENIA")); }
+
+void TFWizardNew::lbDalejFunkcjeClick() {
+    if (Imagesiec->tag() == 1) {
+        if (FczekaNaSiec) {
+            return;
+        }
+        FczekaNaSiec = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        TFkomunikacja* kom = &Fkom;
+        const eth_config_t dotychczasowe = FUstawieniaLAN;
+        const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
+        const TParamTrans trans = t;
+        Flacze->Zlec(
+            [kom, dotychczasowe, adres, trans] {
+                eth_config_t rekord = dotychczasowe;
+                kom->OdczytajETHVEltraPonow(rekord, adres, trans);
+                return rekord;
+            },
+            this,
+            [this](TWynikZlecenia<eth_config_t> wynik) {
+                FczekaNaSiec = false;
+                QApplication::restoreOverrideCursor();
+                if (!wynik.udane()) {
+                    QMessageBox::critical(this, QApplication::applicationName(), wynik.blad);
+                    return;
+                }
+                FUstawieniaLAN = wynik.wartosc;
+                if (AktualnaStrona() == QLatin1String("WYBORFUNKCJI")) {
+                    PokazStrone(QStringLiteral("USTAWSIECLOUD"));
+                    UstawParametrySiecioweCloud();
+                }
+            });
+    } else if (Imageczujniki->tag() == 1) {
+        PokazListeCzujnikow();
+    } else {
+        FczasCentr = 0.0;
+        PokazStrone(QStringLiteral("USTAWCZAS"));
+        TimerCzasRej->start();
+        TimerCzytajCzasZCentralki->start();
+    }
+}
+
+void TFWizardNew::PokazListeCzujnikow() {
+    PokazStrone(QStringLiteral("EKRANCZUJNIKI"));
+    Labeltrwaodczyt->show();
+    if (!FczekaNaListe) {
+        FczekaNaListe = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ZlecPrzebiegListy(++FpokolenieListy);
+}
+
+void TFWizardNew::ZlecPrzebiegListy(int pokolenie) {
+    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
+    const TParamTrans trans = t;
+    Flacze->Zlec([przebieg = PrzebiegListy, adres, trans] { return przebieg(adres, trans); }, this,
+                 [this, pokolenie](TWynikZlecenia<TPrzebiegListy> wynik) {
+                     if (pokolenie != FpokolenieListy) {
+                         return;
+                     }
+                     if (wynik.udane()) {
+                         WypelnijListeCzujnikow(wynik.wartosc);
+                     }
+                     if (wynik.udane() && wynik.wartosc.udany) {
+                         ZakonczCzekanieNaListe();
+                     } else {
+                         ZlecPrzebiegListy(pokolenie);
+                     }
+                 });
+}
+
+void TFWizardNew::PrzerwijListeCzujnikow() {
+    ++FpokolenieListy;
+    ZakonczCzekanieNaListe();
+}
+
+void TFWizardNew::ZakonczCzekanieNaListe() {
+    if (Labeltrwaodczyt) {
+        Labeltrwaodczyt->hide();
+    }
+    if (FczekaNaListe) {
+        FczekaNaListe = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+int UruchomKreator(TFkomunikacja& kom) {
+    TFWizardNew okno(kom);
+    okno.PodajPorty();
+    return okno.exec();
+}

@@ -1,0 +1,240 @@
+#pragma once
+
+#include "czujniki.h"
+#include "etykietalink.h"
+#include "intedit.h"
+#include "kafel.h"
+#include "komunikacja.h"
+#include "rekordy.h"
+#include "watekLacza.h"
+
+#include <QDialog>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QStandardItemModel;
+class QTableView;
+class QTimer;
+class TObrazSvg;
+
+// The commissioning wizard: one borderless window with a stack of named pages. Each page is built in its
+// own file (strona_*.cpp), which also holds that page's handlers.
+class TFWizardNew : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFWizardNew(TFkomunikacja& kom, QWidget* rodzic = nullptr);
+    ~TFWizardNew() override;
+
+    void PokazStrone(const QString& nazwa);
+    QString AktualnaStrona() const;
+
+    TFkomunikacja& Fkom;
+    // Every hub conversation of the wizard runs here, one at a time.
+    TWatekLacza* Flacze;
+
+    // The chosen hub and its link.
+    TParamTrans t;
+    int32_t adresRS = 0;
+    int32_t nr_seryjny_centralki = 0;
+    QString FSoft;
+    QString FTypRej;
+    bool wyjdzzWyszukiwania = false;
+    eth_config_t FUstawieniaLAN{};
+    TDateTime FczasCentr = 0.0;
+
+    // Shell, navigation and tiles (uWizardNew.cpp).
+    void FormShow();
+    void FormCloseQuery(bool& CanClose);
+    void EkranWyboruFunkcji();
+    void KoniecInstalacji();
+    void Image3Click(TKafel* kafel);
+    void ImagesiecClick(TKafel* kafel);
+    void Label17Click();
+    void Label18Click();
+    void Label30Click();
+    void Label35Click();
+    void Label106Click();
+    void Label107Click();
+    void lbWsteczFunkcjeClick();
+    void lbDalejFunkcjeClick();
+
+    // Shows EKRANCZUJNIKI and repeats the list pass on the link thread until one succeeds; leaving the page
+    // stops the repetition.
+    void PokazListeCzujnikow();
+    void PrzerwijListeCzujnikow();
+    bool CzekaNaListe() const { return FczekaNaListe; }
+    // One list pass; runs on the link thread and must not touch widgets. OdczytajListeCzujnikow by default.
+    std::function<TPrzebiegListy(uint8_t adres, const TParamTrans& trans)> PrzebiegListy;
+
+    QStackedWidget* Strony = nullptr;
+    QLabel* LabelTytul = nullptr;
+    TObrazSvg* ImageWybranePolaczenie = nullptr;
+    TObrazSvg* ImageWybranaFunkcja = nullptr;
+
+    // START_PLUS and PLUS_PODLACZENIA (strona_start.cpp).
+    void Label4Click();
+    void Label10Click();
+    TEtykietaLink* Label4 = nullptr;
+    TEtykietaLink* Label5 = nullptr;
+    TEtykietaLink* Label10 = nullptr;
+    TEtykietaLink* Label11 = nullptr;
+    TKafel* Image3 = nullptr;
+    TKafel* Image4 = nullptr;
+    TKafel* ImageWifi = nullptr;
+    QLabel* LabelWifi = nullptr;
+
+    // USB, LAN, WIFI, WYBORCENTRALIUSB, WYBORCENTRALILAN (strona_polaczenie.cpp).
+    void Label5Click();
+    void Label11Click();
+    void btnDalejUSBClick(TEtykietaLink* nadawca);
+    void Label139Click();
+    void PodajPorty();
+    void SzukajRejestratorow(bool usb);
+    // Puts a scan page into its "no hub yet" state: red status, grey forward link with tag 0.
+    void UstawBrakPolaczenia(QLabel* status, TEtykietaLink* dalej);
+    QLabel* LabelStatusUSB = nullptr;
+    QLabel* LabelStatusLAN = nullptr;
+    QLabel* LabelStatusWIFI = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QProgressBar* ProgressBar2 = nullptr;
+    QProgressBar* ProgressBar3 = nullptr;
+    TEtykietaLink* LabelWsteczUSB = nullptr;
+    TEtykietaLink* LabelWsteczLAN = nullptr;
+    TEtykietaLink* LabelWsteczWIFI = nullptr;
+    TEtykietaLink* btnDalejUSB = nullptr;
+    TEtykietaLink* btnDalejLAN = nullptr;
+    TEtykietaLink* btnDalejWIFI = nullptr;
+    QComboBox* ComboBoxCom = nullptr;
+    QPlainTextEdit* Memo7 = nullptr;
+    QTimer* TimerSzukajcentrali = nullptr;
+    QStandardItemModel* memNoweCentrale = nullptr;
+    QTableView* JvDBGrid1 = nullptr;
+    QTableView* JvDBGrid3 = nullptr;
+    TEtykietaLink* Label53 = nullptr;
+    TEtykietaLink* Label54 = nullptr;
+    TEtykietaLink* Label139 = nullptr;
+    TEtykietaLink* Label140 = nullptr;
+
+    // WYBORFUNKCJI and EKRANKONCOWY (strona_funkcje.cpp).
+    QLabel* LabelRejFunkcje = nullptr;
+    TKafel* Imageczujniki = nullptr;
+    TKafel* Imageczas = nullptr;
+    TKafel* Imagesiec = nullptr;
+    TEtykietaLink* lbWsteczFunkcje = nullptr;
+    TEtykietaLink* lbDalejFunkcje = nullptr;
+    TEtykietaLink* Label106 = nullptr;
+    TEtykietaLink* Label107 = nullptr;
+
+    // EKRANCZUJNIKI, WLACZCZUJNIKI, DODAJCZUJNIKI (strona_czujniki.cpp).
+    TPrzebiegListy OdczytajListeCzujnikow(uint8_t adres, const TParamTrans& trans);
+    void WypelnijListeCzujnikow(const TPrzebiegListy& przebieg);
+    void LabelwsteczCzujnikiClick();
+    QLabel* LabelRejCzujniki = nullptr;
+    QLabel* LabelRejWlacz = nullptr;
+    QLabel* LabelRejDodaj = nullptr;
+    QStandardItemModel* memczujniki = nullptr;
+    QTableView* JvDBGrid2 = nullptr;
+    QLabel* Labeltrwaodczyt = nullptr;
+    QPushButton* SpeedButton1 = nullptr;
+    QPushButton* SpeedButton2 = nullptr;
+    QPushButton* SpeedButton3 = nullptr;
+    TEtykietaLink* LabelwsteczCzujniki = nullptr;
+    TEtykietaLink* Label35 = nullptr;
+    QCheckBox* CheckBoxCzujnikiWS = nullptr;
+    TEtykietaLink* Label30 = nullptr;
+    TEtykietaLink* Label31 = nullptr;
+    QPlainTextEdit* memoCzujniki = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    TEtykietaLink* Label36 = nullptr;
+    TEtykietaLink* LabelDalejSzukaj = nullptr;
+    QTimer* TimerSzukanie = nullptr;
+
+    // USTAWCZAS (strona_czas.cpp).
+    QLabel* LabelRejCzas = nullptr;
+    QLabel* LabelCzasKomputera = nullptr;
+    QLabel* LabelCzasRejestratora = nullptr;
+    QPushButton* SpeedButton4 = nullptr;
+    QLabel* LabelCzekajCzas = nullptr;
+    TEtykietaLink* LabelwsteczCzas = nullptr;
+    TEtykietaLink* LabelDalejCzas = nullptr;
+    QTimer* TimerCzytajCzasZCentralki = nullptr;
+    QTimer* TimerCzasRej = nullptr;
+
+    // USTAWSIECLOUD (strona_siec.cpp).
+    void UstawParametrySiecioweCloud();
+    QLabel* Label166 = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    TEtykietaLink* Label158 = nullptr;
+    TEtykietaLink* Label159 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* Label160 = nullptr;
+    QLabel* Label161 = nullptr;
+    QLabel* Label162 = nullptr;
+    TIntEdit* IntEdit3 = nullptr;
+    TIntEdit* IntEdit5 = nullptr;
+    TIntEdit* IntEdit18 = nullptr;
+    TIntEdit* IntEdit19 = nullptr;
+    TIntEdit* IntEdit20 = nullptr;
+    TIntEdit* IntEdit21 = nullptr;
+    TIntEdit* IntEdit22 = nullptr;
+    TIntEdit* IntEdit23 = nullptr;
+    TIntEdit* IntEdit24 = nullptr;
+    TIntEdit* IntEdit25 = nullptr;
+    TIntEdit* IntEdit26 = nullptr;
+    TIntEdit* IntEdit27 = nullptr;
+    TIntEdit* IntEditPanId = nullptr;
+    QPushButton* SpeedButton5 = nullptr;
+    TEtykietaLink* Label18 = nullptr;
+    TEtykietaLink* Label165 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    QWidget* NowaStrona(const QString& nazwa);
+    void ZbudujStartPlus(QWidget* s);
+    void ZbudujPlusPodlaczenia(QWidget* s);
+    void ZbudujStronePolaczenia(QWidget* s, const QString& przewod, QLabel*& status, QProgressBar*& pasek,
+                                TEtykietaLink*& wstecz, TEtykietaLink*& dalej);
+    void ZbudujWyborCentrali(QWidget* s, QTableView*& siatka, bool lan, TEtykietaLink*& wstecz,
+                             TEtykietaLink*& dalej);
+    void ZbudujEkranKoncowy(QWidget* s);
+    void ZbudujUstawSiecCloud(QWidget* s);
+    void ZbudujWyborFunkcji(QWidget* s);
+    void ZbudujEkranCzujniki(QWidget* s);
+    void ZbudujWlaczCzujniki(QWidget* s);
+    void ZbudujDodajCzujniki(QWidget* s);
+    void ZbudujUstawCzas(QWidget* s);
+    // Selects `kafel` in its group of three and moves the group's marker onto it.
+    void ZaznaczKafel(TKafel* kafel, TKafel* const (&grupa)[3], TObrazSvg* znacznik);
+    void ZlecPrzebiegListy(int pokolenie);
+    void ZakonczCzekanieNaListe();
+
+    QPixmap Ftlo;
+    QPoint FpunktChwytu;
+    bool FprzeciaganieOkna = false;
+    int FpokolenieListy = 0;
+    bool FczekaNaListe = false;
+    bool FczekaNaSiec = false;
+};
+
+// Creates the wizard, fills its COM-port list, shows it modally and frees it when it closes.
+int UruchomKreator(TFkomunikacja& kom);

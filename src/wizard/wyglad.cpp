@@ -1,0 +1,150 @@
+#include "wyglad.h"
+
+#include "etykietalink.h"
+#include "kafel.h"
+#include "obrazsvg.h"
+
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace Wyglad {
+
+QString Rodzina() {
+    static const QString rodzina =
+        QFontDatabase::families().contains(QStringLiteral("Segoe UI")) ? QStringLiteral("Segoe UI")
+                                                                       : QStringLiteral("Open Sans");
+    return rodzina;
+}
+
+QFont CzcionkaLekka(int piksele, bool pogrubiona) {
+    QFont f(Rodzina());
+    f.setPixelSize(piksele);
+    f.setWeight(pogrubiona ? QFont::Bold : QFont::Light);
+    return f;
+}
+
+QFont CzcionkaZwykla(int piksele) {
+    QFont f(Rodzina());
+    f.setPixelSize(piksele);
+    f.setWeight(QFont::Normal);
+    return f;
+}
+
+static void UstawKolor(QWidget* w, const QColor& kolor) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, kolor);
+    p.setColor(QPalette::Text, kolor);
+    w->setPalette(p);
+}
+
+QLabel* NowyTekst(QWidget* rodzic, const QString& nazwa, const QString& tekst, int x, int y, int szerokosc,
+                  int piksele, const QColor& kolor) {
+    auto* l = new QLabel(tekst, rodzic);
+    l->setObjectName(nazwa);
+    l->setFont(CzcionkaLekka(piksele));
+    UstawKolor(l, kolor);
+    if (szerokosc > 0) {
+        l->setWordWrap(true);
+        l->setFixedWidth(szerokosc);
+        l->setFixedHeight(l->heightForWidth(szerokosc));
+    } else {
+        l->adjustSize();
+    }
+    l->move(x, y);
+    return l;
+}
+
+QLabel* NowyNaglowek(QWidget* rodzic, const QString& nazwa) {
+    auto* l = NowyTekst(rodzic, nazwa, QStringLiteral("Rejestrator:"), Margines, 14, 0, 19);
+    l->setFixedWidth(SzerokoscStrony - 2 * Margines);
+    return l;
+}
+
+TEtykietaLink* NowyLink(QWidget* rodzic, const QString& nazwa, const QString& tekst, int x, int y) {
+    auto* l = new TEtykietaLink(tekst, rodzic);
+    l->setObjectName(nazwa);
+    l->setFont(CzcionkaZwykla(19));
+    l->UstawKolor(KolorLinku);
+    l->adjustSize();
+    l->move(x, y);
+    return l;
+}
+
+TEtykietaLink* NowyLinkPrawy(QWidget* rodzic, const QString& nazwa, const QString& tekst, int prawy, int y) {
+    auto* l = NowyLink(rodzic, nazwa, tekst, 0, y);
+    l->move(prawy - l->width(), y);
+    return l;
+}
+
+void NoweLinkiDolu(QWidget* rodzic, TEtykietaLink*& lewy, const QString& nazwaLewego, const QString& tekstLewego,
+                   TEtykietaLink*& prawy, const QString& nazwaPrawego, const QString& tekstPrawego) {
+    lewy = NowyLink(rodzic, nazwaLewego, tekstLewego, Margines, WierszLinkow);
+    prawy = NowyLinkPrawy(rodzic, nazwaPrawego, tekstPrawego, SzerokoscStrony - Margines, WierszLinkow);
+}
+
+TKafel* NowyKafel(QWidget* rodzic, const QString& nazwa, const QString& obraz, const QString& podpis, int x,
+                  QLabel** etykieta) {
+    auto* k = new TKafel(obraz, rodzic);
+    k->setObjectName(nazwa);
+    k->setGeometry(x, GoraKafli, SzerokoscKafla, WysokoscKafla);
+    auto* l = NowyTekst(rodzic, QStringLiteral("Label") + nazwa, podpis, x, GoraKafli + WysokoscKafla + 10);
+    l->setFont(CzcionkaZwykla(13));
+    l->adjustSize();
+    l->move(x + (SzerokoscKafla - l->width()) / 2, l->y());
+    if (etykieta) {
+        *etykieta = l;
+    }
+    return k;
+}
+
+TObrazSvg* NowyZnacznik(TKafel* kafel, const QString& nazwa) {
+    auto* z = new TObrazSvg(QStringLiteral(":/obrazy/wybrany.svg"), kafel);
+    z->setObjectName(nazwa);
+    z->resize(30, 30);
+    z->move(kafel->width() - z->width() - 6, 6);
+    kafel->setTag(1);
+    kafel->UstawKolorPanelu(KolorKafla);
+    return z;
+}
+
+QPushButton* NowyPrzycisk(QWidget* rodzic, const QString& nazwa, const QString& tekst, int x, int y) {
+    auto* b = new QPushButton(tekst, rodzic);
+    b->setObjectName(nazwa);
+    b->setFont(CzcionkaZwykla(17));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: white; color: rgb(35,118,174);"
+                                    " border: 1px solid rgb(35,118,174); padding: 6px 16px; }"
+                                    " QPushButton:hover { background: rgb(190,229,255); }"
+                                    " QPushButton:disabled { color: rgb(192,192,192); border-color: rgb(192,192,192); }"));
+    b->adjustSize();
+    b->move(x, y);
+    return b;
+}
+
+void UstawSiatke(QTableView* siatka, int wysokoscTytulu) {
+    siatka->setFont(CzcionkaZwykla(19));
+    siatka->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    siatka->setSelectionBehavior(QAbstractItemView::SelectRows);
+    siatka->setSelectionMode(QAbstractItemView::SingleSelection);
+    siatka->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    siatka->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    siatka->verticalHeader()->hide();
+    siatka->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    siatka->verticalHeader()->setDefaultSectionSize(29);
+    siatka->horizontalHeader()->setFixedHeight(wysokoscTytulu);
+    siatka->horizontalHeader()->setHighlightSections(false);
+    siatka->horizontalHeader()->setFont(CzcionkaZwykla(wysokoscTytulu >= 29 ? 19 : 14));
+    siatka->setStyleSheet(QStringLiteral("QTableView { background: white; color: rgb(35,118,174);"
+                                         " gridline-color: rgb(220,226,232); border: 1px solid rgb(200,208,218); }"
+                                         " QTableView::item:selected { background: rgb(190,229,255);"
+                                         " color: rgb(35,118,174); }"
+                                         " QHeaderView::section { background: rgb(237,242,245);"
+                                         " color: rgb(35,118,174); border: none;"
+                                         " border-right: 1px solid rgb(220,226,232);"
+                                         " border-bottom: 1px solid rgb(200,208,218); padding-left: 4px; }"));
+}
+
+} // namespace Wyglad

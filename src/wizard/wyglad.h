@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+class QWidget;
+class TEtykietaLink;
+class TKafel;
+class TObrazSvg;
+
+// Colours, fonts and the page grid shared by every page of the wizard.
+namespace Wyglad {
+
+inline const QColor KolorOkna{237, 242, 245};
+inline const QColor KolorTekstu{81, 96, 130};
+inline const QColor KolorLinku{35, 118, 174};
+inline const QColor KolorNieaktywny{176, 184, 203};
+inline const QColor KolorBledu{190, 67, 45};
+inline const QColor KolorPolaczenia{65, 166, 42};
+inline const QColor KolorKafla{190, 229, 255};
+inline const QColor KolorSrebrny{192, 192, 192};
+inline const QColor Bialy{255, 255, 255};
+
+inline constexpr int SzerokoscOkna = 886;
+inline constexpr int WysokoscOkna = 615;
+inline constexpr int WysokoscTytulu = 50;
+inline constexpr int SzerokoscStrony = SzerokoscOkna;
+inline constexpr int WysokoscStrony = WysokoscOkna - WysokoscTytulu;
+inline constexpr int Margines = 48;
+inline constexpr int WierszLinkow = 500;
+inline constexpr int SzerokoscKafla = 190;
+inline constexpr int WysokoscKafla = 150;
+inline constexpr int GoraKafli = 150;
+
+// "Segoe UI" where installed, else a free family with a Light face.
+QString Rodzina();
+QFont CzcionkaLekka(int piksele, bool pogrubiona = false);
+QFont CzcionkaZwykla(int piksele);
+
+// A transparent label in the page font; wraps when `szerokosc` is given.
+QLabel* NowyTekst(QWidget* rodzic, const QString& nazwa, const QString& tekst, int x, int y, int szerokosc = 0,
+                  int piksele = 24, const QColor& kolor = KolorTekstu);
+// The header line of the pages that belong to one hub.
+QLabel* NowyNaglowek(QWidget* rodzic, const QString& nazwa);
+TEtykietaLink* NowyLink(QWidget* rodzic, const QString& nazwa, const QString& tekst, int x, int y);
+// The same, placed so that its right edge stands at `prawy`.
+TEtykietaLink* NowyLinkPrawy(QWidget* rodzic, const QString& nazwa, const QString& tekst, int prawy, int y);
+// The two links of the bottom row: "< Wstecz" at the left margin, the right one at the right margin.
+void NoweLinkiDolu(QWidget* rodzic, TEtykietaLink*& lewy, const QString& nazwaLewego, const QString& tekstLewego,
+                   TEtykietaLink*& prawy, const QString& nazwaPrawego, const QString& tekstPrawego);
+
+// A tile at `x` on the tile row, with its caption centred under it.
+TKafel* NowyKafel(QWidget* rodzic, const QString& nazwa, const QString& obraz, const QString& podpis, int x,
+                  QLabel** etykieta = nullptr);
+// The "selected" marker of a tile group, standing on the group's default tile, which it selects.
+TObrazSvg* NowyZnacznik(TKafel* kafel, const QString& nazwa);
+
+// A flat push button in the link colour, as wide as its text needs.
+QPushButton* NowyPrzycisk(QWidget* rodzic, const QString& nazwa, const QString& tekst, int x, int y);
+// A read-only grid in the link colour: whole rows selected, fixed row and title heights, no scroll bars.
+void UstawSiatke(QTableView* siatka, int wysokoscTytulu);
+
+} // namespace Wyglad
