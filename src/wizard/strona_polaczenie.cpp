@@ -85,7 +85,7 @@ void TFWizardNew::ZbudujWyborCentrali(QWidget* s, QTableView*& siatka, bool lan,
     UstawSiatke(siatka, 21);
     siatka->setGeometry(Margines, 170, SzerokoscStrony - 2 * Margines, 300);
     QHeaderView* naglowek = siatka->horizontalHeader();
-    naglowek->moveSection(naglowek->visualIndex(3), 1);
+    naglowek->moveSection(naglowek->visualIndex(3), naglowek->visualIndex(2));
     siatka->hideColumn(0);
     siatka->hideColumn(5);
     siatka->setColumnWidth(1, 241);

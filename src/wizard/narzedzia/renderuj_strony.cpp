@@ -1,0 +1,69 @@
+// Renders every page of the wizard to <folder>/<PAGE>.png, filled with a sample hub, for reviewing the look.
+#include "czas.h"
+#include "komunikacja.h"
+#include "uWizardNew.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTextStream>
+
+static void WypelnijPrzyklad(TFWizardNew& w) {
+    w.nr_seryjny_centralki = 12345;
+    w.FTypRej = QStringLiteral("KLD-02-HD");
+    w.FSoft = QStringLiteral("258");
+    w.EkranWyboruFunkcji();
+
+    TPrzebiegListy lista;
+    const TDateTime teraz = Teraz();
+    lista.wiersze = {{4711, 21.5, 48, -100000.0, 0, teraz, 92, 100},
+                     {4712, -12.3, -400000.0, -100000.0, 0, teraz, 71, 85},
+                     {5120, 1523, -100000.0, -100000.0, 0, teraz, 64, 40}};
+    w.WypelnijListeCzujnikow(lista);
+    w.memoCzujniki->setPlainText(QStringLiteral("1. Czujnik 4711\n2. Czujnik 4712"));
+
+    const QList<QStringList> centrale = {
+        {QStringLiteral("12345"), QStringLiteral("Rejestrator 12345"), QStringLiteral("258"),
+         QStringLiteral("KLD-02-HD"), QStringLiteral("192.168.1.50"), QStringLiteral("2")},
+        {QStringLiteral("23456"), QStringLiteral("Rejestrator 23456"), QStringLiteral("260"),
+         QStringLiteral("VELTRA"), QStringLiteral("192.168.1.51"), QStringLiteral("4")}};
+    for (const QStringList& c : centrale) {
+        QList<QStandardItem*> wiersz;
+        for (const QString& pole : c) {
+            wiersz << new QStandardItem(pole);
+        }
+        w.memNoweCentrale->appendRow(wiersz);
+    }
+}
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication aplikacja(argc, argv);
+    if (argc < 2) {
+        QTextStream(stderr) << "usage: " << argv[0] << " <folder>\n";
+        return 2;
+    }
+    QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.mkpath(QStringLiteral("."))) {
+        QTextStream(stderr) << "cannot create " << folder.absolutePath() << "\n";
+        return 1;
+    }
+    TFkomunikacja kom;
+    TFWizardNew okno(kom);
+    WypelnijPrzyklad(okno);
+    okno.show();
+    for (int i = 0; i < okno.Strony->count(); ++i) {
+        const QString nazwa = okno.Strony->widget(i)->objectName();
+        okno.PokazStrone(nazwa);
+        QApplication::processEvents();
+        const QString plik = folder.filePath(nazwa + QStringLiteral(".png"));
+        if (!okno.grab().save(plik)) {
+            QTextStream(stderr) << "cannot write " << plik << "\n";
+            return 1;
+        }
+        QTextStream(stdout) << plik << "\n";
+    }
+    return 0;
+}
