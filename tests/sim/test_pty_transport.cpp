@@ -133,6 +133,32 @@ private slots:
         QCOMPARE(hub->requestCount(), size_t(2));
     }
 
+    void gapBetweenBytesEndsRead_data() {
+        QTest::addColumn<int>("przerwa");
+        QTest::addColumn<int>("kod");
+        QTest::newRow("gap within the interval") << kPrzerwa / 3 << int(KOD_OK);
+        QTest::newRow("gap beyond the interval") << kPrzerwa * 4 << int(KOD_ODPOWIEDZ_KROTKA);
+    }
+
+    // With a long total deadline only the gap between two bytes can end the read early.
+    void gapBetweenBytesEndsRead() {
+        QFETCH(int, przerwa);
+        QFETCH(int, kod);
+        constexpr int kDlugaStala = 1500;
+        k->timeoutStand = kDlugaStala;
+        k->UstawParametry();
+        hub->setDelayFaultMs(std::chrono::milliseconds(przerwa));
+        hub->injectOnce(hubsim::Fault::Stall);
+        QByteArray odpowiedz;
+        QElapsedTimer zegar;
+        zegar.start();
+        QCOMPARE(Wymien(ZbudujRamke(1, 0x46, 0x04), 13, odpowiedz), kod);
+        QVERIFY2(zegar.elapsed() < kDlugaStala, qPrintable(QString::number(zegar.elapsed())));
+        if (kod != KOD_OK) {
+            QVERIFY(zegar.elapsed() >= kPrzerwa);
+        }
+    }
+
     void silentPortGivesNoReply() {
         pty.reset();
         pty = std::make_unique<hubsim::PtyEndpoint>(nullptr, sciezka.toStdString());

@@ -427,6 +427,10 @@ Reply Hub::respond(const Bytes& frame, Transport via, const Bytes* logAs) {
     case Fault::Delay:
         r.delay += delayFault_;
         break;
+    case Fault::Stall:
+        r.stallAfter = f.size() / 2;
+        r.stall = delayFault_;
+        break;
     case Fault::ForeignIdentity:
         r.identity = serial_ + 1;
         break;

@@ -55,6 +55,7 @@ enum class Fault {
     WrongFunction,   // function byte changed, CRC repaired
     ShortReply,      // the last 3 bytes are not sent
     Delay,           // the reply is sent after delayFaultMs()
+    Stall,           // serial line: half the reply, a pause of delayFaultMs(), then the rest
     ForeignIdentity, // UDP: the envelope carries serial + 1 (serial line: no effect)
     OversizedLength, // length field 1500, frame padded to 1500 bytes; its CRC checks over all 1500
                      // bytes and also over the first 996 (what a 1000-byte datagram buffer holds)
@@ -74,6 +75,8 @@ struct Reply {
     Bytes frame;
     std::chrono::milliseconds delay{0};
     uint32_t identity = 0;
+    size_t stallAfter = 0; // bytes sent before the pause of a stalled reply; 0 = no stall
+    std::chrono::milliseconds stall{0};
 };
 
 // Broken-down hub clock, as the clock commands carry it (year is the full year).

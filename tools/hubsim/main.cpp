@@ -34,8 +34,8 @@ const char* const kUsage = R"(usage: hubsim [options]
   --delay MS              delay every reply
   --silent                log requests, answer nothing
   --log FILE              append every request as a hex line to FILE ('-' = stderr)
-faults: no-reply bad-crc swapped-crc wrong-address wrong-function short-reply delay foreign-identity
-        oversized-length
+faults: no-reply bad-crc swapped-crc wrong-address wrong-function short-reply delay stall
+        foreign-identity oversized-length
 )";
 
 const std::map<std::string, hubsim::Fault> kFaults = {
@@ -46,6 +46,7 @@ const std::map<std::string, hubsim::Fault> kFaults = {
     {"wrong-function", hubsim::Fault::WrongFunction},
     {"short-reply", hubsim::Fault::ShortReply},
     {"delay", hubsim::Fault::Delay},
+    {"stall", hubsim::Fault::Stall},
     {"foreign-identity", hubsim::Fault::ForeignIdentity},
     {"oversized-length", hubsim::Fault::OversizedLength},
 };

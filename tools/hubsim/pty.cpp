@@ -1,5 +1,6 @@
 #include "hubsim.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -142,7 +143,9 @@ void PtyEndpoint::serve() {
             if (r.frame.empty()) {
                 continue;
             }
-            if (!writeAll(master_, stop_[0], r.frame)) {
+            const auto split = r.frame.begin() + static_cast<long>(std::min(r.stallAfter, r.frame.size()));
+            if (!writeAll(master_, stop_[0], Bytes(r.frame.begin(), split)) || !pause(stop_[0], r.stall) ||
+                !writeAll(master_, stop_[0], Bytes(split, r.frame.end()))) {
                 return;
             }
             ++sent_;
