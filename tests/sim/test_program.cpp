@@ -1,0 +1,128 @@
+// The hubsim program as other tools start it: options, the READY line, the request log, SIGTERM.
+
+#include "komunikacja.h"
+#include "porty.h"
+#include "ramka.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestProgram : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir katalog;
+
+    // Starts the program and waits for its READY line, which it returns (empty on failure).
+    static QString Uruchom(QProcess& p, const QStringList& argumenty) {
+        p.start(QStringLiteral(HUBSIM_PROGRAM), argumenty);
+        if (!p.waitForStarted(5000)) {
+            return {};
+        }
+        while (!p.canReadLine()) {
+            if (!p.waitForReadyRead(5000)) {
+                return {};
+            }
+        }
+        return QString::fromUtf8(p.readLine()).trimmed();
+    }
+
+    TParamTrans Port(const QString& sciezka) {
+        qputenv("VELTRA_PORTS", qgetenv("VELTRA_PORTS") + ":" + sciezka.toLocal8Bit());
+        PodajNazwyPortow();
+        TParamTrans t;
+        t.port = IndeksPortu(sciezka);
+        t.predkosc = PREDKOSC_115200;
+        return t;
+    }
+
+    static void UstawKrotkieCzasy(TFkomunikacja& k) {
+        k.timeoutStand = 150;
+        k.ReadInterval = 60;
+        k.PauzaBleduMs = 20;
+        k.UstawParametry();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(katalog.isValid());
+        qputenv("VELTRA_NO_SYSTEM_PORTS", "1");
+    }
+
+    void servesAndLogsThenStopsCleanly() {
+        const QString hub = katalog.filePath(QStringLiteral("hub"));
+        const QString cichy = katalog.filePath(QStringLiteral("cichy"));
+        const QString log = katalog.filePath(QStringLiteral("zadania.log"));
+        QProcess p;
+        const QString gotowy = Uruchom(p, {"--pty", hub, "--silent-pty", cichy, "--serial", "777", "--address", "3",
+                                           "--soft-word", "0x02340105", "--log", log});
+        QCOMPARE(gotowy, QStringLiteral("READY pty=%1,%2").arg(hub, cichy));
+
+        TFkomunikacja k;
+        UstawKrotkieCzasy(k);
+        uint32_t soft = 0, nr = 0;
+        QCOMPARE(k.OdczytajSoftSentaro(soft, nr, 246, Port(hub), 14), int32_t(KOD_OK));
+        QCOMPARE(nr, 777u);
+        QCOMPARE(soft, 0x02340105u);
+        QByteArray odp;
+        QCOMPARE(k.WymienRamke(ZbudujRamke(3, 0x46, 0x04), 13, Port(cichy), odp), int32_t(KOD_BRAK_ODPOWIEDZI));
+
+        QFile plik(log);
+        QTRY_VERIFY_WITH_TIMEOUT(plik.size() > 0, 2000);
+        QVERIFY(plik.open(QIODevice::ReadOnly));
+        QCOMPARE(plik.readAll(), QByteArray("pty F6 4A AB 00 07 CA 2F\n"));
+
+        p.terminate();
+        QVERIFY(p.waitForFinished(5000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(hub) && !QFileInfo(hub).isSymLink());
+        QVERIFY(!QFileInfo(cichy).isSymLink());
+    }
+
+    void sensorsFromOptionsAreListed() {
+        const QString hub = katalog.filePath(QStringLiteral("czujniki"));
+        QProcess p;
+        QVERIFY(!Uruchom(p, {"--pty", hub, "--sensor", "4711:0:234:55", "--sensors", "3"}).isEmpty());
+        TFkomunikacja k;
+        UstawKrotkieCzasy(k);
+        QByteArray pamiec;
+        QCOMPARE(k.OdczytajPamiecRadioSentaro(pamiec, 1, Port(hub)), int32_t(KOD_OK));
+        QCOMPARE(pamiec.mid(5, 10).toHex(' '), QByteArray("12 67 03 e9 03 ea 03 eb ff ff"));
+        QByteArray r;
+        TDanePAVO d;
+        QCOMPARE(k.odczytRadioSentaro(r, d, 1, 4711, Port(hub)), int32_t(KOD_OK));
+        QCOMPARE(d.temperatura, 23.4);
+        QCOMPARE(d.wilg, 55.0);
+        p.terminate();
+        QVERIFY(p.waitForFinished(5000));
+        QCOMPARE(p.exitCode(), 0);
+    }
+
+    void badOptionsRefused_data() {
+        QTest::addColumn<QStringList>("argumenty");
+        QTest::newRow("nothing to serve") << QStringList{"--serial", "5"};
+        QTest::newRow("unknown option") << QStringList{"--pty", "x", "--colour"};
+        QTest::newRow("serial not a number") << QStringList{"--udp", "--serial", "12a"};
+        QTest::newRow("sensor too short") << QStringList{"--udp", "--sensor", "1:2:3"};
+        QTest::newRow("sensor value out of range") << QStringList{"--udp", "--sensor", "1:0:40000:5"};
+        QTest::newRow("unknown fault") << QStringList{"--udp", "--fault", "gremlins"};
+        QTest::newRow("probability above 1") << QStringList{"--udp", "--random-faults", "1.5:3"};
+        QTest::newRow("missing value") << QStringList{"--udp", "--delay"};
+    }
+
+    void badOptionsRefused() {
+        QFETCH(QStringList, argumenty);
+        QProcess p;
+        p.start(QStringLiteral(HUBSIM_PROGRAM), argumenty);
+        QVERIFY(p.waitForFinished(5000));
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY(p.readAllStandardOutput().isEmpty()); // never a READY line
+        QVERIFY(p.readAllStandardError().contains("usage"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgram)
+#include "test_program.moc"
