@@ -1,7 +1,6 @@
 // Every hub command and its retry wrapper against the simulated hub, on a real pseudo-terminal or,
 // when HUBSIM_NS_HUB names the hub's network namespace (tests/netns/run-in-netns.sh), over real UDP.
 
-// First: the simulator names a member slots(), which Qt's keyword macro would rewrite.
 #include "hubsim.h"
 
 #include "czas.h"

@@ -1,7 +1,6 @@
 // LAN discovery inside the private network of trzy-sieci.sh: three candidate addresses, hubs only
 // behind the third. Real UDP sockets throughout; the hubs are the simulator or a scripted sender.
 
-// First: the simulator names a member slots(), which Qt's keyword macro would rewrite.
 #include "hubsim.h"
 
 #include "bladgniazda.h"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// What the command line asks for, checked before anything is sent.
+struct TZlecenie {
+    QString komenda;
+    std::optional<QString> port;
+    std::optional<uint32_t> lan;
+    std::optional<uint8_t> adres;
+    std::optional<int> timeoutMs;
+    bool json = false;
+    bool pomoc = false;
+    // remove
+    uint16_t czujnik = 0;
+    // clock
+    bool ustawZegar = false;
+    // net
+    std::optional<bool> dhcp;
+    std::optional<std::array<uint8_t, 4>> ip, maska, brama;
+    std::optional<uint8_t> pan;
+    // pair
+    bool ws = false;
+    int sekundy = 60;
+
+    bool zmieniaSiec() const { return dhcp || ip || maska || brama || pan; }
+    bool potrzebujeCentrali() const;
+    // The bus address to use: --address, else 246 for info on a serial port, 1 there, the serial's low byte on LAN.
+    uint8_t AdresCentrali() const;
+};
+
+// The whole command line (without the program name). On a usage error returns false with `blad` set.
+bool CzytajArgumenty(const QStringList& argumenty, TZlecenie& zlecenie, QString& blad);
+
+// Strict readers: decimal digits only, within the range.
+std::optional<uint64_t> CzytajLiczbe(const QString& tekst, uint64_t min, uint64_t max);
+// Dotted quad of four decimal numbers 0 to 255.
+std::optional<std::array<uint8_t, 4>> CzytajIPv4(const QString& tekst);
+bool JestMaska(const std::array<uint8_t, 4>& maska);
+QString TekstIPv4(const uint8_t* bajty);

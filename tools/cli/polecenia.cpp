@@ -1,0 +1,388 @@
+#include "polecenia.h"
+
+#include "czas.h"
+#include "dekodery.h"
+#include "kody.h"
+#include "komunikacja.h"
+#include "porty.h"
+#include "bladgniazda.h"
+
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <atomic>
+#include <csignal>
+#include <cstring>
+
+namespace {
+
+constexpr int TAKT_PAROWANIA_MS = 2000;
+
+std::atomic<bool> przerwano{false};
+
+extern "C" void PrzerwijParowanie(int) {
+    przerwano = true;
+}
+
+struct TKontekst {
+    const TZlecenie& z;
+    TFkomunikacja& k;
+    QTextStream& out;
+    QTextStream& err;
+    TParamTrans t;
+    uint8_t adres;
+
+    int Blad(int32_t kod, const QString& co) {
+        err << "veltra-cli: " << z.komenda << ": " << co << ": " << NazwaKodu(kod) << " (" << kod
+            << "): " << OpisKodu(kod) << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
+
+    void Json(const QJsonObject& o) { out << QJsonDocument(o).toJson(QJsonDocument::Compact) << Qt::endl; }
+};
+
+QString TekstCzasu(TDateTime c) {
+    const QDateTime dt = DataCzasDoQt(c);
+    return dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
+}
+
+QString TekstWartosci(const QJsonValue& v) {
+    return v.isString() ? v.toString() : QString::number(v.toDouble(), 'g', 15);
+}
+
+int Porty(TKontekst& c) {
+    QJsonArray lista;
+    for (const auto& p : ListaPortow()) {
+        if (c.z.json) {
+            lista.append(QJsonObject{{"index", p.indeks},
+                                     {"device", p.urzadzenie},
+                                     {"reason", p.powod.isEmpty() ? QJsonValue() : QJsonValue(p.powod)}});
+        } else {
+            c.out << p.indeks << '\t' << p.urzadzenie << (p.powod.isEmpty() ? QString() : '\t' + p.powod) << '\n';
+        }
+    }
+    if (c.z.json) {
+        c.Json({{"ports", lista}});
+    }
+    return WYJSCIE_OK;
+}
+
+int Odkryj(TKontekst& c) {
+    QStringList linie;
+    try {
+        c.k.SzukajUDPVeltra2(linie);
+    } catch (const TBladGniazda& e) {
+        c.err << "veltra-cli: discover: " << e.what() << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
+    QJsonArray huby;
+    for (int i = 0; i + 3 < linie.size(); i += 4) {
+        if (c.z.json) {
+            huby.append(QJsonObject{{"serial", linie[i].toDouble()},
+                                    {"firmware", linie[i + 1].toInt()},
+                                    {"model", linie[i + 2]},
+                                    {"ip", linie[i + 3]}});
+        } else {
+            c.out << linie[i] << '\t' << linie[i + 1] << '\t' << linie[i + 2] << '\t' << linie[i + 3] << '\n';
+        }
+    }
+    if (c.z.json) {
+        c.Json({{"hubs", huby}});
+    }
+    if (linie.isEmpty()) {
+        c.err << "veltra-cli: discover: no hub answered" << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
+    return WYJSCIE_OK;
+}
+
+int Info(TKontekst& c) {
+    uint32_t data = 0, nr = 0;
+    const int32_t kod = c.k.OdczytajSoftSentaroPonow(data, nr, c.adres, c.t, 14);
+    if (kod != KOD_OK) {
+        return c.Blad(kod, QStringLiteral("reading the identity"));
+    }
+    const QString typ = NazwaModelu(RodzajCentrali(data), WariantCentrali(data));
+    if (c.z.json) {
+        c.Json({{"serial", double(nr)}, {"type", typ}, {"firmware", int(data & 0xFFFF)}, {"soft_word", double(data)}});
+    } else {
+        c.out << "serial: " << nr << "\ntype: " << typ << "\nfirmware: " << (data & 0xFFFF) << "\nsoft word: 0x"
+              << QString::number(data, 16).rightJustified(8, QLatin1Char('0')) << '\n';
+    }
+    return WYJSCIE_OK;
+}
+
+int Czujniki(TKontekst& c) {
+    QByteArray blok;
+    const int32_t kod = c.k.OdczytajPamiecRadioSentaroPonow(blok, c.adres, c.t);
+    if (kod != KOD_OK) {
+        return c.Blad(kod, QStringLiteral("reading the radio memory"));
+    }
+    QJsonArray lista;
+    QSet<uint16_t> widziane;
+    for (const uint16_t nr : CzujnikiZPamieci(blok)) {
+        if (widziane.contains(nr)) {
+            continue;
+        }
+        widziane.insert(nr);
+        TDanePAVO d;
+        QByteArray r;
+        const bool ok = c.k.odczytRadioSentaroPonow(r, d, c.adres, nr, c.t) == KOD_OK;
+        const QJsonValue brak(QStringLiteral("no-reading"));
+        QJsonArray wartosci;
+        for (const double v : {d.temperatura, d.wilg, d.pom3, double(d.AlarmVOLMA)}) {
+            wartosci.append(ok ? WartoscPomiaru(v) : brak);
+        }
+        const QJsonObject w{{"serial", nr},
+                            {"kind", ok ? QJsonValue(d.status) : QJsonValue()},
+                            {"values", wartosci},
+                            {"time", TekstCzasu(d.czas_odczytu)},
+                            {"signal", d.sygnal},
+                            {"battery", d.bateria}};
+        if (c.z.json) {
+            lista.append(w);
+        } else {
+            c.out << nr << '\t' << (ok ? QString::number(d.status) : QStringLiteral("-"));
+            for (const auto& v : wartosci) {
+                c.out << '\t' << TekstWartosci(v);
+            }
+            c.out << '\t' << w["time"].toString() << '\t' << d.sygnal << '\t' << d.bateria << '\n';
+        }
+    }
+    if (c.z.json) {
+        c.Json({{"sensors", lista}});
+    }
+    return WYJSCIE_OK;
+}
+
+int Usun(TKontekst& c) {
+    const int32_t kod = c.k.UsunCzujnikZCentraliRadioSentaroPonow(c.z.czujnik, c.adres, c.t);
+    if (kod != KOD_OK) {
+        return c.Blad(kod, QStringLiteral("removing sensor %1").arg(c.z.czujnik));
+    }
+    if (c.z.json) {
+        c.Json({{"removed", c.z.czujnik}});
+    }
+    return WYJSCIE_OK;
+}
+
+int Restart(TKontekst& c) {
+    const int32_t kod = c.k.UruchomPonownieVELTRAPonow(c.adres, c.t);
+    if (kod != KOD_OK) {
+        return c.Blad(kod, QStringLiteral("restarting"));
+    }
+    if (c.z.json) {
+        c.Json({{"restarted", true}});
+    }
+    return WYJSCIE_OK;
+}
+
+int Status(TKontekst& c) {
+    int32_t status = 0, typSMS = 0;
+    const int32_t kod = c.k.OdczytajStatusLANVeltraPonow(status, typSMS, c.adres, c.t);
+    if (kod != KOD_OK) {
+        return c.Blad(kod, QStringLiteral("reading the network status"));
+    }
+    if (c.z.json) {
+        c.Json({{"status", status}, {"typSMS", typSMS}});
+    } else {
+        c.out << "status: " << status << "\ntypSMS: " << typSMS << '\n';
+    }
+    return WYJSCIE_OK;
+}
+
+int Zegar(TKontekst& c) {
+    TDateTime czas = c.z.ustawZegar ? Teraz() : 0.0;
+    const int32_t kod = c.z.ustawZegar ? c.k.ZapiszCzasCentralkiSentaroPonow(czas, c.adres, c.t)
+                                       : c.k.OdczytajCzasCentralkiRadiowejPonow(czas, c.adres, c.t);
+    if (kod != KOD_OK) {
+        return c.Blad(kod, c.z.ustawZegar ? QStringLiteral("setting the clock") : QStringLiteral("reading the clock"));
+    }
+    if (czas == 0.0) {
+        c.err << "veltra-cli: clock: the hub's clock holds no valid date" << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
+    if (c.z.json) {
+        c.Json({{"hub", TekstCzasu(czas)}});
+    } else {
+        c.out << "hub: " << TekstCzasu(czas) << '\n';
+    }
+    return WYJSCIE_OK;
+}
+
+int Siec(TKontekst& c) {
+    eth_config_t e{};
+    int32_t kod = c.k.OdczytajETHVEltraPonow(e, c.adres, c.t);
+    if (kod != KOD_OK) {
+        return c.Blad(kod, QStringLiteral("reading the network record"));
+    }
+    if (c.z.zmieniaSiec()) {
+        if (c.z.dhcp) {
+            e.ip_from_dhcp = *c.z.dhcp ? 1 : 0;
+        }
+        const auto kopiuj = [](const std::optional<std::array<uint8_t, 4>>& z, uint8_t* cel) {
+            if (z) {
+                std::memcpy(cel, z->data(), 4);
+            }
+        };
+        kopiuj(c.z.ip, e.ip);
+        kopiuj(c.z.maska, e.subnet);
+        kopiuj(c.z.brama, e.gateway);
+        if (c.z.pan) {
+            e.pan_id_radio = *c.z.pan;
+        }
+        kod = c.k.ZapiszETHVEltraPonow(e, c.adres, c.t);
+        if (kod != KOD_OK) {
+            return c.Blad(kod, QStringLiteral("writing the network record"));
+        }
+    }
+    if (c.z.json) {
+        c.Json({{"dhcp", e.ip_from_dhcp == 1},
+                {"ip", TekstIPv4(e.ip)},
+                {"mask", TekstIPv4(e.subnet)},
+                {"gateway", TekstIPv4(e.gateway)},
+                {"pan_id", e.pan_id_radio}});
+    } else {
+        c.out << "dhcp: " << (e.ip_from_dhcp == 1 ? "yes" : "no") << "\nip: " << TekstIPv4(e.ip)
+              << "\nmask: " << TekstIPv4(e.subnet) << "\ngateway: " << TekstIPv4(e.gateway)
+              << "\npan_id: " << e.pan_id_radio << '\n';
+    }
+    return WYJSCIE_OK;
+}
+
+// New sensors of one search tick: listed now, not before the search, and answering a reading.
+void SzukajNowych(TKontekst& c, const QSet<uint16_t>& znane, QList<uint16_t>& nowe) {
+    QByteArray blok;
+    if (c.k.OdczytajPamiecRadioSentaroPonow(blok, c.adres, c.t) != KOD_OK) {
+        return;
+    }
+    for (const uint16_t nr : CzujnikiZPamieci(blok)) {
+        if (znane.contains(nr) || nowe.contains(nr)) {
+            continue;
+        }
+        TDanePAVO d;
+        QByteArray r;
+        if (c.k.odczytRadioSentaroPonow(r, d, c.adres, nr, c.t) == KOD_OK) {
+            nowe.append(nr);
+            if (!c.z.json) {
+                c.out << "new sensor: " << nr << Qt::endl;
+            }
+        }
+    }
+}
+
+int Paruj(TKontekst& c) {
+    QByteArray blok;
+    int32_t kod = c.k.OdczytajPamiecRadioSentaroPonow(blok, c.adres, c.t);
+    if (kod != KOD_OK) {
+        return c.Blad(kod, QStringLiteral("reading the radio memory"));
+    }
+    const QList<uint16_t> przed = CzujnikiZPamieci(blok);
+    const QSet<uint16_t> znane(przed.begin(), przed.end());
+
+    kod = c.k.TrybSzukaniaVELTRAPonow(c.z.ws ? 1 : 0, c.adres, c.t);
+    if (kod == KOD_OK && !c.z.ws) {
+        kod = c.k.UstawWyszukiwanieVEltraPonow(c.adres, c.t);
+    }
+    if (kod != KOD_OK) {
+        return c.Blad(kod, QStringLiteral("starting the search"));
+    }
+    przerwano = false;
+    const auto poprzedni = std::signal(SIGINT, PrzerwijParowanie);
+    QList<uint16_t> nowe;
+    const QDeadlineTimer koniec(c.z.sekundy * 1000);
+    while (!przerwano) {
+        QDeadlineTimer takt(TAKT_PAROWANIA_MS);
+        SzukajNowych(c, znane, nowe);
+        if (koniec.hasExpired()) {
+            break;
+        }
+        while (!przerwano && !takt.hasExpired() && !koniec.hasExpired()) {
+            TFkomunikacja::Czekaj(50);
+        }
+    }
+    std::signal(SIGINT, poprzedni);
+
+    kod = c.k.KoniecWyszukiwanieVEltraPonow(c.adres, c.t);
+    const int32_t kodTrybu = c.k.TrybSzukaniaVELTRAPonow(0, c.adres, c.t);
+    if (c.z.json) {
+        QJsonArray lista;
+        for (const uint16_t nr : nowe) {
+            lista.append(nr);
+        }
+        c.Json({{"new_sensors", lista}});
+    }
+    if (kod != KOD_OK || kodTrybu != KOD_OK) {
+        return c.Blad(kod != KOD_OK ? kod : kodTrybu, QStringLiteral("ending the search"));
+    }
+    kod = c.k.UruchomPonownieVELTRAPonow(c.adres, c.t);
+    if (kod != KOD_OK) {
+        return c.Blad(kod, QStringLiteral("restarting after the search"));
+    }
+    return WYJSCIE_OK;
+}
+
+} // namespace
+
+QList<TWierszPortu> ListaPortow() {
+    QList<TWierszPortu> wiersze;
+    for (const QString& nazwa : PodajNazwyPortow()) {
+        wiersze.append({IndeksPortu(nazwa), NazwaPortu(IndeksPortu(nazwa)), {}});
+    }
+    return wiersze;
+}
+
+QJsonValue WartoscPomiaru(double v) {
+    if (v == BRAK_ODCZYTU) {
+        return QStringLiteral("no-reading");
+    }
+    if (v == BLAD_CZUJNIKA) {
+        return QStringLiteral("sensor-error");
+    }
+    if (v == BRAK_WILGOTNOSCI) {
+        return QStringLiteral("absent");
+    }
+    if (v == CZUJNIK_ZGUBIONY) {
+        return QStringLiteral("sensor-lost");
+    }
+    return v;
+}
+
+int Wykonaj(const TZlecenie& z, TFkomunikacja& k, QTextStream& wyjscie, QTextStream& bledy) {
+    TKontekst c{z, k, wyjscie, bledy, {}, z.AdresCentrali()};
+    if (z.port) {
+        // A device path the system does not list (a pseudo-terminal, say) is offered the way tests offer one.
+        const QByteArray dodatkowe = qgetenv("VELTRA_PORTS");
+        qputenv("VELTRA_PORTS", z.port->toLocal8Bit() + (dodatkowe.isEmpty() ? "" : ":" + dodatkowe));
+        PodajNazwyPortow();
+        c.t.port = IndeksPortu(*z.port);
+        c.t.predkosc = PREDKOSC_115200;
+        if (c.t.port < 0) {
+            bledy << "veltra-cli: no serial port " << *z.port << Qt::endl;
+            return WYJSCIE_CENTRALA;
+        }
+    } else if (z.lan) {
+        c.t.port = PORT_UDP;
+        c.t.predkosc = static_cast<int32_t>(*z.lan);
+    }
+    try {
+        const QString& kom = z.komenda;
+        if (kom == "ports") return Porty(c);
+        if (kom == "discover") return Odkryj(c);
+        if (kom == "info") return Info(c);
+        if (kom == "sensors") return Czujniki(c);
+        if (kom == "remove") return Usun(c);
+        if (kom == "restart") return Restart(c);
+        if (kom == "status") return Status(c);
+        if (kom == "clock") return Zegar(c);
+        if (kom == "net") return Siec(c);
+        if (kom == "pair") return Paruj(c);
+    } catch (const TBladGniazda& e) {
+        bledy << "veltra-cli: " << z.komenda << ": network error: " << e.what() << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
+    bledy << "veltra-cli: unknown command " << z.komenda << Qt::endl;
+    return WYJSCIE_UZYCIE;
+}
