@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
+#include <QProcess>
 #include <QTest>
 #include <QUdpSocket>
 #include <memory>
@@ -217,6 +218,39 @@ private slots:
         QCOMPARE(martwy->requestCount(), size_t(1));
         QCOMPARE(hub->requestCount(), size_t(1));
         QVERIFY(k->UDPInterface().isEmpty());
+    }
+
+    void twoHubsInOneNetworkAnswerTheirOwn() {
+        hubsim::Hub drugi(54321, 0x03340102, 1);
+        hubsim::UdpOptions o;
+        o.netns = nsHuba;
+        o.replyBroadcast = true;
+        hubsim::UdpEndpoint udpDrugi(drugi, o);
+        for (uint32_t nr : {kNumer, 54321u, kNumer}) {
+            uint32_t soft = 0, odczytany = 0;
+            QCOMPARE(k->OdczytajSoftSentaro(soft, odczytany, static_cast<uint8_t>(nr), Lan(nr), 14), int32_t(KOD_OK));
+            QCOMPARE(odczytany, nr);
+        }
+        QCOMPARE(drugi.requestCount(), size_t(1));
+        QCOMPARE(hub->requestCount(), size_t(2));
+    }
+
+    void programServesLan() {
+        udpHuba.reset();
+        QProcess p;
+        p.start(QStringLiteral(HUBSIM_PROGRAM),
+                {"--udp", "--netns", QString::fromStdString(nsHuba), "--serial", "4242", "--udp-broadcast"});
+        QVERIFY(p.waitForStarted(5000));
+        while (!p.canReadLine()) {
+            QVERIFY2(p.waitForReadyRead(5000), p.readAllStandardError().constData());
+        }
+        QCOMPARE(p.readLine().trimmed(), QByteArray("READY udp=0.0.0.0:9966"));
+        uint32_t soft = 0, nr = 0;
+        QCOMPARE(k->OdczytajSoftSentaro(soft, nr, 0x42, Lan(4242), 14), int32_t(KOD_OK));
+        QCOMPARE(nr, 4242u);
+        p.terminate();
+        QVERIFY(p.waitForFinished(5000));
+        QCOMPARE(p.exitCode(), 0);
     }
 
     void portTakenReachesCaller() {

@@ -248,7 +248,8 @@ struct UdpOptions {
 
 // The hub on UDP: binds 0.0.0.0:port with address sharing and broadcast allowed. A datagram is a
 // 4-byte little-endian identity (0xFFFFFFFF = every hub) and a frame; the reply carries the hub's
-// serial. Answers the discovery datagram and ignores the echo of its own broadcasts.
+// serial. Answers the discovery datagram and ignores the echo of its own broadcasts. Only datagrams
+// addressed to this hub (its serial or every hub) reach the request log.
 // Throws std::runtime_error when the socket (or the namespace) cannot be set up.
 class UdpEndpoint {
 public:

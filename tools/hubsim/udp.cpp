@@ -154,9 +154,9 @@ void UdpEndpoint::serve() {
             hub_.logRequest(datagram, Transport::Udp);
             continue;
         }
+        // Datagrams for other hubs (their requests, their broadcast replies) are not this hub's requests.
         const uint32_t identity = le32(datagram.data());
         if (identity != kEveryHub && identity != hub_.serial()) {
-            hub_.logRequest(datagram, Transport::Udp);
             continue;
         }
         const Bytes frame(datagram.begin() + 4, datagram.end());
