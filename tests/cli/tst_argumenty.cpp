@@ -1,0 +1,107 @@
+#include "argumenty.h"
+
+#include <QtTest>
+
+class TestArgumenty : public QObject {
+    Q_OBJECT
+
+private slots:
+    void odrzucone_data();
+    void odrzucone();
+    void przyjete_data();
+    void przyjete();
+    void maska_data();
+    void maska();
+};
+
+void TestArgumenty::odrzucone_data() {
+    QTest::addColumn<QStringList>("argumenty");
+    QTest::addColumn<QString>("komunikat");
+    const QStringList p{"--port", "/dev/x"};
+    QTest::newRow("no command") << QStringList{"--json"} << "no command";
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << "unknown command";
+    QTest::newRow("unknown option") << p + QStringList{"info", "--fast"} << "unknown option";
+    QTest::newRow("hub command without a link") << QStringList{"info"} << "needs --port DEVICE or --lan SERIAL";
+    QTest::newRow("both links") << QStringList{"--port", "/dev/x", "--lan", "5", "info"} << "not both";
+    QTest::newRow("address 256") << p + QStringList{"--address", "256", "info"} << "from 0 to 255";
+    QTest::newRow("address negative") << p + QStringList{"--address", "-1", "info"} << "from 0 to 255";
+    QTest::newRow("address hex") << p + QStringList{"--address", "0x10", "info"} << "from 0 to 255";
+    QTest::newRow("address with space") << p + QStringList{"--address", " 1", "info"} << "from 0 to 255";
+    QTest::newRow("address missing") << p + QStringList{"info", "--address"} << "needs a value";
+    QTest::newRow("serial too large") << QStringList{"--lan", "4294967296", "info"} << "from 0 to 4294967295";
+    QTest::newRow("serial with sign") << QStringList{"--lan", "+5", "info"} << "from 0 to 4294967295";
+    QTest::newRow("empty device") << QStringList{"--port", "", "info"} << "needs a device";
+    QTest::newRow("timeout 0") << p + QStringList{"--timeout", "0", "info"} << "from 1 to 60000";
+    QTest::newRow("remove without serial") << p + QStringList{"remove"} << "one sensor serial";
+    QTest::newRow("remove 0") << p + QStringList{"remove", "0"} << "from 1 to 65534";
+    QTest::newRow("remove 65535") << p + QStringList{"remove", "65535"} << "from 1 to 65534";
+    QTest::newRow("remove text") << p + QStringList{"remove", "12a"} << "from 1 to 65534";
+    QTest::newRow("remove two") << p + QStringList{"remove", "1", "2"} << "one sensor serial";
+    QTest::newRow("extra argument") << p + QStringList{"status", "now"} << "unexpected argument";
+    QTest::newRow("ip with five parts") << p + QStringList{"net", "--ip", "1.2.3.4.5"} << "not an IPv4 address";
+    QTest::newRow("ip part 256") << p + QStringList{"net", "--ip", "10.0.0.256"} << "not an IPv4 address";
+    QTest::newRow("ip empty part") << p + QStringList{"net", "--ip", "10..0.1"} << "not an IPv4 address";
+    QTest::newRow("ip long part") << p + QStringList{"net", "--ip", "10.0.0.0001"} << "not an IPv4 address";
+    QTest::newRow("gateway text") << p + QStringList{"net", "--gateway", "router"} << "not an IPv4 address";
+    QTest::newRow("mask with a hole") << p + QStringList{"net", "--mask", "255.0.255.0"} << "not a subnet mask";
+    QTest::newRow("pan 256") << p + QStringList{"net", "--pan", "256"} << "from 0 to 255";
+    QTest::newRow("dhcp and static") << p + QStringList{"net", "--dhcp", "--static"} << "exclude each other";
+    QTest::newRow("net option elsewhere") << p + QStringList{"status", "--pan", "3"} << "belongs to the net command";
+    QTest::newRow("set elsewhere") << p + QStringList{"net", "--set"} << "belongs to the clock command";
+    QTest::newRow("seconds 0") << p + QStringList{"pair", "--seconds", "0"} << "from 1 to 3600";
+    QTest::newRow("ws elsewhere") << p + QStringList{"sensors", "--ws"} << "belongs to the pair command";
+}
+
+void TestArgumenty::odrzucone() {
+    QFETCH(QStringList, argumenty);
+    QFETCH(QString, komunikat);
+    TZlecenie z;
+    QString blad;
+    QVERIFY(!CzytajArgumenty(argumenty, z, blad));
+    QVERIFY2(blad.contains(komunikat), qPrintable(blad));
+}
+
+void TestArgumenty::przyjete_data() {
+    QTest::addColumn<QStringList>("argumenty");
+    QTest::addColumn<QString>("komenda");
+    QTest::addColumn<int>("adres");
+    QTest::newRow("ports needs no link") << QStringList{"ports"} << "ports" << 1;
+    QTest::newRow("discover, options after") << QStringList{"discover", "--json"} << "discover" << 1;
+    QTest::newRow("info on a serial port uses 246") << QStringList{"--port", "/dev/x", "info"} << "info" << 246;
+    QTest::newRow("other commands use 1") << QStringList{"--port", "/dev/x", "status"} << "status" << 1;
+    QTest::newRow("LAN uses the serial's low byte") << QStringList{"--lan", "1234", "info"} << "info" << 210;
+    QTest::newRow("explicit address wins") << QStringList{"--lan", "1234", "--address", "0", "sensors"} << "sensors"
+                                           << 0;
+    QTest::newRow("largest serial") << QStringList{"--lan", "4294967295", "status"} << "status" << 255;
+    QTest::newRow("help alone") << QStringList{"--help"} << "" << 1;
+}
+
+void TestArgumenty::przyjete() {
+    QFETCH(QStringList, argumenty);
+    TZlecenie z;
+    QString blad;
+    QVERIFY2(CzytajArgumenty(argumenty, z, blad), qPrintable(blad));
+    QTEST(z.komenda, "komenda");
+    QTEST(int(z.AdresCentrali()), "adres");
+}
+
+void TestArgumenty::maska_data() {
+    QTest::addColumn<QString>("maska");
+    QTest::addColumn<bool>("poprawna");
+    QTest::newRow("/24") << "255.255.255.0" << true;
+    QTest::newRow("/0") << "0.0.0.0" << true;
+    QTest::newRow("/32") << "255.255.255.255" << true;
+    QTest::newRow("/17") << "255.255.128.0" << true;
+    QTest::newRow("trailing one") << "255.255.255.1" << false;
+    QTest::newRow("leading zero bit") << "127.255.255.0" << false;
+}
+
+void TestArgumenty::maska() {
+    QFETCH(QString, maska);
+    const auto m = CzytajIPv4(maska);
+    QVERIFY(m);
+    QTEST(JestMaska(*m), "poprawna");
+}
+
+QTEST_GUILESS_MAIN(TestArgumenty)
+#include "tst_argumenty.moc"

@@ -1,0 +1,343 @@
+// veltra-cli run as a process against the hubsim program (over a pseudo-terminal, and over UDP inside
+// the private network of tests/netns/run-in-netns.sh), or against an in-process simulated hub.
+
+#include "hubsim.h"
+
+#include "czas.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+constexpr int CZEKANIE_MS = 20000;
+
+struct TWynik {
+    int kod = -1;
+    QByteArray wyjscie;
+    QByteArray bledy;
+    QJsonObject json() const { return QJsonDocument::fromJson(wyjscie).object(); }
+};
+
+QString Opis(const TWynik& w) {
+    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3")
+        .arg(w.kod)
+        .arg(QString::fromUtf8(w.wyjscie), QString::fromUtf8(w.bledy));
+}
+
+// Seconds between a "YYYY-MM-DDTHH:MM:SS" local time and now.
+qint64 SekundOdTeraz(const QString& czas) {
+    const QDateTime dt = QDateTime::fromString(czas, Qt::ISODate);
+    return dt.isValid() ? qAbs(dt.secsTo(QDateTime::currentDateTime())) : 1000000;
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir katalog;
+    std::unique_ptr<QProcess> sim;
+    QString port;
+    QString dziennik;
+
+    // Starts the hubsim program and waits for its READY line.
+    void Uruchom(QStringList argumenty) {
+        dziennik = katalog.filePath(QStringLiteral("log-%1").arg(QDateTime::currentMSecsSinceEpoch()));
+        argumenty << "--log" << dziennik;
+        sim = std::make_unique<QProcess>();
+        sim->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sim->start(QStringLiteral(HUBSIM_EXE), argumenty);
+        QVERIFY2(sim->waitForStarted(CZEKANIE_MS), qPrintable(sim->errorString()));
+        QDeadlineTimer termin(CZEKANIE_MS);
+        QByteArray linia;
+        while (!linia.startsWith("READY")) {
+            if (!sim->canReadLine()) {
+                QVERIFY2(!termin.hasExpired() && sim->state() == QProcess::Running,
+                         "hubsim did not print its READY line");
+                sim->waitForReadyRead(static_cast<int>(std::max<qint64>(1, termin.remainingTime())));
+                continue;
+            }
+            linia = sim->readLine();
+        }
+    }
+
+    void UruchomNaPorcie(QStringList argumenty = {}) {
+        Uruchom(QStringList{"--pty", port} + argumenty);
+    }
+
+    TWynik Cli(const QStringList& argumenty, const QStringList& srodowisko = {}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VELTRA_NO_SYSTEM_PORTS", "1");
+        for (const QString& wpis : srodowisko) {
+            env.insert(wpis.section('=', 0, 0), wpis.section('=', 1));
+        }
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(CLI_EXE), argumenty);
+        TWynik w;
+        if (!p.waitForFinished(CZEKANIE_MS * 2)) {
+            p.kill();
+            p.waitForFinished();
+            return w;
+        }
+        w.kod = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        w.wyjscie = p.readAllStandardOutput();
+        w.bledy = p.readAllStandardError();
+        return w;
+    }
+
+    TWynik NaPorcie(const QStringList& argumenty) {
+        return Cli(QStringList{"--port", port, "--timeout", "200", "--json"} + argumenty);
+    }
+
+    // The requests the hub logged, as frames (UDP datagrams keep their envelope).
+    QList<QByteArray> Zadania() const {
+        QList<QByteArray> lista;
+        QFile f(dziennik);
+        if (f.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& linia : f.readAll().split('\n')) {
+                if (!linia.isEmpty()) {
+                    lista << QByteArray::fromHex(linia.mid(linia.indexOf(' ') + 1).replace(' ', ""));
+                }
+            }
+        }
+        return lista;
+    }
+
+    // The logged requests of one function and register.
+    QList<QByteArray> Zadania(uint8_t funkcja, uint8_t rejestr) const {
+        QList<QByteArray> lista;
+        for (const QByteArray& z : Zadania()) {
+            if (z.size() >= 3 && uint8_t(z[1]) == funkcja && uint8_t(z[2]) == rejestr) {
+                lista << z;
+            }
+        }
+        return lista;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(katalog.isValid());
+        port = katalog.filePath(QStringLiteral("hub"));
+    }
+
+    void cleanup() {
+        if (sim) {
+            sim->terminate();
+            QVERIFY(sim->waitForFinished(CZEKANIE_MS));
+            sim.reset();
+        }
+    }
+
+    void pomoc() {
+        const TWynik w = Cli({"--help"});
+        QCOMPARE(w.kod, 0);
+        for (const char* komenda : {"ports", "discover", "info", "sensors", "remove", "restart", "status", "clock",
+                                    "net", "pair", "--json", "--address", "--lan", "--port"}) {
+            QVERIFY2(w.wyjscie.contains(komenda), komenda);
+        }
+        QVERIFY(w.bledy.isEmpty());
+    }
+
+    void bledneArgumentyNicNieWysylaja_data() {
+        QTest::addColumn<QStringList>("argumenty");
+        QTest::newRow("address 300") << QStringList{"--address", "300", "info"};
+        QTest::newRow("bad IP") << QStringList{"net", "--static", "--ip", "10.0.0.256"};
+        QTest::newRow("mask with a hole") << QStringList{"net", "--mask", "255.0.255.0"};
+        QTest::newRow("pan 300") << QStringList{"net", "--pan", "300"};
+        QTest::newRow("sensor 70000") << QStringList{"remove", "70000"};
+        QTest::newRow("unknown command") << QStringList{"format"};
+    }
+
+    void bledneArgumentyNicNieWysylaja() {
+        QFETCH(QStringList, argumenty);
+        UruchomNaPorcie();
+        const TWynik w = NaPorcie(argumenty);
+        QVERIFY2(w.kod == 2, qPrintable(Opis(w)));
+        QVERIFY(w.wyjscie.isEmpty());
+        QVERIFY(!w.bledy.isEmpty());
+        // A request that had left would be logged before this one.
+        QCOMPARE(NaPorcie({"status"}).kod, 0);
+        QCOMPARE(Zadania().size(), 1);
+    }
+
+    void porty() {
+        const QString drugi = katalog.filePath("second");
+        const TWynik w = Cli({"--json", "ports"}, {"VELTRA_PORTS=" + port + ":" + drugi});
+        QCOMPARE(w.kod, 0);
+        const QJsonArray lista = w.json()["ports"].toArray();
+        QCOMPARE(lista.size(), 2);
+        QCOMPARE(lista[0].toObject()["device"].toString(), port);
+        QCOMPARE(lista[1].toObject()["device"].toString(), drugi);
+        QCOMPARE(lista[1].toObject()["index"].toInt(), 1);
+        QVERIFY(lista[1].toObject()["reason"].isNull());
+    }
+
+    void info() {
+        UruchomNaPorcie({"--serial", "4000000000", "--soft-word", "0x02340A0B"});
+        const TWynik w = NaPorcie({"info"});
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        const QJsonObject o = w.json();
+        QCOMPARE(o["serial"].toDouble(), 4000000000.0);
+        QCOMPARE(o["type"].toString(), QStringLiteral("KLD-02-HD-GSM"));
+        QCOMPARE(o["firmware"].toInt(), 0x0A0B);
+        QCOMPARE(o["soft_word"].toDouble(), double(0x02340A0B));
+        QCOMPARE(Zadania().value(0).toHex(' '), QByteArray("f6 4a ab 00 07 ca 2f"));
+    }
+
+    void cichaCentrala() {
+        Uruchom({"--silent-pty", port});
+        const TWynik w = NaPorcie({"info"});
+        QVERIFY2(w.kod == 1, qPrintable(Opis(w)));
+        QVERIFY2(w.bledy.contains("no-reply (8)"), w.bledy.constData());
+        QVERIFY(w.wyjscie.isEmpty());
+    }
+
+    void czujniki() {
+        UruchomNaPorcie({"--sensor", "4711:0:234:55:10:80:90", "--sensor", "42:9:127:127:1092", "--sensor",
+                         "43:6:1234:2", "--sensor", "44:0:-3000:0:1091"});
+        const TWynik w = NaPorcie({"sensors"});
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        const QJsonArray lista = w.json()["sensors"].toArray();
+        QCOMPARE(lista.size(), 4);
+        const QJsonObject pierwszy = lista[0].toObject();
+        QCOMPARE(pierwszy["serial"].toInt(), 4711);
+        QCOMPARE(pierwszy["kind"].toInt(), 0);
+        QCOMPARE(pierwszy["values"].toArray(), (QJsonArray{23.4, 55, 0, 0}));
+        QCOMPARE(pierwszy["signal"].toInt(), 80);
+        QCOMPARE(pierwszy["battery"].toInt(), 90);
+        QVERIFY(qAbs(SekundOdTeraz(pierwszy["time"].toString()) - 600) < 30);
+        QCOMPARE(lista[1].toObject()["values"].toArray(), (QJsonArray{"sensor-lost", "absent", 0, 0}));
+        QVERIFY(SekundOdTeraz(lista[1].toObject()["time"].toString()) < 30);
+        QCOMPARE(lista[2].toObject()["values"].toArray(), (QJsonArray{12.34, "absent", 0, 0}));
+        QCOMPARE(lista[3].toObject()["values"].toArray(), (QJsonArray{"sensor-error", "absent", 0, 0}));
+    }
+
+    void czujnikBezOdczytuZostajeNaLiscie() {
+        hubsim::Hub hub;
+        hub.addSensor({.serial = 4711, .value = 234, .humidity = 55});
+        hub.addSensor({.serial = 42, .answers = false});
+        hubsim::PtyEndpoint punkt(&hub, port.toStdString());
+        const TWynik w = NaPorcie({"sensors"});
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        const QJsonArray lista = w.json()["sensors"].toArray();
+        QCOMPARE(lista.size(), 2);
+        const QJsonObject brak = lista[1].toObject();
+        QCOMPARE(brak["serial"].toInt(), 42);
+        QCOMPARE(brak["values"].toArray(), (QJsonArray{"no-reading", "no-reading", "no-reading", "no-reading"}));
+        QVERIFY(brak["kind"].isNull());
+    }
+
+    void usuniecieIRestart() {
+        UruchomNaPorcie({"--sensor", "4711:0:234:55", "--sensor", "42:0:1:1"});
+        TWynik w = NaPorcie({"remove", "4711"});
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        QCOMPARE(Zadania().value(0).left(7).toHex(' '), QByteArray("01 47 30 00 09 12 67"));
+        w = NaPorcie({"sensors"});
+        QCOMPARE(w.json()["sensors"].toArray().size(), 1);
+        QCOMPARE(w.json()["sensors"].toArray()[0].toObject()["serial"].toInt(), 42);
+        QCOMPARE(NaPorcie({"restart"}).kod, 0);
+        QCOMPARE(Zadania(0x4A, 0x0A).size(), 1);
+    }
+
+    void status() {
+        UruchomNaPorcie({"--lan-status", "3:7"});
+        const TWynik w = NaPorcie({"status"});
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        QCOMPARE(w.json(), (QJsonObject{{"status", 3}, {"typSMS", 7}}));
+    }
+
+    void zegar() {
+        UruchomNaPorcie();
+        TWynik w = NaPorcie({"clock"});
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        QVERIFY2(SekundOdTeraz(w.json()["hub"].toString()) < 5, w.wyjscie.constData());
+        w = NaPorcie({"clock", "--set"});
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        QVERIFY(SekundOdTeraz(w.json()["hub"].toString()) < 5);
+        const QByteArray zapis = Zadania(0x47, 0x04).value(0);
+        QCOMPARE(zapis.size(), 13);
+        const QDateTime wyslany(QDate(2000 + uint8_t(zapis[5]), zapis[6], zapis[7]),
+                                QTime(zapis[8], zapis[9], zapis[10]));
+        QVERIFY(qAbs(wyslany.secsTo(QDateTime::currentDateTime())) < 5);
+    }
+
+    void siec() {
+        UruchomNaPorcie();
+        TWynik w = NaPorcie({"net", "--static", "--ip", "192.168.1.10", "--mask", "255.255.255.0", "--gateway",
+                             "192.168.1.1", "--pan", "7"});
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        const QJsonObject oczekiwany{{"dhcp", false}, {"ip", "192.168.1.10"}, {"mask", "255.255.255.0"},
+                                     {"gateway", "192.168.1.1"}, {"pan_id", 7}};
+        QCOMPARE(w.json(), oczekiwany);
+        w = NaPorcie({"net"});
+        QCOMPARE(w.json(), oczekiwany);
+
+        QCOMPARE(NaPorcie({"net", "--ip", "10.0.0.5"}).kod, 0);
+        const auto zapisy = Zadania(0x4A, 0x03);
+        QCOMPARE(zapisy.size(), 2);
+        QCOMPARE(zapisy[1].mid(5, 4).toHex(' '), QByteArray("0a 00 00 05"));
+        QCOMPARE(zapisy[1].mid(9, 216), zapisy[0].mid(9, 216));
+        QCOMPARE(zapisy[0].mid(5, 4).toHex(' '), QByteArray("c0 a8 01 0a"));
+    }
+
+    void parowanie_data() {
+        QTest::addColumn<bool>("ws");
+        QTest::newRow("mode 0, then start") << false;
+        QTest::newRow("WS, mode 1") << true;
+    }
+
+    void parowanie() {
+        QFETCH(bool, ws);
+        UruchomNaPorcie({"--sensor", "42:0:1:1", "--join", "4800:0:215:40:2"});
+        const TWynik w = NaPorcie(QStringList{"pair", "--seconds", "3"} + (ws ? QStringList{"--ws"} : QStringList{}));
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        QCOMPARE(w.json()["new_sensors"].toArray(), QJsonArray{4800});
+        const auto tryby = Zadania(0x47, 0xF6);
+        QCOMPARE(tryby.size(), 2);
+        QCOMPARE(uint8_t(tryby[0][5]), uint8_t(ws ? 1 : 0));
+        QCOMPARE(uint8_t(tryby[1][5]), uint8_t(0));
+        QCOMPARE(Zadania(0x47, 0xFB).size(), ws ? 0 : 1);
+        QCOMPARE(Zadania(0x47, 0xF9).size(), 1);
+        QCOMPARE(Zadania(0x4A, 0x0A).size(), 1);
+        // The restart comes last, after the end of the search.
+        QCOMPARE(Zadania().last().left(3).toHex(' '), QByteArray("01 4a 0a"));
+    }
+
+    void przezSiecLokalna() {
+        const QString ns = qEnvironmentVariable("HUBSIM_NS_HUB");
+        if (ns.isEmpty()) {
+            QSKIP("needs the private network of tests/netns/run-in-netns.sh");
+        }
+        Uruchom({"--udp", "--netns", ns, "--serial", "1234", "--lan-status", "5:1"});
+        TWynik w = Cli({"--json", "--timeout", "300", "discover"});
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        const QJsonArray huby = w.json()["hubs"].toArray();
+        QCOMPARE(huby.size(), 1);
+        const QString ipCentrali = qEnvironmentVariable("HUBSIM_ADDR_HUB").section('.', 0, 2) + ".2";
+        QCOMPARE(huby[0].toObject(),
+                 (QJsonObject{{"serial", 1234}, {"firmware", 258}, {"model", "KLD-02-HD"}, {"ip", ipCentrali}}));
+
+        w = Cli({"--json", "--timeout", "300", "--lan", "1234", "status"});
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        QCOMPARE(w.json(), (QJsonObject{{"status", 5}, {"typSMS", 1}}));
+        // The frame carries the serial number's low byte as the address.
+        QCOMPARE(Zadania().last().left(6).toHex(' '), QByteArray("d2 04 00 00 d2 4a"));
+
+        w = Cli({"--timeout", "300", "--lan", "4321", "status"});
+        QVERIFY2(w.kod == 1, qPrintable(Opis(w)));
+        QVERIFY(w.bledy.contains("no-lan-reply (-200000)"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
