@@ -26,13 +26,14 @@ QSerialPort::BaudRate BaudDlaQt(int32_t indeks) {
     return static_cast<QSerialPort::BaudRate>(BaudZIndeksu(indeks));
 }
 
-TPowodPortu PowodBleduOtwarcia(const QSerialPort& port) {
+// `sciezka` is the path that was opened: portName() drops "/dev/" and would name a file in the cwd.
+TPowodPortu PowodBleduOtwarcia(const QSerialPort& port, const QString& sciezka) {
     switch (port.error()) {
     case QSerialPort::DeviceNotFoundError:
         return TPowodPortu::Zniknal;
     case QSerialPort::PermissionError: {
         // The serial library reports missing rights and a port held elsewhere alike.
-        const QFileInfo plik(port.portName());
+        const QFileInfo plik(sciezka);
         if (!plik.exists()) {
             return TPowodPortu::Zniknal;
         }
@@ -220,7 +221,8 @@ int32_t TFkomunikacja::WymienRamkeSzeregowo(const QByteArray& ramka, int dlugosc
         port.setReadBufferSize(szablon.BuforWe);
         if (port.portName().isEmpty() || !port.open(QIODevice::ReadWrite)) {
             if (powod) {
-                *powod = port.portName().isEmpty() ? TPowodPortu::Zniknal : PowodBleduOtwarcia(port);
+                *powod = port.portName().isEmpty() ? TPowodPortu::Zniknal
+                                                   : PowodBleduOtwarcia(port, SciezkaPortu(trans.port));
             }
             Czekaj(PauzaBleduMs);
             return KOD_BLAD_OTWARCIA;

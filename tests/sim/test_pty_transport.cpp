@@ -185,14 +185,25 @@ private slots:
         QCOMPARE(Qb(log[0].bytes), ZbudujRamke(1, 0x4A, 0x0A));
     }
 
+    void portHeldByAnotherFailsToOpen_data() {
+        QTest::addColumn<bool>("wDev");
+        QTest::newRow("through a link elsewhere") << false;
+        QTest::newRow("device under /dev") << true; // the serial library shortens these names
+    }
+
     void portHeldByAnotherFailsToOpen() {
-        QSerialPort inny(sciezka);
+        QFETCH(bool, wDev);
+        const QString urzadzenie = wDev ? QString::fromStdString(pty->slavePath()) : sciezka;
+        trans.port = Zarejestruj(urzadzenie);
+        QSerialPort inny(urzadzenie);
         QVERIFY2(inny.open(QIODevice::ReadWrite), qPrintable(inny.errorString()));
         QByteArray odpowiedz;
+        TPowodPortu powod = TPowodPortu::Brak;
         QElapsedTimer zegar;
         zegar.start();
-        QCOMPARE(Wymien(ZbudujRamke(1, 0x46, 0x04), 13, odpowiedz), KOD_BLAD_OTWARCIA);
+        QCOMPARE(k->WymienRamke(ZbudujRamke(1, 0x46, 0x04), 13, trans, odpowiedz, &powod), KOD_BLAD_OTWARCIA);
         QVERIFY(zegar.elapsed() >= kPauzaBledu);
+        QCOMPARE(powod, TPowodPortu::Zajety);
         inny.close();
         QCOMPARE(Wymien(ZbudujRamke(1, 0x46, 0x04), 13, odpowiedz), KOD_OK);
         QCOMPARE(hub->requestCount(), size_t(1));
