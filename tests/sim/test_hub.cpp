@@ -3,8 +3,8 @@
 
 #include "czas.h"
 #include "dekodery.h"
-#include "kody.h"
 #include "hubsim.h"
+#include "kody.h"
 #include "ramka.h"
 
 #include <QDateTime>
@@ -15,9 +15,13 @@ namespace {
 QByteArray Qb(const hubsim::Bytes& b) {
     return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
 }
-hubsim::Bytes Hb(const QByteArray& q) { return hubsim::Bytes(q.begin(), q.end()); }
+hubsim::Bytes Hb(const QByteArray& q) {
+    return hubsim::Bytes(q.begin(), q.end());
+}
 
-QByteArray Wyslij(hubsim::Hub& hub, const QByteArray& zadanie) { return Qb(hub.handle(Hb(zadanie))); }
+QByteArray Wyslij(hubsim::Hub& hub, const QByteArray& zadanie) {
+    return Qb(hub.handle(Hb(zadanie)));
+}
 
 QByteArray Numer(uint16_t nr) {
     QByteArray d;
@@ -37,7 +41,7 @@ Q_DECLARE_METATYPE(hubsim::Sensor)
 class TestHub : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void onlyOwnFramesAnswered_data() {
         QTest::addColumn<QByteArray>("zadanie");
         QTest::addColumn<int>("transport");
@@ -132,7 +136,8 @@ private slots:
         hubsim::Hub hub;
         hub.addSensor(czujnik);
         const QByteArray odp = Wyslij(hub, ZbudujRamke(1, 0x46, 0x30, Numer(czujnik.serial)));
-        QCOMPARE(SprawdzOdpowiedz(ZbudujRamke(1, 0x46, 0x30, Numer(czujnik.serial)), odp, 33), int32_t(KOD_OK));
+        QCOMPARE(SprawdzOdpowiedz(ZbudujRamke(1, 0x46, 0x30, Numer(czujnik.serial)), odp, 33),
+                 int32_t(KOD_OK));
         TDanePAVO d;
         QVERIFY(DekodujOdczyt(odp, 45000.0, d));
         QCOMPARE(d.temperatura, temperatura);
@@ -194,7 +199,8 @@ private slots:
         QTest::newRow("mode 0 then start") << QList<QByteArray>{tryb0, ustaw} << true;
         QTest::newRow("mode 0 alone") << QList<QByteArray>{tryb0} << false;
         QTest::newRow("nothing") << QList<QByteArray>{} << false;
-        QTest::newRow("mode 1 then end") << QList<QByteArray>{tryb1, ZbudujRamke(1, 0x47, 0xF9), tryb0} << false;
+        QTest::newRow("mode 1 then end")
+            << QList<QByteArray>{tryb1, ZbudujRamke(1, 0x47, 0xF9), tryb0} << false;
         QTest::newRow("mode 1 then restart") << QList<QByteArray>{tryb1, ZbudujRamke(1, 0x4A, 0x0A)} << false;
     }
 

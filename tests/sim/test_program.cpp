@@ -45,7 +45,7 @@ class TestProgram : public QObject {
         k.UstawParametry();
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY(katalog.isValid());
         qputenv("VELTRA_NO_SYSTEM_PORTS", "1");
@@ -56,8 +56,8 @@ private slots:
         const QString cichy = katalog.filePath(QStringLiteral("cichy"));
         const QString log = katalog.filePath(QStringLiteral("zadania.log"));
         QProcess p;
-        const QString gotowy = Uruchom(p, {"--pty", hub, "--silent-pty", cichy, "--serial", "777", "--address", "3",
-                                           "--soft-word", "0x02340105", "--log", log});
+        const QString gotowy = Uruchom(p, {"--pty", hub, "--silent-pty", cichy, "--serial", "777",
+                                           "--address", "3", "--soft-word", "0x02340105", "--log", log});
         QCOMPARE(gotowy, QStringLiteral("READY pty=%1,%2").arg(hub, cichy));
 
         TFkomunikacja k;
@@ -67,7 +67,8 @@ private slots:
         QCOMPARE(nr, 777u);
         QCOMPARE(soft, 0x02340105u);
         QByteArray odp;
-        QCOMPARE(k.WymienRamke(ZbudujRamke(3, 0x46, 0x04), 13, Port(cichy), odp), int32_t(KOD_BRAK_ODPOWIEDZI));
+        QCOMPARE(k.WymienRamke(ZbudujRamke(3, 0x46, 0x04), 13, Port(cichy), odp),
+                 int32_t(KOD_BRAK_ODPOWIEDZI));
 
         QFile plik(log);
         QTRY_VERIFY_WITH_TIMEOUT(plik.size() > 0, 2000);

@@ -15,7 +15,9 @@ Q_DECLARE_METATYPE(hubsim::Fault)
 
 namespace {
 
-QByteArray Qb(const hubsim::Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())); }
+QByteArray Qb(const hubsim::Bytes& b) {
+    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+}
 
 // Registers a device path with the platform layer and returns its port index.
 int Zarejestruj(const QString& sciezka) {
@@ -44,7 +46,7 @@ class TestPtyTransport : public QObject {
         return k->WymienRamke(ramka, dlugosc, trans, odpowiedz);
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         qputenv("VELTRA_NO_SYSTEM_PORTS", "1");
         sciezka = QStringLiteral("/tmp/hubsim-pty-%1").arg(::getpid());
@@ -74,11 +76,13 @@ private slots:
         QTest::addColumn<QByteArray>("zadanie");
         QTest::addColumn<QByteArray>("oczekiwana");
         // Soft word 0x03340102 and serial 12345, little-endian after "Ok".
-        QTest::newRow("identity at 246") << ZbudujRamke(246, 0x4A, 0xAB)
-                                         << Qb(hubsim::buildFrame(246, 0x4A, 0xAB, {'O', 'k', 0x39, 0x30, 0, 0, 0x02, 0x01, 0x34, 0x03}));
-        QTest::newRow("status at bus address") << ZbudujRamke(1, 0x4A, 0x42)
-                                               << Qb(hubsim::buildFrame(1, 0x4A, 0x42, {1, 0, 0, 0, 0, 0}));
-        QTest::newRow("end of search, reply equals request") << ZbudujRamke(1, 0x47, 0xF9) << ZbudujRamke(1, 0x47, 0xF9);
+        QTest::newRow("identity at 246")
+            << ZbudujRamke(246, 0x4A, 0xAB)
+            << Qb(hubsim::buildFrame(246, 0x4A, 0xAB, {'O', 'k', 0x39, 0x30, 0, 0, 0x02, 0x01, 0x34, 0x03}));
+        QTest::newRow("status at bus address")
+            << ZbudujRamke(1, 0x4A, 0x42) << Qb(hubsim::buildFrame(1, 0x4A, 0x42, {1, 0, 0, 0, 0, 0}));
+        QTest::newRow("end of search, reply equals request")
+            << ZbudujRamke(1, 0x47, 0xF9) << ZbudujRamke(1, 0x47, 0xF9);
     }
 
     void replyArrivesWhole() {

@@ -58,7 +58,7 @@ class TestUdpTransport : public QObject {
         return t;
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         adresMartwy = qEnvironmentVariable("HUBSIM_ADDR_DEAD");
         adresHuba = qEnvironmentVariable("HUBSIM_ADDR_HUB");
@@ -133,7 +133,8 @@ private slots:
         }
     }
 
-    // The frame checks both as a whole and cut at the 1000-byte buffer; only a bound on the length refuses it.
+    // The frame checks both as a whole and cut at the 1000-byte buffer; only a bound on the length refuses
+    // it.
     void lengthFieldBeyondBufferRefused() {
         hub->injectOnce(hubsim::Fault::OversizedLength);
         const QByteArray zadanie = ZbudujRamke(1, 0x46, 0x04);
@@ -176,7 +177,8 @@ private slots:
         QFETCH(int, dlugosc);
         UruchomHub(rozgloszenie);
         QUdpSocket swiadek;
-        QVERIFY(swiadek.bind(QHostAddress::AnyIPv4, k->PortUDP, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+        QVERIFY(swiadek.bind(QHostAddress::AnyIPv4, k->PortUDP,
+                             QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
         QByteArray odpowiedz;
         QCOMPARE(k->WymienRamke(zadanie, dlugosc, Lan(kNumer), odpowiedz), KOD_OK);
         QCOMPARE(odpowiedz.size(), dlugosc);
@@ -228,7 +230,8 @@ private slots:
         hubsim::UdpEndpoint udpDrugi(drugi, o);
         for (uint32_t nr : {kNumer, 54321u, kNumer}) {
             uint32_t soft = 0, odczytany = 0;
-            QCOMPARE(k->OdczytajSoftSentaro(soft, odczytany, static_cast<uint8_t>(nr), Lan(nr), 14), int32_t(KOD_OK));
+            QCOMPARE(k->OdczytajSoftSentaro(soft, odczytany, static_cast<uint8_t>(nr), Lan(nr), 14),
+                     int32_t(KOD_OK));
             QCOMPARE(odczytany, nr);
         }
         QCOMPARE(drugi.requestCount(), size_t(1));
@@ -257,7 +260,8 @@ private slots:
         QUdpSocket wylaczny;
         QVERIFY(wylaczny.bind(QHostAddress::AnyIPv4, k->PortUDP, QAbstractSocket::DontShareAddress));
         QByteArray odpowiedz;
-        QVERIFY_THROWS_EXCEPTION(TBladGniazda, k->WymienRamke(ZbudujRamke(1, 0x46, 0x04), 13, Lan(kNumer), odpowiedz));
+        QVERIFY_THROWS_EXCEPTION(TBladGniazda,
+                                 k->WymienRamke(ZbudujRamke(1, 0x46, 0x04), 13, Lan(kNumer), odpowiedz));
         QVERIFY(!k->JESTKOMLAN.load());
         QCOMPARE(hub->requestCount(), size_t(0));
     }

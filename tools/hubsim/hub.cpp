@@ -15,9 +15,13 @@ constexpr uint16_t kOversized = 1500;
 // What of a frame fits a 1000-byte receive buffer after the 4-byte envelope.
 constexpr size_t kCutFrame = 996;
 
-bool emptySlot(uint16_t raw) { return raw == 0x0000 || raw == 0xFFFF; }
+bool emptySlot(uint16_t raw) {
+    return raw == 0x0000 || raw == 0xFFFF;
+}
 
-uint16_t be16(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] << 8 | b[at + 1]); }
+uint16_t be16(const Bytes& b, size_t at) {
+    return static_cast<uint16_t>(b[at] << 8 | b[at + 1]);
+}
 
 void putBe16(Bytes& b, uint16_t v) {
     b.push_back(static_cast<uint8_t>(v >> 8));
@@ -211,7 +215,8 @@ int Hub::addSensor(const Sensor& s) {
 
 void Hub::setSensor(const Sensor& s) {
     std::lock_guard l(mu_);
-    auto it = std::find_if(sensors_.begin(), sensors_.end(), [&](const Sensor& x) { return x.serial == s.serial; });
+    auto it =
+        std::find_if(sensors_.begin(), sensors_.end(), [&](const Sensor& x) { return x.serial == s.serial; });
     if (it != sensors_.end()) {
         *it = s;
     } else {
@@ -365,9 +370,13 @@ void Hub::append(const Bytes& bytes, Transport via) {
     }
 }
 
-void Hub::logRequest(const Bytes& bytes, Transport via) { append(bytes, via); }
+void Hub::logRequest(const Bytes& bytes, Transport via) {
+    append(bytes, via);
+}
 
-Bytes Hub::handle(const Bytes& request) { return respond(request, Transport::Direct).frame; }
+Bytes Hub::handle(const Bytes& request) {
+    return respond(request, Transport::Direct).frame;
+}
 
 Fault Hub::nextFault() {
     if (!once_.empty()) {
@@ -508,15 +517,16 @@ Bytes Hub::answer(const Bytes& f, Transport via) {
             std::tm tm{};
             gmtime_r(&t, &tm);
             c = {static_cast<uint8_t>(tm.tm_year % 100), static_cast<uint8_t>(tm.tm_mon + 1),
-                 static_cast<uint8_t>(tm.tm_mday), static_cast<uint8_t>(tm.tm_hour),
-                 static_cast<uint8_t>(tm.tm_min), static_cast<uint8_t>(tm.tm_sec)};
+                 static_cast<uint8_t>(tm.tm_mday),       static_cast<uint8_t>(tm.tm_hour),
+                 static_cast<uint8_t>(tm.tm_min),        static_cast<uint8_t>(tm.tm_sec)};
         }
         return buildFrame(a, fn, reg, Bytes(c.begin(), c.end()));
     }
     if (fn == kWrite && reg == 0x04 && n == 6) {
         if (validDate(data.data())) {
             clockOffset_ = std::chrono::seconds(
-                naiveFromFields({2000 + data[0], data[1], data[2], data[3], data[4], data[5]}) - localNaiveNow());
+                naiveFromFields({2000 + data[0], data[1], data[2], data[3], data[4], data[5]}) -
+                localNaiveNow());
         }
         return echo;
     }

@@ -31,19 +31,19 @@ inline constexpr size_t kMaxFrame = 227;
 // One radio sensor as the hub reports it in a 33-byte reading reply.
 struct Sensor {
     uint16_t serial = 0;
-    uint8_t kind = 0;        // 4 counter, 6 scaled value, 9 two-state input, other: temperature/humidity
-    int16_t value = 0;       // main value, tenths of a degree for temperature sensors
-    uint8_t humidity = 0;    // humidity %, decimal places (kind 6) or state (kind 9)
-    int16_t third = 0;       // parent node number, read by the PC also as the signed third value
+    uint8_t kind = 0;     // 4 counter, 6 scaled value, 9 two-state input, other: temperature/humidity
+    int16_t value = 0;    // main value, tenths of a degree for temperature sensors
+    uint8_t humidity = 0; // humidity %, decimal places (kind 6) or state (kind 9)
+    int16_t third = 0;    // parent node number, read by the PC also as the signed third value
     uint16_t ageMinutes = 0;
     uint8_t signal = 100;
     uint8_t battery = 100;
-    uint8_t flags = 0;       // bits 0..2
-    uint8_t aux = 0;         // auxiliary byte, 0..100 when valid
+    uint8_t flags = 0; // bits 0..2
+    uint8_t aux = 0;   // auxiliary byte, 0..100 when valid
     uint8_t errorFlag = 0;
-    int32_t counter = 0;     // kind 4
-    uint32_t page = 0;       // 24 bits are sent
-    bool answers = true;     // false: reading requests for it get no reply
+    int32_t counter = 0; // kind 4
+    uint32_t page = 0;   // 24 bits are sent
+    bool answers = true; // false: reading requests for it get no reply
 };
 
 enum class Fault {
@@ -94,7 +94,7 @@ Bytes fromHex(const std::string& text);
 
 // The hub's state and command set. Thread-safe: every member locks one mutex.
 class Hub {
-public:
+  public:
     // softWord: firmware in bits 0..15, kind in 16..23, model variant in 24..31.
     explicit Hub(uint32_t serial = 12345, uint32_t softWord = 0x03340102, uint8_t busAddress = 1);
 
@@ -170,7 +170,7 @@ public:
     void setSilent(bool silent);
     void clearFaults();
 
-private:
+  private:
     Bytes answer(const Bytes& f, Transport via);
     void append(const Bytes& bytes, Transport via);
     Fault nextFault();
@@ -213,7 +213,7 @@ private:
 // discards. The client may open and close the slave around every exchange. The destructor stops the
 // thread and removes the symlink. Throws std::runtime_error when the terminal cannot be made.
 class PtyEndpoint {
-public:
+  public:
     PtyEndpoint(Hub* hub, std::string linkPath);
     ~PtyEndpoint();
     PtyEndpoint(const PtyEndpoint&) = delete;
@@ -226,7 +226,7 @@ public:
     // Replies written to the terminal so far, late ones included.
     int sent() const { return sent_.load(); }
 
-private:
+  private:
     void serve();
 
     Hub* hub_;
@@ -252,7 +252,7 @@ struct UdpOptions {
 // addressed to this hub (its serial or every hub) reach the request log.
 // Throws std::runtime_error when the socket (or the namespace) cannot be set up.
 class UdpEndpoint {
-public:
+  public:
     explicit UdpEndpoint(Hub& hub, UdpOptions options = {});
     ~UdpEndpoint();
     UdpEndpoint(const UdpEndpoint&) = delete;
@@ -260,7 +260,7 @@ public:
 
     uint16_t port() const { return options_.port; }
 
-private:
+  private:
     void serve();
     void setup();
 

@@ -177,12 +177,14 @@ int main(int argc, char** argv) {
             if (f.size() != 2) {
                 usageError("--lan-status needs S:T");
             }
-            hub.setLanStatus(static_cast<uint8_t>(number(f[0], 0, 255)), static_cast<uint8_t>(number(f[1], 0, 255)));
+            hub.setLanStatus(static_cast<uint8_t>(number(f[0], 0, 255)),
+                             static_cast<uint8_t>(number(f[1], 0, 255)));
         } else if (o == "--fault") {
             hub.setPersistentFault(faultFrom(value()));
         } else if (o == "--fault-once") {
             const auto f = fields(value());
-            hub.injectOnce(faultFrom(f.empty() ? "" : f[0]), f.size() > 1 ? static_cast<int>(number(f[1], 1, 1000000)) : 1);
+            hub.injectOnce(faultFrom(f.empty() ? "" : f[0]),
+                           f.size() > 1 ? static_cast<int>(number(f[1], 1, 1000000)) : 1);
         } else if (o == "--random-faults") {
             const auto f = fields(value());
             if (f.size() != 2) {

@@ -21,11 +21,13 @@ constexpr uint32_t kEveryHub = 0xFFFFFFFF;
 // A broadcast comes back to the sender within this time or not at all.
 constexpr auto kEchoWindow = std::chrono::milliseconds(1000);
 
-std::string errnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string errnoText(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
 
 uint32_t le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 } // namespace
@@ -145,7 +147,8 @@ void UdpEndpoint::serve() {
             echoes.pop_front();
         }
         // Each broadcast comes back once; consuming the match lets a byte-identical request through later.
-        const auto echo = std::find_if(echoes.begin(), echoes.end(), [&](const Sent& s) { return s.bytes == datagram; });
+        const auto echo =
+            std::find_if(echoes.begin(), echoes.end(), [&](const Sent& s) { return s.bytes == datagram; });
         if (echo != echoes.end()) {
             echoes.erase(echo);
             continue;
