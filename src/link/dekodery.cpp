@@ -32,8 +32,8 @@ bool DekodujCzas(const QByteArray& odp, TDateTime& czas) {
     if (odp.size() < DLUGOSC_ODP_CZAS) {
         return false;
     }
-    return ZlozDataCzas(2000 + Bajt(odp, 5), Bajt(odp, 6), Bajt(odp, 7), Bajt(odp, 8), Bajt(odp, 9), Bajt(odp, 10),
-                        czas);
+    return ZlozDataCzas(2000 + Bajt(odp, 5), Bajt(odp, 6), Bajt(odp, 7), Bajt(odp, 8), Bajt(odp, 9),
+                        Bajt(odp, 10), czas);
 }
 
 QByteArray DaneCzasu(TDateTime czas) {

@@ -33,8 +33,12 @@ inline constexpr int WIEK_ZGUBIONEGO_MIN = 1092;
 bool DekodujSoft(const QByteArray& odp, uint32_t& data, uint32_t& nrseryjny);
 
 // Hub kind (bits 16..23) and model variant (bits 24..31) of a soft word.
-inline uint8_t RodzajCentrali(uint32_t soft) { return static_cast<uint8_t>((soft >> 16) & 0xFF); }
-inline uint8_t WariantCentrali(uint32_t soft) { return static_cast<uint8_t>(soft >> 24); }
+inline uint8_t RodzajCentrali(uint32_t soft) {
+    return static_cast<uint8_t>((soft >> 16) & 0xFF);
+}
+inline uint8_t WariantCentrali(uint32_t soft) {
+    return static_cast<uint8_t>(soft >> 24);
+}
 // "VELTRA", or the KLD model name for kind 0x34.
 QString NazwaModelu(uint8_t rodzaj, uint8_t wariant);
 

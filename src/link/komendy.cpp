@@ -52,7 +52,8 @@ int32_t TFkomunikacja::OdczytajSoftSentaro(uint32_t& data, uint32_t& nrseryjny, 
     return Soft(*this, data, nrseryjny, adres, trans, typ, nullptr);
 }
 
-int32_t TFkomunikacja::OdczytajCzasCentralkiRadiowej(TDateTime& czas, uint8_t adres, const TParamTrans& trans) {
+int32_t TFkomunikacja::OdczytajCzasCentralkiRadiowej(TDateTime& czas, uint8_t adres,
+                                                     const TParamTrans& trans) {
     QByteArray odp;
     const int32_t wynik = Wymien(*this, adres, FUNKCJA_ODCZYT, 0x04, {}, DLUGOSC_ODP_CZAS, trans, odp);
     if (wynik != KOD_OK) {
@@ -93,8 +94,8 @@ int32_t TFkomunikacja::OdczytajPamiecRadioSentaro(QByteArray& data, uint8_t adre
     return Bajt(odp, 1) == FUNKCJA_ODCZYT ? KOD_OK : KOD_ZLA_FUNKCJA;
 }
 
-int32_t TFkomunikacja::odczytRadioSentaro(QByteArray& r, TDanePAVO& dane, uint8_t adres, int32_t nr_w_centrali,
-                                          const TParamTrans& trans, bool drugikanal) {
+int32_t TFkomunikacja::odczytRadioSentaro(QByteArray& r, TDanePAVO& dane, uint8_t adres,
+                                          int32_t nr_w_centrali, const TParamTrans& trans, bool drugikanal) {
     // Only the first channel's layout is known; the second is asked for and decoded alike.
     Q_UNUSED(drugikanal);
     dane.flagaBledu = 0;
@@ -173,18 +174,21 @@ int32_t TFkomunikacja::OdczytajCzasCentralkiRadiowejPonow(TDateTime& czas, uint8
                  [&] { return OdczytajCzasCentralkiRadiowej(czas, adres, trans); });
 }
 
-int32_t TFkomunikacja::ZapiszCzasCentralkiSentaroPonow(TDateTime& czas, uint8_t adres, const TParamTrans& trans) {
+int32_t TFkomunikacja::ZapiszCzasCentralkiSentaroPonow(TDateTime& czas, uint8_t adres,
+                                                       const TParamTrans& trans) {
     return Ponow(TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
                  [&] { return ZapiszCzasCentralkiSentaro(czas, adres, trans); });
 }
 
-int32_t TFkomunikacja::OdczytajPamiecRadioSentaroPonow(QByteArray& data, uint8_t adres, const TParamTrans& trans) {
+int32_t TFkomunikacja::OdczytajPamiecRadioSentaroPonow(QByteArray& data, uint8_t adres,
+                                                       const TParamTrans& trans) {
     return Ponow(TPolitykaCzasu::Lacze, PROBY, PAUZA_MS,
                  [&] { return OdczytajPamiecRadioSentaro(data, adres, trans); });
 }
 
 int32_t TFkomunikacja::odczytRadioSentaroPonow(QByteArray& r, TDanePAVO& dane, uint8_t adres,
-                                               int32_t nr_w_centrali, const TParamTrans& trans, bool drugikanal) {
+                                               int32_t nr_w_centrali, const TParamTrans& trans,
+                                               bool drugikanal) {
     dane.sygnal_bateria = 0;
     const int32_t wynik = Ponow(TPolitykaCzasu::Stala, PROBY, PAUZA_MS, [&] {
         return odczytRadioSentaro(r, dane, adres, nr_w_centrali, trans, drugikanal);
@@ -200,7 +204,8 @@ int32_t TFkomunikacja::UsunCzujnikZCentraliRadioSentaroPonow(int32_t nr_w_centr,
 }
 
 int32_t TFkomunikacja::UruchomPonownieVELTRAPonow(uint8_t adres, const TParamTrans& trans) {
-    return Ponow(TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS, [&] { return UruchomPonownieVELTRA(adres, trans); });
+    return Ponow(TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
+                 [&] { return UruchomPonownieVELTRA(adres, trans); });
 }
 
 int32_t TFkomunikacja::OdczytajStatusLANVeltraPonow(int32_t& status, int32_t& typSMS, uint8_t adres,
@@ -210,7 +215,8 @@ int32_t TFkomunikacja::OdczytajStatusLANVeltraPonow(int32_t& status, int32_t& ty
 }
 
 int32_t TFkomunikacja::UstawWyszukiwanieVEltraPonow(uint8_t adres, const TParamTrans& trans) {
-    return Ponow(TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS, [&] { return UstawWyszukiwanieVEltra(adres, trans); });
+    return Ponow(TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
+                 [&] { return UstawWyszukiwanieVEltra(adres, trans); });
 }
 
 int32_t TFkomunikacja::TrybSzukaniaVELTRAPonow(int32_t tryb, uint8_t adres, const TParamTrans& trans) {
@@ -224,9 +230,12 @@ int32_t TFkomunikacja::KoniecWyszukiwanieVEltraPonow(uint8_t adres, const TParam
 }
 
 int32_t TFkomunikacja::OdczytajETHVEltraPonow(eth_config_t& dane, uint8_t adres, const TParamTrans& trans) {
-    return Ponow(TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS, [&] { return OdczytajETHVEltra(dane, adres, trans); });
+    return Ponow(TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
+                 [&] { return OdczytajETHVEltra(dane, adres, trans); });
 }
 
-int32_t TFkomunikacja::ZapiszETHVEltraPonow(const eth_config_t& dane, uint8_t adres, const TParamTrans& trans) {
-    return Ponow(TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS, [&] { return ZapiszETHVEltra(dane, adres, trans); });
+int32_t TFkomunikacja::ZapiszETHVEltraPonow(const eth_config_t& dane, uint8_t adres,
+                                            const TParamTrans& trans) {
+    return Ponow(TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
+                 [&] { return ZapiszETHVEltra(dane, adres, trans); });
 }

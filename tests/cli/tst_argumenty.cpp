@@ -1,18 +1,49 @@
 #include "argumenty.h"
+#include "pomoc.h"
 
 #include <QtTest>
 
 class TestArgumenty : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void odrzucone_data();
     void odrzucone();
     void przyjete_data();
     void przyjete();
     void maska_data();
     void maska();
+    void pomocOpisujeToCoParserPrzyjmuje();
 };
+
+// The help is the only description of the command line; it must not drift from the parser.
+void TestArgumenty::pomocOpisujeToCoParserPrzyjmuje() {
+    for (const auto& k : Pomoc().komendy) {
+        QStringList argumenty{"--port", "/dev/x", "--json", k.nazwa};
+        if (!k.argumenty.isEmpty()) {
+            argumenty << "7";
+        }
+        TZlecenie z;
+        QString blad;
+        QVERIFY2(CzytajArgumenty(argumenty, z, blad), qPrintable(k.nazwa + ": " + blad));
+        for (const auto& o : k.opcje) {
+            TZlecenie zo;
+            const QStringList zOpcja =
+                argumenty +
+                (o.argument.isEmpty() ? QStringList{o.nazwa} : QStringList{o.nazwa, "255.255.255.0"});
+            const bool przyjeta = CzytajArgumenty(zOpcja, zo, blad);
+            QVERIFY2(przyjeta || !blad.contains("unknown option"), qPrintable(o.nazwa + ": " + blad));
+        }
+    }
+    for (const auto& o : Pomoc().opcje) {
+        TZlecenie z;
+        QString blad;
+        CzytajArgumenty(QStringList{"ports", o.nazwa} +
+                            (o.argument.isEmpty() ? QStringList{} : QStringList{"1"}),
+                        z, blad);
+        QVERIFY2(!blad.contains("unknown option"), qPrintable(o.nazwa));
+    }
+}
 
 void TestArgumenty::odrzucone_data() {
     QTest::addColumn<QStringList>("argumenty");
@@ -21,7 +52,8 @@ void TestArgumenty::odrzucone_data() {
     QTest::newRow("no command") << QStringList{"--json"} << "no command";
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << "unknown command";
     QTest::newRow("unknown option") << p + QStringList{"info", "--fast"} << "unknown option";
-    QTest::newRow("hub command without a link") << QStringList{"info"} << "needs --port DEVICE or --lan SERIAL";
+    QTest::newRow("hub command without a link")
+        << QStringList{"info"} << "needs --port DEVICE or --lan SERIAL";
     QTest::newRow("both links") << QStringList{"--port", "/dev/x", "--lan", "5", "info"} << "not both";
     QTest::newRow("address 256") << p + QStringList{"--address", "256", "info"} << "from 0 to 255";
     QTest::newRow("address negative") << p + QStringList{"--address", "-1", "info"} << "from 0 to 255";
@@ -38,15 +70,18 @@ void TestArgumenty::odrzucone_data() {
     QTest::newRow("remove text") << p + QStringList{"remove", "12a"} << "from 1 to 65534";
     QTest::newRow("remove two") << p + QStringList{"remove", "1", "2"} << "one sensor serial";
     QTest::newRow("extra argument") << p + QStringList{"status", "now"} << "unexpected argument";
-    QTest::newRow("ip with five parts") << p + QStringList{"net", "--ip", "1.2.3.4.5"} << "not an IPv4 address";
+    QTest::newRow("ip with five parts")
+        << p + QStringList{"net", "--ip", "1.2.3.4.5"} << "not an IPv4 address";
     QTest::newRow("ip part 256") << p + QStringList{"net", "--ip", "10.0.0.256"} << "not an IPv4 address";
     QTest::newRow("ip empty part") << p + QStringList{"net", "--ip", "10..0.1"} << "not an IPv4 address";
     QTest::newRow("ip long part") << p + QStringList{"net", "--ip", "10.0.0.0001"} << "not an IPv4 address";
     QTest::newRow("gateway text") << p + QStringList{"net", "--gateway", "router"} << "not an IPv4 address";
-    QTest::newRow("mask with a hole") << p + QStringList{"net", "--mask", "255.0.255.0"} << "not a subnet mask";
+    QTest::newRow("mask with a hole")
+        << p + QStringList{"net", "--mask", "255.0.255.0"} << "not a subnet mask";
     QTest::newRow("pan 256") << p + QStringList{"net", "--pan", "256"} << "from 0 to 255";
     QTest::newRow("dhcp and static") << p + QStringList{"net", "--dhcp", "--static"} << "exclude each other";
-    QTest::newRow("net option elsewhere") << p + QStringList{"status", "--pan", "3"} << "belongs to the net command";
+    QTest::newRow("net option elsewhere")
+        << p + QStringList{"status", "--pan", "3"} << "belongs to the net command";
     QTest::newRow("set elsewhere") << p + QStringList{"net", "--set"} << "belongs to the clock command";
     QTest::newRow("seconds 0") << p + QStringList{"pair", "--seconds", "0"} << "from 1 to 3600";
     QTest::newRow("ws elsewhere") << p + QStringList{"sensors", "--ws"} << "belongs to the pair command";
@@ -67,11 +102,12 @@ void TestArgumenty::przyjete_data() {
     QTest::addColumn<int>("adres");
     QTest::newRow("ports needs no link") << QStringList{"ports"} << "ports" << 1;
     QTest::newRow("discover, options after") << QStringList{"discover", "--json"} << "discover" << 1;
-    QTest::newRow("info on a serial port uses 246") << QStringList{"--port", "/dev/x", "info"} << "info" << 246;
+    QTest::newRow("info on a serial port uses 246")
+        << QStringList{"--port", "/dev/x", "info"} << "info" << 246;
     QTest::newRow("other commands use 1") << QStringList{"--port", "/dev/x", "status"} << "status" << 1;
     QTest::newRow("LAN uses the serial's low byte") << QStringList{"--lan", "1234", "info"} << "info" << 210;
-    QTest::newRow("explicit address wins") << QStringList{"--lan", "1234", "--address", "0", "sensors"} << "sensors"
-                                           << 0;
+    QTest::newRow("explicit address wins")
+        << QStringList{"--lan", "1234", "--address", "0", "sensors"} << "sensors" << 0;
     QTest::newRow("largest serial") << QStringList{"--lan", "4294967295", "status"} << "status" << 255;
     QTest::newRow("help alone") << QStringList{"--help"} << "" << 1;
 }

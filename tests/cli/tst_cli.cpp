@@ -70,9 +70,7 @@ class TestCli : public QObject {
         }
     }
 
-    void UruchomNaPorcie(QStringList argumenty = {}) {
-        Uruchom(QStringList{"--pty", port} + argumenty);
-    }
+    void UruchomNaPorcie(QStringList argumenty = {}) { Uruchom(QStringList{"--pty", port} + argumenty); }
 
     TWynik Cli(const QStringList& argumenty, const QStringList& srodowisko = {}) {
         QProcess p;
@@ -124,7 +122,7 @@ class TestCli : public QObject {
         return lista;
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY(katalog.isValid());
         port = katalog.filePath(QStringLiteral("hub"));
@@ -141,8 +139,8 @@ private slots:
     void pomoc() {
         const TWynik w = Cli({"--help"});
         QCOMPARE(w.kod, 0);
-        for (const char* komenda : {"ports", "discover", "info", "sensors", "remove", "restart", "status", "clock",
-                                    "net", "pair", "--json", "--address", "--lan", "--port"}) {
+        for (const char* komenda : {"ports", "discover", "info", "sensors", "remove", "restart", "status",
+                                    "clock", "net", "pair", "--json", "--address", "--lan", "--port"}) {
             QVERIFY2(w.wyjscie.contains(komenda), komenda);
         }
         QVERIFY(w.bledy.isEmpty());
@@ -233,7 +231,8 @@ private slots:
         QCOMPARE(lista.size(), 2);
         const QJsonObject brak = lista[1].toObject();
         QCOMPARE(brak["serial"].toInt(), 42);
-        QCOMPARE(brak["values"].toArray(), (QJsonArray{"no-reading", "no-reading", "no-reading", "no-reading"}));
+        QCOMPARE(brak["values"].toArray(),
+                 (QJsonArray{"no-reading", "no-reading", "no-reading", "no-reading"}));
         QVERIFY(brak["kind"].isNull());
     }
 
@@ -273,11 +272,14 @@ private slots:
 
     void siec() {
         UruchomNaPorcie();
-        TWynik w = NaPorcie({"net", "--static", "--ip", "192.168.1.10", "--mask", "255.255.255.0", "--gateway",
-                             "192.168.1.1", "--pan", "7"});
+        TWynik w = NaPorcie({"net", "--static", "--ip", "192.168.1.10", "--mask", "255.255.255.0",
+                             "--gateway", "192.168.1.1", "--pan", "7"});
         QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
-        const QJsonObject oczekiwany{{"dhcp", false}, {"ip", "192.168.1.10"}, {"mask", "255.255.255.0"},
-                                     {"gateway", "192.168.1.1"}, {"pan_id", 7}};
+        const QJsonObject oczekiwany{{"dhcp", false},
+                                     {"ip", "192.168.1.10"},
+                                     {"mask", "255.255.255.0"},
+                                     {"gateway", "192.168.1.1"},
+                                     {"pan_id", 7}};
         QCOMPARE(w.json(), oczekiwany);
         w = NaPorcie({"net"});
         QCOMPARE(w.json(), oczekiwany);
@@ -299,7 +301,8 @@ private slots:
     void parowanie() {
         QFETCH(bool, ws);
         UruchomNaPorcie({"--sensor", "42:0:1:1", "--join", "4800:0:215:40:2"});
-        const TWynik w = NaPorcie(QStringList{"pair", "--seconds", "3"} + (ws ? QStringList{"--ws"} : QStringList{}));
+        const TWynik w =
+            NaPorcie(QStringList{"pair", "--seconds", "3"} + (ws ? QStringList{"--ws"} : QStringList{}));
         QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
         QCOMPARE(w.json()["new_sensors"].toArray(), QJsonArray{4800});
         const auto tryby = Zadania(0x47, 0xF6);
@@ -324,8 +327,9 @@ private slots:
         const QJsonArray huby = w.json()["hubs"].toArray();
         QCOMPARE(huby.size(), 1);
         const QString ipCentrali = qEnvironmentVariable("HUBSIM_ADDR_HUB").section('.', 0, 2) + ".2";
-        QCOMPARE(huby[0].toObject(),
-                 (QJsonObject{{"serial", 1234}, {"firmware", 258}, {"model", "KLD-02-HD"}, {"ip", ipCentrali}}));
+        QCOMPARE(
+            huby[0].toObject(),
+            (QJsonObject{{"serial", 1234}, {"firmware", 258}, {"model", "KLD-02-HD"}, {"ip", ipCentrali}}));
 
         w = Cli({"--json", "--timeout", "300", "--lan", "1234", "status"});
         QVERIFY2(w.kod == 0, qPrintable(Opis(w)));

@@ -24,7 +24,7 @@ QByteArray Bajt1(int v) {
 class TestDekodery : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void odczytWartosci_data();
     void odczytWartosci();
     void odczytPolaPomocnicze();
@@ -59,8 +59,8 @@ void TestDekodery::odczytWartosci_data() {
 
     const QByteArray o = PustyOdczyt();
     const auto sygnal = std::make_pair(16, Bajt1(0xC5)); // bit 7 is not part of the level
-    QTest::newRow("temp-hum 23.4 / 55") << Zmien(o, {{9, BE16(0x00EA)}, {11, Bajt1(0x37)}, sygnal})
-                                        << 23.4 << 55.0 << 0.0 << 2 << 0.0 << 0x45 << false;
+    QTest::newRow("temp-hum 23.4 / 55") << Zmien(o, {{9, BE16(0x00EA)}, {11, Bajt1(0x37)}, sygnal}) << 23.4
+                                        << 55.0 << 0.0 << 2 << 0.0 << 0x45 << false;
     QTest::newRow("temp-hum, humidity 0 stays 0 in the command")
         << Zmien(o, {{9, BE16(0x00EA)}}) << 23.4 << 0.0 << 0.0 << 2 << 0.0 << 0 << false;
     QTest::newRow("temp-hum negative, third value")
@@ -69,17 +69,17 @@ void TestDekodery::odczytWartosci_data() {
     QTest::newRow("temp-hum, humidity above 100 is absent")
         << Zmien(o, {{11, Bajt1(101)}}) << 0.0 << BRAK_WILGOTNOSCI << 0.0 << 2 << 0.0 << 0 << false;
     QTest::newRow("temp-hum error value, age 1091")
-        << Zmien(o, {{9, BE16(0xF448)}, {12, BE16(1091)}, sygnal}) << BLAD_CZUJNIKA << 0.0 << 0.0 << 2 << 1091.0
-        << 0 << false;
+        << Zmien(o, {{9, BE16(0xF448)}, {12, BE16(1091)}, sygnal}) << BLAD_CZUJNIKA << 0.0 << 0.0 << 2
+        << 1091.0 << 0 << false;
     QTest::newRow("temp-hum error value, age 1092 is lost")
         << Zmien(o, {{9, BE16(-3000)}, {12, BE16(1092)}}) << CZUJNIK_ZGUBIONY << 0.0 << 0.0 << 2 << 0.0 << 0
         << false;
     QTest::newRow("temp-hum valid value, age 1092 is not lost")
         << Zmien(o, {{9, BE16(215)}, {12, BE16(1092)}}) << 21.5 << 0.0 << 0.0 << 2 << 1092.0 << 0 << false;
-    QTest::newRow("temp-hum third value -3000")
-        << Zmien(o, {{7, BE16(-3000)}, {9, BE16(10)}}) << 1.0 << 0.0 << BLAD_CZUJNIKA << 2 << 0.0 << 0 << false;
-    QTest::newRow("age 300 keeps the signal") << Zmien(o, {{12, BE16(300)}, sygnal}) << 0.0 << 0.0 << 0.0 << 2
-                                              << 300.0 << 0x45 << false;
+    QTest::newRow("temp-hum third value -3000") << Zmien(o, {{7, BE16(-3000)}, {9, BE16(10)}}) << 1.0 << 0.0
+                                                << BLAD_CZUJNIKA << 2 << 0.0 << 0 << false;
+    QTest::newRow("age 300 keeps the signal")
+        << Zmien(o, {{12, BE16(300)}, sygnal}) << 0.0 << 0.0 << 0.0 << 2 << 300.0 << 0x45 << false;
     QTest::newRow("age 301 zeroes the signal")
         << Zmien(o, {{12, BE16(301)}, sygnal}) << 0.0 << 0.0 << 0.0 << 2 << 301.0 << 0 << false;
     QTest::newRow("scaled 1234, 2 places") << Zmien(o, {{19, Bajt1(6)}, {9, BE16(1234)}, {11, Bajt1(2)}})
@@ -89,22 +89,21 @@ void TestDekodery::odczytWartosci_data() {
     QTest::newRow("scaled error value is not scaled")
         << Zmien(o, {{19, Bajt1(6)}, {9, BE16(-3000)}, {11, Bajt1(1)}}) << BLAD_CZUJNIKA << 0.0 << 0.0 << 2
         << 0.0 << 0 << false;
-    QTest::newRow("scaled, 255 places")
-        << Zmien(o, {{19, Bajt1(6)}, {9, BE16(-32768)}, {11, Bajt1(255)}}) << -32768e-255 << 0.0 << 0.0 << 2
-        << 0.0 << 0 << false;
+    QTest::newRow("scaled, 255 places") << Zmien(o, {{19, Bajt1(6)}, {9, BE16(-32768)}, {11, Bajt1(255)}})
+                                        << -32768e-255 << 0.0 << 0.0 << 2 << 0.0 << 0 << false;
     QTest::newRow("two-state on") << Zmien(o, {{19, Bajt1(9)}, {11, Bajt1(1)}, {9, BE16(500)}}) << 1.0 << 1.0
                                   << 0.0 << 0 << 0.0 << 0 << true;
-    QTest::newRow("two-state off") << Zmien(o, {{19, Bajt1(9)}}) << 0.0 << 0.0 << 0.0 << 0 << 0.0 << 0 << false;
+    QTest::newRow("two-state off") << Zmien(o, {{19, Bajt1(9)}}) << 0.0 << 0.0 << 0.0 << 0 << 0.0 << 0
+                                   << false;
     QTest::newRow("two-state 127, age 1092 is lost")
         << Zmien(o, {{19, Bajt1(9)}, {11, Bajt1(127)}, {12, BE16(1092)}}) << CZUJNIK_ZGUBIONY
         << BRAK_WILGOTNOSCI << 0.0 << 0 << 0.0 << 0 << false;
-    QTest::newRow("two-state 127, age 1091")
-        << Zmien(o, {{19, Bajt1(9)}, {11, Bajt1(127)}, {12, BE16(1091)}}) << 127.0 << BRAK_WILGOTNOSCI << 0.0
-        << 0 << 1091.0 << 0 << false;
+    QTest::newRow("two-state 127, age 1091") << Zmien(o, {{19, Bajt1(9)}, {11, Bajt1(127)}, {12, BE16(1091)}})
+                                             << 127.0 << BRAK_WILGOTNOSCI << 0.0 << 0 << 1091.0 << 0 << false;
     QTest::newRow("counter") << Zmien(o, {{19, Bajt1(4)}, {23, BE32(-70000)}, {9, BE16(99)}, {11, Bajt1(20)}})
                              << -70000.0 << 20.0 << 0.0 << 0 << 0.0 << 0 << false;
-    QTest::newRow("counter 10000 is an error")
-        << Zmien(o, {{19, Bajt1(4)}, {23, BE32(10000)}}) << BLAD_CZUJNIKA << 0.0 << 0.0 << 0 << 0.0 << 0 << false;
+    QTest::newRow("counter 10000 is an error") << Zmien(o, {{19, Bajt1(4)}, {23, BE32(10000)}})
+                                               << BLAD_CZUJNIKA << 0.0 << 0.0 << 0 << 0.0 << 0 << false;
     QTest::newRow("counter error, age 65535 is lost")
         << Zmien(o, {{19, Bajt1(4)}, {23, BE32(10000)}, {12, BE16(0xFFFF)}}) << CZUJNIK_ZGUBIONY << 0.0 << 0.0
         << 0 << 0.0 << 0 << false;
@@ -296,14 +295,14 @@ void TestDekodery::daneCzasu_data() {
     QTest::addColumn<QDateTime>("czas");
     QTest::addColumn<QByteArray>("dane");
     QTest::addColumn<QString>("poPowrocie");
-    QTest::newRow("milliseconds dropped") << QDateTime(QDate(2024, 5, 6), QTime(12, 34, 56, 999)) << Hex("18 05 06 0C 22 38")
-                                          << "2024-05-06T12:34:56";
-    QTest::newRow("2099 unchanged") << QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59)) << Hex("63 0C 1F 17 3B 3B")
-                                    << "2099-12-31T23:59:59";
-    QTest::newRow("1999 a century later") << QDateTime(QDate(1999, 1, 2), QTime(3, 4, 5)) << Hex("63 01 02 03 04 05")
-                                          << "2099-01-02T03:04:05";
-    QTest::newRow("2100 a century earlier") << QDateTime(QDate(2100, 3, 1), QTime(0, 0, 0)) << Hex("00 03 01 00 00 00")
-                                            << "2000-03-01T00:00:00";
+    QTest::newRow("milliseconds dropped") << QDateTime(QDate(2024, 5, 6), QTime(12, 34, 56, 999))
+                                          << Hex("18 05 06 0C 22 38") << "2024-05-06T12:34:56";
+    QTest::newRow("2099 unchanged") << QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59))
+                                    << Hex("63 0C 1F 17 3B 3B") << "2099-12-31T23:59:59";
+    QTest::newRow("1999 a century later")
+        << QDateTime(QDate(1999, 1, 2), QTime(3, 4, 5)) << Hex("63 01 02 03 04 05") << "2099-01-02T03:04:05";
+    QTest::newRow("2100 a century earlier")
+        << QDateTime(QDate(2100, 3, 1), QTime(0, 0, 0)) << Hex("00 03 01 00 00 00") << "2000-03-01T00:00:00";
 }
 
 void TestDekodery::daneCzasu() {
@@ -320,7 +319,8 @@ void TestDekodery::daneCzasu() {
 void TestDekodery::pamiecRadiowa_data() {
     QTest::addColumn<QByteArray>("odp");
     QTest::addColumn<QList<uint16_t>>("numery");
-    const QByteArray pusta = NaprawCrc(Hex("01 46 31 00 A7") + QByteArray(128, '\xFF') + QByteArray(34, '\x5A'));
+    const QByteArray pusta =
+        NaprawCrc(Hex("01 46 31 00 A7") + QByteArray(128, '\xFF') + QByteArray(34, '\x5A'));
     QTest::newRow("all 0xFFFF") << pusta << QList<uint16_t>{};
     QTest::newRow("all 0x0000") << Zmien(pusta, {{5, QByteArray(128, '\0')}}) << QList<uint16_t>{};
     QTest::newRow("0x0000 between two used")
@@ -363,19 +363,19 @@ void TestDekodery::odkrycie_data() {
     // Identity, header 01 4A AB 00 11, "Ok", serial 12345 LE, version 0x0102 LE, kind 0x34, variant 3, CRC.
     const QByteArray d = NaprawCrc(Hex("39 30 00 00 01 4A AB 00 11 4F 6B 39 30 00 00 02 01 34 03 00 00"));
     QTest::newRow("KLD-02-HD") << d << true << 12345u << 258u << "KLD-02-HD";
-    QTest::newRow("CRC is not tested") << d.left(19) + Hex("DE AD") << true << 12345u
-                                       << 258u << "KLD-02-HD";
+    QTest::newRow("CRC is not tested") << d.left(19) + Hex("DE AD") << true << 12345u << 258u << "KLD-02-HD";
     QTest::newRow("other kind") << Zmien(d, {{17, Hex("01 03")}}) << true << 12345u << 258u << "VELTRA";
     QTest::newRow("bytes above 127 keep offsets")
         << Zmien(d, {{11, Hex("FF FF FF FF FF FF")}}) << true << 0xFFFFFFFFu << 0xFFFFu << "KLD-02-HD";
     QTest::newRow("Ok at offset 8") << Zmien(d, {{8, Hex("4F 6B 00")}}) << false << 0u << 0u << "";
-    QTest::newRow("Ok first found before offset 9") << Zmien(d, {{2, Hex("4F 6B")}}) << false << 0u << 0u << "";
+    QTest::newRow("Ok first found before offset 9")
+        << Zmien(d, {{2, Hex("4F 6B")}}) << false << 0u << 0u << "";
     QTest::newRow("Ok later too") << d + "Ok" << true << 12345u << 258u << "KLD-02-HD";
     QTest::newRow("INVALID") << d + "INVALID" << false << 0u << 0u << "";
-    QTest::newRow("INVALID past the buffer") << d + QByteArray(79, ' ') + "INVALID" << true << 12345u << 258u
-                                             << "KLD-02-HD";
-    QTest::newRow("INVALID across the buffer end") << d + QByteArray(76, ' ') + "INVALID" << true << 12345u << 258u
-                                                   << "KLD-02-HD";
+    QTest::newRow("INVALID past the buffer")
+        << d + QByteArray(79, ' ') + "INVALID" << true << 12345u << 258u << "KLD-02-HD";
+    QTest::newRow("INVALID across the buffer end")
+        << d + QByteArray(76, ' ') + "INVALID" << true << 12345u << 258u << "KLD-02-HD";
 }
 
 void TestDekodery::odkrycie() {

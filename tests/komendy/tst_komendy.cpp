@@ -69,7 +69,7 @@ class TestKomendy : public QObject {
     // A request as hex with address 01; the address becomes the one under test and the CRC is repaired.
     QByteArray Zadanie(const char* hex) const { return Zmien(Hex(hex), {{0, QByteArray(1, char(adres))}}); }
 
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -149,9 +149,11 @@ void TestKomendy::zadaniaPolecen_data() {
     QTest::newRow("soft word, type 14") << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
         return k.OdczytajSoftSentaroPonow(u1, u2, a, t, 14);
     }) << Zadanie("01 4A AB 00 07 00 00");
-    QTest::newRow("soft word, other type") << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
-        return k.OdczytajSoftSentaroPonow(u1, u2, a, t, 13);
-    }) << Zadanie("01 4A 00 00 07 00 00");
+    QTest::newRow("soft word, other type")
+        << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
+               return k.OdczytajSoftSentaroPonow(u1, u2, a, t, 13);
+           })
+        << Zadanie("01 4A 00 00 07 00 00");
     QTest::newRow("clock read") << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
         return k.OdczytajCzasCentralkiRadiowejPonow(czas, a, t);
     }) << Zadanie("01 46 04 00 07 00 00");
@@ -177,9 +179,11 @@ void TestKomendy::zadaniaPolecen_data() {
     QTest::newRow("start pairing search") << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
         return k.UstawWyszukiwanieVEltraPonow(a, t);
     }) << Zadanie("01 47 FB 00 07 00 00");
-    QTest::newRow("search mode, low byte only") << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
-        return k.TrybSzukaniaVELTRAPonow(0x101, a, t);
-    }) << Zadanie("01 47 F6 00 08 01 00 00");
+    QTest::newRow("search mode, low byte only")
+        << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
+               return k.TrybSzukaniaVELTRAPonow(0x101, a, t);
+           })
+        << Zadanie("01 47 F6 00 08 01 00 00");
     QTest::newRow("end of search") << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
         return k.KoniecWyszukiwanieVEltraPonow(a, t);
     }) << Zadanie("01 47 F9 00 07 00 00");
@@ -264,7 +268,8 @@ void TestKomendy::pamiecRadiowa() {
 }
 
 void TestKomendy::odczytCzujnika() {
-    hub->addSensor({.serial = CZUJNIK, .kind = 0, .value = 0xEA, .humidity = 0x37, .ageMinutes = 10, .signal = 0xC5});
+    hub->addSensor(
+        {.serial = CZUJNIK, .kind = 0, .value = 0xEA, .humidity = 0x37, .ageMinutes = 10, .signal = 0xC5});
     TDanePAVO d;
     d.sygnal_bateria = 9;
     QByteArray r;
@@ -424,22 +429,34 @@ void TestKomendy::liczbaProbIPauzy_data() {
         QTest::newRow(nazwa) << p << proby << pauza;
     };
     using T = const TParamTrans&;
-    wiersz("soft word", 3, 20, [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajSoftSentaroPonow(u1, u2, a, t, 14); });
-    wiersz("clock read", 3, 100, [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajCzasCentralkiRadiowejPonow(czas, a, t); });
+    wiersz("soft word", 3, 20,
+           [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajSoftSentaroPonow(u1, u2, a, t, 14); });
+    wiersz("clock read", 3, 100,
+           [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajCzasCentralkiRadiowejPonow(czas, a, t); });
     wiersz("clock write", 3, 100, [](TFkomunikacja& k, uint8_t a, T t) {
         czas = Teraz();
         return k.ZapiszCzasCentralkiSentaroPonow(czas, a, t);
     });
-    wiersz("radio memory", 3, 100, [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajPamiecRadioSentaroPonow(bufor, a, t); });
-    wiersz("reading", 3, 100, [](TFkomunikacja& k, uint8_t a, T t) { return k.odczytRadioSentaroPonow(bufor, dane, a, 1, t); });
-    wiersz("removal", 2, 100, [](TFkomunikacja& k, uint8_t a, T t) { return k.UsunCzujnikZCentraliRadioSentaroPonow(1, a, t); });
-    wiersz("restart", 3, 100, [](TFkomunikacja& k, uint8_t a, T t) { return k.UruchomPonownieVELTRAPonow(a, t); });
-    wiersz("LAN status", 3, 100, [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajStatusLANVeltraPonow(i1, i2, a, t); });
-    wiersz("start search", 3, 100, [](TFkomunikacja& k, uint8_t a, T t) { return k.UstawWyszukiwanieVEltraPonow(a, t); });
-    wiersz("search mode", 3, 100, [](TFkomunikacja& k, uint8_t a, T t) { return k.TrybSzukaniaVELTRAPonow(1, a, t); });
-    wiersz("end search", 3, 100, [](TFkomunikacja& k, uint8_t a, T t) { return k.KoniecWyszukiwanieVEltraPonow(a, t); });
-    wiersz("record read", 3, 100, [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajETHVEltraPonow(rekord, a, t); });
-    wiersz("record write", 3, 100, [](TFkomunikacja& k, uint8_t a, T t) { return k.ZapiszETHVEltraPonow(rekord, a, t); });
+    wiersz("radio memory", 3, 100,
+           [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajPamiecRadioSentaroPonow(bufor, a, t); });
+    wiersz("reading", 3, 100,
+           [](TFkomunikacja& k, uint8_t a, T t) { return k.odczytRadioSentaroPonow(bufor, dane, a, 1, t); });
+    wiersz("removal", 2, 100,
+           [](TFkomunikacja& k, uint8_t a, T t) { return k.UsunCzujnikZCentraliRadioSentaroPonow(1, a, t); });
+    wiersz("restart", 3, 100,
+           [](TFkomunikacja& k, uint8_t a, T t) { return k.UruchomPonownieVELTRAPonow(a, t); });
+    wiersz("LAN status", 3, 100,
+           [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajStatusLANVeltraPonow(i1, i2, a, t); });
+    wiersz("start search", 3, 100,
+           [](TFkomunikacja& k, uint8_t a, T t) { return k.UstawWyszukiwanieVEltraPonow(a, t); });
+    wiersz("search mode", 3, 100,
+           [](TFkomunikacja& k, uint8_t a, T t) { return k.TrybSzukaniaVELTRAPonow(1, a, t); });
+    wiersz("end search", 3, 100,
+           [](TFkomunikacja& k, uint8_t a, T t) { return k.KoniecWyszukiwanieVEltraPonow(a, t); });
+    wiersz("record read", 3, 100,
+           [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajETHVEltraPonow(rekord, a, t); });
+    wiersz("record write", 3, 100,
+           [](TFkomunikacja& k, uint8_t a, T t) { return k.ZapiszETHVEltraPonow(rekord, a, t); });
 }
 
 // A reply with a bad CRC comes back at once, so the time spent is mostly the pauses.

@@ -48,7 +48,7 @@ QByteArray Odpowiedz(uint32_t nr, uint32_t soft = 0x03340102) {
 
 // Answers the first datagram it gets with a fixed series of datagrams, from inside the hub's namespace.
 class TCentralaSkryptowa {
-public:
+  public:
     TCentralaSkryptowa(const std::string& netns, QList<QByteArray> skrypt) : skrypt_(std::move(skrypt)) {
         std::promise<bool> gotowa;
         auto f = gotowa.get_future();
@@ -62,7 +62,7 @@ public:
     bool gotowa() const { return gotowa_; }
     QByteArray zadanie() const { return zadanie_; }
 
-private:
+  private:
     void Sluz(const std::string& netns, std::promise<bool>& gotowa) {
         const int ns = ::open(("/var/run/netns/" + netns).c_str(), O_RDONLY | O_CLOEXEC);
         const int s = (ns >= 0 && ::setns(ns, CLONE_NEWNET) == 0) ? ::socket(AF_INET, SOCK_DGRAM, 0) : -1;
@@ -88,7 +88,8 @@ private:
         pollfd p{s, POLLIN, 0};
         while (!koniec_) {
             if (::poll(&p, 1, 50) == 1) {
-                const auto n = ::recvfrom(s, bufor, sizeof bufor, 0, reinterpret_cast<sockaddr*>(&nadawca), &dl);
+                const auto n =
+                    ::recvfrom(s, bufor, sizeof bufor, 0, reinterpret_cast<sockaddr*>(&nadawca), &dl);
                 zadanie_ = QByteArray(bufor, static_cast<int>(std::max<ssize_t>(0, n)));
                 for (const QByteArray& d : skrypt_) {
                     ::sendto(s, d.constData(), d.size(), 0, reinterpret_cast<sockaddr*>(&nadawca), dl);
@@ -122,7 +123,7 @@ class TestOdkrywanie : public QObject {
         return std::make_unique<hubsim::UdpEndpoint>(hub, o);
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         nsCentrali = qEnvironmentVariable("HUBSIM_NS_HUB").toStdString();
         adresPC = qEnvironmentVariable("HUBSIM_ADDR_HUB");
@@ -175,7 +176,8 @@ private slots:
         k->UstawUDPInterface(adresPC);
         QStringList lista;
         k->SzukajUDPVeltra2(lista);
-        QCOMPARE(lista, (QStringList{"777", "9", "KLD-02-ECO", adresCentrali, "12345", "258", "VELTRA", adresCentrali}));
+        QCOMPARE(lista, (QStringList{"777", "9", "KLD-02-ECO", adresCentrali, "12345", "258", "VELTRA",
+                                     adresCentrali}));
     }
 
     void zasadyOdbioru_data() {
@@ -186,13 +188,14 @@ private slots:
         for (uint32_t nr = 1; nr <= 22; ++nr) {
             dwadziesciaDwie << Odpowiedz(nr);
             if (nr <= 20) {
-                dwadziescia << QString::number(nr) << "258" << "KLD-02-HD" << "%";
+                dwadziescia << QString::number(nr) << "258"
+                            << "KLD-02-HD"
+                            << "%";
             }
         }
         QTest::newRow("at most 20 datagrams") << dwadziesciaDwie << dwadziescia;
         QTest::newRow("skipped ones count, cut at 100 bytes")
-            << QList<QByteArray>{Zmien(Odpowiedz(1), {{9, "ok"}}),
-                                 Odpowiedz(2) + "INVALID",
+            << QList<QByteArray>{Zmien(Odpowiedz(1), {{9, "ok"}}), Odpowiedz(2) + "INVALID",
                                  Odpowiedz(3).left(18),
                                  Odpowiedz(4) + QByteArray(79, ' ') + "INVALID" + QByteArray(50, 'x'),
                                  Odpowiedz(5, 0x02340001)}

@@ -6,13 +6,13 @@ namespace {
 
 constexpr uint8_t ADRES_IDENTYFIKACJI = 246;
 
-const QStringList KOMENDY{"ports", "discover", "info", "sensors", "remove", "restart", "status", "clock", "net",
-                          "pair"};
+const QStringList KOMENDY{"ports",   "discover", "info",  "sensors", "remove",
+                          "restart", "status",   "clock", "net",     "pair"};
 
 // Options that belong to one command only.
-const QHash<QString, QString> OPCJE_KOMEND{{"--set", "clock"},    {"--dhcp", "net"},    {"--static", "net"},
-                                           {"--ip", "net"},       {"--mask", "net"},    {"--gateway", "net"},
-                                           {"--pan", "net"},      {"--ws", "pair"},     {"--seconds", "pair"}};
+const QHash<QString, QString> OPCJE_KOMEND{{"--set", "clock"}, {"--dhcp", "net"}, {"--static", "net"},
+                                           {"--ip", "net"},    {"--mask", "net"}, {"--gateway", "net"},
+                                           {"--pan", "net"},   {"--ws", "pair"},  {"--seconds", "pair"}};
 
 struct TCzytnik {
     const QStringList& a;
@@ -34,7 +34,10 @@ struct TCzytnik {
         }
         const auto v = CzytajLiczbe(*tekst, min, max);
         if (!v) {
-            blad = QStringLiteral("%1: '%2' is not a whole number from %3 to %4").arg(opcja, *tekst).arg(min).arg(max);
+            blad = QStringLiteral("%1: '%2' is not a whole number from %3 to %4")
+                       .arg(opcja, *tekst)
+                       .arg(min)
+                       .arg(max);
             return false;
         }
         cel = static_cast<T>(*v);
@@ -48,11 +51,13 @@ struct TCzytnik {
         }
         const auto v = CzytajIPv4(*tekst);
         if (!v) {
-            blad = QStringLiteral("%1: '%2' is not an IPv4 address a.b.c.d with each part 0 to 255").arg(opcja, *tekst);
+            blad = QStringLiteral("%1: '%2' is not an IPv4 address a.b.c.d with each part 0 to 255")
+                       .arg(opcja, *tekst);
             return false;
         }
         if (maska && !JestMaska(*v)) {
-            blad = QStringLiteral("%1: '%2' is not a subnet mask (its ones must be contiguous)").arg(opcja, *tekst);
+            blad = QStringLiteral("%1: '%2' is not a subnet mask (its ones must be contiguous)")
+                       .arg(opcja, *tekst);
             return false;
         }
         cel = v;
@@ -192,7 +197,8 @@ std::optional<std::array<uint8_t, 4>> CzytajIPv4(const QString& tekst) {
 }
 
 bool JestMaska(const std::array<uint8_t, 4>& maska) {
-    const uint32_t m = (uint32_t(maska[0]) << 24) | (uint32_t(maska[1]) << 16) | (uint32_t(maska[2]) << 8) | maska[3];
+    const uint32_t m =
+        (uint32_t(maska[0]) << 24) | (uint32_t(maska[1]) << 16) | (uint32_t(maska[2]) << 8) | maska[3];
     // Contiguous leading ones: the inverted mask plus one is a power of two.
     const uint32_t odwrotna = ~m;
     return (odwrotna & (odwrotna + 1)) == 0;

@@ -29,7 +29,8 @@ struct TZlecenie {
 
     bool zmieniaSiec() const { return dhcp || ip || maska || brama || pan; }
     bool potrzebujeCentrali() const;
-    // The bus address to use: --address, else 246 for info on a serial port, 1 there, the serial's low byte on LAN.
+    // The bus address to use: --address, else 246 for info on a serial port, 1 there, the serial's low byte
+    // on LAN.
     uint8_t AdresCentrali() const;
 };
 

@@ -1,11 +1,11 @@
 #include "polecenia.h"
 
+#include "bladgniazda.h"
 #include "czas.h"
 #include "dekodery.h"
 #include "kody.h"
 #include "komunikacja.h"
 #include "porty.h"
-#include "bladgniazda.h"
 
 #include <QDeadlineTimer>
 #include <QJsonArray>
@@ -60,7 +60,8 @@ int Porty(TKontekst& c) {
                                      {"device", p.urzadzenie},
                                      {"reason", p.powod.isEmpty() ? QJsonValue() : QJsonValue(p.powod)}});
         } else {
-            c.out << p.indeks << '\t' << p.urzadzenie << (p.powod.isEmpty() ? QString() : '\t' + p.powod) << '\n';
+            c.out << p.indeks << '\t' << p.urzadzenie << (p.powod.isEmpty() ? QString() : '\t' + p.powod)
+                  << '\n';
         }
     }
     if (c.z.json) {
@@ -106,10 +107,13 @@ int Info(TKontekst& c) {
     }
     const QString typ = NazwaModelu(RodzajCentrali(data), WariantCentrali(data));
     if (c.z.json) {
-        c.Json({{"serial", double(nr)}, {"type", typ}, {"firmware", int(data & 0xFFFF)}, {"soft_word", double(data)}});
+        c.Json({{"serial", double(nr)},
+                {"type", typ},
+                {"firmware", int(data & 0xFFFF)},
+                {"soft_word", double(data)}});
     } else {
-        c.out << "serial: " << nr << "\ntype: " << typ << "\nfirmware: " << (data & 0xFFFF) << "\nsoft word: 0x"
-              << QString::number(data, 16).rightJustified(8, QLatin1Char('0')) << '\n';
+        c.out << "serial: " << nr << "\ntype: " << typ << "\nfirmware: " << (data & 0xFFFF)
+              << "\nsoft word: 0x" << QString::number(data, 16).rightJustified(8, QLatin1Char('0')) << '\n';
     }
     return WYJSCIE_OK;
 }
@@ -135,12 +139,9 @@ int Czujniki(TKontekst& c) {
         for (const double v : {d.temperatura, d.wilg, d.pom3, double(d.AlarmVOLMA)}) {
             wartosci.append(ok ? WartoscPomiaru(v) : brak);
         }
-        const QJsonObject w{{"serial", nr},
-                            {"kind", ok ? QJsonValue(d.status) : QJsonValue()},
-                            {"values", wartosci},
-                            {"time", TekstCzasu(d.czas_odczytu)},
-                            {"signal", d.sygnal},
-                            {"battery", d.bateria}};
+        const QJsonObject w{{"serial", nr},       {"kind", ok ? QJsonValue(d.status) : QJsonValue()},
+                            {"values", wartosci}, {"time", TekstCzasu(d.czas_odczytu)},
+                            {"signal", d.sygnal}, {"battery", d.bateria}};
         if (c.z.json) {
             lista.append(w);
         } else {
@@ -198,7 +199,8 @@ int Zegar(TKontekst& c) {
     const int32_t kod = c.z.ustawZegar ? c.k.ZapiszCzasCentralkiSentaroPonow(czas, c.adres, c.t)
                                        : c.k.OdczytajCzasCentralkiRadiowejPonow(czas, c.adres, c.t);
     if (kod != KOD_OK) {
-        return c.Blad(kod, c.z.ustawZegar ? QStringLiteral("setting the clock") : QStringLiteral("reading the clock"));
+        return c.Blad(kod, c.z.ustawZegar ? QStringLiteral("setting the clock")
+                                          : QStringLiteral("reading the clock"));
     }
     if (czas == 0.0) {
         c.err << "veltra-cli: clock: the hub's clock holds no valid date" << Qt::endl;
@@ -369,16 +371,26 @@ int Wykonaj(const TZlecenie& z, TFkomunikacja& k, QTextStream& wyjscie, QTextStr
     }
     try {
         const QString& kom = z.komenda;
-        if (kom == "ports") return Porty(c);
-        if (kom == "discover") return Odkryj(c);
-        if (kom == "info") return Info(c);
-        if (kom == "sensors") return Czujniki(c);
-        if (kom == "remove") return Usun(c);
-        if (kom == "restart") return Restart(c);
-        if (kom == "status") return Status(c);
-        if (kom == "clock") return Zegar(c);
-        if (kom == "net") return Siec(c);
-        if (kom == "pair") return Paruj(c);
+        if (kom == "ports")
+            return Porty(c);
+        if (kom == "discover")
+            return Odkryj(c);
+        if (kom == "info")
+            return Info(c);
+        if (kom == "sensors")
+            return Czujniki(c);
+        if (kom == "remove")
+            return Usun(c);
+        if (kom == "restart")
+            return Restart(c);
+        if (kom == "status")
+            return Status(c);
+        if (kom == "clock")
+            return Zegar(c);
+        if (kom == "net")
+            return Siec(c);
+        if (kom == "pair")
+            return Paruj(c);
     } catch (const TBladGniazda& e) {
         bledy << "veltra-cli: " << z.komenda << ": network error: " << e.what() << Qt::endl;
         return WYJSCIE_CENTRALA;

@@ -5,55 +5,76 @@
 const TPomoc& Pomoc() {
     static const TPomoc pomoc{
         QStringLiteral("veltra-cli"),
-        QStringLiteral("veltra-cli [--port DEVICE | --lan SERIAL] [--address N] [--timeout MS] [--json] COMMAND [ARGS]"),
-        QStringLiteral("Commissions a measuring hub and its radio sensors from the command line, over a serial port "
-                       "(USB cable) or the local network, with the same link as the wizard."),
+        QStringLiteral(
+            "veltra-cli [--port DEVICE | --lan SERIAL] [--address N] [--timeout MS] [--json] COMMAND [ARGS]"),
+        QStringLiteral(
+            "Commissions a measuring hub and its radio sensors from the command line, over a serial port "
+            "(USB cable) or the local network, with the same link as the wizard."),
         {
             {QStringLiteral("--port"), QStringLiteral("DEVICE"),
              QStringLiteral("talk over this serial port (a device path, or COMn on Windows)")},
             {QStringLiteral("--lan"), QStringLiteral("SERIAL"),
-             QStringLiteral("talk over the local network to the hub with this serial number (0 to 4294967295)")},
+             QStringLiteral(
+                 "talk over the local network to the hub with this serial number (0 to 4294967295)")},
             {QStringLiteral("--address"), QStringLiteral("N"),
-             QStringLiteral("hub bus address, 0 to 255; default 1 on a serial port (246 for info), the serial "
-                            "number's low byte on the network")},
+             QStringLiteral(
+                 "hub bus address, 0 to 255; default 1 on a serial port (246 for info), the serial "
+                 "number's low byte on the network")},
             {QStringLiteral("--timeout"), QStringLiteral("MS"),
-             QStringLiteral("reply timeout of every attempt and of each discovery wait, 1 to 60000 ms; by default 1000 (1500 for a sensor reading, 2000 for discovery)")},
+             QStringLiteral("reply timeout of every attempt and of each discovery wait, 1 to 60000 ms; by "
+                            "default 1000 (1500 for a sensor reading, 2000 for discovery)")},
             {QStringLiteral("--json"), {}, QStringLiteral("print one JSON document instead of text")},
             {QStringLiteral("--help"), {}, QStringLiteral("print this help and exit")},
         },
         {
-            {QStringLiteral("ports"), {},
-             QStringLiteral("list the serial ports the system offers, with their index; a reason column follows "
-                            "where a port is known to be unusable"),
+            {QStringLiteral("ports"),
+             {},
+             QStringLiteral(
+                 "list the serial ports the system offers, with their index; a reason column follows "
+                 "where a port is known to be unusable"),
              {}},
-            {QStringLiteral("discover"), {},
+            {QStringLiteral("discover"),
+             {},
              QStringLiteral("find the hubs on the local network: serial number, firmware, model, IP address"),
              {}},
-            {QStringLiteral("info"), {},
-             QStringLiteral("read the hub's identity: serial number, model, firmware and soft word"), {}},
-            {QStringLiteral("sensors"), {},
-             QStringLiteral("list the registered sensors with kind, four values, time of reading, signal and "
-                            "battery; a value without a measurement shows no-reading, sensor-error, absent or "
-                            "sensor-lost"),
+            {QStringLiteral("info"),
+             {},
+             QStringLiteral("read the hub's identity: serial number, model, firmware and soft word"),
              {}},
-            {QStringLiteral("remove"), QStringLiteral("SERIAL"),
-             QStringLiteral("remove the sensor with this serial number (1 to 65534) from the hub"), {}},
+            {QStringLiteral("sensors"),
+             {},
+             QStringLiteral(
+                 "list the registered sensors with kind, four values, time of reading, signal and "
+                 "battery; a value without a measurement shows no-reading, sensor-error, absent or "
+                 "sensor-lost"),
+             {}},
+            {QStringLiteral("remove"),
+             QStringLiteral("SERIAL"),
+             QStringLiteral("remove the sensor with this serial number (1 to 65534) from the hub"),
+             {}},
             {QStringLiteral("restart"), {}, QStringLiteral("restart the hub"), {}},
             {QStringLiteral("status"), {}, QStringLiteral("read the hub's network status bytes"), {}},
-            {QStringLiteral("clock"), {},
+            {QStringLiteral("clock"),
+             {},
              QStringLiteral("read the hub's clock, or set it from this computer's local time"),
-             {{QStringLiteral("--set"), {}, QStringLiteral("set the hub's clock from this computer's clock")}}},
-            {QStringLiteral("net"), {},
-             QStringLiteral("read the hub's network settings; with options, change only what is given and write "
-                            "the record back (restart the hub to apply)"),
+             {{QStringLiteral("--set"),
+               {},
+               QStringLiteral("set the hub's clock from this computer's clock")}}},
+            {QStringLiteral("net"),
+             {},
+             QStringLiteral(
+                 "read the hub's network settings; with options, change only what is given and write "
+                 "the record back (restart the hub to apply)"),
              {{QStringLiteral("--dhcp"), {}, QStringLiteral("take the address from DHCP")},
               {QStringLiteral("--static"), {}, QStringLiteral("use the fixed address, mask and gateway")},
               {QStringLiteral("--ip"), QStringLiteral("A"), QStringLiteral("fixed IPv4 address, a.b.c.d")},
               {QStringLiteral("--mask"), QStringLiteral("M"),
                QStringLiteral("subnet mask, a.b.c.d with contiguous leading ones")},
               {QStringLiteral("--gateway"), QStringLiteral("G"), QStringLiteral("default gateway, a.b.c.d")},
-              {QStringLiteral("--pan"), QStringLiteral("N"), QStringLiteral("radio network identifier, 0 to 255")}}},
-            {QStringLiteral("pair"), {},
+              {QStringLiteral("--pan"), QStringLiteral("N"),
+               QStringLiteral("radio network identifier, 0 to 255")}}},
+            {QStringLiteral("pair"),
+             {},
              QStringLiteral("put the hub into radio search mode, list new sensors as they join, then end the "
                             "search and restart the hub; Ctrl+C ends the search early"),
              {{QStringLiteral("--ws"), {}, QStringLiteral("search for WS sensors (search mode 1)")},
@@ -63,7 +84,8 @@ const TPomoc& Pomoc() {
         {
             {QStringLiteral("0"), QStringLiteral("success")},
             {QStringLiteral("1"),
-             QStringLiteral("the hub did not answer or refused; stderr names the result code and its meaning")},
+             QStringLiteral(
+                 "the hub did not answer or refused; stderr names the result code and its meaning")},
             {QStringLiteral("2"), QStringLiteral("usage error; nothing was sent")},
         },
         {
