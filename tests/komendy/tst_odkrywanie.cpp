@@ -55,14 +55,22 @@ class TCentralaSkryptowa {
         watek_ = std::thread([this, netns, g = std::move(gotowa)]() mutable { Sluz(netns, g); });
         gotowa_ = f.get();
     }
-    ~TCentralaSkryptowa() {
-        koniec_ = true;
-        watek_.join();
-    }
+    ~TCentralaSkryptowa() { Zatrzymaj(); }
     bool gotowa() const { return gotowa_; }
-    QByteArray zadanie() const { return zadanie_; }
+    // The datagram it answered; read only once its thread has ended.
+    QByteArray zadanie() {
+        Zatrzymaj();
+        return zadanie_;
+    }
 
   private:
+    void Zatrzymaj() {
+        koniec_ = true;
+        if (watek_.joinable()) {
+            watek_.join();
+        }
+    }
+
     void Sluz(const std::string& netns, std::promise<bool>& gotowa) {
         const int ns = ::open(("/var/run/netns/" + netns).c_str(), O_RDONLY | O_CLOEXEC);
         const int s = (ns >= 0 && ::setns(ns, CLONE_NEWNET) == 0) ? ::socket(AF_INET, SOCK_DGRAM, 0) : -1;
