@@ -4,6 +4,7 @@
 #include "uWizardNew.h"
 #include "wyglad.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -59,6 +60,7 @@ void TFWizardNew::ZbudujStronePolaczenia(QWidget* s, const QString& przewod, QLa
         TimerSzukajcentrali = new QTimer(this);
         TimerSzukajcentrali->setObjectName(QStringLiteral("TimerSzukajcentrali"));
         TimerSzukajcentrali->setInterval(1000);
+        connect(TimerSzukajcentrali, &QTimer::timeout, this, &TFWizardNew::TimerSzukajcentraliTimer);
     } else if (przewod == QLatin1String("LAN")) {
         Memo7 = new QPlainTextEdit(s);
         Memo7->setObjectName(QStringLiteral("Memo7"));
@@ -100,6 +102,7 @@ void TFWizardNew::ZbudujWyborCentrali(QWidget* s, QTableView*& siatka, bool lan,
     NoweLinkiDolu(s, wstecz, lan ? QStringLiteral("Label139") : QStringLiteral("Label53"), QStringLiteral("< Wstecz"),
                   dalej, lan ? QStringLiteral("Label140") : QStringLiteral("Label54"), QStringLiteral("Dalej >"));
     connect(wstecz, &TEtykietaLink::clicked, this, &TFWizardNew::Label139Click);
+    connect(dalej, &TEtykietaLink::clicked, this, lan ? &TFWizardNew::Label140Click : &TFWizardNew::Label54Click);
 }
 
 void TFWizardNew::Label139Click() {
@@ -168,7 +171,209 @@ void TFWizardNew::PodajPorty() {
     ComboBoxCom->addItems(PodajNazwyPortow());
 }
 
+int TFWizardNew::PodajnrComa() { return IndeksPortu(ComboBoxCom->currentText()); }
+
 void TFWizardNew::SzukajRejestratorow(bool usb) {
-    // The scan comes with the hub discovery; until then a scan page keeps waiting with "brak połączenia!".
-    Q_UNUSED(usb);
+    if (wyjdzzWyszukiwania) {
+        ZakonczSkan();
+        return;
+    }
+    TimerSzukajcentrali->stop();
+    ++FpokolenieSkanu;
+    if (!FskanTrwa) {
+        FskanTrwa = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    // Only one worker at a time: the superseded one's end starts this scan.
+    if (FjestWatek) {
+        FzadanySkan = usb;
+        return;
+    }
+    PodajPorty();
+    nrportu = -1;
+    adresRS = 1;
+    t.predkosc = PREDKOSC_115200;
+    memNoweCentrale->removeRows(0, memNoweCentrale->rowCount());
+    const int pokolenie = FpokolenieSkanu;
+    if (usb) {
+        ZbadajPort(0, pokolenie);
+        return;
+    }
+    Memo7->clear();
+    UruchomWatek(WatekWizard(WatekWizard::TRYB_LAN, WatekWizard::ADRES_SZUKANIA, t), pokolenie, [this] {
+        const QStringList linie = Memo7->toPlainText().split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i + 3 < linie.size(); i += 4) {
+            if (wyjdzzWyszukiwania) {
+                ZakonczSkan();
+                return;
+            }
+            memNoweCentrale->appendRow({new QStandardItem(linie[i]),
+                                        new QStandardItem(QStringLiteral("Rejestrator ") + linie[i]),
+                                        new QStandardItem(linie[i + 1]), new QStandardItem(linie[i + 2]),
+                                        new QStandardItem(linie[i + 3]), new QStandardItem()});
+            nrportu = PORT_UDP;
+        }
+        WynikSkanu(false);
+    });
+}
+
+void TFWizardNew::ZbadajPort(int i, int pokolenie) {
+    if (wyjdzzWyszukiwania) {
+        ZakonczSkan();
+        return;
+    }
+    if (i >= ComboBoxCom->count()) {
+        WynikSkanu(true);
+        return;
+    }
+    ComboBoxCom->setCurrentIndex(i);
+    t.port = PodajnrComa();
+    const int port = t.port;
+    UruchomWatek(WatekWizard(WatekWizard::TRYB_USB, WatekWizard::ADRES_SZUKANIA, t), pokolenie,
+                 [this, i, pokolenie, port] {
+                     if (wyjdzzWyszukiwania) {
+                         ZakonczSkan();
+                         return;
+                     }
+                     if (FwynikWatka != 0) {
+                         const QString nr = QString::number(FwynikWatka);
+                         memNoweCentrale->appendRow({new QStandardItem(nr),
+                                                     new QStandardItem(QStringLiteral("Rejestrator ") + nr),
+                                                     new QStandardItem(FSoft), new QStandardItem(FTypRej),
+                                                     new QStandardItem(), new QStandardItem(QString::number(port))});
+                         nrportu = port;
+                     }
+                     ZbadajPort(i + 1, pokolenie);
+                 });
+}
+
+void TFWizardNew::UruchomWatek(const WatekWizard& watek, int pokolenie, std::function<void()> dalej) {
+    FjestWatek = true;
+    FwynikWatka = 0;
+    TFkomunikacja* kom = &Fkom;
+    Flacze->Zlec(
+        [watek, kom] {
+            WatekWizard w = watek;
+            w.Execute(*kom);
+            return w;
+        },
+        this,
+        [this, watek, pokolenie, dalej = std::move(dalej)](TWynikZlecenia<WatekWizard> wynik) {
+            // A worker that failed ends as one that found nothing.
+            ThreadDone(wynik.udane() ? wynik.wartosc : watek);
+            if (pokolenie == FpokolenieSkanu) {
+                dalej();
+            } else if (FzadanySkan) {
+                const bool usb = *FzadanySkan;
+                FzadanySkan.reset();
+                SzukajRejestratorow(usb);
+            }
+        });
+}
+
+void TFWizardNew::ThreadDone(const WatekWizard& watek) {
+    if (watek.Ftryb == WatekWizard::TRYB_USB) {
+        FwynikWatka = watek.FWynik;
+        if (FwynikWatka != 0) {
+            FSoft = QString::number(watek.Fsoft & 0xFFFF);
+            FTypRej = watek.FtypCentr;
+        }
+    } else {
+        Memo7->setPlainText(watek.memowyniki.join(QLatin1Char('\n')));
+    }
+    FjestWatek = false;
+}
+
+void TFWizardNew::WynikSkanu(bool usb) {
+    if (nrportu == -1) {
+        TimerSzukajcentrali->setProperty("tag", usb ? 1 : 0);
+        if (!wyjdzzWyszukiwania) {
+            TimerSzukajcentrali->start();
+        }
+        ZakonczSkan();
+        return;
+    }
+    QLabel* status = usb ? LabelStatusUSB : LabelStatusLAN;
+    TEtykietaLink* dalej = usb ? btnDalejUSB : btnDalejLAN;
+    status->setText(QStringLiteral("połączono z urządzeniem"));
+    QPalette p = status->palette();
+    p.setColor(QPalette::WindowText, KolorPolaczenia);
+    status->setPalette(p);
+    dalej->UstawKolor(KolorLinku);
+    ProgressBar1->hide();
+    ProgressBar2->hide();
+    if (!wyjdzzWyszukiwania) {
+        t.port = nrportu;
+        dalej->setTag(1);
+        const auto pole = [this](int kolumna) { return memNoweCentrale->item(0, kolumna)->text(); };
+        if (memNoweCentrale->rowCount() > 1) {
+            dalej->setTag(usb ? 3 : 2);
+        } else if (usb) {
+            nr_seryjny_centralki = pole(0).toInt();
+            adresRS = 1;
+            t.port = pole(5).toInt();
+        } else {
+            nr_seryjny_centralki = pole(0).toInt();
+            adresRS = nr_seryjny_centralki;
+            t.predkosc = nr_seryjny_centralki;
+            FSoft = pole(2);
+            FTypRej = pole(3);
+        }
+    }
+    ZakonczSkan();
+}
+
+void TFWizardNew::ZakonczSkan() {
+    if (FskanTrwa) {
+        FskanTrwa = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void TFWizardNew::TimerSzukajcentraliTimer() {
+    TimerSzukajcentrali->stop();
+    SzukajRejestratorow(TimerSzukajcentrali->property("tag").toInt() == 1);
+}
+
+// The grid's current row, or the first one while none has been chosen.
+static int WybranyWiersz(const QTableView* siatka) {
+    return siatka->currentIndex().isValid() ? siatka->currentIndex().row() : 0;
+}
+
+void TFWizardNew::Label54Click() {
+    const int w = WybranyWiersz(JvDBGrid3);
+    if (w >= memNoweCentrale->rowCount()) {
+        return;
+    }
+    const auto pole = [this, w](int kolumna) { return memNoweCentrale->item(w, kolumna)->text(); };
+    WybierzRejestratorUSB(pole(0).toInt(), pole(2), pole(5), pole(3));
+}
+
+void TFWizardNew::Label140Click() {
+    const int w = WybranyWiersz(JvDBGrid1);
+    if (w >= memNoweCentrale->rowCount()) {
+        return;
+    }
+    const auto pole = [this, w](int kolumna) { return memNoweCentrale->item(w, kolumna)->text(); };
+    WybierzRejestratorLAN(pole(0).toInt(), pole(2), pole(3));
+}
+
+void TFWizardNew::WybierzRejestratorUSB(int nr_seryjny, const QString& soft, const QString& portCOM,
+                                        const QString& typ) {
+    nr_seryjny_centralki = nr_seryjny;
+    FSoft = soft;
+    FTypRej = typ;
+    adresRS = 1;
+    t.predkosc = PREDKOSC_115200;
+    t.port = portCOM.toInt();
+    EkranWyboruFunkcji();
+}
+
+void TFWizardNew::WybierzRejestratorLAN(int nr_seryjny, const QString& soft, const QString& typ) {
+    nr_seryjny_centralki = nr_seryjny;
+    adresRS = nr_seryjny;
+    t.predkosc = nr_seryjny;
+    FSoft = soft;
+    FTypRej = typ;
+    EkranWyboruFunkcji();
 }

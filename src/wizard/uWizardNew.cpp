@@ -72,6 +72,7 @@ TFWizardNew::~TFWizardNew() {
     if (FczekaNaSiec) {
         QApplication::restoreOverrideCursor();
     }
+    ZakonczSkan();
     // The link thread may still be inside a job that reads this window's members.
     delete Flacze;
     Flacze = nullptr;

@@ -6,6 +6,7 @@
 #include "kafel.h"
 #include "komunikacja.h"
 #include "rekordy.h"
+#include "uwatekwizard.h"
 #include "watekLacza.h"
 
 #include <QDialog>
@@ -13,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -100,8 +102,20 @@ public:
     void Label11Click();
     void btnDalejUSBClick(TEtykietaLink* nadawca);
     void Label139Click();
+    void Label54Click();
+    void Label140Click();
     void PodajPorty();
+    int PodajnrComa();
     void SzukajRejestratorow(bool usb);
+    void TimerSzukajcentraliTimer();
+    void ThreadDone(const WatekWizard& watek);
+    void WybierzRejestratorUSB(int nr_seryjny, const QString& soft, const QString& portCOM, const QString& typ);
+    void WybierzRejestratorLAN(int nr_seryjny, const QString& soft, const QString& typ);
+    // True from the start of a scan until its outcome (or its cancellation) is known.
+    bool SzukaRejestratorow() const { return FskanTrwa; }
+    int nrportu = -1;
+    uint32_t FwynikWatka = 0;
+    bool FjestWatek = false;
     // Puts a scan page into its "no hub yet" state: red status, grey forward link with tag 0.
     void UstawBrakPolaczenia(QLabel* status, TEtykietaLink* dalej);
     QLabel* LabelStatusUSB = nullptr;
@@ -226,6 +240,11 @@ private:
     // Selects `kafel` in its group of three and moves the group's marker onto it.
     void ZaznaczKafel(TKafel* kafel, TKafel* const (&grupa)[3], TObrazSvg* znacznik);
     void ZlecPrzebiegListy(int pokolenie);
+    // Scan steps (strona_polaczenie.cpp); `pokolenie` tells a superseded scan's late results apart.
+    void UruchomWatek(const WatekWizard& watek, int pokolenie, std::function<void()> dalej);
+    void ZbadajPort(int i, int pokolenie);
+    void WynikSkanu(bool usb);
+    void ZakonczSkan();
     void ZakonczCzekanieNaListe();
 
     QPixmap Ftlo;
@@ -234,6 +253,9 @@ private:
     int FpokolenieListy = 0;
     bool FczekaNaListe = false;
     bool FczekaNaSiec = false;
+    int FpokolenieSkanu = 0;
+    bool FskanTrwa = false;
+    std::optional<bool> FzadanySkan;
 };
 
 // Creates the wizard, fills its COM-port list, shows it modally and frees it when it closes.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "komunikacja.h"
+#include "rekordy.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// One hub search of the wizard: the identity probe of one serial port (tryb 1) or the LAN discovery
+// (tryb 2). A plain value that runs on the link thread and is handed back whole to ThreadDone.
+class WatekWizard {
+public:
+    static constexpr int TRYB_USB = 1;
+    static constexpr int TRYB_LAN = 2;
+    static constexpr int ADRES_SZUKANIA = 246;
+
+    WatekWizard() = default;
+    WatekWizard(int tryb, int adres, const TParamTrans& t);
+
+    // Fills the results; they stay empty when no hub answered. Throws TBladGniazda from the discovery.
+    void Execute(TFkomunikacja& kom);
+
+    int Ftryb = 0;
+    int Fadresrs = ADRES_SZUKANIA;
+    TParamTrans Ft{};
+    uint32_t FWynik = 0;
+    QStringList memowyniki;
+    uint32_t Fsoft = 0;
+    QString FtypCentr;
+};

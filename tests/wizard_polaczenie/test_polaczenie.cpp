@@ -1,0 +1,341 @@
+#include "hubsim.h"
+#include "komunikacja.h"
+#include "porty.h"
+#include "uWizardNew.h"
+#include "wyglad.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+void Kliknij(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
+
+QByteArray Bajty(const hubsim::Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())); }
+
+// The identity request every probe sends: address 246, service function, extended register.
+const QByteArray ZAPYTANIE_SONDY = Bajty(hubsim::buildFrame(246, 0x4A, 0xAB));
+
+constexpr int CZAS_MS = 15000;
+
+} // namespace
+
+// The USB scan of the real wizard against simulated hubs and silent ports on pseudo-terminals.
+class TestPolaczenie : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void jedenRejestrator_data();
+    void jedenRejestrator();
+    void typIWersja_data();
+    void typIWersja();
+    void dwaRejestratory_data();
+    void dwaRejestratory();
+    void brakRejestratoraPowtarzaAzDoPodlaczenia();
+    void wsteczPodczasSkanu_data();
+    void wsteczPodczasSkanu();
+    void wsteczIDalejPodczasSondy();
+    void dalejPrzyCzekajacymPowtorzeniu();
+
+private:
+    // A port with a hub that answers (serial != 0) or a silent one (serial 0) whose requests are still logged.
+    hubsim::Hub* DodajPort(uint32_t serial, uint32_t soft = 0x03340102);
+    void UstawPorty();
+    void Szukaj();
+    QString Pole(int wiersz, int kolumna) const { return w->memNoweCentrale->item(wiersz, kolumna)->text(); }
+
+    QTemporaryDir katalog;
+    std::vector<std::unique_ptr<hubsim::Hub>> huby;
+    std::vector<std::unique_ptr<hubsim::PtyEndpoint>> porty;
+    QStringList sciezki;
+    std::unique_ptr<TFkomunikacja> kom;
+    std::unique_ptr<TFWizardNew> w;
+};
+
+void TestPolaczenie::initTestCase() {
+    QVERIFY(katalog.isValid());
+    qputenv("VELTRA_NO_SYSTEM_PORTS", "1");
+}
+
+void TestPolaczenie::init() {
+    qputenv("VELTRA_PORTS", "");
+    kom = std::make_unique<TFkomunikacja>();
+    kom->timeoutStand = 100;
+    kom->ReadInterval = 30;
+    kom->PauzaBleduMs = 5;
+    kom->UstawParametry();
+    w = std::make_unique<TFWizardNew>(*kom);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+}
+
+void TestPolaczenie::cleanup() {
+    w.reset();
+    kom.reset();
+    porty.clear();
+    huby.clear();
+    sciezki.clear();
+}
+
+hubsim::Hub* TestPolaczenie::DodajPort(uint32_t serial, uint32_t soft) {
+    static int licznik = 0;
+    const QString sciezka = katalog.filePath(QStringLiteral("port%1").arg(licznik++));
+    huby.push_back(std::make_unique<hubsim::Hub>(serial == 0 ? 1 : serial, soft, 1));
+    huby.back()->setSilent(serial == 0);
+    porty.push_back(std::make_unique<hubsim::PtyEndpoint>(huby.back().get(), sciezka.toStdString()));
+    sciezki << sciezka;
+    return huby.back().get();
+}
+
+void TestPolaczenie::UstawPorty() {
+    qputenv("VELTRA_PORTS", sciezki.join(QLatin1Char(':')).toLocal8Bit());
+    QCOMPARE(PodajNazwyPortow(), sciezki);
+}
+
+// From the start page through "Kabel USB" to the scan page, as the operator goes.
+void TestPolaczenie::Szukaj() {
+    Kliknij(w->Label5);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("PLUS_PODLACZENIA"));
+    Kliknij(w->Label11);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("USB"));
+    QVERIFY(w->SzukaRejestratorow());
+    QCOMPARE(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
+             Qt::WaitCursor);
+}
+
+void TestPolaczenie::jedenRejestrator_data() {
+    QTest::addColumn<int>("cichePrzed");
+    QTest::addColumn<int>("ciche");
+    QTest::newRow("sam") << 0 << 0;
+    QTest::newRow("za dwoma cichymi") << 2 << 2;
+    QTest::newRow("przed cichym") << 0 << 1;
+}
+
+void TestPolaczenie::jedenRejestrator() {
+    QFETCH(int, cichePrzed);
+    QFETCH(int, ciche);
+    for (int i = 0; i < cichePrzed; ++i) {
+        DodajPort(0);
+    }
+    hubsim::Hub* hub = DodajPort(12345, 0x03340102);
+    const QString sciezkaHuba = sciezki.last();
+    for (int i = cichePrzed; i < ciche; ++i) {
+        DodajPort(0);
+    }
+    UstawPorty();
+
+    Szukaj();
+    QTRY_COMPARE_WITH_TIMEOUT(w->LabelStatusUSB->text(), QStringLiteral("połączono z urządzeniem"), CZAS_MS);
+    QTRY_VERIFY(!w->SzukaRejestratorow());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(w->LabelStatusUSB->palette().color(QPalette::WindowText), QColor(65, 166, 42));
+    QCOMPARE(w->btnDalejUSB->Kolor(), QColor(35, 118, 174));
+    QCOMPARE(w->btnDalejUSB->tag(), 1);
+    QVERIFY(w->ProgressBar2->isHidden());
+    QCOMPARE(w->t.port, IndeksPortu(sciezkaHuba));
+    QCOMPARE(w->t.predkosc, 12);
+    QCOMPARE(w->adresRS, 1);
+    QCOMPARE(w->nr_seryjny_centralki, 12345);
+    QCOMPARE(w->memNoweCentrale->rowCount(), 1);
+    QCOMPARE(Pole(0, 5), QString::number(IndeksPortu(sciezkaHuba)));
+    QVERIFY(!w->TimerSzukajcentrali->isActive());
+
+    // Each port got the same probe, three attempts where nothing answered, also after the hub was found.
+    QCOMPARE(hub->requestCount(), size_t(1));
+    QCOMPARE(Bajty(hub->requests()[0].bytes), ZAPYTANIE_SONDY);
+    for (const auto& h : huby) {
+        if (h.get() != hub) {
+            QCOMPARE(h->requestCount(), size_t(3));
+            QCOMPARE(Bajty(h->requests()[0].bytes), ZAPYTANIE_SONDY);
+        }
+    }
+
+    Kliknij(w->btnDalejUSB);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    QCOMPARE(w->LabelRejFunkcje->text(), QStringLiteral("Rejestrator: 12345 Typ: KLD-02-HD Soft: 258"));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestPolaczenie::typIWersja_data() {
+    QTest::addColumn<uint>("slowo");
+    QTest::addColumn<QString>("typ");
+    QTest::addColumn<QString>("soft");
+    QTest::newRow("0x34 z 2") << 0x02340102u << "KLD-02-HD-GSM" << "258";
+    QTest::newRow("0x34 z 3") << 0x03340009u << "KLD-02-HD" << "9";
+    QTest::newRow("0x34 z 7") << 0x0734ABCDu << "KLD-02-ECO" << "43981";
+    QTest::newRow("inny rodzaj") << 0x033CFFFFu << "VELTRA" << "65535";
+    QTest::newRow("rodzaj 0") << 0x00000000u << "VELTRA" << "0";
+}
+
+void TestPolaczenie::typIWersja() {
+    QFETCH(uint, slowo);
+    QFETCH(QString, typ);
+    QFETCH(QString, soft);
+    DodajPort(4321, slowo);
+    UstawPorty();
+    Szukaj();
+    QTRY_COMPARE_WITH_TIMEOUT(w->btnDalejUSB->tag(), 1, CZAS_MS);
+    QCOMPARE(Pole(0, 1), QStringLiteral("Rejestrator 4321"));
+    QCOMPARE(Pole(0, 2), soft);
+    QCOMPARE(Pole(0, 3), typ);
+    QCOMPARE(Pole(0, 4), QString());
+    Kliknij(w->btnDalejUSB);
+    QCOMPARE(w->LabelRejFunkcje->text(), QStringLiteral("Rejestrator: 4321 Typ: %1 Soft: %2").arg(typ, soft));
+}
+
+void TestPolaczenie::dwaRejestratory_data() {
+    QTest::addColumn<int>("wiersz");
+    QTest::newRow("pierwszy wiersz") << 0;
+    QTest::newRow("drugi wiersz") << 1;
+}
+
+void TestPolaczenie::dwaRejestratory() {
+    QFETCH(int, wiersz);
+    DodajPort(0);
+    DodajPort(111, 0x02340005);
+    DodajPort(0);
+    DodajPort(222, 0x00120007);
+    UstawPorty();
+    const int portPierwszego = IndeksPortu(sciezki[1]);
+    const int portDrugiego = IndeksPortu(sciezki[3]);
+
+    Szukaj();
+    QTRY_COMPARE_WITH_TIMEOUT(w->btnDalejUSB->tag(), 3, CZAS_MS);
+    QTRY_VERIFY(!w->SzukaRejestratorow());
+    QCOMPARE(w->LabelStatusUSB->text(), QStringLiteral("połączono z urządzeniem"));
+    QCOMPARE(w->memNoweCentrale->rowCount(), 2);
+    QCOMPARE(Pole(0, 0), QStringLiteral("111"));
+    QCOMPARE(Pole(0, 5), QString::number(portPierwszego));
+    QCOMPARE(Pole(1, 0), QStringLiteral("222"));
+    QCOMPARE(Pole(1, 5), QString::number(portDrugiego));
+    // Several hubs fix nothing yet: the link points at the last port that answered.
+    QCOMPARE(w->t.port, portDrugiego);
+
+    Kliknij(w->btnDalejUSB);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORCENTRALIUSB"));
+    QCOMPARE(w->focusWidget(), w->JvDBGrid3);
+    QTableView* siatka = w->JvDBGrid3;
+    QTest::mouseClick(siatka->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      siatka->visualRect(w->memNoweCentrale->index(wiersz, 1)).center());
+    QCOMPARE(siatka->currentIndex().row(), wiersz);
+    w->t.predkosc = 0;
+    w->adresRS = 0;
+    Kliknij(w->Label54);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    QCOMPARE(w->t.port, wiersz == 0 ? portPierwszego : portDrugiego);
+    QCOMPARE(w->t.predkosc, 12);
+    QCOMPARE(w->adresRS, 1);
+    QCOMPARE(w->LabelRejFunkcje->text(), wiersz == 0 ? QStringLiteral("Rejestrator: 111 Typ: KLD-02-HD-GSM Soft: 5")
+                                                     : QStringLiteral("Rejestrator: 222 Typ: VELTRA Soft: 7"));
+}
+
+void TestPolaczenie::brakRejestratoraPowtarzaAzDoPodlaczenia() {
+    hubsim::Hub* cichy = DodajPort(0);
+    UstawPorty();
+    Szukaj();
+    QVERIFY(cichy->waitForRequests(3, 5s));
+    QTRY_VERIFY(w->TimerSzukajcentrali->isActive());
+    QVERIFY(!w->SzukaRejestratorow());
+    QVERIFY(!QApplication::overrideCursor());
+    QTRY_COMPARE_WITH_TIMEOUT(cichy->requestCount(), size_t(6), CZAS_MS);
+    const auto log = cichy->requests();
+    const auto przerwa = std::chrono::duration_cast<std::chrono::milliseconds>(log[3].at - log[2].at);
+    QVERIFY2(przerwa >= 1000ms, qPrintable(QString::number(przerwa.count())));
+    QCOMPARE(w->LabelStatusUSB->text(), QStringLiteral("brak połączenia!"));
+    QCOMPARE(w->btnDalejUSB->tag(), 0);
+    QVERIFY(w->ProgressBar2->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // The port list is read again by every retry, so a hub plugged in meanwhile is found.
+    DodajPort(777);
+    UstawPorty();
+    QTRY_COMPARE_WITH_TIMEOUT(w->btnDalejUSB->tag(), 1, CZAS_MS);
+    QCOMPARE(w->t.port, IndeksPortu(sciezki.last()));
+    QCOMPARE(w->nr_seryjny_centralki, 777);
+    QVERIFY(!w->TimerSzukajcentrali->isActive());
+}
+
+void TestPolaczenie::wsteczPodczasSkanu_data() {
+    QTest::addColumn<bool>("wTrakcieOdpowiedzi");
+    QTest::newRow("przy cichym porcie przed rejestratorem") << false;
+    QTest::newRow("gdy rejestrator odpowiada") << true;
+}
+
+void TestPolaczenie::wsteczPodczasSkanu() {
+    QFETCH(bool, wTrakcieOdpowiedzi);
+    kom->timeoutStand = 400;
+    hubsim::Hub* cichy = DodajPort(0);
+    hubsim::Hub* hub = DodajPort(555);
+    hub->setReplyDelay(150ms);
+    UstawPorty();
+    Szukaj();
+    hubsim::Hub* obserwowany = wTrakcieOdpowiedzi ? hub : cichy;
+    QTRY_COMPARE_WITH_TIMEOUT(obserwowany->requestCount(), size_t(1), CZAS_MS);
+    Kliknij(w->LabelWsteczUSB);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("PLUS_PODLACZENIA"));
+    QTRY_VERIFY_WITH_TIMEOUT(!w->SzukaRejestratorow(), CZAS_MS);
+    QVERIFY(!QApplication::overrideCursor());
+    QTRY_COMPARE(w->Flacze->Oczekujace(), 0);
+    QCOMPARE(w->memNoweCentrale->rowCount(), 0);
+    QCOMPARE(hub->requestCount(), size_t(wTrakcieOdpowiedzi ? 1 : 0));
+    QVERIFY(!w->TimerSzukajcentrali->isActive());
+    QCOMPARE(w->btnDalejUSB->tag(), 0);
+    QCOMPARE(w->LabelStatusUSB->text(), QStringLiteral("brak połączenia!"));
+}
+
+void TestPolaczenie::wsteczIDalejPodczasSondy() {
+    hubsim::Hub* cichy = DodajPort(0);
+    hubsim::Hub* hub = DodajPort(555);
+    UstawPorty();
+    Szukaj();
+    QTRY_COMPARE_WITH_TIMEOUT(cichy->requestCount(), size_t(1), CZAS_MS);
+    Kliknij(w->LabelWsteczUSB);
+    Kliknij(w->Label11);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("USB"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->btnDalejUSB->tag(), 1, CZAS_MS);
+    QTRY_VERIFY(!w->SzukaRejestratorow());
+    // The interrupted scan ended with its probe; only the new one went on to the hub.
+    QCOMPARE(hub->requestCount(), size_t(1));
+    QCOMPARE(cichy->requestCount(), size_t(6));
+    QCOMPARE(w->memNoweCentrale->rowCount(), 1);
+    QCOMPARE(w->t.port, IndeksPortu(sciezki[1]));
+}
+
+void TestPolaczenie::dalejPrzyCzekajacymPowtorzeniu() {
+    hubsim::Hub* cichy = DodajPort(0);
+    UstawPorty();
+    Szukaj();
+    QTRY_VERIFY_WITH_TIMEOUT(w->TimerSzukajcentrali->isActive(), CZAS_MS);
+    Kliknij(w->LabelWsteczUSB);
+    Kliknij(w->Label11);
+    // The new scan owns the page: the earlier scan's retry is gone.
+    QVERIFY(w->SzukaRejestratorow());
+    QVERIFY(!w->TimerSzukajcentrali->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(cichy->requestCount(), size_t(6), CZAS_MS);
+    QTRY_VERIFY(w->TimerSzukajcentrali->isActive());
+    QCOMPARE(cichy->requestCount(), size_t(6));
+}
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TestPolaczenie test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_polaczenie.moc"
