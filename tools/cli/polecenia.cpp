@@ -165,6 +165,8 @@ int Usun(TKontekst& c) {
     }
     if (c.z.json) {
         c.Json({{"removed", c.z.czujnik}});
+    } else {
+        c.out << "sensor " << c.z.czujnik << " removed\n";
     }
     return WYJSCIE_OK;
 }
@@ -176,6 +178,8 @@ int Restart(TKontekst& c) {
     }
     if (c.z.json) {
         c.Json({{"restarted", true}});
+    } else {
+        c.out << "hub restarted\n";
     }
     return WYJSCIE_OK;
 }
