@@ -11,8 +11,10 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <unistd.h>
 
@@ -80,6 +82,7 @@ class TestKomendy : public QObject {
     void funkcjaInnaNizOczekiwana();
     void zegar();
     void zegarNieprawidlowaData();
+    void zapisZegaraBezDaty();
     void pamiecRadiowa();
     void odczytCzujnika();
     void odczytPonawiany();
@@ -254,6 +257,17 @@ void TestKomendy::zegarNieprawidlowaData() {
     QCOMPARE(k->OdczytajCzasCentralkiRadiowejPonow(czas, adres, trans), int32_t(KOD_OK));
     QCOMPARE(czas, 0.0);
     QCOMPARE(hub->requestCount(), size_t(1));
+}
+
+// A value that is no date goes out as zeros; the hub echoes them and the echo is no date either.
+void TestKomendy::zapisZegaraBezDaty() {
+    TDateTime czas = std::numeric_limits<double>::quiet_NaN();
+    QCOMPARE(k->ZapiszCzasCentralkiSentaroPonow(czas, adres, trans), int32_t(KOD_ZLA_DATA));
+    QVERIFY(std::isnan(czas));
+    const auto log = hub->requests();
+    QCOMPARE(log.size(), size_t(3));
+    QCOMPARE(Qb(log[0].bytes).toHex(' '),
+             JakZalogowane(Zadanie("01 47 04 00 0D 00 00 00 00 00 00 00 00")).toHex(' '));
 }
 
 void TestKomendy::pamiecRadiowa() {
