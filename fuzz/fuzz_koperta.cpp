@@ -19,7 +19,7 @@ void SprawdzRamke(const QByteArray& bufor, uint32_t zadany, const QByteArray& ra
         return;
     }
     WYMAGAJ(zadany == WSZYSTKIE_CENTRALE || Slowo32LE(bufor, 0) == zadany);
-    WYMAGAJ(ramka.size() >= 3 && 4 + ramka.size() <= ROZMIAR_BUFORA_UDP);
+    WYMAGAJ(ramka.size() >= DLUGOSC_MIN_RAMKI && 4 + ramka.size() <= ROZMIAR_BUFORA_UDP);
     WYMAGAJ(ramka == bufor.mid(4, ramka.size()));
     WYMAGAJ(SlowoBE(ramka, 3) == ramka.size());
     WYMAGAJ(CrcPoprawne(ramka));

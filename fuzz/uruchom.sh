@@ -25,8 +25,8 @@ for cel in "${CELE[@]}"; do
   if ! "$program" -max_len=1100 -max_total_time="$SEKUNDY" -print_final_stats=1 -artifact_prefix="$PRACA/" \
       "$PRACA/$cel" "$korpus" "$PRACA/nasiona/$cel" 2>"$PRACA/$cel.log"; then
     tail -40 "$PRACA/$cel.log"
-    mkdir -p fuzz/znalezione && cp "$PRACA"/crash-* "$PRACA"/leak-* "$PRACA"/timeout-* fuzz/znalezione/ 2>/dev/null || true
-    echo "fuzz_$cel found a fault; the input is in fuzz/znalezione/" >&2
+    mkdir -p "$BUILD/znalezione" && cp "$PRACA"/crash-* "$PRACA"/leak-* "$PRACA"/timeout-* "$BUILD/znalezione/" 2>/dev/null || true
+    echo "fuzz_$cel found a fault; the input is in $BUILD/znalezione/" >&2
     exit 1
   fi
   wykonane=$(sed -n 's/^stat::number_of_executed_units: *//p' "$PRACA/$cel.log")

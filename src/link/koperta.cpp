@@ -30,7 +30,8 @@ QByteArray RamkaZBufora(const QByteArray& bufor, uint32_t nrSeryjny) {
         return {};
     }
     const int l = SlowoBE(bufor, 7);
-    if (l < 2 || l + 4 > std::min<qsizetype>(bufor.size(), ROZMIAR_BUFORA_UDP)) {
+    // Shorter than header and CRC, the frame would not even hold its own length field.
+    if (l < DLUGOSC_MIN_RAMKI || l + 4 > std::min<qsizetype>(bufor.size(), ROZMIAR_BUFORA_UDP)) {
         return {};
     }
     const QByteArray ramka = bufor.mid(4, l);

@@ -16,5 +16,5 @@ QByteArray DoBufora(const QByteArray& datagram);
 bool JestWlasnymEchem(const QByteArray& bufor, const QByteArray& wyslany);
 
 // The frame a buffer carries for `nrSeryjny`; empty for another hub's identity, a length field
-// outside the buffer or a bad CRC.
+// shorter than a frame or outside the buffer, or a bad CRC.
 QByteArray RamkaZBufora(const QByteArray& bufor, uint32_t nrSeryjny);
