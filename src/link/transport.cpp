@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QNetworkProxy>
 #include <QSerialPort>
 #include <QUdpSocket>
 #include <algorithm>
@@ -297,6 +298,8 @@ QByteArray TFkomunikacja::WyslijUDP(uint32_t nrSeryjny, const QByteArray& ramka,
 
     // Bound to every address: a socket bound to a unicast address never sees broadcast replies here.
     QUdpSocket gniazdo;
+    // A broadcast on the local network cannot go through a proxy, and asking for one costs a lookup.
+    gniazdo.setProxy(QNetworkProxy::NoProxy);
     if (!gniazdo.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
         throw TBladGniazda(gniazdo.errorString().toStdString());
     }

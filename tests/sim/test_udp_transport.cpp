@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 #include <QProcess>
 #include <QTest>
 #include <QUdpSocket>
@@ -254,6 +255,18 @@ class TestUdpTransport : public QObject {
         p.terminate();
         QVERIFY(p.waitForFinished(5000));
         QCOMPARE(p.exitCode(), 0);
+    }
+
+    // A broadcast cannot travel through a proxy: whatever proxy the program is given, the hub is asked directly.
+    void proxyNeverUsed() {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, adresMartwy, 1080));
+        struct Przywroc {
+            ~Przywroc() { QNetworkProxy::setApplicationProxy(QNetworkProxy::DefaultProxy); }
+        } przywroc;
+        QByteArray odpowiedz;
+        int32_t wynik = KOD_BRAK_UDP;
+        QVERIFY_THROWS_NO_EXCEPTION(wynik = k->WymienRamke(ZbudujRamke(1, 0x46, 0x04), 13, Lan(kNumer), odpowiedz));
+        QCOMPARE(wynik, int32_t(KOD_OK));
     }
 
     void portTakenReachesCaller() {
