@@ -14,6 +14,8 @@ struct TWierszCzujnika {
     TDateTime czas_odczytu = 0.0;
     int32_t sygnal = 0;
     int32_t bateria = 0;
+    // False for a listed sensor whose reading failed: it keeps its row, without values.
+    bool odczytany = true;
 };
 
 // The outcome of one list pass: whether it counts as successful, and the rows it read.

@@ -1,33 +1,105 @@
-#include "czas.h"
+#include "Umyshowme.h"
+#include "dekodery.h"
 #include "obrazsvg.h"
 #include "uWizardNew.h"
 #include "wyglad.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 
 using namespace Wyglad;
 
+namespace {
+
+// The hourglass for as long as it lives; a job's context, so the cursor comes back also when the window
+// dies before the job's result.
+class TKursorCzekania : public QObject {
+public:
+    explicit TKursorCzekania(QObject* rodzic) : QObject(rodzic) { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TKursorCzekania() override { QApplication::restoreOverrideCursor(); }
+};
+
+// The platform's plain message box, captioned with the application title.
+void PokazWiadomosc(QWidget* rodzic, const QString& tekst) {
+    QMessageBox okno(QMessageBox::NoIcon, QApplication::applicationName(), tekst, QMessageBox::Ok, rodzic);
+    okno.exec();
+}
+
+void PokazBladLacza(QWidget* rodzic, const QString& blad) {
+    QMessageBox::critical(rodzic, QApplication::applicationName(), blad);
+}
+
+QStringList Linie(const QPlainTextEdit* memo) {
+    const QString tekst = memo->toPlainText();
+    return tekst.isEmpty() ? QStringList() : tekst.split(QLatin1Char('\n'));
+}
+
+TWierszCzujnika WierszZOdczytu(int32_t nr, const TDanePAVO& dane) {
+    TWierszCzujnika w;
+    w.nr_seryjny = nr;
+    w.pomiar1 = dane.temperatura;
+    w.pomiar2 = dane.wilg;
+    w.pomiar3 = dane.pom3;
+    w.pomiar4 = dane.AlarmVOLMA;
+    w.czas_odczytu = dane.czas_odczytu;
+    w.sygnal = dane.sygnal;
+    w.bateria = dane.bateria;
+    return w;
+}
+
+// A listed sensor that did not answer: left out, the pairing search would later offer it as new.
+TWierszCzujnika WierszBezOdczytu(int32_t nr) {
+    TWierszCzujnika w;
+    w.nr_seryjny = nr;
+    w.pomiar1 = w.pomiar2 = w.pomiar3 = w.pomiar4 = BRAK_ODCZYTU;
+    w.odczytany = false;
+    return w;
+}
+
+// Steps 2 and 3 of looking for new sensors, on the search page's controls.
+void DopiszZnalezione(TFWizardNew& w, const QList<int32_t>& nowe) {
+    for (int32_t nr : nowe) {
+        const QString numer = QString::number(nr);
+        if (Linie(w.Memo1).contains(numer)) {
+            continue;
+        }
+        w.Memo1->appendPlainText(numer);
+        w.memoCzujniki->appendPlainText(QString::number(Linie(w.Memo1).size()) + QStringLiteral(". ") +
+                                        QStringLiteral("Czujnik ") + numer);
+        if (Linie(w.memoCzujniki).size() > 10) {
+            w.memoCzujniki->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        }
+    }
+    if (!Linie(w.memoCzujniki).isEmpty()) {
+        w.LabelDalejSzukaj->setTag(1);
+        w.LabelDalejSzukaj->UstawKolor(KolorLinku);
+    }
+}
+
+} // namespace
+
 void TFWizardNew::ZbudujEkranCzujniki(QWidget* s) {
     LabelRejCzujniki = NowyNaglowek(s, QStringLiteral("LabelRejCzujniki"));
-    memczujniki = new QStandardItemModel(0, 8, this);
+    memczujniki = new TMemCzujniki(this);
     memczujniki->setObjectName(QStringLiteral("memczujniki"));
-    memczujniki->setHorizontalHeaderLabels({QStringLiteral("Nr czujnika"), QStringLiteral("Czas odczytu"),
-                                            QStringLiteral("Pomiar 1"), QStringLiteral("Pomiar 2"),
-                                            QStringLiteral("Pomiar 3"), QStringLiteral("Pomiar 4"),
-                                            QStringLiteral("Sygnał"), QStringLiteral("Bateria")});
     JvDBGrid2 = new QTableView(s);
     JvDBGrid2->setObjectName(QStringLiteral("JvDBGrid2"));
     JvDBGrid2->setModel(memczujniki);
     UstawSiatke(JvDBGrid2, 29);
-    const int szerokosci[] = {100, 191, 92, 97, 96, 98, 61, 69};
+    // The style's minimum section height for this font is above the design's 29 pixels.
+    JvDBGrid2->verticalHeader()->setMinimumSectionSize(1);
+    JvDBGrid2->verticalHeader()->setDefaultSectionSize(29);
+    JvDBGrid2->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const int szerokosci[TMemCzujniki::LiczbaKolumn] = {100, 191, 92, 97, 96, 98, 61, 69};
     int razem = 2;
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < TMemCzujniki::LiczbaKolumn; ++k) {
         JvDBGrid2->setColumnWidth(k, szerokosci[k]);
         razem += szerokosci[k];
     }
@@ -46,6 +118,9 @@ void TFWizardNew::ZbudujEkranCzujniki(QWidget* s) {
                   QStringLiteral("Label35"), QStringLiteral("Dalej >"));
     connect(LabelwsteczCzujniki, &TEtykietaLink::clicked, this, &TFWizardNew::LabelwsteczCzujnikiClick);
     connect(Label35, &TEtykietaLink::clicked, this, &TFWizardNew::Label35Click);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TFWizardNew::SpeedButton1Click);
+    connect(SpeedButton2, &QPushButton::clicked, this, &TFWizardNew::SpeedButton2Click);
+    connect(SpeedButton3, &QPushButton::clicked, this, &TFWizardNew::SpeedButton3Click);
 }
 
 void TFWizardNew::ZbudujWlaczCzujniki(QWidget* s) {
@@ -72,6 +147,7 @@ void TFWizardNew::ZbudujWlaczCzujniki(QWidget* s) {
     NoweLinkiDolu(s, Label30, QStringLiteral("Label30"), QStringLiteral("< Wstecz"), Label31, QStringLiteral("Label31"),
                   QStringLiteral("Dalej >"));
     connect(Label30, &TEtykietaLink::clicked, this, &TFWizardNew::Label30Click);
+    connect(Label31, &TEtykietaLink::clicked, this, &TFWizardNew::Label31Click);
 }
 
 void TFWizardNew::ZbudujDodajCzujniki(QWidget* s) {
@@ -105,6 +181,9 @@ void TFWizardNew::ZbudujDodajCzujniki(QWidget* s) {
     NoweLinkiDolu(s, Label36, QStringLiteral("Label36"), QStringLiteral("< Wstecz"), LabelDalejSzukaj,
                   QStringLiteral("LabelDalejSzukaj"), QStringLiteral("Dalej >"));
     LabelDalejSzukaj->UstawKolor(KolorNieaktywny);
+    connect(Label36, &TEtykietaLink::clicked, this, &TFWizardNew::Label36Click);
+    connect(LabelDalejSzukaj, &TEtykietaLink::clicked, this, &TFWizardNew::LabelDalejSzukajClick);
+    connect(TimerSzukanie, &QTimer::timeout, this, &TFWizardNew::TimerSzukanieTimer);
 }
 
 void TFWizardNew::LabelwsteczCzujnikiClick() {
@@ -115,28 +194,253 @@ void TFWizardNew::LabelwsteczCzujnikiClick() {
 TPrzebiegListy TFWizardNew::OdczytajListeCzujnikow(uint8_t adres, const TParamTrans& trans) {
     TPrzebiegListy przebieg;
     QByteArray pamiec;
-    przebieg.udany = Fkom.OdczytajPamiecRadioSentaroPonow(pamiec, adres, trans) == KOD_OK;
+    if (Fkom.OdczytajPamiecRadioSentaroPonow(pamiec, adres, trans) != KOD_OK) {
+        return przebieg;
+    }
+    przebieg.udany = true;
+    QSet<int32_t> odczytane;
+    QHash<int32_t, int> bezOdczytu;
+    for (uint16_t nr : CzujnikiZPamieci(pamiec)) {
+        if (odczytane.contains(nr)) {
+            continue;
+        }
+        TDanePAVO dane;
+        QByteArray odp;
+        przebieg.udany = Fkom.odczytRadioSentaroPonow(odp, dane, adres, nr, trans) == KOD_OK;
+        // A sensor that failed is asked again in its next slot, as before; it still gets one row only.
+        const auto wczesniej = bezOdczytu.constFind(nr);
+        if (przebieg.udany) {
+            odczytane.insert(nr);
+            if (wczesniej != bezOdczytu.cend()) {
+                przebieg.wiersze[*wczesniej] = WierszZOdczytu(nr, dane);
+            } else {
+                przebieg.wiersze.append(WierszZOdczytu(nr, dane));
+            }
+        } else if (wczesniej == bezOdczytu.cend()) {
+            bezOdczytu.insert(nr, przebieg.wiersze.size());
+            przebieg.wiersze.append(WierszBezOdczytu(nr));
+        }
+    }
     return przebieg;
 }
 
-// Values below -300 are the link's "no value" marks and show as empty cells.
-static QString TekstPomiaru(double v) { return v >= -300.0 ? QString::number(v, 'g', 15) : QString(); }
-
 void TFWizardNew::WypelnijListeCzujnikow(const TPrzebiegListy& przebieg) {
-    memczujniki->removeRows(0, memczujniki->rowCount());
+    memczujniki->Wypelnij(przebieg.wiersze);
+    Memo1->clear();
     for (const TWierszCzujnika& w : przebieg.wiersze) {
-        QList<QStandardItem*> wiersz;
-        wiersz << new QStandardItem(QString::number(w.nr_seryjny))
-               << new QStandardItem(QLocale().toString(DataCzasDoQt(w.czas_odczytu), QLocale::ShortFormat));
-        for (double v : {w.pomiar1, w.pomiar2, w.pomiar3, w.pomiar4}) {
-            auto* pole = new QStandardItem(TekstPomiaru(v));
-            pole->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            wiersz << pole;
-        }
-        wiersz << new QStandardItem(QString::number(w.sygnal)) << new QStandardItem(QString::number(w.bateria));
-        memczujniki->appendRow(wiersz);
+        Memo1->appendPlainText(QString::number(w.nr_seryjny));
     }
     if (memczujniki->rowCount() > 0) {
         JvDBGrid2->setCurrentIndex(memczujniki->index(memczujniki->rowCount() - 1, 0));
     }
+}
+
+bool TFWizardNew::CzujnikWPamieciRejestratora(int32_t nr_seryjny, uint8_t adres, const TParamTrans& trans) {
+    QByteArray pamiec;
+    if (Fkom.OdczytajPamiecRadioSentaroPonow(pamiec, adres, trans) != KOD_OK) {
+        return true;
+    }
+    for (uint16_t nr : CzujnikiZPamieci(pamiec)) {
+        if (nr == nr_seryjny) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<int32_t> TFWizardNew::SprawdzNoweCzujniki(uint8_t adres, const TParamTrans& trans, const QSet<int32_t>& znane) {
+    QList<int32_t> nowe;
+    QByteArray pamiec;
+    if (Fkom.OdczytajPamiecRadioSentaroPonow(pamiec, adres, trans) != KOD_OK) {
+        return nowe;
+    }
+    for (uint16_t nr : CzujnikiZPamieci(pamiec)) {
+        if (znane.contains(nr)) {
+            continue;
+        }
+        TDanePAVO dane;
+        QByteArray odp;
+        if (Fkom.odczytRadioSentaroPonow(odp, dane, adres, nr, trans) == KOD_OK) {
+            nowe.append(nr);
+        }
+    }
+    return nowe;
+}
+
+void TFWizardNew::SpeedButton1Click() {
+    if (CzujnikiZajete()) {
+        return;
+    }
+    const QModelIndex biezacy = JvDBGrid2->currentIndex();
+    const int32_t nr = biezacy.isValid() ? memczujniki->Wiersz(biezacy.row()).nr_seryjny : 0;
+    if (nr == 0) {
+        PokazWiadomosc(this, QStringLiteral("Brak czujnika"));
+        return;
+    }
+    // Timers keep running under the modal question.
+    FusuwaCzujnik = true;
+    if (ZadajPytanie(QStringLiteral("Czy usunąć czujnik? ") + QString::number(nr)) != ODPOWIEDZ_TAK) {
+        FusuwaCzujnik = false;
+        return;
+    }
+    Labeltrwaodczyt->show();
+    auto* czekanie = new TKursorCzekania(this);
+    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
+    const TParamTrans trans = t;
+    Flacze->Zlec(
+        [this, nr, adres, trans] {
+            Fkom.UsunCzujnikZCentraliRadioSentaroPonow(nr, adres, trans);
+            return CzujnikWPamieciRejestratora(nr, adres, trans);
+        },
+        czekanie,
+        [this, czekanie](TWynikZlecenia<bool> wynik) {
+            delete czekanie;
+            Labeltrwaodczyt->hide();
+            const bool usuniety = wynik.udane() && !wynik.wartosc;
+            if (!wynik.udane()) {
+                PokazBladLacza(this, wynik.blad);
+            } else {
+                PokazWiadomosc(this, usuniety ? QStringLiteral("Czujnik został usunięty")
+                                              : QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+            }
+            FusuwaCzujnik = false;
+            // An operator who has left the page meanwhile is not pulled back to it.
+            if (usuniety && AktualnaStrona() == QLatin1String("EKRANCZUJNIKI")) {
+                PokazListeCzujnikow();
+            }
+        });
+}
+
+void TFWizardNew::SpeedButton2Click() {
+    if (CzujnikiZajete()) {
+        return;
+    }
+    KoniecWyszukiwaniaCzujnikow();
+    PokazStrone(QStringLiteral("WLACZCZUJNIKI"));
+}
+
+void TFWizardNew::SpeedButton3Click() {
+    if (CzujnikiZajete()) {
+        return;
+    }
+    PokazListeCzujnikow();
+}
+
+void TFWizardNew::Label31Click() {
+    RozpocznijWyszukiwanieCzujnikow();
+    PokazStrone(QStringLiteral("DODAJCZUJNIKI"));
+}
+
+void TFWizardNew::Label36Click() {
+    KoniecWyszukiwaniaCzujnikow();
+    PokazStrone(QStringLiteral("WLACZCZUJNIKI"));
+}
+
+void TFWizardNew::LabelDalejSzukajClick() {
+    if (LabelDalejSzukaj->tag() != 1) {
+        return;
+    }
+    KoniecWyszukiwaniaCzujnikow();
+    auto* czekanie = new TKursorCzekania(this);
+    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
+    const TParamTrans trans = t;
+    Flacze->Zlec([this, adres, trans] { return Fkom.UruchomPonownieVELTRAPonow(adres, trans); }, czekanie,
+                 [this, czekanie](TWynikZlecenia<int32_t> wynik) {
+                     delete czekanie;
+                     if (!wynik.udane()) {
+                         PokazBladLacza(this, wynik.blad);
+                     }
+                 });
+    // The link thread takes jobs in order, so the pass starts after the restart.
+    PokazListeCzujnikow();
+}
+
+void TFWizardNew::RozpocznijWyszukiwanieCzujnikow() {
+    Memo1->clear();
+    memoCzujniki->clear();
+    LabelDalejSzukaj->setTag(0);
+    LabelDalejSzukaj->UstawKolor(KolorNieaktywny);
+    UruchomSzukanieWCentrali();
+}
+
+void TFWizardNew::UruchomSzukanieWCentrali() {
+    const bool ws = CheckBoxCzujnikiWS->isChecked();
+    const int pokolenie = ++FpokolenieSzukania;
+    koniecTrybuSzukania = false;
+    jestobsluga = false;
+    Memo1->clear();
+    auto* czekanie = new TKursorCzekania(this);
+    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
+    const TParamTrans trans = t;
+    Flacze->Zlec(
+        [this, ws, adres, trans] {
+            if (ws) {
+                Fkom.TrybSzukaniaVELTRAPonow(1, adres, trans);
+            } else {
+                Fkom.TrybSzukaniaVELTRAPonow(0, adres, trans);
+                Fkom.UstawWyszukiwanieVEltraPonow(adres, trans);
+            }
+            return 0;
+        },
+        czekanie,
+        [this, czekanie, pokolenie](TWynikZlecenia<int> wynik) {
+            delete czekanie;
+            if (!wynik.udane()) {
+                PokazBladLacza(this, wynik.blad);
+                return;
+            }
+            // The operator may have ended the search while the hub was being switched.
+            if (pokolenie == FpokolenieSzukania && !koniecTrybuSzukania) {
+                TimerSzukanie->start();
+            }
+        });
+}
+
+void TFWizardNew::TimerSzukanieTimer() {
+    if (koniecTrybuSzukania || jestobsluga) {
+        return;
+    }
+    jestobsluga = true;
+    TimerSzukanie->stop();
+    TimerSzukanie->setInterval(2000);
+    const int pokolenie = FpokolenieSzukania;
+    const QSet<int32_t> znane = memczujniki->NumerySeryjne();
+    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
+    const TParamTrans trans = t;
+    Flacze->Zlec([this, adres, trans, znane] { return SprawdzNoweCzujniki(adres, trans, znane); }, this,
+                 [this, pokolenie](TWynikZlecenia<QList<int32_t>> wynik) {
+                     if (pokolenie != FpokolenieSzukania) {
+                         return;
+                     }
+                     if (!wynik.udane()) {
+                         jestobsluga = false;
+                         PokazBladLacza(this, wynik.blad);
+                         return;
+                     }
+                     DopiszZnalezione(*this, wynik.wartosc);
+                     if (!koniecTrybuSzukania) {
+                         TimerSzukanie->start();
+                     }
+                     jestobsluga = false;
+                 });
+}
+
+void TFWizardNew::KoniecWyszukiwaniaCzujnikow() {
+    koniecTrybuSzukania = true;
+    TimerSzukanie->stop();
+    auto* czekanie = new TKursorCzekania(this);
+    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
+    const TParamTrans trans = t;
+    Flacze->Zlec(
+        [this, adres, trans] {
+            Fkom.KoniecWyszukiwanieVEltraPonow(adres, trans);
+            return Fkom.TrybSzukaniaVELTRAPonow(0, adres, trans);
+        },
+        czekanie,
+        [this, czekanie](TWynikZlecenia<int32_t> wynik) {
+            delete czekanie;
+            if (!wynik.udane()) {
+                PokazBladLacza(this, wynik.blad);
+            }
+        });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "czujniki.h"
+#include "czujniki_model.h"
 #include "etykietalink.h"
 #include "intedit.h"
 #include "kafel.h"
@@ -154,11 +155,29 @@ public:
     // EKRANCZUJNIKI, WLACZCZUJNIKI, DODAJCZUJNIKI (strona_czujniki.cpp).
     TPrzebiegListy OdczytajListeCzujnikow(uint8_t adres, const TParamTrans& trans);
     void WypelnijListeCzujnikow(const TPrzebiegListy& przebieg);
+    // Runs on the link thread. True when the serial is listed in the hub's radio memory or the read fails.
+    bool CzujnikWPamieciRejestratora(int32_t nr_seryjny, uint8_t adres, const TParamTrans& trans);
+    // Runs on the link thread: the serials outside `znane` that the hub lists and that answer, in slot order.
+    QList<int32_t> SprawdzNoweCzujniki(uint8_t adres, const TParamTrans& trans, const QSet<int32_t>& znane);
     void LabelwsteczCzujnikiClick();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void Label31Click();
+    void Label36Click();
+    void LabelDalejSzukajClick();
+    void RozpocznijWyszukiwanieCzujnikow();
+    void UruchomSzukanieWCentrali();
+    void TimerSzukanieTimer();
+    void KoniecWyszukiwaniaCzujnikow();
+    // True while a list pass is awaited or a deletion runs: the page's buttons then do nothing.
+    bool CzujnikiZajete() const { return FczekaNaListe || FusuwaCzujnik; }
+    bool koniecTrybuSzukania = true;
+    bool jestobsluga = false;
     QLabel* LabelRejCzujniki = nullptr;
     QLabel* LabelRejWlacz = nullptr;
     QLabel* LabelRejDodaj = nullptr;
-    QStandardItemModel* memczujniki = nullptr;
+    TMemCzujniki* memczujniki = nullptr;
     QTableView* JvDBGrid2 = nullptr;
     QLabel* Labeltrwaodczyt = nullptr;
     QPushButton* SpeedButton1 = nullptr;
@@ -174,6 +193,9 @@ public:
     TEtykietaLink* Label36 = nullptr;
     TEtykietaLink* LabelDalejSzukaj = nullptr;
     QTimer* TimerSzukanie = nullptr;
+    bool FusuwaCzujnik = false;
+    // Tells the ticks and start of a superseded search apart from the current one.
+    int FpokolenieSzukania = 0;
 
     // USTAWCZAS (strona_czas.cpp).
     QLabel* LabelRejCzas = nullptr;

@@ -1,0 +1,104 @@
+#include "czujniki_model.h"
+
+#include "czas.h"
+
+#include <QLocale>
+
+namespace {
+
+// The system's short date and a time to the second, as the design's default date-time text.
+QString TekstCzasu(TDateTime czas) {
+    const QDateTime dt = DataCzasDoQt(czas);
+    if (!dt.isValid()) {
+        return {};
+    }
+    return QLocale::system().toString(dt.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           dt.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+const char* const Tytuly[TMemCzujniki::LiczbaKolumn] = {"Nr czujnika", "Czas odczytu", "Pomiar 1", "Pomiar 2",
+                                                         "Pomiar 3",    "Pomiar 4",     "Sygnał",   "Bateria"};
+
+bool KolumnaPomiaru(int k) { return k >= TMemCzujniki::KolPomiar1 && k <= TMemCzujniki::KolPomiar4; }
+
+} // namespace
+
+TMemCzujniki::TMemCzujniki(QObject* rodzic) : QAbstractTableModel(rodzic) {}
+
+int TMemCzujniki::rowCount(const QModelIndex& rodzic) const { return rodzic.isValid() ? 0 : wiersze_.size(); }
+
+int TMemCzujniki::columnCount(const QModelIndex& rodzic) const { return rodzic.isValid() ? 0 : LiczbaKolumn; }
+
+QString TMemCzujniki::memczujnikiCalcFields(double pomiar) {
+    if (!(pomiar >= -300.0)) {
+        return {};
+    }
+    QLocale systemowy = QLocale::system();
+    systemowy.setNumberOptions(systemowy.numberOptions() | QLocale::OmitGroupSeparator);
+    return systemowy.toString(pomiar, 'g', 15);
+}
+
+QVariant TMemCzujniki::data(const QModelIndex& indeks, int rola) const {
+    if (!indeks.isValid() || indeks.row() >= wiersze_.size()) {
+        return {};
+    }
+    const int k = indeks.column();
+    if (rola == Qt::TextAlignmentRole) {
+        return QVariant::fromValue(Qt::AlignVCenter | (KolumnaPomiaru(k) ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    if (rola != Qt::DisplayRole) {
+        return {};
+    }
+    const TWierszCzujnika& w = wiersze_.at(indeks.row());
+    // A sensor that did not answer shows its number only.
+    if (!w.odczytany && k != KolNrSeryjny) {
+        return QString();
+    }
+    switch (k) {
+    case KolNrSeryjny:
+        return QString::number(w.nr_seryjny);
+    case KolCzasOdczytu:
+        return TekstCzasu(w.czas_odczytu);
+    case KolPomiar1:
+        return memczujnikiCalcFields(w.pomiar1);
+    case KolPomiar2:
+        return memczujnikiCalcFields(w.pomiar2);
+    case KolPomiar3:
+        return memczujnikiCalcFields(w.pomiar3);
+    case KolPomiar4:
+        return memczujnikiCalcFields(w.pomiar4);
+    case KolSygnal:
+        return QString::number(w.sygnal);
+    case KolBateria:
+        return QString::number(w.bateria);
+    default:
+        return {};
+    }
+}
+
+QVariant TMemCzujniki::headerData(int sekcja, Qt::Orientation kierunek, int rola) const {
+    if (kierunek != Qt::Horizontal || sekcja < 0 || sekcja >= LiczbaKolumn) {
+        return QAbstractTableModel::headerData(sekcja, kierunek, rola);
+    }
+    if (rola == Qt::DisplayRole) {
+        return QString::fromUtf8(Tytuly[sekcja]);
+    }
+    if (rola == Qt::TextAlignmentRole) {
+        return QVariant::fromValue(Qt::AlignVCenter | Qt::AlignLeft);
+    }
+    return {};
+}
+
+void TMemCzujniki::Wypelnij(const QList<TWierszCzujnika>& wiersze) {
+    beginResetModel();
+    wiersze_ = wiersze;
+    endResetModel();
+}
+
+QSet<int32_t> TMemCzujniki::NumerySeryjne() const {
+    QSet<int32_t> numery;
+    for (const TWierszCzujnika& w : wiersze_) {
+        numery.insert(w.nr_seryjny);
+    }
+    return numery;
+}

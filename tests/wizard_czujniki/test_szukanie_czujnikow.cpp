@@ -1,0 +1,191 @@
+#include "stanowisko.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QScrollBar>
+
+// Pairing new sensors: WLACZCZUJNIKI and DODAJCZUJNIKI against the simulated hub's search mode.
+class TestSzukanieCzujnikow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { s.Przygotuj(); }
+    void cleanup() { s.Zakoncz(); }
+
+    void trybSzukania_data();
+    void trybSzukania();
+    void noweCzujniki();
+    void pasekPrzewijania_data();
+    void pasekPrzewijania();
+    void dalejKonczyIPokazujeListe();
+    void wsteczKonczySzukanie();
+    void dodajCzujnikiKonczySzukanie();
+
+private:
+    // EKRANCZUJNIKI with the hub's list, then "Dodaj czujniki"; the log starts empty afterwards.
+    void DoWlaczCzujniki();
+    void Szukaj();
+    size_t OdczytyPamieci() const { return Polecenia(*s.hub).count(ODCZYT_PAMIECI); }
+
+    TStanowisko s;
+};
+
+void TestSzukanieCzujnikow::DoWlaczCzujniki() {
+    s.w->PokazListeCzujnikow();
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
+    Kliknij(s.w->SpeedButton2);
+    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    s.hub->clearRequests();
+}
+
+void TestSzukanieCzujnikow::Szukaj() {
+    Kliknij(s.w->Label31);
+    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("DODAJCZUJNIKI"));
+    QTRY_VERIFY_WITH_TIMEOUT(s.w->TimerSzukanie->isActive(), 5000);
+    QCOMPARE(s.w->TimerSzukanie->interval(), 2000);
+}
+
+void TestSzukanieCzujnikow::trybSzukania_data() {
+    QTest::addColumn<bool>("ws");
+    QTest::addColumn<QString>("polecenia");
+    QTest::newRow("czujniki WS") << true << "47 F6 01";
+    QTest::newRow("czujniki WST(H)") << false << "47 F6 00|47 FB";
+}
+
+void TestSzukanieCzujnikow::trybSzukania() {
+    QFETCH(bool, ws);
+    QFETCH(QString, polecenia);
+    QVERIFY(!s.w->CheckBoxCzujnikiWS->isChecked());
+    DoWlaczCzujniki();
+    if (ws) {
+        Kliknij(s.w->CheckBoxCzujnikiWS);
+        QVERIFY(s.w->CheckBoxCzujnikiWS->isChecked());
+    }
+    Szukaj();
+    QStringList faktyczne;
+    for (const hubsim::LoggedRequest& r : s.hub->requests()) {
+        // Function, register and data: the address, length field and CRC are the link's business.
+        hubsim::Bytes b(r.bytes.begin() + 1, r.bytes.begin() + 3);
+        b.insert(b.end(), r.bytes.begin() + 5, r.bytes.end() - 2);
+        faktyczne << QString::fromStdString(hubsim::toHex(b));
+    }
+    QCOMPARE(faktyczne, polecenia.split(QLatin1Char('|')));
+    QVERIFY(s.hub->searching());
+    QCOMPARE(s.hub->lastSearchMode(), ws ? 1 : 0);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestSzukanieCzujnikow::noweCzujniki() {
+    // 4711 was listed before and 4712 was listed without an answer; both answer during the search.
+    hubsim::Sensor cichy = Czujnik(4712);
+    cichy.answers = false;
+    s.hub->addSensor(cichy);
+    s.hub->addSensor(Czujnik(4711));
+    DoWlaczCzujniki();
+    QCOMPARE(s.w->memczujniki->rowCount(), 2);
+    s.hub->setSensor(Czujnik(4712));
+    s.hub->queueJoining(Czujnik(6001), 2);
+    s.hub->queueJoining(Czujnik(6002), 3);
+    Szukaj();
+    QCOMPARE(s.w->LabelDalejSzukaj->tag(), 0);
+    QCOMPARE(s.w->LabelDalejSzukaj->Kolor(), QColor(176, 184, 203));
+    // "Dalej >" does nothing before the first find.
+    Kliknij(s.w->LabelDalejSzukaj);
+    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("DODAJCZUJNIKI"));
+    QVERIFY(s.w->TimerSzukanie->isActive());
+
+    // Four ticks: 6001 joins at the second memory read, 6002 at the third; both are seen again later.
+    QTRY_VERIFY_WITH_TIMEOUT(OdczytyPamieci() >= 4 && !s.w->jestobsluga, 15000);
+    QCOMPARE(s.w->memoCzujniki->toPlainText(), QStringLiteral("1. Czujnik 6001\n2. Czujnik 6002"));
+    QCOMPARE(s.w->Memo1->toPlainText(), QStringLiteral("6001\n6002"));
+    QCOMPARE(s.w->LabelDalejSzukaj->tag(), 1);
+    QCOMPARE(s.w->LabelDalejSzukaj->Kolor(), QColor(35, 118, 174));
+    QCOMPARE(s.w->memoCzujniki->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+void TestSzukanieCzujnikow::pasekPrzewijania_data() {
+    QTest::addColumn<int>("ile");
+    QTest::newRow("10 czujnikow") << 10;
+    QTest::newRow("11 czujnikow") << 11;
+}
+
+void TestSzukanieCzujnikow::pasekPrzewijania() {
+    QFETCH(int, ile);
+    DoWlaczCzujniki();
+    for (int i = 0; i < ile; ++i) {
+        s.hub->queueJoining(Czujnik(static_cast<uint16_t>(7000 + i)), 1);
+    }
+    Szukaj();
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->memoCzujniki->toPlainText().count(QLatin1Char('\n')) + 1, ile, 10000);
+    const QStringList linie = s.w->memoCzujniki->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(linie.first(), QStringLiteral("1. Czujnik 7000"));
+    QCOMPARE(linie.last(), QStringLiteral("%1. Czujnik %2").arg(ile).arg(7000 + ile - 1));
+    QCOMPARE(s.w->memoCzujniki->verticalScrollBarPolicy(), ile > 10 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void TestSzukanieCzujnikow::dalejKonczyIPokazujeListe() {
+    s.hub->addSensor(Czujnik(4711));
+    DoWlaczCzujniki();
+    s.hub->queueJoining(Czujnik(6001), 1);
+    Szukaj();
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->LabelDalejSzukaj->tag(), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->jestobsluga, 5000);
+    const size_t przed = s.hub->requestCount();
+    Kliknij(s.w->LabelDalejSzukaj);
+    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
+    QVERIFY(!s.w->TimerSzukanie->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    QCOMPARE(Polecenia(*s.hub, przed), (QStringList{KONIEC_SZUKANIA, TRYB_SZUKANIA, RESTART, ODCZYT_PAMIECI,
+                                                     ODCZYT_CZUJNIKA, ODCZYT_CZUJNIKA}));
+    QCOMPARE(s.hub->restarts(), 1);
+    QCOMPARE(s.hub->lastSearchMode(), 0);
+    QCOMPARE(s.w->memczujniki->NumerySeryjne(), (QSet<int32_t>{4711, 6001}));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestSzukanieCzujnikow::wsteczKonczySzukanie() {
+    DoWlaczCzujniki();
+    s.hub->queueJoining(Czujnik(6001), 1);
+    Szukaj();
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->LabelDalejSzukaj->tag(), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->jestobsluga, 5000);
+    const size_t przed = s.hub->requestCount();
+    Kliknij(s.w->Label36);
+    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
+    QVERIFY(!s.w->TimerSzukanie->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    QCOMPARE(Polecenia(*s.hub, przed), (QStringList{KONIEC_SZUKANIA, TRYB_SZUKANIA}));
+    QVERIFY(!s.hub->searching());
+    // No tick follows, and the found sensors stay listed for a return to the page.
+    QTest::qWait(2500);
+    QCOMPARE(s.hub->requestCount(), przed + 2);
+    QCOMPARE(s.w->memoCzujniki->toPlainText(), QStringLiteral("1. Czujnik 6001"));
+    // A new search starts from an empty list.
+    Szukaj();
+    QCOMPARE(s.w->memoCzujniki->toPlainText(), QString());
+    QCOMPARE(s.w->LabelDalejSzukaj->tag(), 0);
+}
+
+void TestSzukanieCzujnikow::dodajCzujnikiKonczySzukanie() {
+    s.w->PokazListeCzujnikow();
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
+    const size_t przed = s.hub->requestCount();
+    Kliknij(s.w->SpeedButton2);
+    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    // Sent also when no search runs.
+    QCOMPARE(Polecenia(*s.hub, przed), (QStringList{KONIEC_SZUKANIA, TRYB_SZUKANIA}));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VELTRA_NO_SYSTEM_PORTS", "1");
+    QApplication aplikacja(argc, argv);
+    TestSzukanieCzujnikow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_szukanie_czujnikow.moc"
