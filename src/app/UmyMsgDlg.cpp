@@ -35,12 +35,14 @@ void TMymessageDlg::UstawTekst(const QString& tekst) {
     Label1->setText(tekst);
     Label1->adjustSize();
     uklad_ = UlozKomunikat(Label1->size(), Button1->size());
-    setFixedSize(uklad_.szerokosc, uklad_.wysokoscKlienta);
+    winId();
+    DopasujDoRamki(this, uklad_.szerokosc, uklad_.wysokoscKlienta);
     Button1->move(uklad_.przycisk);
     Label1->move(uklad_.etykieta);
 }
 
 void TMymessageDlg::showEvent(QShowEvent* e) {
+    DopasujDoRamki(this, uklad_.szerokosc, uklad_.wysokoscKlienta);
     WysrodkujNaEkranie(this);
     QDialog::showEvent(e);
 }

@@ -50,13 +50,15 @@ void TFMyMessageDLG::UstawTekst(const QString& tekst) {
     Label1->setText(tekst);
     Label1->adjustSize();
     uklad_ = UlozPytanie(Label1->size(), Button1->size(), button2->size());
-    setFixedSize(uklad_.szerokosc, uklad_.wysokoscKlienta);
+    winId();
+    DopasujDoRamki(this, uklad_.szerokosc, uklad_.wysokoscKlienta);
     Label1->move(uklad_.etykieta);
     Button1->move(uklad_.tak);
     button2->move(uklad_.nie);
 }
 
 void TFMyMessageDLG::showEvent(QShowEvent* e) {
+    DopasujDoRamki(this, uklad_.szerokosc, uklad_.wysokoscKlienta);
     WysrodkujNaEkranie(this);
     QDialog::showEvent(e);
 }

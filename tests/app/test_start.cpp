@@ -1,0 +1,126 @@
+#include "aplikacja.h"
+#include "komunikacja.h"
+#include "uWizardNew.h"
+#include "umain.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+// Watches every window that is shown during one run and closes the wizard through one of its own exits.
+class TObserwator : public QObject {
+public:
+    TObserwator(const QString& strona, const QString& link) : strona_(strona), link_(link) {}
+
+    QWidget* glowny = nullptr;
+    int pokazaniaGlownego = 0;
+    int pokazaniaKreatora = 0;
+    int inneOkna = 0;
+    qint64 kreatorPoMs = -1;
+    QElapsedTimer zegar;
+    QPointer<TFWizardNew> kreator;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show || !o->isWidgetType() || !static_cast<QWidget*>(o)->isWindow()) {
+            return false;
+        }
+        if (o == glowny) {
+            ++pokazaniaGlownego;
+        } else if (auto* w = qobject_cast<TFWizardNew*>(o)) {
+            ++pokazaniaKreatora;
+            kreatorPoMs = zegar.elapsed();
+            kreator = w;
+            QTimer::singleShot(0, w, [this, w] {
+                w->PokazStrone(strona_);
+                auto* l = w->Strony->currentWidget()->findChild<TEtykietaLink*>(link_);
+                QVERIFY(l);
+                QTest::mouseClick(l, Qt::LeftButton, {}, l->rect().center());
+            });
+        } else {
+            ++inneOkna;
+        }
+        return false;
+    }
+
+private:
+    QString strona_;
+    QString link_;
+};
+
+class TestStart : public QObject {
+    Q_OBJECT
+
+private slots:
+    void przebieg_data();
+    void przebieg();
+};
+
+void TestStart::przebieg_data() {
+    QTest::addColumn<int>("interwal");
+    QTest::addColumn<QString>("strona");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<int>("odMs");
+    QTest::addColumn<int>("doMs");
+    QTest::newRow("sekunda i Zamknij") << 0 << "START_PLUS" << "Label4" << 950 << 3000;
+    QTest::newRow("Zamknij na wyborze polaczenia") << 50 << "PLUS_PODLACZENIA" << "Label10" << 45 << 2000;
+    QTest::newRow("Koniec") << 50 << "EKRANKONCOWY" << "Label107" << 45 << 2000;
+}
+
+void TestStart::przebieg() {
+    QFETCH(int, interwal);
+    QFETCH(QString, strona);
+    QFETCH(QString, link);
+    QFETCH(int, odMs);
+    QFETCH(int, doMs);
+
+    TFkomunikacja kom;
+    kom.IleSleep = 0;
+    kom.ReadInterval = 0;
+    kom.ReadTotalMultiplier = 0;
+    kom.timeoutStand = 0;
+    TObserwator obserwator(strona, link);
+    qApp->installEventFilter(&obserwator);
+    obserwator.zegar.start();
+    TFMain FMain(kom);
+    obserwator.glowny = &FMain;
+    QVERIFY(FMain.Timer2->isActive());
+    QCOMPARE(FMain.Timer2->interval(), 1000);
+    if (interwal > 0) {
+        FMain.Timer2->setInterval(interwal);
+    }
+    QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(99); });
+
+    const int kod = QCoreApplication::exec();
+    qApp->removeEventFilter(&obserwator);
+
+    QCOMPARE(kod, 0);
+    QCOMPARE(obserwator.pokazaniaGlownego, 0);
+    QVERIFY(!FMain.isVisible());
+    QCOMPARE(obserwator.pokazaniaKreatora, 1);
+    QCOMPARE(obserwator.inneOkna, 0);
+    QVERIFY2(obserwator.kreatorPoMs >= odMs && obserwator.kreatorPoMs <= doMs,
+             qPrintable(QString::number(obserwator.kreatorPoMs)));
+    QVERIFY(!FMain.Timer2->isActive());
+    QVERIFY(obserwator.kreator.isNull());
+
+    QCOMPARE(kom.IleSleep.load(), 5);
+    QCOMPARE(kom.ReadInterval.load(), 500);
+    QCOMPARE(kom.ReadTotalMultiplier.load(), 2);
+    QCOMPARE(kom.timeoutStand.load(), 1000);
+    QCOMPARE(kom.szablon.ReadIntervalTimeout.load(), 500);
+    QCOMPARE(kom.szablon.ReadTotalTimeoutMultiplier.load(), 2);
+    QCOMPARE(kom.szablon.ReadTotalTimeoutConstant.load(), 1000);
+}
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VELTRA_NO_SYSTEM_PORTS", "1");
+    TAplikacja aplikacja(argc, argv);
+    TestStart test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_start.moc"
