@@ -97,7 +97,9 @@ void TFWizardNew::ZbudujEkranCzujniki(QWidget* s) {
     JvDBGrid2->verticalHeader()->setMinimumSectionSize(1);
     JvDBGrid2->verticalHeader()->setDefaultSectionSize(29);
     JvDBGrid2->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const int szerokosci[TMemCzujniki::LiczbaKolumn] = {100, 191, 92, 97, 96, 98, 61, 69};
+    // "Sygnał" fills its 61 pixels in the substitute font; the title's inner margin must give way.
+    JvDBGrid2->setStyleSheet(JvDBGrid2->styleSheet() + QStringLiteral(" QHeaderView::section { padding-left: 1px; }"));
+    const int szerokosci[TMemCzujniki::LiczbaKolumn] = {112, 191, 92, 97, 96, 98, 61, 69};
     int razem = 2;
     for (int k = 0; k < TMemCzujniki::LiczbaKolumn; ++k) {
         JvDBGrid2->setColumnWidth(k, szerokosci[k]);
