@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QNetworkProxy>
 #include <QUdpSocket>
 #include <algorithm>
 
@@ -64,6 +65,8 @@ void SzukajPrzez(TFkomunikacja& k, const QString& kandydat, QStringList& lista) 
 
     // Bound to every address: a socket bound to a unicast address never sees broadcast replies here.
     QUdpSocket gniazdo;
+    // The system proxy never applies to a local broadcast, and asking for it starts a resolver thread.
+    gniazdo.setProxy(QNetworkProxy::NoProxy);
     if (!gniazdo.bind(QHostAddress::AnyIPv4, port,
                       QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
         throw TBladGniazda(gniazdo.errorString().toStdString());

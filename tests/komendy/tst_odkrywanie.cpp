@@ -9,6 +9,7 @@
 #include "ramki_testowe.h"
 
 #include <QElapsedTimer>
+#include <QNetworkProxy>
 #include <QTest>
 #include <QUdpSocket>
 #include <arpa/inet.h>
@@ -239,6 +240,7 @@ class TestOdkrywanie : public QObject {
 
     void zajetyPortToBladGniazda() {
         QUdpSocket inny;
+        inny.setProxy(QNetworkProxy::NoProxy);
         QVERIFY(inny.bind(QHostAddress::AnyIPv4, 9966, QAbstractSocket::DontShareAddress));
         k->UstawUDPInterface(adresPC);
         QStringList lista;
