@@ -1,5 +1,6 @@
 // How long the USB scan takes from "Dalej >" to "połączono z urządzeniem" when the hub sits behind
-// silent ports, against the time for the hub alone. Uses the program's own link settings.
+// silent ports, against the time for the hub alone: probing one port after another and all at once.
+// Uses the program's own link settings.
 #include "hubsim.h"
 #include "komunikacja.h"
 #include "porty.h"
@@ -20,7 +21,7 @@ namespace {
 void Kliknij(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
 
 // One scan with `ciche` silent ports before the hub; milliseconds, or -1 when no hub was found.
-qint64 ZmierzSkan(const QTemporaryDir& katalog, int ciche) {
+qint64 ZmierzSkan(const QTemporaryDir& katalog, int ciche, int naRaz) {
     static int licznik = 0;
     hubsim::Hub hub(12345, 0x03340102, 1);
     hubsim::Hub cisza(1, 0x03340102, 1);
@@ -40,6 +41,7 @@ qint64 ZmierzSkan(const QTemporaryDir& katalog, int ciche) {
     kom.timeoutStand = 1000;
     kom.UstawParametry();
     TFWizardNew w(kom);
+    w.FsondyNaRaz = naRaz;
     w.show();
     Kliknij(w.Label5);
     QElapsedTimer zegar;
@@ -63,12 +65,24 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "no temporary directory\n");
         return 1;
     }
-    const qint64 sam = ZmierzSkan(katalog, 0);
-    std::printf("%-28s %8s %8s\n", "ports (hub on the last)", "ms", "x alone");
-    std::printf("%-28d %8lld %8.2f\n", 1, static_cast<long long>(sam), 1.0);
-    for (int porty : {4, 8}) {
-        const qint64 ms = ZmierzSkan(katalog, porty - 1);
-        std::printf("%-28d %8lld %8.2f\n", porty, static_cast<long long>(ms), sam > 0 ? double(ms) / double(sam) : 0.0);
+    std::printf("%-8s %14s %9s %14s %9s\n", "ports", "one by one ms", "x alone", "all at once ms", "x alone");
+    std::vector<qint64> rownolegle;
+    qint64 samKolejno = 0;
+    qint64 samRazem = 0;
+    for (int porty : {1, 2, 4, 8}) {
+        const qint64 kolejno = ZmierzSkan(katalog, porty - 1, 1);
+        const qint64 razem = ZmierzSkan(katalog, porty - 1, 0);
+        if (porty == 1) {
+            samKolejno = kolejno;
+            samRazem = razem;
+        }
+        rownolegle.push_back(razem);
+        std::printf("%-8d %14lld %9.1f %14lld %9.1f\n", porty, static_cast<long long>(kolejno),
+                    samKolejno > 0 ? double(kolejno) / double(samKolejno) : 0.0, static_cast<long long>(razem),
+                    samRazem > 0 ? double(razem) / double(samRazem) : 0.0);
     }
+    // Hub behind 7 silent ports against behind 1, all at once; the goal is at most 1.2.
+    std::printf("all at once, 7 silent / 1 silent: %.2f\n",
+                rownolegle[1] > 0 ? double(rownolegle[3]) / double(rownolegle[1]) : 0.0);
     return 0;
 }

@@ -2,13 +2,13 @@
 #include "komunikacja.h"
 #include "koperta.h"
 #include "porty.h"
+#include "powod_portu.h"
 #include "ramka.h"
 #include "rs485.h"
 #include "system.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QNetworkProxy>
@@ -25,24 +25,6 @@ constexpr int PROB_NA_BAJT = 1000;
 
 QSerialPort::BaudRate BaudDlaQt(int32_t indeks) {
     return static_cast<QSerialPort::BaudRate>(BaudZIndeksu(indeks));
-}
-
-// `sciezka` is the path that was opened: portName() drops "/dev/" and would name a file in the cwd.
-TPowodPortu PowodBleduOtwarcia(const QSerialPort& port, const QString& sciezka) {
-    switch (port.error()) {
-    case QSerialPort::DeviceNotFoundError:
-        return TPowodPortu::Zniknal;
-    case QSerialPort::PermissionError: {
-        // The serial library reports missing rights and a port held elsewhere alike.
-        const QFileInfo plik(sciezka);
-        if (!plik.exists()) {
-            return TPowodPortu::Zniknal;
-        }
-        return (plik.isReadable() && plik.isWritable()) ? TPowodPortu::Zajety : TPowodPortu::BrakUprawnien;
-    }
-    default:
-        return TPowodPortu::Inny;
-    }
 }
 
 // Writes the frame in one call; returns how many bytes left the driver.

@@ -1,5 +1,6 @@
 #include "obrazsvg.h"
 #include "porty.h"
+#include "powod_portu.h"
 #include "system.h"
 #include "uWizardNew.h"
 #include "wyglad.h"
@@ -54,6 +55,14 @@ void TFWizardNew::ZbudujStronePolaczenia(QWidget* s, const QString& przewod, QLa
     connect(dalej, &TEtykietaLink::clicked, this, [this, d = dalej] { btnDalejUSBClick(d); });
 
     if (przewod == QLatin1String("USB")) {
+        LabelPowodUSB = new QLabel(s);
+        LabelPowodUSB->setObjectName(QStringLiteral("LabelPowodUSB"));
+        LabelPowodUSB->setFont(CzcionkaLekka(16));
+        QPalette kolor = LabelPowodUSB->palette();
+        kolor.setColor(QPalette::WindowText, KolorBledu);
+        LabelPowodUSB->setPalette(kolor);
+        LabelPowodUSB->setGeometry(Margines, 392, SzerokoscStrony - 2 * Margines, 24);
+        LabelPowodUSB->hide();
         ComboBoxCom = new QComboBox(s);
         ComboBoxCom->setObjectName(QStringLiteral("ComboBoxCom"));
         ComboBoxCom->hide();
@@ -129,6 +138,7 @@ void TFWizardNew::Label5Click() {
     wyjdzzWyszukiwania = false;
     PokazStrone(QStringLiteral("USB"));
     UstawBrakPolaczenia(LabelStatusUSB, btnDalejUSB);
+    LabelPowodUSB->hide();
     SzukajRejestratorow(true);
 }
 
@@ -141,6 +151,7 @@ void TFWizardNew::Label11Click() {
         PodajPorty();
         PokazStrone(QStringLiteral("USB"));
         UstawBrakPolaczenia(LabelStatusUSB, btnDalejUSB);
+        LabelPowodUSB->hide();
     } else if (Image4->tag() == 1) {
         PokazStrone(QStringLiteral("LAN"));
         UstawBrakPolaczenia(LabelStatusLAN, btnDalejLAN);
@@ -195,74 +206,81 @@ void TFWizardNew::SzukajRejestratorow(bool usb) {
     t.predkosc = PREDKOSC_115200;
     memNoweCentrale->removeRows(0, memNoweCentrale->rowCount());
     const int pokolenie = FpokolenieSkanu;
-    if (usb) {
-        ZbadajPort(0, pokolenie);
+    if (!usb) {
+        Memo7->clear();
+        UruchomWatki({WatekWizard(WatekWizard::TRYB_LAN, WatekWizard::ADRES_SZUKANIA, t)}, pokolenie,
+                     [this](const std::vector<WatekWizard>& watki) { PrzejmijWynikLAN(watki.front()); });
         return;
     }
-    Memo7->clear();
-    UruchomWatek(WatekWizard(WatekWizard::TRYB_LAN, WatekWizard::ADRES_SZUKANIA, t), pokolenie, [this] {
-        const QStringList linie = Memo7->toPlainText().split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i + 3 < linie.size(); i += 4) {
-            if (wyjdzzWyszukiwania) {
-                ZakonczSkan();
-                return;
-            }
-            memNoweCentrale->appendRow({new QStandardItem(linie[i]),
-                                        new QStandardItem(QStringLiteral("Rejestrator ") + linie[i]),
-                                        new QStandardItem(linie[i + 1]), new QStandardItem(linie[i + 2]),
-                                        new QStandardItem(linie[i + 3]), new QStandardItem()});
-            nrportu = PORT_UDP;
+    std::vector<WatekWizard> sondy;
+    for (int i = 0; i < ComboBoxCom->count(); ++i) {
+        ComboBoxCom->setCurrentIndex(i);
+        t.port = PodajnrComa();
+        sondy.emplace_back(WatekWizard::TRYB_USB, WatekWizard::ADRES_SZUKANIA, t);
+    }
+    UruchomWatki(std::move(sondy), pokolenie, [this](const std::vector<WatekWizard>& watki) { PrzejmijWynikiUSB(watki); });
+}
+
+void TFWizardNew::PrzejmijWynikiUSB(const std::vector<WatekWizard>& watki) {
+    QString powod;
+    for (const WatekWizard& watek : watki) {
+        if (wyjdzzWyszukiwania) {
+            ZakonczSkan();
+            return;
         }
-        WynikSkanu(false);
-    });
+        ThreadDone(watek);
+        const int port = watek.Ft.port;
+        if (FwynikWatka != 0) {
+            const QString nr = QString::number(FwynikWatka);
+            memNoweCentrale->appendRow({new QStandardItem(nr), new QStandardItem(QStringLiteral("Rejestrator ") + nr),
+                                        new QStandardItem(FSoft), new QStandardItem(FTypRej), new QStandardItem(),
+                                        new QStandardItem(QString::number(port))});
+            nrportu = port;
+        }
+        if (powod.isEmpty()) {
+            powod = OpisPowoduPortu(watek.Fpowod, NazwaPortu(port));
+        }
+    }
+    LabelPowodUSB->setText(powod);
+    LabelPowodUSB->setVisible(nrportu == -1 && !powod.isEmpty());
+    WynikSkanu(true);
 }
 
-void TFWizardNew::ZbadajPort(int i, int pokolenie) {
-    if (wyjdzzWyszukiwania) {
-        ZakonczSkan();
-        return;
+void TFWizardNew::PrzejmijWynikLAN(const WatekWizard& watek) {
+    ThreadDone(watek);
+    const QStringList linie = Memo7->toPlainText().split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i + 3 < linie.size(); i += 4) {
+        if (wyjdzzWyszukiwania) {
+            ZakonczSkan();
+            return;
+        }
+        memNoweCentrale->appendRow({new QStandardItem(linie[i]),
+                                    new QStandardItem(QStringLiteral("Rejestrator ") + linie[i]),
+                                    new QStandardItem(linie[i + 1]), new QStandardItem(linie[i + 2]),
+                                    new QStandardItem(linie[i + 3]), new QStandardItem()});
+        nrportu = PORT_UDP;
     }
-    if (i >= ComboBoxCom->count()) {
-        WynikSkanu(true);
-        return;
-    }
-    ComboBoxCom->setCurrentIndex(i);
-    t.port = PodajnrComa();
-    const int port = t.port;
-    UruchomWatek(WatekWizard(WatekWizard::TRYB_USB, WatekWizard::ADRES_SZUKANIA, t), pokolenie,
-                 [this, i, pokolenie, port] {
-                     if (wyjdzzWyszukiwania) {
-                         ZakonczSkan();
-                         return;
-                     }
-                     if (FwynikWatka != 0) {
-                         const QString nr = QString::number(FwynikWatka);
-                         memNoweCentrale->appendRow({new QStandardItem(nr),
-                                                     new QStandardItem(QStringLiteral("Rejestrator ") + nr),
-                                                     new QStandardItem(FSoft), new QStandardItem(FTypRej),
-                                                     new QStandardItem(), new QStandardItem(QString::number(port))});
-                         nrportu = port;
-                     }
-                     ZbadajPort(i + 1, pokolenie);
-                 });
+    WynikSkanu(false);
 }
 
-void TFWizardNew::UruchomWatek(const WatekWizard& watek, int pokolenie, std::function<void()> dalej) {
+void TFWizardNew::UruchomWatki(std::vector<WatekWizard> watki, int pokolenie,
+                               std::function<void(const std::vector<WatekWizard>&)> dalej) {
     FjestWatek = true;
     FwynikWatka = 0;
     TFkomunikacja* kom = &Fkom;
+    const int naRaz = FsondyNaRaz;
     Flacze->Zlec(
-        [watek, kom] {
-            WatekWizard w = watek;
-            w.Execute(*kom);
+        [watki, kom, naRaz] {
+            std::vector<WatekWizard> w = watki;
+            WatekWizard::ExecuteRazem(w, *kom, naRaz);
             return w;
         },
         this,
-        [this, watek, pokolenie, dalej = std::move(dalej)](TWynikZlecenia<WatekWizard> wynik) {
-            // A worker that failed ends as one that found nothing.
-            ThreadDone(wynik.udane() ? wynik.wartosc : watek);
+        [this, watki, pokolenie, dalej = std::move(dalej)](TWynikZlecenia<std::vector<WatekWizard>> wynik) {
+            FjestWatek = false;
             if (pokolenie == FpokolenieSkanu) {
-                dalej();
+                // Workers that failed end as ones that found nothing.
+                dalej(wynik.udane() ? wynik.wartosc : watki);
             } else if (FzadanySkan) {
                 const bool usb = *FzadanySkan;
                 FzadanySkan.reset();

@@ -117,11 +117,15 @@ public:
     int nrportu = -1;
     uint32_t FwynikWatka = 0;
     bool FjestWatek = false;
+    // Serial probes of a scan that run at the same time; 0 = every listed port at once, 1 = one by one.
+    int FsondyNaRaz = 0;
     // Puts a scan page into its "no hub yet" state: red status, grey forward link with tag 0.
     void UstawBrakPolaczenia(QLabel* status, TEtykietaLink* dalej);
     QLabel* LabelStatusUSB = nullptr;
     QLabel* LabelStatusLAN = nullptr;
     QLabel* LabelStatusWIFI = nullptr;
+    // Under the USB status: why a listed port could not be used, with the fix.
+    QLabel* LabelPowodUSB = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QProgressBar* ProgressBar2 = nullptr;
     QProgressBar* ProgressBar3 = nullptr;
@@ -263,8 +267,10 @@ private:
     void ZaznaczKafel(TKafel* kafel, TKafel* const (&grupa)[3], TObrazSvg* znacznik);
     void ZlecPrzebiegListy(int pokolenie);
     // Scan steps (strona_polaczenie.cpp); `pokolenie` tells a superseded scan's late results apart.
-    void UruchomWatek(const WatekWizard& watek, int pokolenie, std::function<void()> dalej);
-    void ZbadajPort(int i, int pokolenie);
+    void UruchomWatki(std::vector<WatekWizard> watki, int pokolenie,
+                      std::function<void(const std::vector<WatekWizard>&)> dalej);
+    void PrzejmijWynikiUSB(const std::vector<WatekWizard>& watki);
+    void PrzejmijWynikLAN(const WatekWizard& watek);
     void WynikSkanu(bool usb);
     void ZakonczSkan();
     void ZakonczCzekanieNaListe();

@@ -3,6 +3,11 @@
 #include "dekodery.h"
 #include "kody.h"
 
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 // The extended identity request, which carries the model bytes in the data word.
@@ -20,11 +25,34 @@ void WatekWizard::Execute(TFkomunikacja& kom) {
     FWynik = 0;
     uint32_t data = 0;
     uint32_t nrseryjny = 0;
-    if (kom.OdczytajSoftSentaroPonow(data, nrseryjny, static_cast<uint8_t>(Fadresrs), Ft, TYP_IDENTYFIKACJI) !=
-        KOD_OK) {
+    if (kom.OdczytajSoftSentaroPonow(data, nrseryjny, static_cast<uint8_t>(Fadresrs), Ft, TYP_IDENTYFIKACJI,
+                                     &Fpowod) != KOD_OK) {
         return;
     }
     FWynik = nrseryjny;
     Fsoft = data & 0xFFFFF;
     FtypCentr = NazwaModelu(RodzajCentrali(data), WariantCentrali(data));
+}
+
+void WatekWizard::ExecuteRazem(std::vector<WatekWizard>& watki, TFkomunikacja& kom, int naRaz) {
+    const size_t grupa = naRaz > 0 ? static_cast<size_t>(naRaz) : std::max<size_t>(1, watki.size());
+    for (size_t od = 0; od < watki.size(); od += grupa) {
+        // Qt threads: the serial port waits through socket notifiers, which need one.
+        std::vector<std::unique_ptr<QThread>> biegnace;
+        for (size_t i = od; i < std::min(watki.size(), od + grupa); ++i) {
+            biegnace.emplace_back(QThread::create([&w = watki[i], &kom] {
+                // An exception must not leave a thread; the worker then simply found nothing.
+                try {
+                    w.Execute(kom);
+                } catch (...) {
+                    w.FWynik = 0;
+                    w.memowyniki.clear();
+                }
+            }));
+            biegnace.back()->start();
+        }
+        for (auto& b : biegnace) {
+            b->wait();
+        }
+    }
 }

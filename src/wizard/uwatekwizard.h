@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 // One hub search of the wizard: the identity probe of one serial port (tryb 1) or the LAN discovery
 // (tryb 2). A plain value that runs on the link thread and is handed back whole to ThreadDone.
@@ -20,6 +21,9 @@ public:
 
     // Fills the results; they stay empty when no hub answered. Throws TBladGniazda from the discovery.
     void Execute(TFkomunikacja& kom);
+    // Runs every worker on a thread of its own, `naRaz` at a time (0 = all at once), and returns when all
+    // have ended; the results stay in the given order.
+    static void ExecuteRazem(std::vector<WatekWizard>& watki, TFkomunikacja& kom, int naRaz);
 
     int Ftryb = 0;
     int Fadresrs = ADRES_SZUKANIA;
@@ -28,4 +32,6 @@ public:
     QStringList memowyniki;
     uint32_t Fsoft = 0;
     QString FtypCentr;
+    // Why the probe's port could not be used; Brak when it opened (whether or not a hub answered).
+    TPowodPortu Fpowod = TPowodPortu::Brak;
 };

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -155,6 +156,19 @@ void TestPolaczenie::jedenRejestrator() {
     QCOMPARE(Pole(0, 5), QString::number(IndeksPortu(sciezkaHuba)));
     QVERIFY(!w->TimerSzukajcentrali->isActive());
 
+    // All ports are probed at once: every first request comes before any silent port's last attempt.
+    auto pierwsze = hubsim::Clock::time_point::min();
+    auto ostatnie = hubsim::Clock::time_point::max();
+    for (const auto& h : huby) {
+        const auto log = h->requests();
+        QVERIFY(!log.empty());
+        pierwsze = std::max(pierwsze, log.front().at);
+        if (h.get() != hub) {
+            ostatnie = std::min(ostatnie, log.back().at);
+        }
+    }
+    QVERIFY(pierwsze < ostatnie || ciche == 0);
+
     // Each port got the same probe, three attempts where nothing answered, also after the hub was found.
     QCOMPARE(hub->requestCount(), size_t(1));
     QCOMPARE(Bajty(hub->requests()[0].bytes), ZAPYTANIE_SONDY);
@@ -271,28 +285,32 @@ void TestPolaczenie::brakRejestratoraPowtarzaAzDoPodlaczenia() {
 }
 
 void TestPolaczenie::wsteczPodczasSkanu_data() {
-    QTest::addColumn<bool>("wTrakcieOdpowiedzi");
-    QTest::newRow("przy cichym porcie przed rejestratorem") << false;
+    QTest::addColumn<bool>("rejestratorCzeka");
+    QTest::newRow("rejestrator odpowiedzial, cichy port trwa") << false;
     QTest::newRow("gdy rejestrator odpowiada") << true;
 }
 
 void TestPolaczenie::wsteczPodczasSkanu() {
-    QFETCH(bool, wTrakcieOdpowiedzi);
+    QFETCH(bool, rejestratorCzeka);
     kom->timeoutStand = 400;
     hubsim::Hub* cichy = DodajPort(0);
     hubsim::Hub* hub = DodajPort(555);
-    hub->setReplyDelay(150ms);
+    hub->setReplyDelay(rejestratorCzeka ? 250ms : 0ms);
     UstawPorty();
     Szukaj();
-    hubsim::Hub* obserwowany = wTrakcieOdpowiedzi ? hub : cichy;
-    QTRY_COMPARE_WITH_TIMEOUT(obserwowany->requestCount(), size_t(1), CZAS_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(hub->requestCount(), size_t(1), CZAS_MS);
+    QVERIFY(cichy->requestCount() < 3);
+    if (!rejestratorCzeka) {
+        QTRY_COMPARE(porty[1]->sent(), 1);
+    }
     Kliknij(w->LabelWsteczUSB);
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("PLUS_PODLACZENIA"));
     QTRY_VERIFY_WITH_TIMEOUT(!w->SzukaRejestratorow(), CZAS_MS);
     QVERIFY(!QApplication::overrideCursor());
     QTRY_COMPARE(w->Flacze->Oczekujace(), 0);
+    QCOMPARE(cichy->requestCount(), size_t(3));
     QCOMPARE(w->memNoweCentrale->rowCount(), 0);
-    QCOMPARE(hub->requestCount(), size_t(wTrakcieOdpowiedzi ? 1 : 0));
+    QCOMPARE(hub->requestCount(), size_t(1));
     QVERIFY(!w->TimerSzukajcentrali->isActive());
     QCOMPARE(w->btnDalejUSB->tag(), 0);
     QCOMPARE(w->LabelStatusUSB->text(), QStringLiteral("brak połączenia!"));
@@ -309,9 +327,10 @@ void TestPolaczenie::wsteczIDalejPodczasSondy() {
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("USB"));
     QTRY_COMPARE_WITH_TIMEOUT(w->btnDalejUSB->tag(), 1, CZAS_MS);
     QTRY_VERIFY(!w->SzukaRejestratorow());
-    // The interrupted scan ended with its probe; only the new one went on to the hub.
-    QCOMPARE(hub->requestCount(), size_t(1));
+    // The interrupted scan ran out its probes without effect; the new one started only after them.
+    QCOMPARE(hub->requestCount(), size_t(2));
     QCOMPARE(cichy->requestCount(), size_t(6));
+    QVERIFY(hub->requests()[1].at > cichy->requests()[2].at);
     QCOMPARE(w->memNoweCentrale->rowCount(), 1);
     QCOMPARE(w->t.port, IndeksPortu(sciezki[1]));
 }
