@@ -1,8 +1,13 @@
+#include "czas.h"
 #include "obrazsvg.h"
 #include "uWizardNew.h"
 #include "wyglad.h"
 
+#include <QApplication>
+#include <QDateTime>
 #include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -30,9 +35,112 @@ void TFWizardNew::ZbudujUstawCzas(QWidget* s) {
     TimerCzasRej = new QTimer(this);
     TimerCzasRej->setObjectName(QStringLiteral("TimerCzasRej"));
     TimerCzasRej->setInterval(1000);
+    connect(TimerCzytajCzasZCentralki, &QTimer::timeout, this, &TFWizardNew::TimerCzytajCzasZCentralkiTimer);
+    connect(TimerCzasRej, &QTimer::timeout, this, &TFWizardNew::TimerCzasRejTimer);
+    connect(SpeedButton4, &QPushButton::clicked, this, &TFWizardNew::SpeedButton4Click);
 
     NoweLinkiDolu(s, LabelwsteczCzas, QStringLiteral("LabelwsteczCzas"), QStringLiteral("< Wstecz"), LabelDalejCzas,
                   QStringLiteral("LabelDalejCzas"), QStringLiteral("Dalej >"));
     connect(LabelwsteczCzas, &TEtykietaLink::clicked, this, &TFWizardNew::LabelwsteczCzujnikiClick);
     connect(LabelDalejCzas, &TEtykietaLink::clicked, this, &TFWizardNew::Label35Click);
+}
+
+namespace {
+// The long time format without its time-zone name: the hub's clock carries no zone, and the system's
+// default date-time text shows none.
+QString FormatCzasuDlugi(const QLocale& l) {
+    const QString wzor = l.timeFormat(QLocale::LongFormat);
+    QString wynik;
+    bool wCudzyslowie = false;
+    for (const QChar z : wzor) {
+        if (z == QLatin1Char('\'')) {
+            wCudzyslowie = !wCudzyslowie;
+        }
+        if (wCudzyslowie || z != QLatin1Char('t')) {
+            wynik += z;
+        }
+    }
+    return wynik.simplified();
+}
+
+// The system's regional short date followed by its long time.
+QString CzasNaTekst(TDateTime wartosc) {
+    const QLocale l = QLocale::system();
+    const QDateTime dt = DataCzasDoQt(wartosc);
+    return l.toString(dt.date(), QLocale::ShortFormat) + QLatin1Char(' ') + l.toString(dt.time(), FormatCzasuDlugi(l));
+}
+
+struct TOdczytCzasu {
+    int32_t kod = 0;
+    TDateTime czas = 0.0;
+};
+} // namespace
+
+void TFWizardNew::TimerCzytajCzasZCentralkiTimer() {
+    TimerCzytajCzasZCentralki->stop();
+    // Leaving the page ends the retries; a read still on the link will restart the timer if it fails here.
+    if (FczytaCzas || AktualnaStrona() != QLatin1String("USTAWCZAS")) {
+        return;
+    }
+    FczytaCzas = true;
+    TFkomunikacja* kom = &Fkom;
+    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
+    const TParamTrans trans = t;
+    Flacze->Zlec(
+        [kom, adres, trans] {
+            TOdczytCzasu odczyt;
+            odczyt.kod = kom->OdczytajCzasCentralkiRadiowejPonow(odczyt.czas, adres, trans);
+            return odczyt;
+        },
+        this,
+        [this](TWynikZlecenia<TOdczytCzasu> wynik) {
+            FczytaCzas = false;
+            if (wynik.udane() && wynik.wartosc.kod == KOD_OK) {
+                FczasCentr = wynik.wartosc.czas;
+            } else if (AktualnaStrona() == QLatin1String("USTAWCZAS")) {
+                TimerCzytajCzasZCentralki->start();
+            }
+        });
+}
+
+void TFWizardNew::TimerCzasRejTimer() {
+    if (FczasCentr > 0) {
+        FczasCentr += 1.0 / SEKUND_NA_DOBE;
+        if (AktualnaStrona() == QLatin1String("USTAWCZAS")) {
+            LabelCzasRejestratora->setText(CzasNaTekst(FczasCentr));
+        }
+    }
+    LabelCzasKomputera->setText(CzasNaTekst(Teraz()));
+}
+
+void TFWizardNew::SpeedButton4Click() {
+    if (FustawiaCzas) {
+        return;
+    }
+    FustawiaCzas = true;
+    LabelCzekajCzas->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TFkomunikacja* kom = &Fkom;
+    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
+    const TParamTrans trans = t;
+    Flacze->Zlec(
+        [kom, adres, trans] {
+            TDateTime teraz = Teraz();
+            return kom->ZapiszCzasCentralkiSentaroPonow(teraz, adres, trans);
+        },
+        this,
+        [this](TWynikZlecenia<int32_t> wynik) {
+            FustawiaCzas = false;
+            QApplication::restoreOverrideCursor();
+            LabelCzekajCzas->hide();
+            if (!wynik.udane()) {
+                QMessageBox::critical(this, QApplication::applicationName(), wynik.blad);
+            } else if (wynik.wartosc != KOD_OK) {
+                QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(),
+                            QStringLiteral("Brak komunikacji z rejestratorem"), QMessageBox::Ok, this)
+                    .exec();
+            } else {
+                FczasCentr = Teraz();
+            }
+        });
 }

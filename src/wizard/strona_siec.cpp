@@ -1,16 +1,46 @@
+#include "UmyMsgDlg.h"
 #include "uWizardNew.h"
 #include "wyglad.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <array>
 
 using namespace Wyglad;
 
 namespace {
 constexpr int SzerokoscOktetu = 58;
 constexpr int OdstepOktetow = 12;
+
+const QString BrakKomunikacji = QStringLiteral("UWAGA! Brak komunkacji z centralką");
+
+void UstawKolorTekstu(QWidget* w, const QColor& kolor) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, kolor);
+    p.setColor(QPalette::Text, kolor);
+    w->setPalette(p);
+}
+
+// The octet edits of the address rows, first octet first.
+struct TWierszeAdresu {
+    std::array<TIntEdit*, 4> ip, maska, brama;
+};
+
+TWierszeAdresu WierszeAdresu(const TFWizardNew& w) {
+    return {{w.IntEdit3, w.IntEdit5, w.IntEdit18, w.IntEdit19},
+            {w.IntEdit20, w.IntEdit21, w.IntEdit22, w.IntEdit23},
+            {w.IntEdit24, w.IntEdit25, w.IntEdit26, w.IntEdit27}};
+}
+
+struct TStatusLAN {
+    int32_t kod = 0;
+    int32_t status = 0;
+};
 } // namespace
 
 // A row of four octet edits in the address group, after its caption.
@@ -80,8 +110,146 @@ void TFWizardNew::ZbudujUstawSiecCloud(QWidget* s) {
     NoweLinkiDolu(s, Label18, QStringLiteral("Label18"), QStringLiteral("< Wstecz"), Label165, QStringLiteral("Label165"),
                   QStringLiteral("Dalej >"));
     connect(Label18, &TEtykietaLink::clicked, this, &TFWizardNew::Label18Click);
+    connect(Label165, &TEtykietaLink::clicked, this, &TFWizardNew::Label165Click);
+    connect(Label158, &TEtykietaLink::clicked, this, &TFWizardNew::Label158Click);
+    connect(Label159, &TEtykietaLink::clicked, this, &TFWizardNew::Label159Click);
+    connect(RadioButton1, &QRadioButton::clicked, this, &TFWizardNew::RadioButton1Click);
+    connect(RadioButton2, &QRadioButton::clicked, this, &TFWizardNew::RadioButton2Click);
+    connect(SpeedButton5, &QPushButton::clicked, this, &TFWizardNew::SpeedButton5Click);
 }
 
 void TFWizardNew::UstawParametrySiecioweCloud() {
-    // Filling the page from FUstawieniaLAN comes with the network settings work.
+    const eth_config_t& r = FUstawieniaLAN;
+    const TWierszeAdresu e = WierszeAdresu(*this);
+    for (int i = 0; i < 4; ++i) {
+        e.ip[i]->UstawWartosc(r.ip[i]);
+        e.maska[i]->UstawWartosc(r.subnet[i]);
+        e.brama[i]->UstawWartosc(r.gateway[i]);
+    }
+    IntEditPanId->UstawWartosc(r.pan_id_radio);
+    RadioButton1->setChecked(r.ip_from_dhcp == 1);
+    RadioButton2->setChecked(r.ip_from_dhcp == 0);
+    UstawWidocznoscLANCLOUD();
+}
+
+void TFWizardNew::UstawWidocznoscLANCLOUD() {
+    const bool automatyczny = RadioButton1->isChecked();
+    GroupBox2->setEnabled(!automatyczny);
+    const QColor kolor = automatyczny ? KolorSrebrny : KolorLinku;
+    for (QLabel* l : {Label160, Label161, Label162}) {
+        UstawKolorTekstu(l, kolor);
+    }
+    for (TIntEdit* e : GroupBox2->findChildren<TIntEdit*>()) {
+        UstawKolorTekstu(e, kolor);
+    }
+    if (!automatyczny) {
+        IntEdit3->setFocus();
+        IntEdit3->selectAll();
+    }
+}
+
+void TFWizardNew::Label158Click() {
+    RadioButton1->setChecked(!RadioButton1->isChecked());
+    RadioButton2->setChecked(!RadioButton1->isChecked());
+    UstawWidocznoscLANCLOUD();
+}
+
+void TFWizardNew::Label159Click() {
+    RadioButton2->setChecked(!RadioButton2->isChecked());
+    RadioButton1->setChecked(!RadioButton2->isChecked());
+    UstawWidocznoscLANCLOUD();
+}
+
+// A click on a radio button always leaves it checked, as a radio button does; the pair is not exclusive only
+// so that both can start clear.
+void TFWizardNew::RadioButton1Click() {
+    RadioButton1->setChecked(true);
+    RadioButton2->setChecked(!RadioButton1->isChecked());
+    UstawWidocznoscLANCLOUD();
+}
+
+void TFWizardNew::RadioButton2Click() {
+    RadioButton2->setChecked(true);
+    RadioButton1->setChecked(!RadioButton2->isChecked());
+    UstawWidocznoscLANCLOUD();
+}
+
+void TFWizardNew::ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<int32_t>)> gotowe) {
+    eth_config_t& r = FUstawieniaLAN;
+    r.ip_from_dhcp = RadioButton1->isChecked() ? 1 : 0;
+    const TWierszeAdresu e = WierszeAdresu(*this);
+    // wartosc() clamps: the links take no focus, so the edit being typed in has not clamped its text yet.
+    for (int i = 0; i < 4; ++i) {
+        r.ip[i] = static_cast<uint8_t>(e.ip[i]->wartosc());
+        r.subnet[i] = static_cast<uint8_t>(e.maska[i]->wartosc());
+        r.gateway[i] = static_cast<uint8_t>(e.brama[i]->wartosc());
+    }
+    r.pan_id_radio = static_cast<uint8_t>(IntEditPanId->wartosc());
+    TFkomunikacja* kom = &Fkom;
+    const eth_config_t rekord = r;
+    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
+    const TParamTrans trans = t;
+    Flacze->Zlec([kom, rekord, adres, trans] { return kom->ZapiszETHVEltraPonow(rekord, adres, trans); }, this,
+                 std::move(gotowe));
+}
+
+void TFWizardNew::Label165Click() {
+    if (FpracaSieci) {
+        return;
+    }
+    FpracaSieci = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ZapiszUstawieniaSieciowe([this](TWynikZlecenia<int32_t> wynik) {
+        FpracaSieci = false;
+        QApplication::restoreOverrideCursor();
+        if (!wynik.udane()) {
+            QMessageBox::critical(this, QApplication::applicationName(), wynik.blad);
+            return;
+        }
+        // A hub that did not take the record must not be told to restart as if it had.
+        if (wynik.wartosc != KOD_OK) {
+            PokazKomunikat(BrakKomunikacji);
+            return;
+        }
+        if (AktualnaStrona() == QLatin1String("USTAWSIECLOUD")) {
+            PokazStrone(QStringLiteral("EKRANKONCOWY"));
+        }
+        TFkomunikacja* kom = &Fkom;
+        const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
+        const TParamTrans trans = t;
+        Flacze->Zlec([kom, adres, trans] { return kom->UruchomPonownieVELTRAPonow(adres, trans); }, this,
+                     [](TWynikZlecenia<int32_t>) {});
+    });
+}
+
+void TFWizardNew::SpeedButton5Click() {
+    if (FpracaSieci) {
+        return;
+    }
+    FpracaSieci = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TFkomunikacja* kom = &Fkom;
+    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
+    const TParamTrans trans = t;
+    Flacze->Zlec(
+        [kom, adres, trans] {
+            TStatusLAN s;
+            int32_t typSMS = 0;
+            s.kod = kom->OdczytajStatusLANVeltraPonow(s.status, typSMS, adres, trans);
+            return s;
+        },
+        this,
+        [this](TWynikZlecenia<TStatusLAN> wynik) {
+            FpracaSieci = false;
+            QApplication::restoreOverrideCursor();
+            if (!wynik.udane()) {
+                QMessageBox::critical(this, QApplication::applicationName(), wynik.blad);
+            } else if (wynik.wartosc.kod != KOD_OK) {
+                PokazKomunikat(BrakKomunikacji);
+            } else if (wynik.wartosc.status == 0) {
+                PokazKomunikat(QStringLiteral("UWAGA! Brak połączenia z internetem!"));
+            } else if (wynik.wartosc.status == 1) {
+                PokazKomunikat(QStringLiteral("Połączenie rejestratora z internetem poprawne"));
+            }
+        });
 }

@@ -1,5 +1,6 @@
 #include "uWizardNew.h"
 
+#include "UmyMsgDlg.h"
 #include "obrazsvg.h"
 #include "wyglad.h"
 
@@ -13,6 +14,8 @@
 #include <QStackedWidget>
 #include <QSvgRenderer>
 #include <QTimer>
+
+#include <utility>
 
 // A static library's resources must be registered by name, outside any namespace.
 static void ZaladujObrazy() { Q_INIT_RESOURCE(obrazy); }
@@ -71,6 +74,11 @@ TFWizardNew::~TFWizardNew() {
     PrzerwijListeCzujnikow();
     if (FczekaNaSiec) {
         QApplication::restoreOverrideCursor();
+    }
+    for (bool czeka : {FustawiaCzas, FpracaSieci}) {
+        if (czeka) {
+            QApplication::restoreOverrideCursor();
+        }
     }
     ZakonczSkan();
     // The link thread may still be inside a job that reads this window's members.
@@ -223,19 +231,24 @@ void TFWizardNew::lbDalejFunkcjeClick() {
         const TParamTrans trans = t;
         Flacze->Zlec(
             [kom, dotychczasowe, adres, trans] {
-                eth_config_t rekord = dotychczasowe;
-                kom->OdczytajETHVEltraPonow(rekord, adres, trans);
-                return rekord;
+                std::pair<int32_t, eth_config_t> odczyt{0, dotychczasowe};
+                odczyt.first = kom->OdczytajETHVEltraPonow(odczyt.second, adres, trans);
+                return odczyt;
             },
             this,
-            [this](TWynikZlecenia<eth_config_t> wynik) {
+            [this](TWynikZlecenia<std::pair<int32_t, eth_config_t>> wynik) {
                 FczekaNaSiec = false;
                 QApplication::restoreOverrideCursor();
                 if (!wynik.udane()) {
                     QMessageBox::critical(this, QApplication::applicationName(), wynik.blad);
                     return;
                 }
-                FUstawieniaLAN = wynik.wartosc;
+                // The page's "Dalej >" writes the whole record back, so a record that was not read stays away.
+                if (wynik.wartosc.first != KOD_OK) {
+                    PokazKomunikat(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+                    return;
+                }
+                FUstawieniaLAN = wynik.wartosc.second;
                 if (AktualnaStrona() == QLatin1String("WYBORFUNKCJI")) {
                     PokazStrone(QStringLiteral("USTAWSIECLOUD"));
                     UstawParametrySiecioweCloud();

@@ -202,6 +202,9 @@ public:
     int FpokolenieSzukania = 0;
 
     // USTAWCZAS (strona_czas.cpp).
+    void TimerCzytajCzasZCentralkiTimer();
+    void TimerCzasRejTimer();
+    void SpeedButton4Click();
     QLabel* LabelRejCzas = nullptr;
     QLabel* LabelCzasKomputera = nullptr;
     QLabel* LabelCzasRejestratora = nullptr;
@@ -214,6 +217,15 @@ public:
 
     // USTAWSIECLOUD (strona_siec.cpp).
     void UstawParametrySiecioweCloud();
+    void UstawWidocznoscLANCLOUD();
+    // Copies the controls into FUstawieniaLAN and writes it on the link thread; `gotowe` gets the write's code.
+    void ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<int32_t>)> gotowe);
+    void Label158Click();
+    void Label159Click();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void SpeedButton5Click();
+    void Label165Click();
     QLabel* Label166 = nullptr;
     QRadioButton* RadioButton1 = nullptr;
     QRadioButton* RadioButton2 = nullptr;
@@ -281,6 +293,9 @@ private:
     int FpokolenieListy = 0;
     bool FczekaNaListe = false;
     bool FczekaNaSiec = false;
+    bool FczytaCzas = false;
+    bool FustawiaCzas = false;
+    bool FpracaSieci = false;
     int FpokolenieSkanu = 0;
     bool FskanTrwa = false;
     std::optional<bool> FzadanySkan;

@@ -1,0 +1,171 @@
+#include "stanowisko.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+// The Polish short date and long time, which the run's system locale (set in main) makes the labels use.
+const QString WzorPolski = QStringLiteral("d.MM.yyyy HH:mm:ss");
+constexpr uint8_t ODCZYT = 0x46;
+constexpr uint8_t ZAPIS = 0x47;
+constexpr uint8_t ZEGAR = 0x04;
+
+QDateTime ZEtykiety(const QLabel* l) { return QDateTime::fromString(l->text(), WzorPolski); }
+
+QDateTime CzasRejestratora(const hubsim::Hub& hub) {
+    const hubsim::ClockFields c = hub.clock();
+    return QDateTime(QDate(c.year, c.month, c.day), QTime(c.hour, c.minute, c.second));
+}
+} // namespace
+
+// The clock page of the real wizard against the simulated hub.
+class TestStronaCzasu : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { s.Uruchom(); }
+    void cleanup() { s.Zatrzymaj(); }
+
+    void rejestratorOdpowiadaOdRazu();
+    void ustawienieCzasu_data();
+    void ustawienieCzasu();
+    void cichyRejestrator_data();
+    void cichyRejestrator();
+    void powrotCzytaPonownie();
+
+private:
+    void OtworzStrone();
+    // Waits for the next display step, seen as a new text in the PC's label.
+    void NastepnyKrok();
+
+    TStanowisko s;
+};
+
+void TestStronaCzasu::OtworzStrone() {
+    Kliknij(s.w->Imageczas);
+    Kliknij(s.w->lbDalejFunkcje);
+    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWCZAS"));
+}
+
+void TestStronaCzasu::NastepnyKrok() {
+    const QString przed = s.w->LabelCzasKomputera->text();
+    QTRY_VERIFY_WITH_TIMEOUT(s.w->LabelCzasKomputera->text() != przed, 3000);
+    QVERIFY(ZEtykiety(s.w->LabelCzasKomputera).isValid());
+    QVERIFY(qAbs(ZEtykiety(s.w->LabelCzasKomputera).secsTo(QDateTime::currentDateTime())) <= 1);
+}
+
+void TestStronaCzasu::rejestratorOdpowiadaOdRazu() {
+    s.hub->setClock({2021, 3, 4, 5, 6, 7});
+    OtworzStrone();
+    QCOMPARE(s.w->LabelCzasKomputera->text(), QStringLiteral("---"));
+    NastepnyKrok();
+    const QDateTime pierwszy = ZEtykiety(s.w->LabelCzasRejestratora);
+    QVERIFY2(pierwszy.isValid(), qPrintable(s.w->LabelCzasRejestratora->text()));
+    QVERIFY(qAbs(pierwszy.secsTo(CzasRejestratora(*s.hub))) <= 2);
+    for (int krok = 1; krok <= 2; ++krok) {
+        NastepnyKrok();
+        QCOMPARE(ZEtykiety(s.w->LabelCzasRejestratora), pierwszy.addSecs(krok));
+    }
+    // One read was enough: the read timer stays off.
+    QCOMPARE(s.hub->requestCount(), size_t(1));
+    QVERIFY(!s.w->TimerCzytajCzasZCentralki->isActive());
+}
+
+void TestStronaCzasu::ustawienieCzasu_data() {
+    QTest::addColumn<bool>("cichy");
+    QTest::newRow("rejestrator odpowiada") << false;
+    QTest::newRow("rejestrator milczy") << true;
+}
+
+void TestStronaCzasu::ustawienieCzasu() {
+    QFETCH(bool, cichy);
+    const QDateTime wczesniej = QDateTime::currentDateTime().addDays(-3);
+    s.hub->setClock({wczesniej.date().year(), wczesniej.date().month(), wczesniej.date().day(),
+                     wczesniej.time().hour(), wczesniej.time().minute(), wczesniej.time().second()});
+    OtworzStrone();
+    QTRY_VERIFY_WITH_TIMEOUT(ZEtykiety(s.w->LabelCzasRejestratora).isValid(), 3000);
+    s.hub->setSilent(cichy);
+
+    Kliknij(s.w->SpeedButton4);
+    QVERIFY(s.w->LabelCzekajCzas->isVisible());
+    QVERIFY(QApplication::overrideCursor());
+    Kliknij(s.w->SpeedButton4);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->LabelCzekajCzas->isVisible(), 5000);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(s.Zadania(ZAPIS, ZEGAR), size_t(cichy ? 3 : 1));
+
+    NastepnyKrok();
+    const qint64 roznica = ZEtykiety(s.w->LabelCzasRejestratora).secsTo(ZEtykiety(s.w->LabelCzasKomputera));
+    if (cichy) {
+        QCOMPARE(s.okna->teksty, QStringList{QStringLiteral("Brak komunikacji z rejestratorem")});
+        QCOMPARE(s.okna->tytuly, QStringList{QApplication::applicationName()});
+        // The shown hub time stays the estimate of what was read.
+        QVERIFY(qAbs(roznica - 3 * 86400) <= 2);
+    } else {
+        QVERIFY(s.okna->teksty.isEmpty());
+        QVERIFY(qAbs(s.hub->clockOffset().count()) <= 1);
+        QVERIFY(qAbs(roznica) <= 1);
+    }
+}
+
+void TestStronaCzasu::cichyRejestrator_data() {
+    QTest::addColumn<QString>("wyjscie");
+    QTest::newRow("< Wstecz") << "LabelwsteczCzas";
+    QTest::newRow("Dalej >") << "LabelDalejCzas";
+}
+
+void TestStronaCzasu::cichyRejestrator() {
+    QFETCH(QString, wyjscie);
+    s.hub->setSilent(true);
+    OtworzStrone();
+    // Three read attempts of three tries each.
+    QTRY_VERIFY_WITH_TIMEOUT(s.Zadania(ODCZYT, ZEGAR) >= 7, 8000);
+    QCOMPARE(s.hub->requestCount(), s.Zadania(ODCZYT, ZEGAR));
+    QVERIFY(ZEtykiety(s.w->LabelCzasKomputera).isValid());
+    QCOMPARE(s.w->LabelCzasRejestratora->text(), QStringLiteral("---"));
+    const auto zadania = s.hub->requests();
+    for (size_t i = 3; i < zadania.size(); i += 3) {
+        const auto przerwa = std::chrono::duration_cast<std::chrono::milliseconds>(zadania[i].at - zadania[i - 1].at);
+        QVERIFY2(przerwa.count() >= 300 && przerwa.count() < 2000, qPrintable(QString::number(przerwa.count())));
+    }
+
+    Kliknij(s.w->findChild<TEtykietaLink*>(wyjscie));
+    QVERIFY(s.w->AktualnaStrona() != QLatin1String("USTAWCZAS"));
+    QVERIFY(!s.w->TimerCzasRej->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    const size_t po = s.hub->requestCount();
+    const QString komputer = s.w->LabelCzasKomputera->text();
+    QTest::qWait(1200);
+    QCOMPARE(s.hub->requestCount(), po);
+    QVERIFY(!s.w->TimerCzytajCzasZCentralki->isActive());
+    QCOMPARE(s.w->LabelCzasKomputera->text(), komputer);
+}
+
+void TestStronaCzasu::powrotCzytaPonownie() {
+    s.hub->setClock({2021, 3, 4, 5, 6, 7});
+    OtworzStrone();
+    QTRY_COMPARE_WITH_TIMEOUT(ZEtykiety(s.w->LabelCzasRejestratora).date().year(), 2021, 3000);
+    Kliknij(s.w->LabelwsteczCzas);
+    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+
+    s.hub->setClock({2030, 7, 8, 9, 10, 11});
+    Kliknij(s.w->lbDalejFunkcje);
+    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWCZAS"));
+    QTRY_COMPARE_WITH_TIMEOUT(ZEtykiety(s.w->LabelCzasRejestratora).date().year(), 2030, 3000);
+    QVERIFY(qAbs(ZEtykiety(s.w->LabelCzasRejestratora).secsTo(CzasRejestratora(*s.hub))) <= 2);
+    QCOMPARE(s.Zadania(ODCZYT, ZEGAR), size_t(2));
+}
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VELTRA_NO_SYSTEM_PORTS", "1");
+    // Fixes the system locale whose short date and long time the clock labels use.
+    qputenv("LC_ALL", "pl_PL.UTF-8");
+    QApplication aplikacja(argc, argv);
+    TestStronaCzasu test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_strona_czasu.moc"

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "hubsim.h"
+#include "komunikacja.h"
+#include "porty.h"
+#include "uWizardNew.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+inline void Kliknij(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
+
+// Answers every modal box as it opens: notes its title and text, then presses its only button.
+class TOdbiorcaOkien : public QObject {
+public:
+    TOdbiorcaOkien() {
+        connect(&zegar_, &QTimer::timeout, this, [this] { Odbierz(); });
+        zegar_.start(10);
+    }
+
+    QStringList tytuly;
+    QStringList teksty;
+
+private:
+    void Odbierz() {
+        auto* okno = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!okno || !okno->isVisible()) {
+            return;
+        }
+        tytuly << okno->windowTitle();
+        if (auto* mb = qobject_cast<QMessageBox*>(okno)) {
+            teksty << mb->text();
+        } else if (auto* l = okno->findChild<QLabel*>(QStringLiteral("Label1"))) {
+            teksty << l->text();
+        } else {
+            teksty << QString();
+        }
+        const auto przyciski = okno->findChildren<QPushButton*>();
+        if (przyciski.size() == 1) {
+            przyciski.front()->click();
+        } else {
+            okno->reject();
+        }
+    }
+
+    QTimer zegar_;
+};
+
+// The real wizard, shown and active, talking to a simulated hub on a pseudo-terminal with short time-outs.
+struct TStanowisko {
+    QTemporaryDir katalog;
+    std::unique_ptr<hubsim::Hub> hub;
+    std::unique_ptr<hubsim::PtyEndpoint> pty;
+    std::unique_ptr<TFkomunikacja> kom;
+    std::unique_ptr<TFWizardNew> w;
+    std::unique_ptr<TOdbiorcaOkien> okna;
+
+    void Uruchom() {
+        QVERIFY(katalog.isValid());
+        const QString sciezka = katalog.filePath(QStringLiteral("hub0"));
+        hub = std::make_unique<hubsim::Hub>(12345, 0x03340102, 1);
+        pty = std::make_unique<hubsim::PtyEndpoint>(hub.get(), sciezka.toStdString());
+        qputenv("VELTRA_PORTS", sciezka.toLocal8Bit());
+        QVERIFY(PodajNazwyPortow().contains(sciezka));
+
+        kom = std::make_unique<TFkomunikacja>();
+        kom->timeoutStand = 150;
+        kom->ReadInterval = 50;
+        kom->LimitOdczytuMs = 150;
+        kom->PauzaBleduMs = 5;
+        kom->UstawParametry();
+        w = std::make_unique<TFWizardNew>(*kom);
+        w->t.port = IndeksPortu(sciezka);
+        w->t.predkosc = PREDKOSC_115200;
+        w->adresRS = 1;
+        w->nr_seryjny_centralki = 12345;
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        okna = std::make_unique<TOdbiorcaOkien>();
+        w->EkranWyboruFunkcji();
+        QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    }
+
+    void Zatrzymaj() {
+        okna.reset();
+        w.reset();
+        kom.reset();
+        pty.reset();
+        hub.reset();
+    }
+
+    // Requests of one function and register (bytes 1 and 2 of the frame) in the hub's log.
+    size_t Zadania(uint8_t funkcja, uint8_t rejestr) const {
+        size_t n = 0;
+        for (const hubsim::LoggedRequest& r : hub->requests()) {
+            n += r.bytes.size() > 2 && r.bytes[1] == funkcja && r.bytes[2] == rejestr;
+        }
+        return n;
+    }
+};
