@@ -1,0 +1,113 @@
+// One WymienRamke exchange over a pseudo-terminal against the simulator, beside the same exchange made
+// with bare termios calls (open, write, read the reply, close) on the same terminal: median of N each.
+#include "dekodery.h"
+#include "hubsim.h"
+#include "komunikacja.h"
+#include "pomiar.h"
+#include "porty.h"
+#include "ramka.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using pomiar::Zegar;
+
+// The floor: what any program must do for one exchange on this line. Empty on failure.
+QByteArray WymienTermios(const char* sciezka, const QByteArray& ramka, int dlugosc, int limitMs) {
+    const int fd = ::open(sciezka, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return {};
+    }
+    termios tio{};
+    tcgetattr(fd, &tio);
+    cfmakeraw(&tio);
+    cfsetispeed(&tio, B115200);
+    cfsetospeed(&tio, B115200);
+    tio.c_cflag |= CSTOPB | CLOCAL | CREAD;
+    tcsetattr(fd, TCSANOW, &tio);
+    tcflush(fd, TCIOFLUSH);
+    QByteArray odp;
+    if (::write(fd, ramka.constData(), static_cast<size_t>(ramka.size())) == ramka.size()) {
+        const auto koniec = Zegar::now() + std::chrono::milliseconds(limitMs);
+        char bufor[512];
+        while (odp.size() < dlugosc && Zegar::now() < koniec) {
+            pollfd p{fd, POLLIN, 0};
+            const auto zostalo = std::chrono::duration_cast<std::chrono::milliseconds>(koniec - Zegar::now());
+            if (::poll(&p, 1, static_cast<int>(zostalo.count()) + 1) <= 0) {
+                continue;
+            }
+            const ssize_t n = ::read(fd, bufor, sizeof bufor);
+            if (n > 0) {
+                odp.append(bufor, static_cast<qsizetype>(n));
+            }
+        }
+    }
+    ::close(fd);
+    return odp.size() == dlugosc ? odp : QByteArray();
+}
+
+struct Przypadek {
+    const char* nazwa;
+    QByteArray ramka;
+    int dlugosc;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("VELTRA_NO_SYSTEM_PORTS", "1");
+    QCoreApplication aplikacja(argc, argv);
+    const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+
+    QTemporaryDir katalog;
+    const QString sciezka = katalog.filePath(QStringLiteral("hub0"));
+    hubsim::Hub hub(12345, 0x03340102, 1);
+    hubsim::PtyEndpoint pty(&hub, sciezka.toStdString());
+    qputenv("VELTRA_PORTS", sciezka.toLocal8Bit());
+    PodajNazwyPortow();
+
+    TFkomunikacja kom;
+    kom.timeoutStand = 1000;
+    kom.UstawParametry();
+    TParamTrans t;
+    t.port = IndeksPortu(sciezka);
+    t.predkosc = PREDKOSC_115200;
+    const QByteArray wezel = sciezka.toLocal8Bit();
+
+    const Przypadek przypadki[] = {
+        {"identity (7-byte request, 17-byte reply)", ZbudujRamke(246, FUNKCJA_SERWIS, 0x00),
+         DLUGOSC_ODP_SOFT},
+        {"network record (7 B request, 227 B reply)", ZbudujRamke(1, FUNKCJA_SERWIS, 0x02), DLUGOSC_ODP_ETH},
+    };
+    std::printf("serial exchange over a pseudo-terminal, median of %d, microseconds\n", n);
+    for (const Przypadek& p : przypadki) {
+        std::vector<double> lacze, gole;
+        QByteArray odpLacza;
+        for (int i = 0; i < n; ++i) {
+            // Interleaved, so that drift of the machine's load touches both alike.
+            auto t0 = Zegar::now();
+            const int32_t wynik = kom.WymienRamke(p.ramka, p.dlugosc, t, odpLacza);
+            lacze.push_back(pomiar::Us(Zegar::now() - t0));
+            t0 = Zegar::now();
+            const QByteArray odpGola = WymienTermios(wezel.constData(), p.ramka, p.dlugosc, 1000);
+            gole.push_back(pomiar::Us(Zegar::now() - t0));
+            if (wynik != KOD_OK || odpGola != odpLacza) {
+                std::fprintf(stderr, "%s: exchange %d failed (code %d, %lld bytes bare)\n", p.nazwa, i, wynik,
+                             static_cast<long long>(odpGola.size()));
+                return 1;
+            }
+        }
+        pomiar::Wiersz(p.nazwa, pomiar::Mediana(lacze), "bare termios exchange", pomiar::Mediana(gole), "us");
+    }
+    return 0;
+}
