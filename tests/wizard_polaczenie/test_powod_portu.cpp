@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
 #include <QSerialPort>
@@ -161,6 +164,17 @@ void TestPowodPortu::powodySondy() {
     QCOMPARE(SprawdzPort(IndeksPortu(sciezka)), powod);
     QCOMPARE(NazwaPowoduPortu(powod), nazwa);
     QCOMPARE(hub.requestCount(), size_t(0));
+
+    // The command-line companion names the port's trouble in the same words as the scan page.
+    QProcess cli;
+    cli.start(QStringLiteral(CLI_EXE), {QStringLiteral("--json"), QStringLiteral("ports")});
+    QVERIFY(cli.waitForFinished(10000));
+    QCOMPARE(cli.exitCode(), 0);
+    const QJsonArray lista = QJsonDocument::fromJson(cli.readAllStandardOutput()).object()[QStringLiteral("ports")].toArray();
+    QCOMPARE(lista.size(), 1);
+    const QString opis = OpisPowoduPortu(powod, NazwaPortu(IndeksPortu(sciezka)));
+    QCOMPARE(lista[0].toObject()[QStringLiteral("reason")].toString(), opis);
+    QCOMPARE(opis.isEmpty(), powod == TPowodPortu::Zniknal);
     if (napraw) {
         napraw();
         QCOMPARE(SprawdzPort(IndeksPortu(sciezka)), TPowodPortu::Brak);

@@ -6,6 +6,7 @@
 #include "kody.h"
 #include "komunikacja.h"
 #include "porty.h"
+#include "powod_portu.h"
 
 #include <QDeadlineTimer>
 #include <QJsonArray>
@@ -335,7 +336,8 @@ int Paruj(TKontekst& c) {
 QList<TWierszPortu> ListaPortow() {
     QList<TWierszPortu> wiersze;
     for (const QString& nazwa : PodajNazwyPortow()) {
-        wiersze.append({IndeksPortu(nazwa), NazwaPortu(IndeksPortu(nazwa)), {}});
+        const int indeks = IndeksPortu(nazwa);
+        wiersze.append({indeks, NazwaPortu(indeks), OpisPowoduPortu(SprawdzPort(indeks), NazwaPortu(indeks))});
     }
     return wiersze;
 }
