@@ -17,6 +17,9 @@
 
 using namespace Wyglad;
 
+// A serial number above 2^31 wraps into the Integer fields as it always did; the link reads it back unsigned.
+static int32_t NumerSeryjny(const QString& tekst) { return static_cast<int32_t>(tekst.toUInt()); }
+
 void TFWizardNew::ZbudujStronePolaczenia(QWidget* s, const QString& przewod, QLabel*& status, QProgressBar*& pasek,
                                          TEtykietaLink*& wstecz, TEtykietaLink*& dalej) {
     NowyTekst(s, QStringLiteral("LabelZasilacz") + przewod,
@@ -327,11 +330,11 @@ void TFWizardNew::WynikSkanu(bool usb) {
         if (memNoweCentrale->rowCount() > 1) {
             dalej->setTag(usb ? 3 : 2);
         } else if (usb) {
-            nr_seryjny_centralki = pole(0).toInt();
+            nr_seryjny_centralki = NumerSeryjny(pole(0));
             adresRS = 1;
             t.port = pole(5).toInt();
         } else {
-            nr_seryjny_centralki = pole(0).toInt();
+            nr_seryjny_centralki = NumerSeryjny(pole(0));
             adresRS = nr_seryjny_centralki;
             t.predkosc = nr_seryjny_centralki;
             FSoft = pole(2);
@@ -364,7 +367,7 @@ void TFWizardNew::Label54Click() {
         return;
     }
     const auto pole = [this, w](int kolumna) { return memNoweCentrale->item(w, kolumna)->text(); };
-    WybierzRejestratorUSB(pole(0).toInt(), pole(2), pole(5), pole(3));
+    WybierzRejestratorUSB(NumerSeryjny(pole(0)), pole(2), pole(5), pole(3));
 }
 
 void TFWizardNew::Label140Click() {
@@ -373,7 +376,7 @@ void TFWizardNew::Label140Click() {
         return;
     }
     const auto pole = [this, w](int kolumna) { return memNoweCentrale->item(w, kolumna)->text(); };
-    WybierzRejestratorLAN(pole(0).toInt(), pole(2), pole(3));
+    WybierzRejestratorLAN(NumerSeryjny(pole(0)), pole(2), pole(3));
 }
 
 void TFWizardNew::WybierzRejestratorUSB(int nr_seryjny, const QString& soft, const QString& portCOM,

@@ -28,6 +28,7 @@ private slots:
     void init();
     void cleanup();
 
+    void jedenRejestrator_data();
     void jedenRejestrator();
     void dwaRejestratory();
     void brakRejestratoraPowtarza();
@@ -80,8 +81,18 @@ void TestPolaczenieLan::Szukaj() {
     QVERIFY(w->SzukaRejestratorow());
 }
 
+void TestPolaczenieLan::jedenRejestrator_data() {
+    QTest::addColumn<uint>("numer");
+    QTest::addColumn<int>("adres");
+    QTest::newRow("1234") << 1234u << 210;
+    QTest::newRow("powyzej 2^31") << 4000000000u << 0x00;
+}
+
 void TestPolaczenieLan::jedenRejestrator() {
-    hubsim::Hub hub(1234, 0x02340105);
+    QFETCH(uint, numer);
+    QFETCH(int, adres);
+    const int32_t jakoInteger = static_cast<int32_t>(numer);
+    hubsim::Hub hub(numer, 0x02340105);
     const auto punkt = Uruchom(hub);
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(w->LabelStatusLAN->text(), QStringLiteral("połączono z urządzeniem"), CZAS_MS);
@@ -90,16 +101,17 @@ void TestPolaczenieLan::jedenRejestrator() {
     QCOMPARE(w->LabelStatusLAN->palette().color(QPalette::WindowText), QColor(65, 166, 42));
     QCOMPARE(w->btnDalejLAN->tag(), 1);
     QCOMPARE(w->t.port, -100);
-    QCOMPARE(w->t.predkosc, 1234);
-    QCOMPARE(w->adresRS, 1234);
+    QCOMPARE(w->t.predkosc, jakoInteger);
+    QCOMPARE(w->adresRS, jakoInteger);
     QCOMPARE(w->memNoweCentrale->rowCount(), 1);
     QCOMPARE(Pole(0, 4), adresCentrali);
     QCOMPARE(Pole(0, 5), QString());
 
     Kliknij(w->btnDalejLAN);
-    QCOMPARE(w->LabelRejFunkcje->text(), QStringLiteral("Rejestrator: 1234 Typ: KLD-02-HD-GSM Soft: 261"));
+    QCOMPARE(w->LabelRejFunkcje->text(),
+             QStringLiteral("Rejestrator: %1 Typ: KLD-02-HD-GSM Soft: 261").arg(jakoInteger));
 
-    // The next hub command goes to the hub by its serial number, its frame carrying 1234 & 0xFF.
+    // The next hub command goes to the hub by its serial number, its frame carrying the number's low byte.
     hub.clearRequests();
     Kliknij(w->Imagesiec);
     Kliknij(w->lbDalejFunkcje);
@@ -108,8 +120,8 @@ void TestPolaczenieLan::jedenRejestrator() {
     QVERIFY(!log.empty());
     const hubsim::Bytes& d = log.front().bytes;
     QVERIFY(d.size() > 5);
-    QCOMPARE(int(d[0] | d[1] << 8), 1234);
-    QCOMPARE(int(d[4]), 210);
+    QCOMPARE(uint(d[0] | d[1] << 8 | d[2] << 16 | uint(d[3]) << 24), numer);
+    QCOMPARE(int(d[4]), adres);
 }
 
 void TestPolaczenieLan::dwaRejestratory() {
