@@ -63,7 +63,7 @@ TWierszCzujnika WierszBezOdczytu(int32_t nr) {
     return w;
 }
 
-// Steps 2 and 3 of looking for new sensors, on the search page's controls.
+// A tick's finds onto the search page: each listed once, numbered in the order found in this search.
 void DopiszZnalezione(TFWizardNew& w, const QList<int32_t>& nowe) {
     for (int32_t nr : nowe) {
         const QString numer = QString::number(nr);
