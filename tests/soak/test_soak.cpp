@@ -1,0 +1,669 @@
+// The wizard's whole flows, round after round, against a simulated hub that spoils replies at random:
+// find the hub over a pseudo-terminal, the sensor list, removal, pairing, the clock and the network record.
+// Every step's wait is bounded by the link's time-outs; the hub's request log must hold no write that the
+// step's click did not ask for, and the hub's network record changes only through the operator's write.
+// VELTRA_SOAK_SEED, VELTRA_SOAK_S and VELTRA_SOAK_P change the seed (printed), the length and the fault rate.
+#include "hubsim.h"
+#include "komunikacja.h"
+#include "porty.h"
+#include "uWizardNew.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+
+namespace {
+
+constexpr uint32_t NR_CENTRALI = 12345;
+constexpr uint16_t PIERWSZY_CZUJNIK = 4701;
+constexpr int CZUJNIKI = 6;
+constexpr int OPOZNIENIE_MS = 400;
+
+// The soak's link settings, and the longest a retried command may take under them: three attempts, each
+// the read constant, two milliseconds a byte of the largest reply, and the wrappers' pause; plus a margin
+// for a sanitizer build on a loaded machine.
+constexpr int STALA_MS = 150;
+constexpr int KOMENDA_MS = 3 * (STALA_MS + 2 * 227 + 100) + 1000;
+// The scan retry and the pairing tick of the wizard.
+constexpr int SKAN_MS = 1000;
+constexpr int TIK_MS = 2000;
+
+using Rekord = std::array<uint8_t, 220>;
+// Byte offsets in the hub's 220-byte network record.
+constexpr int REK_IP = 0, REK_BRAMA = 4, REK_MASKA = 8, REK_DHCP = 83, REK_PAN = 154;
+
+// Function and register of every command that changes the hub.
+const QMap<QString, QString> ZAPISY = {
+    {QStringLiteral("47 04"), QStringLiteral("clock write")},
+    {QStringLiteral("47 30"), QStringLiteral("removal")},
+    {QStringLiteral("4A 0A"), QStringLiteral("restart")},
+    {QStringLiteral("47 F6"), QStringLiteral("search mode")},
+    {QStringLiteral("47 FB"), QStringLiteral("search start")},
+    {QStringLiteral("47 F9"), QStringLiteral("search end")},
+    {QStringLiteral("4A 03"), QStringLiteral("network record write")},
+};
+
+QString Polecenie(const hubsim::Bytes& b) {
+    return b.size() < 3 ? QString()
+                        : QString::fromStdString(hubsim::toHex(hubsim::Bytes(b.begin() + 1, b.begin() + 3)));
+}
+
+void Kliknij(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+hubsim::Sensor Czujnik(uint16_t nr) {
+    hubsim::Sensor s;
+    s.serial = nr;
+    s.value = static_cast<int16_t>(200 + nr % 50);
+    s.humidity = 45;
+    s.ageMinutes = 2;
+    return s;
+}
+
+// Answers every modal box as it appears: the question of a removal with `odpowiedz`, anything else with
+// its only button. Notes the text of each.
+class TOperatorOkien : public QObject {
+  public:
+    TOperatorOkien() {
+        connect(&zegar_, &QTimer::timeout, this, &TOperatorOkien::Sprawdz);
+        zegar_.start(10);
+    }
+    QString odpowiedz = QStringLiteral("Nie");
+    QStringList teksty;
+    int pytania = 0;
+
+  private:
+    void Sprawdz() {
+        auto* okno = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!okno || okno->property("odpowiedziano").toBool()) {
+            return;
+        }
+        okno->setProperty("odpowiedziano", true);
+        const bool pytanie = okno->objectName() == QLatin1String("TFMyMessageDLG");
+        if (auto* m = qobject_cast<QMessageBox*>(okno)) {
+            teksty << m->text();
+        } else if (auto* l = okno->findChild<QLabel*>(QStringLiteral("Label1"))) {
+            teksty << l->text();
+        }
+        pytania += pytanie ? 1 : 0;
+        const auto przyciski = okno->findChildren<QAbstractButton*>();
+        for (auto* b : przyciski) {
+            const QString tekst = b->text().remove(QLatin1Char('&'));
+            if (!pytanie || tekst == odpowiedz) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        }
+        okno->close();
+    }
+    QTimer zegar_;
+};
+
+} // namespace
+
+class SoakKreatora : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void przeplywyZBledami();
+    void cleanupTestCase();
+
+  private:
+    void Runda();
+    void Znajdz();
+    void ListaCzujnikow();
+    void Usun();
+    void Paruj();
+    void Zegar();
+    void Siec();
+
+    // Runs one operator action and waits, at most `limitMs`, until `koniec` holds and the wizard is idle;
+    // then checks the writes the hub received meanwhile against `dozwolone`. `poczatekKroku` is the request
+    // log's index where the step began.
+    void Krok(const QString& nazwa, const QStringList& dozwolone, const std::function<void()>& akcja,
+              const std::function<bool()>& koniec, int limitMs);
+    bool Bezczynny() const {
+        return !QApplication::overrideCursor() && w->Flacze->Oczekujace() == 0 &&
+               !QApplication::activeModalWidget();
+    }
+    bool ZapisOd(size_t od, const QString& polecenie) const;
+    void SprawdzListe();
+    void SprawdzRekordSieci(const QString& nazwa);
+    void Wpisz(TIntEdit* e, int wartosc) {
+        e->selectAll();
+        QTest::keyClicks(e, QString::number(wartosc));
+    }
+
+    QTemporaryDir katalog;
+    QString sciezka;
+    std::unique_ptr<hubsim::Hub> hub;
+    std::unique_ptr<hubsim::PtyEndpoint> pty, cichy;
+    std::unique_ptr<TFkomunikacja> kom;
+    std::unique_ptr<TFWizardNew> w;
+    std::unique_ptr<TOperatorOkien> okna;
+    std::mt19937 los;
+    uint32_t ziarno = 20261213;
+    double pBledu = 0.2;
+    int runda = 0;
+    // The record the wizard last wrote with success; those the operator sent since, unconfirmed (any of them
+    // may have landed with only its answer lost); and the one being written now.
+    Rekord potwierdzony{};
+    QList<Rekord> wyslane;
+    std::optional<Rekord> wBiegu;
+    size_t zapisySieci = 0;
+    size_t poczatekKroku = 0;
+    std::optional<uint16_t> usuniety, dolaczony;
+    QMap<QString, qint64> najdluzej;
+    QMap<QString, int> wyniki;
+};
+
+void SoakKreatora::initTestCase() {
+    if (qEnvironmentVariableIsSet("VELTRA_SOAK_SEED")) {
+        ziarno = qEnvironmentVariable("VELTRA_SOAK_SEED").toUInt();
+    }
+    if (qEnvironmentVariableIsSet("VELTRA_SOAK_P")) {
+        pBledu = qEnvironmentVariable("VELTRA_SOAK_P").toDouble();
+    }
+    qInfo("soak seed %u: faults no-reply, bad-crc, wrong-address, short-reply, delay %d ms, each reply with "
+          "p=%.2f",
+          ziarno, OPOZNIENIE_MS, pBledu);
+    los.seed(ziarno);
+    QVERIFY(katalog.isValid());
+    sciezka = katalog.filePath(QStringLiteral("hub0"));
+    const QString cicha = katalog.filePath(QStringLiteral("port0"));
+    hub = std::make_unique<hubsim::Hub>(NR_CENTRALI, 0x03340102, 1);
+    for (int i = 0; i < CZUJNIKI; ++i) {
+        hub->addSensor(Czujnik(static_cast<uint16_t>(PIERWSZY_CZUJNIK + i)));
+    }
+    // A record with something in every byte, so that a write that loses or moves any byte shows.
+    for (uint8_t& b : potwierdzony) {
+        b = static_cast<uint8_t>(los());
+    }
+    potwierdzony[REK_DHCP] = 0;
+    potwierdzony[REK_PAN] = 7;
+    hub->setNetRecord(potwierdzony);
+    hub->setDelayFaultMs(std::chrono::milliseconds(OPOZNIENIE_MS));
+    hub->setRandomFaults(pBledu, ziarno,
+                         {hubsim::Fault::NoReply, hubsim::Fault::BadCrc, hubsim::Fault::WrongAddress,
+                          hubsim::Fault::ShortReply, hubsim::Fault::Delay});
+    cichy = std::make_unique<hubsim::PtyEndpoint>(nullptr, cicha.toStdString());
+    pty = std::make_unique<hubsim::PtyEndpoint>(hub.get(), sciezka.toStdString());
+    qputenv("VELTRA_PORTS", (cicha + QLatin1Char(':') + sciezka).toLocal8Bit());
+    QVERIFY(PodajNazwyPortow().contains(sciezka));
+    kom = std::make_unique<TFkomunikacja>();
+    kom->timeoutStand = STALA_MS;
+    kom->ReadInterval = 50;
+    kom->LimitOdczytuMs = STALA_MS;
+    kom->PauzaBleduMs = 5;
+    kom->UstawParametry();
+    okna = std::make_unique<TOperatorOkien>();
+}
+
+void SoakKreatora::cleanupTestCase() {
+    w.reset();
+    okna.reset();
+    kom.reset();
+    pty.reset();
+    cichy.reset();
+    hub.reset();
+}
+
+void SoakKreatora::przeplywyZBledami() {
+    const int budzetMs = qEnvironmentVariableIsSet("VELTRA_SOAK_S")
+                             ? qEnvironmentVariableIntValue("VELTRA_SOAK_S") * 1000
+                             : 60000;
+    QElapsedTimer zegar;
+    zegar.start();
+    do {
+        ++runda;
+        Runda();
+        if (QTest::currentTestFailed()) {
+            qInfo("failed in round %d; repeat with VELTRA_SOAK_SEED=%u", runda, ziarno);
+            return;
+        }
+    } while (zegar.elapsed() < budzetMs);
+
+    const size_t zadania = hub->requestCount();
+    qInfo("soak: %d rounds in %.1f s, %zu requests, %d replies sent, %lld boxes shown", runda,
+          zegar.elapsed() / 1000.0, zadania, pty->sent(), static_cast<long long>(okna->teksty.size()));
+    QMap<QString, int> polecenia;
+    for (const hubsim::LoggedRequest& r : hub->requests()) {
+        ++polecenia[Polecenie(r.bytes)];
+    }
+    for (auto i = polecenia.cbegin(); i != polecenia.cend(); ++i) {
+        qInfo("  requests %s: %d", qPrintable(i.key()), i.value());
+    }
+    for (auto i = wyniki.cbegin(); i != wyniki.cend(); ++i) {
+        qInfo("  %s: %d", qPrintable(i.key()), i.value());
+    }
+    for (auto i = najdluzej.cbegin(); i != najdluzej.cend(); ++i) {
+        qInfo("  longest %s: %lld ms", qPrintable(i.key()), i.value());
+    }
+    // The faults did reach the wizard: replies went missing and operations failed on the way.
+    QVERIFY(static_cast<size_t>(pty->sent()) < zadania);
+}
+
+void SoakKreatora::Runda() {
+    // The hub back to its starting sensors; this is the test's doing, not the wizard's.
+    if (usuniety) {
+        hub->addSensor(Czujnik(*usuniety));
+        usuniety.reset();
+    }
+    if (dolaczony) {
+        hub->removeSensor(*dolaczony);
+        dolaczony.reset();
+    }
+    w = std::make_unique<TFWizardNew>(*kom);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    Znajdz();
+    std::array<std::function<void()>, 3> przeplywy = {[this] {
+                                                          ListaCzujnikow();
+                                                          if (!QTest::currentTestFailed()) {
+                                                              Usun();
+                                                          }
+                                                          if (!QTest::currentTestFailed()) {
+                                                              Paruj();
+                                                          }
+                                                      },
+                                                      [this] { Zegar(); }, [this] { Siec(); }};
+    std::shuffle(przeplywy.begin(), przeplywy.end(), los);
+    for (const auto& p : przeplywy) {
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        p();
+    }
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    Krok(
+        QStringLiteral("end of the wizard"), {},
+        [this] {
+            if (w->AktualnaStrona() == QLatin1String("EKRANKONCOWY")) {
+                Kliknij(w->Label107);
+            } else {
+                w->close();
+            }
+        },
+        [this] { return !w->isVisible(); }, KOMENDA_MS);
+    const size_t przed = hub->requestCount();
+    w.reset();
+    QCOMPARE(hub->requestCount(), przed);
+}
+
+void SoakKreatora::Krok(const QString& nazwa, const QStringList& dozwolone,
+                        const std::function<void()>& akcja, const std::function<bool()>& koniec,
+                        int limitMs) {
+    const size_t od = poczatekKroku = hub->requestCount();
+    QElapsedTimer zegar;
+    zegar.start();
+    akcja();
+    const bool zdazyl = QTest::qWaitFor([&] { return koniec() && Bezczynny(); }, limitMs);
+    const qint64 ms = zegar.elapsed();
+    najdluzej[nazwa] = std::max(najdluzej.value(nazwa), ms);
+    if (!zdazyl) {
+        QFAIL(qPrintable(
+            QStringLiteral("round %1, %2: not done within %3 ms (page %4, jobs %5, busy cursor %6)")
+                .arg(runda)
+                .arg(nazwa)
+                .arg(limitMs)
+                .arg(w->AktualnaStrona())
+                .arg(w->Flacze->Oczekujace())
+                .arg(QApplication::overrideCursor() != nullptr)));
+    }
+    const auto log = hub->requests();
+    for (size_t i = od; i < log.size(); ++i) {
+        const QString p = Polecenie(log[i].bytes);
+        if (ZAPISY.contains(p) && !dozwolone.contains(p)) {
+            QFAIL(qPrintable(
+                QStringLiteral("round %1, %2: the hub received a %3 (%4) that the operator did not ask for")
+                    .arg(runda)
+                    .arg(nazwa, ZAPISY.value(p), QString::fromStdString(hubsim::toHex(log[i].bytes)))));
+        }
+    }
+    SprawdzRekordSieci(nazwa);
+}
+
+bool SoakKreatora::ZapisOd(size_t od, const QString& polecenie) const {
+    const auto log = hub->requests();
+    for (size_t i = od; i < log.size(); ++i) {
+        if (Polecenie(log[i].bytes) == polecenie) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SoakKreatora::SprawdzRekordSieci(const QString& nazwa) {
+    const Rekord teraz = hub->netRecord();
+    const bool znany = teraz == potwierdzony || wyslane.contains(teraz);
+    QVERIFY2(znany, qPrintable(QStringLiteral(
+                                   "round %1, %2: the hub's network record changed without the operator's "
+                                   "write")
+                                   .arg(runda)
+                                   .arg(nazwa)));
+    // Every record that reached the hub is the one the operator asked for, byte for byte.
+    const auto zapisy = hub->netWrites();
+    for (size_t i = zapisySieci; i < zapisy.size(); ++i) {
+        QVERIFY2(
+            wBiegu && zapisy[i] == *wBiegu,
+            qPrintable(QStringLiteral("round %1, %2: a network record write carried other bytes than the "
+                                      "operator's")
+                           .arg(runda)
+                           .arg(nazwa)));
+    }
+    zapisySieci = zapisy.size();
+}
+
+void SoakKreatora::Znajdz() {
+    Krok(
+        QStringLiteral("start page"), {}, [this] { Kliknij(w->Label5); },
+        [this] { return w->AktualnaStrona() == QLatin1String("PLUS_PODLACZENIA"); }, KOMENDA_MS);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    // Every scan probes both ports at once and is retried a second later; a scan misses the hub only when
+    // all three probes of it fail.
+    Krok(
+        QStringLiteral("find the hub over USB"), {}, [this] { Kliknij(w->Label11); },
+        [this] { return w->LabelStatusUSB->text() == QStringLiteral("połączono z urządzeniem"); },
+        6 * (KOMENDA_MS + SKAN_MS));
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    Kliknij(w->btnDalejUSB);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    QCOMPARE(w->nr_seryjny_centralki, static_cast<int32_t>(NR_CENTRALI));
+    QCOMPARE(w->t.port, IndeksPortu(sciezka));
+    QCOMPARE(w->adresRS, 1);
+}
+
+// A successful pass lists the hub's sensors in slot order, each once; a sensor whose every read failed is
+// missing, but the last one is always there, since its answer is what made the pass count as done.
+void SoakKreatora::SprawdzListe() {
+    QList<int32_t> wHubie;
+    for (uint16_t nr : hub->radioSlots()) {
+        if (nr != 0 && nr != 0xFFFF && !wHubie.contains(nr)) {
+            wHubie << nr;
+        }
+    }
+    QList<int32_t> naLiscie;
+    for (int r = 0; r < w->memczujniki->rowCount(); ++r) {
+        naLiscie << w->memczujniki->Wiersz(r).nr_seryjny;
+    }
+    qsizetype j = 0;
+    for (int32_t nr : naLiscie) {
+        while (j < wHubie.size() && wHubie[j] != nr) {
+            ++j;
+        }
+        QVERIFY2(j < wHubie.size(),
+                 qPrintable(QStringLiteral("round %1: sensor %2 listed out of the hub's order or twice")
+                                .arg(runda)
+                                .arg(nr)));
+        ++j;
+    }
+    if (!wHubie.isEmpty()) {
+        QVERIFY(!naLiscie.isEmpty());
+        QCOMPARE(naLiscie.last(), wHubie.last());
+    }
+    wyniki[QStringLiteral("sensors left off a list after failed reads")] +=
+        int(wHubie.size() - naLiscie.size());
+}
+
+void SoakKreatora::ListaCzujnikow() {
+    Kliknij(w->Imageczujniki);
+    // The pass repeats until one succeeds; three passes of every command's worst case bound it.
+    Krok(
+        QStringLiteral("sensor list"), {}, [this] { Kliknij(w->lbDalejFunkcje); },
+        [this] { return w->AktualnaStrona() == QLatin1String("EKRANCZUJNIKI") && !w->CzekaNaListe(); },
+        3 * (CZUJNIKI + 2) * KOMENDA_MS);
+    if (!QTest::currentTestFailed()) {
+        SprawdzListe();
+    }
+}
+
+void SoakKreatora::Usun() {
+    const int wiersze = w->memczujniki->rowCount();
+    QVERIFY(wiersze > 0);
+    const int r = static_cast<int>(los() % static_cast<uint32_t>(wiersze));
+    const auto nr = static_cast<uint16_t>(w->memczujniki->Wiersz(r).nr_seryjny);
+    const bool tak = los() % 2 == 0;
+    w->JvDBGrid2->setCurrentIndex(w->memczujniki->index(r, 0));
+    okna->odpowiedz = tak ? QStringLiteral("Tak") : QStringLiteral("Nie");
+    const int pytania = okna->pytania;
+    const qsizetype pudelka = okna->teksty.size();
+    Krok(
+        tak ? QStringLiteral("remove a sensor, answered Tak")
+            : QStringLiteral("remove a sensor, answered Nie"),
+        tak ? QStringList{QStringLiteral("47 30")} : QStringList{}, [this] { Kliknij(w->SpeedButton1); },
+        [this, pytania] { return okna->pytania > pytania && !w->CzekaNaListe(); },
+        2 * KOMENDA_MS + 3 * (CZUJNIKI + 2) * KOMENDA_MS);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    const bool wPamieci = hub->sensor(nr).has_value();
+    if (!tak) {
+        QVERIFY(wPamieci);
+        QVERIFY(!ZapisOd(poczatekKroku, QStringLiteral("47 30")));
+        ++wyniki[QStringLiteral("removal declined")];
+        return;
+    }
+    QVERIFY(ZapisOd(poczatekKroku, QStringLiteral("47 30")));
+    QVERIFY(okna->teksty.size() > pudelka + 1);
+    const QString wynik = okna->teksty.last();
+    if (!wPamieci) {
+        usuniety = nr;
+    }
+    if (wynik == QStringLiteral("Czujnik został usunięty")) {
+        // Reported removed: it is gone from the hub and from the list that was read again.
+        QVERIFY(!wPamieci);
+        SprawdzListe();
+        ++wyniki[QStringLiteral("removal confirmed")];
+    } else {
+        QCOMPARE(wynik, QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+        ++wyniki[QStringLiteral("removal not confirmed")];
+    }
+}
+
+void SoakKreatora::Paruj() {
+    const auto nowy = static_cast<uint16_t>(6000 + runda);
+    hub->queueJoining(Czujnik(nowy), 2);
+    Krok(
+        QStringLiteral("Dodaj czujniki"), {QStringLiteral("47 F9"), QStringLiteral("47 F6")},
+        [this] { Kliknij(w->SpeedButton2); },
+        [this] { return w->AktualnaStrona() == QLatin1String("WLACZCZUJNIKI"); }, 2 * KOMENDA_MS);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    if ((los() % 2 == 0) != w->CheckBoxCzujnikiWS->isChecked()) {
+        Kliknij(w->CheckBoxCzujnikiWS);
+    }
+    Krok(
+        QStringLiteral("start the search"), {QStringLiteral("47 F6"), QStringLiteral("47 FB")},
+        [this] { Kliknij(w->Label31); },
+        [this] { return w->AktualnaStrona() == QLatin1String("DODAJCZUJNIKI"); }, 2 * KOMENDA_MS);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    // A hub that missed every attempt to start the search lets no sensor join; the ticks go on regardless.
+    const bool szuka = hub->searching();
+    const QString numer = QString::number(nowy);
+    Krok(
+        QStringLiteral("search ticks"), {}, [] {},
+        [this, szuka, numer] {
+            return !szuka ||
+                   (w->Memo1->toPlainText().split(QLatin1Char('\n')).contains(numer) && !w->jestobsluga);
+        },
+        6 * (TIK_MS + (CZUJNIKI + 3) * KOMENDA_MS));
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    if (hub->sensor(nowy)) {
+        dolaczony = nowy;
+    }
+    if (w->LabelDalejSzukaj->tag() != 1) {
+        ++wyniki[QStringLiteral("search not started")];
+        Krok(
+            QStringLiteral("Wstecz from the search"), {QStringLiteral("47 F9"), QStringLiteral("47 F6")},
+            [this] { Kliknij(w->Label36); },
+            [this] { return w->AktualnaStrona() == QLatin1String("WLACZCZUJNIKI"); },
+            2 * KOMENDA_MS + TIK_MS + (CZUJNIKI + 3) * KOMENDA_MS);
+        Kliknij(w->Label30);
+        QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+        return;
+    }
+    ++wyniki[QStringLiteral("sensor paired")];
+    Krok(
+        QStringLiteral("end the search, restart, list"),
+        {QStringLiteral("47 F9"), QStringLiteral("47 F6"), QStringLiteral("4A 0A")},
+        [this] { Kliknij(w->LabelDalejSzukaj); },
+        [this] { return w->AktualnaStrona() == QLatin1String("EKRANCZUJNIKI") && !w->CzekaNaListe(); },
+        3 * KOMENDA_MS + TIK_MS + 3 * (CZUJNIKI + 4) * KOMENDA_MS);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QVERIFY(ZapisOd(poczatekKroku, QStringLiteral("4A 0A")));
+    SprawdzListe();
+    Kliknij(w->LabelwsteczCzujniki);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+}
+
+void SoakKreatora::Zegar() {
+    hub->setClock({2021, 6, 1, 12, 0, 0});
+    Kliknij(w->Imageczas);
+    // The page reads the clock every 300 ms until a read succeeds.
+    Krok(
+        QStringLiteral("clock read"), {}, [this] { Kliknij(w->lbDalejFunkcje); },
+        [this] {
+            return w->AktualnaStrona() == QLatin1String("USTAWCZAS") &&
+                   w->LabelCzasRejestratora->text() != QLatin1String("---");
+        },
+        5 * KOMENDA_MS);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    const qsizetype pudelka = okna->teksty.size();
+    Krok(
+        QStringLiteral("clock write"), {QStringLiteral("47 04")}, [this] { Kliknij(w->SpeedButton4); },
+        [this] { return w->LabelCzekajCzas->isHidden(); }, 2 * KOMENDA_MS);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QVERIFY(ZapisOd(poczatekKroku, QStringLiteral("47 04")));
+    if (okna->teksty.size() == pudelka) {
+        QVERIFY2(std::abs(hub->clockOffset().count()) <= 2,
+                 qPrintable(QStringLiteral("the hub's clock is %1 s off after a confirmed write")
+                                .arg(hub->clockOffset().count())));
+        ++wyniki[QStringLiteral("clock write confirmed")];
+    } else {
+        QCOMPARE(okna->teksty.last(), QStringLiteral("Brak komunikacji z rejestratorem"));
+        ++wyniki[QStringLiteral("clock write not confirmed")];
+    }
+    Kliknij(w->LabelwsteczCzas);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+}
+
+void SoakKreatora::Siec() {
+    Kliknij(w->Imagesiec);
+    // A failed read leaves the function page with a box; the operator tries again.
+    for (int proba = 0; proba < 5 && w->AktualnaStrona() != QLatin1String("USTAWSIECLOUD"); ++proba) {
+        const qsizetype pudelka = okna->teksty.size();
+        Krok(
+            QStringLiteral("network record read"), {}, [this] { Kliknij(w->lbDalejFunkcje); },
+            [this, pudelka] {
+                return w->AktualnaStrona() == QLatin1String("USTAWSIECLOUD") || okna->teksty.size() > pudelka;
+            },
+            2 * KOMENDA_MS);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
+    const Rekord odczytany = hub->netRecord();
+    const std::array<TIntEdit*, 12> adresy = {w->IntEdit3,  w->IntEdit5,  w->IntEdit18, w->IntEdit19,
+                                              w->IntEdit24, w->IntEdit25, w->IntEdit26, w->IntEdit27,
+                                              w->IntEdit20, w->IntEdit21, w->IntEdit22, w->IntEdit23};
+    // The page shows the hub's record: address, gateway and mask rows in the record's order above.
+    for (int i = 0; i < 12; ++i) {
+        QCOMPARE(adresy[i]->wartosc(), static_cast<int>(odczytany[REK_IP + i]));
+    }
+    QCOMPARE(w->RadioButton2->isChecked(), odczytany[REK_DHCP] == 0);
+    QCOMPARE(w->IntEditPanId->wartosc(), static_cast<int>(odczytany[REK_PAN]));
+
+    const qsizetype przedSprawdzeniem = okna->teksty.size();
+    Krok(
+        QStringLiteral("check the network"), {}, [this] { Kliknij(w->SpeedButton5); },
+        [this, przedSprawdzeniem] { return okna->teksty.size() > przedSprawdzeniem; }, 2 * KOMENDA_MS);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+
+    Rekord oczekiwany = odczytany;
+    const bool dhcp = los() % 2 == 0;
+    Kliknij(dhcp ? w->RadioButton1 : w->RadioButton2);
+    oczekiwany[REK_DHCP] = dhcp ? 1 : 0;
+    if (!dhcp) {
+        for (int i = 0; i < 12; ++i) {
+            const int v = static_cast<int>(los() % 256);
+            Wpisz(adresy[i], v);
+            oczekiwany[REK_IP + i] = static_cast<uint8_t>(v);
+        }
+    }
+    const int pan = 1 + static_cast<int>(los() % 16);
+    Wpisz(w->IntEditPanId, pan);
+    oczekiwany[REK_PAN] = static_cast<uint8_t>(pan);
+    wBiegu = oczekiwany;
+    wyslane << oczekiwany;
+
+    const qsizetype pudelka = okna->teksty.size();
+    Krok(
+        QStringLiteral("network record write"), {QStringLiteral("4A 03"), QStringLiteral("4A 0A")},
+        [this] { Kliknij(w->Label165); },
+        [this, pudelka] {
+            return w->AktualnaStrona() == QLatin1String("EKRANKONCOWY") || okna->teksty.size() > pudelka;
+        },
+        3 * KOMENDA_MS);
+    wBiegu.reset();
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QVERIFY(ZapisOd(poczatekKroku, QStringLiteral("4A 03")));
+    if (w->AktualnaStrona() == QLatin1String("EKRANKONCOWY")) {
+        QVERIFY(hub->netRecord() == oczekiwany);
+        QVERIFY(ZapisOd(poczatekKroku, QStringLiteral("4A 0A")));
+        potwierdzony = oczekiwany;
+        wyslane.clear();
+        ++wyniki[QStringLiteral("network write confirmed")];
+    } else {
+        // The hub may have taken the record and lost only its answer; it is never told to restart.
+        QCOMPARE(okna->teksty.last(), QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+        QVERIFY(!ZapisOd(poczatekKroku, QStringLiteral("4A 0A")));
+        ++wyniki[hub->netRecord() == oczekiwany ? QStringLiteral("network write landed, answer lost")
+                                                : QStringLiteral("network write not confirmed")];
+        Kliknij(w->Label18);
+        QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    }
+}
+
+QTEST_MAIN(SoakKreatora)
+#include "test_soak.moc"
