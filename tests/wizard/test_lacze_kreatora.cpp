@@ -1,0 +1,184 @@
+#include "UmyMsgDlg.h"
+#include "hubsim.h"
+#include "komunikacja.h"
+#include "pomocnicze.h"
+#include "porty.h"
+#include "uWizardNew.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstring>
+#include <memory>
+
+// The wizard's own hub conversations against the simulated hub on a real pseudo-terminal.
+class TestLaczeKreatora : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void odczytSieciPrzedStronaSieci_data();
+    void odczytSieciPrzedStronaSieci();
+    void listaPowtarzanaDoSkutku();
+    void wyjscieKonczyPowtorzenia_data();
+    void wyjscieKonczyPowtorzenia();
+
+private:
+    void PokazWyborFunkcji();
+
+    QTemporaryDir katalog;
+    std::unique_ptr<hubsim::Hub> hub;
+    std::unique_ptr<hubsim::PtyEndpoint> pty;
+    std::unique_ptr<TFkomunikacja> kom;
+    std::unique_ptr<TFWizardNew> w;
+};
+
+void TestLaczeKreatora::init() {
+    QVERIFY(katalog.isValid());
+    const QString sciezka = katalog.filePath(QStringLiteral("hub0"));
+    hub = std::make_unique<hubsim::Hub>(12345, 0x03340102, 1);
+    pty = std::make_unique<hubsim::PtyEndpoint>(hub.get(), sciezka.toStdString());
+    qputenv("VELTRA_PORTS", sciezka.toLocal8Bit());
+    QVERIFY(PodajNazwyPortow().contains(sciezka));
+
+    kom = std::make_unique<TFkomunikacja>();
+    kom->timeoutStand = 150;
+    kom->ReadInterval = 50;
+    kom->LimitOdczytuMs = 150;
+    kom->PauzaBleduMs = 5;
+    kom->UstawParametry();
+    w = std::make_unique<TFWizardNew>(*kom);
+    w->t.port = IndeksPortu(sciezka);
+    w->t.predkosc = PREDKOSC_115200;
+    w->adresRS = 1;
+    w->nr_seryjny_centralki = 12345;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+}
+
+void TestLaczeKreatora::cleanup() {
+    w.reset();
+    kom.reset();
+    pty.reset();
+    hub.reset();
+}
+
+void TestLaczeKreatora::PokazWyborFunkcji() {
+    w->EkranWyboruFunkcji();
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+}
+
+void TestLaczeKreatora::odczytSieciPrzedStronaSieci_data() {
+    QTest::addColumn<bool>("cichy");
+    QTest::newRow("rejestrator odpowiada") << false;
+    QTest::newRow("rejestrator milczy") << true;
+}
+
+void TestLaczeKreatora::odczytSieciPrzedStronaSieci() {
+    QFETCH(bool, cichy);
+    std::array<uint8_t, 220> rekord{};
+    const uint8_t ip[4] = {192, 168, 1, 50};
+    std::memcpy(rekord.data(), ip, 4);
+    rekord[83] = 1;
+    rekord[154] = 7;
+    hub->setNetRecord(rekord);
+    hub->setSilent(cichy);
+    eth_config_t dotychczasowe;
+    std::memset(&dotychczasowe, 0xAB, sizeof dotychczasowe);
+    w->FUstawieniaLAN = dotychczasowe;
+
+    QStringList komunikaty;
+    QTimer zamykacz;
+    connect(&zamykacz, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<TMymessageDlg*>(QApplication::activeModalWidget())) {
+            komunikaty << box->Label1->text();
+            box->accept();
+        }
+    });
+    zamykacz.start(20);
+
+    PokazWyborFunkcji();
+    Kliknij(w->Imagesiec);
+    Kliknij(w->lbDalejFunkcje);
+    // The read runs on the link thread: the page waits with the hourglass, and a second click adds nothing.
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    QVERIFY(QApplication::overrideCursor());
+    Kliknij(w->lbDalejFunkcje);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 5000);
+    QTRY_VERIFY(!QApplication::overrideCursor());
+
+    const eth_config_t& wynik = w->FUstawieniaLAN;
+    if (cichy) {
+        // A record that was not read never reaches the page, whose "Dalej >" would write it back whole.
+        QTRY_COMPARE(komunikaty, QStringList{QStringLiteral("UWAGA! Brak komunkacji z centralką")});
+        QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+        QCOMPARE(std::memcmp(&wynik, &dotychczasowe, sizeof wynik), 0);
+        QCOMPARE(hub->requestCount(), size_t(3));
+    } else {
+        QCOMPARE(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
+        QVERIFY(komunikaty.isEmpty());
+        QCOMPARE(std::memcmp(&wynik, rekord.data(), sizeof wynik), 0);
+        QCOMPARE(hub->requestCount(), size_t(1));
+    }
+}
+
+void TestLaczeKreatora::listaPowtarzanaDoSkutku() {
+    // More silent replies than one pass's attempts, so the first pass fails and the list is read again.
+    hub->injectOnce(hubsim::Fault::NoReply, 4);
+    PokazWyborFunkcji();
+    Kliknij(w->lbDalejFunkcje);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
+    QVERIFY(w->Labeltrwaodczyt->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->CzekaNaListe(), 10000);
+    QCOMPARE(hub->requestCount(), size_t(5));
+    QVERIFY(!w->Labeltrwaodczyt->isVisible());
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(w->Flacze->Oczekujace(), 0);
+}
+
+void TestLaczeKreatora::wyjscieKonczyPowtorzenia_data() {
+    QTest::addColumn<QString>("wyjscie");
+    QTest::newRow("< Wstecz") << "LabelwsteczCzujniki";
+    QTest::newRow("Dalej >") << "Label35";
+    QTest::newRow("zamkniecie okna") << QString();
+}
+
+void TestLaczeKreatora::wyjscieKonczyPowtorzenia() {
+    QFETCH(QString, wyjscie);
+    hub->setSilent(true);
+    w->PokazListeCzujnikow();
+    // Several passes have failed: the wizard keeps asking.
+    QTRY_VERIFY_WITH_TIMEOUT(hub->requestCount() >= 5, 10000);
+    QVERIFY(w->CzekaNaListe());
+    if (wyjscie.isEmpty()) {
+        w->close();
+        w.reset();
+    } else {
+        Kliknij(w->Strony->currentWidget()->findChild<TEtykietaLink*>(wyjscie));
+        QVERIFY(!w->CzekaNaListe());
+        QVERIFY(!w->Labeltrwaodczyt->isVisible());
+        QCOMPARE(w->AktualnaStrona(),
+                 wyjscie == QLatin1String("Label35") ? QStringLiteral("EKRANKONCOWY") : QStringLiteral("WYBORFUNKCJI"));
+        QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 5000);
+    }
+    QVERIFY(!QApplication::overrideCursor());
+    const size_t po = hub->requestCount();
+    QTest::qWait(1200);
+    QCOMPARE(hub->requestCount(), po);
+}
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VELTRA_NO_SYSTEM_PORTS", "1");
+    QApplication aplikacja(argc, argv);
+    TestLaczeKreatora test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_lacze_kreatora.moc"

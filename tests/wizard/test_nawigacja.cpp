@@ -1,0 +1,605 @@
+#include "komunikacja.h"
+#include "obrazsvg.h"
+#include "pomocnicze.h"
+#include "uWizardNew.h"
+#include "wyglad.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QStringList KolejnoscStron = {
+    "START_PLUS", "PLUS_PODLACZENIA", "USB",          "LAN",           "WIFI",          "EKRANKONCOWY", "USTAWSIECLOUD",
+    "WYBORCENTRALILAN", "WYBORFUNKCJI", "EKRANCZUJNIKI", "WLACZCZUJNIKI", "DODAJCZUJNIKI", "USTAWCZAS",  "WYBORCENTRALIUSB"};
+
+// Every text a page shows: labels, links, buttons, check boxes and the titles of its grids' shown columns.
+QStringList TekstyStrony(QWidget* strona) {
+    QStringList teksty;
+    for (auto* l : strona->findChildren<QLabel*>()) {
+        teksty << l->text();
+    }
+    for (auto* b : strona->findChildren<QAbstractButton*>()) {
+        teksty << b->text();
+    }
+    for (auto* siatka : strona->findChildren<QTableView*>()) {
+        for (int k = 0; k < siatka->model()->columnCount(); ++k) {
+            if (!siatka->isColumnHidden(k)) {
+                teksty << siatka->model()->headerData(k, Qt::Horizontal).toString();
+            }
+        }
+    }
+    return teksty;
+}
+
+bool JestPytanieLubKomunikat() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && !qobject_cast<TFWizardNew*>(w) && qobject_cast<QDialog*>(w)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestNawigacja : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void okno();
+    void stronyWKolejnosci();
+    void teksty_data();
+    void teksty();
+    void kontrolki_data();
+    void kontrolki();
+    void wyglad_data();
+    void wyglad();
+    void przeciaganieZaPasekTytulu();
+    void linki_data();
+    void linki();
+    void dalejNaStronieSzukania_data();
+    void dalejNaStronieSzukania();
+    void dalejZWyboruPolaczenia_data();
+    void dalejZWyboruPolaczenia();
+    void kafle_data();
+    void kafle();
+    void dalejZWyboruFunkcjiBezKlikniecia();
+    void dalejZWyboruFunkcjiDataICzas();
+    void naglowek_data();
+    void naglowek();
+    void zamkniecie_data();
+    void zamkniecie();
+
+private:
+    std::unique_ptr<TFkomunikacja> kom;
+    std::unique_ptr<TFWizardNew> w;
+};
+
+// Tests that only read the pages share one window; building a window for each of their rows is slow.
+static bool TylkoCzyta() {
+    const QByteArray f = QTest::currentTestFunction();
+    return f == "teksty" || f == "kontrolki" || f == "wyglad";
+}
+
+void TestNawigacja::init() {
+    if (TylkoCzyta() && w) {
+        return;
+    }
+    w.reset();
+    kom = std::make_unique<TFkomunikacja>();
+    kom->timeoutStand = 50;
+    kom->PauzaBleduMs = 5;
+    w = std::make_unique<TFWizardNew>(*kom);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+}
+
+void TestNawigacja::cleanup() {
+    if (TylkoCzyta()) {
+        return;
+    }
+    w.reset();
+    kom.reset();
+}
+
+void TestNawigacja::okno() {
+    QCOMPARE(w->size(), QSize(886, 615));
+    QCOMPARE(w->minimumSize(), w->maximumSize());
+    QVERIFY(w->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Veltra Config Tool v1.0"));
+    QCOMPARE(w->geometry().center(), w->screen()->availableGeometry().center());
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("START_PLUS"));
+    // Every showing of the window starts on START_PLUS.
+    w->PokazStrone("EKRANKONCOWY");
+    w->hide();
+    w->show();
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("START_PLUS"));
+}
+
+void TestNawigacja::stronyWKolejnosci() {
+    QStringList nazwy;
+    for (int i = 0; i < w->Strony->count(); ++i) {
+        nazwy << w->Strony->widget(i)->objectName();
+    }
+    QCOMPARE(nazwy, KolejnoscStron);
+    for (const QString& nazwa : KolejnoscStron) {
+        w->PokazStrone(nazwa);
+        QCOMPARE(w->AktualnaStrona(), nazwa);
+        QVERIFY(w->Strony->currentWidget()->isVisible());
+    }
+}
+
+void TestNawigacja::teksty_data() {
+    QTest::addColumn<QString>("strona");
+    QTest::addColumn<QString>("tekst");
+    const QList<QPair<QString, QStringList>> teksty = {
+        {"START_PLUS",
+         {"Witamy w konfiguratorze Veltra Config Tool", "Przeprowadzimy Cię przez proces konfiguracji ",
+          "rejestratora VELTRA", "Zamknij", "Dalej >"}},
+        {"PLUS_PODLACZENIA",
+         {"Wybierz sposób podłączenia rejestratora VELTRA z komputerem", "Kabel USB", "Kabel LAN", "Sieć WIFI",
+          "Zamknij", "Dalej >"}},
+        {"USB",
+         {"Podłącz zasilacz sieciowy 12V DC aby zasilić rejestrator", "Przewodem USB połącz rejestrator z komputerem PC",
+          "Status:", "brak połączenia!", "< Wstecz", "Dalej >"}},
+        {"LAN",
+         {"Podłącz zasilacz sieciowy 12V DC aby zasilić rejestrator", "Przewodem LAN połącz rejestrator do sieci ethernet",
+          "Status:", "brak połączenia!", "< Wstecz", "Dalej >"}},
+        {"WIFI", {"Status:", "< Wstecz", "Dalej >"}},
+        {"EKRANKONCOWY", {"Dane konfiguracyjne zostały wysłane do rejestratora", "< Wstecz", "Koniec "}},
+        {"USTAWSIECLOUD",
+         {"Rejestrator:", "Ustaw parametry radia i sieci Ethernet", "Uzyskaj adres IP automatycznie",
+          "Użyj następującego adresu IP", "Adres IP:", "Maska podsieci:", "Brama domyślna:", "Radio PAN ID:",
+          "Sprawdź połączenie sieciowe", "* UWAGA! Powyższe dane należy uzyskać od administratora sieci lokalnej",
+          "< Wstecz", "Dalej >"}},
+        {"WYBORCENTRALILAN",
+         {"Znaleziono więcej rejestratorów", "Proszę wybrać z listy rejestrator , który ma zostać skonfigurowany",
+          "Numer rejestratora", "Typ rejestratora", "Soft", "IP", "< Wstecz", "Dalej >"}},
+        {"WYBORFUNKCJI",
+         {"Rejestrator:", "Wybierz opcje do konfiguracji", "Czujniki", "Data i czas", "Sieć i radio", "< Wstecz",
+          "Dalej >"}},
+        {"EKRANCZUJNIKI",
+         {"Rejestrator:", "Usuń wybrany czujnik", "Dodaj czujniki", "Odśwież",
+          "Proszę czekać . Trwa komunikacja z rejestratorem....", "Nr czujnika", "Czas odczytu", "Pomiar 1",
+          "Pomiar 2", "Pomiar 3", "Pomiar 4", "Sygnał", "Bateria", "< Wstecz", "Dalej >"}},
+        {"WLACZCZUJNIKI",
+         {"Rejestrator:", "Włącz czujniki systemu VELTRA ",
+          "Energicznym ruchem wyciągnij foliowy pasek zabezpieczający aby zasilić czujnik. Na czujniku pojawi się "
+          "napis OFF. Operację powtórz dla każdego czujnika z osobna.",
+          "Dodaj czujniki WST(H)", "Dodaj czujniki WS", "< Wstecz", "Dalej >"}},
+        {"DODAJCZUJNIKI",
+         {"Rejestrator:", "Dodaj czujniki do rejestratora VELTRA", "Lista wyszukanych czujników",
+          "Aby dodać czujnik naciśnij przycisk dodawania kilka razy, do momentu, aż na wyświetlaczu czujnika pojawi "
+          "się antena i poziom sygnału. Operacje powtórz dla każdego czujnika. Dodane czujniki pojawią się na liście "
+          "wyszukanych czujników. ",
+          "< Wstecz", "Dalej >"}},
+        {"USTAWCZAS",
+         {"Rejestrator:", "Czas komputera:", "Czas rejestratora:", "---", "Ustaw czas w rejestratorze zgodny z komputerem",
+          "Proszę czekać trwa komunikacja ....", "< Wstecz", "Dalej >"}},
+        {"WYBORCENTRALIUSB",
+         {"Znaleziono więcej rejestratorów", "Proszę wybrać z listy rejestrator , który ma zostać skonfigurowany",
+          "Numer rejestratora", "Typ rejestratora", "Soft", "< Wstecz", "Dalej >"}},
+    };
+    for (const auto& [strona, lista] : teksty) {
+        for (const QString& tekst : lista) {
+            QTest::addRow("%s: %s", qPrintable(strona), qPrintable(tekst)) << strona << tekst;
+        }
+    }
+}
+
+void TestNawigacja::teksty() {
+    QFETCH(QString, strona);
+    QFETCH(QString, tekst);
+    auto* s = w->Strony->findChild<QWidget*>(strona);
+    QVERIFY(s);
+    QVERIFY2(TekstyStrony(s).contains(tekst), qPrintable(TekstyStrony(s).join(" | ")));
+}
+
+void TestNawigacja::kontrolki_data() {
+    QTest::addColumn<QString>("strona");
+    QTest::addColumn<QString>("nazwa");
+    QTest::addColumn<QString>("klasa");
+    QTest::addColumn<bool>("ukryta");
+    const QList<std::tuple<QString, QString, QString, bool>> lista = {
+        {"USB", "LabelStatusUSB", "QLabel", false},
+        {"USB", "btnDalejUSB", "TEtykietaLink", false},
+        {"USB", "ProgressBar2", "QProgressBar", false},
+        {"USB", "ComboBoxCom", "QComboBox", true},
+        {"LAN", "LabelStatusLAN", "QLabel", false},
+        {"LAN", "btnDalejLAN", "TEtykietaLink", false},
+        {"LAN", "ProgressBar1", "QProgressBar", false},
+        {"LAN", "Memo7", "QPlainTextEdit", true},
+        {"PLUS_PODLACZENIA", "Image3", "TKafel", false},
+        {"PLUS_PODLACZENIA", "Image4", "TKafel", false},
+        {"PLUS_PODLACZENIA", "ImageWifi", "TKafel", true},
+        {"WYBORCENTRALILAN", "JvDBGrid1", "QTableView", false},
+        {"WYBORCENTRALIUSB", "JvDBGrid3", "QTableView", false},
+        {"EKRANCZUJNIKI", "JvDBGrid2", "QTableView", false},
+        {"EKRANCZUJNIKI", "Labeltrwaodczyt", "QLabel", true},
+        {"EKRANCZUJNIKI", "SpeedButton1", "QPushButton", false},
+        {"EKRANCZUJNIKI", "SpeedButton2", "QPushButton", false},
+        {"EKRANCZUJNIKI", "SpeedButton3", "QPushButton", false},
+        {"WLACZCZUJNIKI", "CheckBoxCzujnikiWS", "QCheckBox", false},
+        {"DODAJCZUJNIKI", "memoCzujniki", "QPlainTextEdit", false},
+        {"DODAJCZUJNIKI", "Memo1", "QPlainTextEdit", true},
+        {"DODAJCZUJNIKI", "LabelDalejSzukaj", "TEtykietaLink", false},
+        {"USTAWCZAS", "LabelCzasKomputera", "QLabel", false},
+        {"USTAWCZAS", "LabelCzasRejestratora", "QLabel", false},
+        {"USTAWCZAS", "SpeedButton4", "QPushButton", false},
+        {"USTAWCZAS", "LabelCzekajCzas", "QLabel", true},
+        {"USTAWSIECLOUD", "RadioButton1", "QRadioButton", false},
+        {"USTAWSIECLOUD", "RadioButton2", "QRadioButton", false},
+        {"USTAWSIECLOUD", "Label158", "TEtykietaLink", false},
+        {"USTAWSIECLOUD", "Label159", "TEtykietaLink", false},
+        {"USTAWSIECLOUD", "GroupBox2", "QGroupBox", false},
+        {"USTAWSIECLOUD", "SpeedButton5", "QPushButton", false},
+        {"USTAWSIECLOUD", "Label165", "TEtykietaLink", false},
+        {"USTAWSIECLOUD", "Label166", "QLabel", false},
+    };
+    for (const auto& [strona, nazwa, klasa, ukryta] : lista) {
+        QTest::addRow("%s", qPrintable(nazwa)) << strona << nazwa << klasa << ukryta;
+    }
+}
+
+void TestNawigacja::kontrolki() {
+    QFETCH(QString, strona);
+    QFETCH(QString, nazwa);
+    QFETCH(QString, klasa);
+    QFETCH(bool, ukryta);
+    auto* s = w->Strony->findChild<QWidget*>(strona);
+    w->PokazStrone(strona);
+    auto* k = s->findChild<QWidget*>(nazwa);
+    QVERIFY(k);
+    QVERIFY(k->inherits(qPrintable(klasa)));
+    QCOMPARE(k->isVisible(), !ukryta);
+}
+
+void TestNawigacja::wyglad_data() {
+    QTest::addColumn<QString>("nazwa");
+    QTest::addColumn<int>("piksele");
+    QTest::addColumn<QColor>("kolor");
+    QTest::addColumn<int>("waga");
+    QTest::newRow("tytul") << "LabelTytul" << 19 << QColor(255, 255, 255) << int(QFont::Bold);
+    QTest::newRow("tekst") << "Label1" << 24 << QColor(81, 96, 130) << int(QFont::Light);
+    QTest::newRow("naglowek strony") << "Label9" << 24 << QColor(81, 96, 130) << int(QFont::Light);
+    QTest::newRow("podpis kafla") << "LabelImage3" << 13 << QColor(81, 96, 130) << int(QFont::Normal);
+    QTest::newRow("link") << "Label5" << 19 << QColor(35, 118, 174) << int(QFont::Normal);
+    QTest::newRow("link zamknij") << "Label10" << 19 << QColor(35, 118, 174) << int(QFont::Normal);
+}
+
+void TestNawigacja::wyglad() {
+    QFETCH(QString, nazwa);
+    QFETCH(int, piksele);
+    QFETCH(QColor, kolor);
+    QFETCH(int, waga);
+    auto* l = w->findChild<QLabel*>(nazwa);
+    QVERIFY(l);
+    QCOMPARE(l->font().pixelSize(), piksele);
+    QCOMPARE(QFontInfo(l->font()).weight(), waga);
+    QCOMPARE(l->palette().color(QPalette::WindowText), kolor);
+    // The whole text fits in the label: nothing is clipped.
+    QVERIFY(l->width() >= QFontMetrics(l->font()).horizontalAdvance(l->text().trimmed()));
+    // The empty part of a page shows the window colour.
+    w->PokazStrone("START_PLUS");
+    QCOMPARE(w->grab().toImage().pixelColor(600, 470), QColor(237, 242, 245));
+}
+
+void TestNawigacja::przeciaganieZaPasekTytulu() {
+    const QPoint przed = w->pos();
+    QTest::mousePress(w.get(), Qt::LeftButton, {}, QPoint(300, 20));
+    QMouseEvent ruch(QEvent::MouseMove, QPointF(330, 60), w->mapToGlobal(QPointF(330, 60)), Qt::LeftButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(w.get(), &ruch);
+    QTest::mouseRelease(w.get(), Qt::LeftButton, {}, QPoint(330, 60));
+    QCOMPARE(w->pos(), przed + QPoint(30, 40));
+
+    // A press below the title strip does not move the window.
+    const QPoint potem = w->pos();
+    QTest::mousePress(w.get(), Qt::LeftButton, {}, QPoint(300, 300));
+    QMouseEvent ruch2(QEvent::MouseMove, QPointF(350, 350), w->mapToGlobal(QPointF(350, 350)), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QApplication::sendEvent(w.get(), &ruch2);
+    QTest::mouseRelease(w.get(), Qt::LeftButton, {}, QPoint(350, 350));
+    QCOMPARE(w->pos(), potem);
+}
+
+void TestNawigacja::linki_data() {
+    QTest::addColumn<QString>("strona");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("cel");
+    QTest::addColumn<bool>("wyjdz");
+    QTest::addColumn<bool>("zegarStoi");
+    QTest::newRow("START_PLUS Dalej") << "START_PLUS" << "Label5" << "PLUS_PODLACZENIA" << false << false;
+    QTest::newRow("PLUS_PODLACZENIA Dalej bez kafla") << "PLUS_PODLACZENIA" << "Label11" << "USB" << false << false;
+    QTest::newRow("USB Wstecz") << "USB" << "LabelWsteczUSB" << "PLUS_PODLACZENIA" << true << false;
+    QTest::newRow("LAN Wstecz") << "LAN" << "LabelWsteczLAN" << "PLUS_PODLACZENIA" << true << false;
+    QTest::newRow("USB Dalej przy tagu 0") << "USB" << "btnDalejUSB" << "USB" << false << false;
+    QTest::newRow("LAN Dalej przy tagu 0") << "LAN" << "btnDalejLAN" << "LAN" << false << false;
+    QTest::newRow("wybor LAN Wstecz") << "WYBORCENTRALILAN" << "Label139" << "PLUS_PODLACZENIA" << true << false;
+    QTest::newRow("wybor USB Wstecz") << "WYBORCENTRALIUSB" << "Label53" << "PLUS_PODLACZENIA" << true << false;
+    QTest::newRow("WYBORFUNKCJI Wstecz") << "WYBORFUNKCJI" << "lbWsteczFunkcje" << "PLUS_PODLACZENIA" << false << false;
+    QTest::newRow("EKRANCZUJNIKI Dalej") << "EKRANCZUJNIKI" << "Label35" << "EKRANKONCOWY" << false << true;
+    QTest::newRow("EKRANCZUJNIKI Wstecz") << "EKRANCZUJNIKI" << "LabelwsteczCzujniki" << "WYBORFUNKCJI" << false << true;
+    QTest::newRow("WLACZCZUJNIKI Wstecz") << "WLACZCZUJNIKI" << "Label30" << "WYBORFUNKCJI" << false << false;
+    QTest::newRow("USTAWCZAS Dalej") << "USTAWCZAS" << "LabelDalejCzas" << "EKRANKONCOWY" << false << true;
+    QTest::newRow("USTAWCZAS Wstecz") << "USTAWCZAS" << "LabelwsteczCzas" << "WYBORFUNKCJI" << false << true;
+    QTest::newRow("USTAWSIECLOUD Wstecz") << "USTAWSIECLOUD" << "Label18" << "WYBORFUNKCJI" << false << false;
+    QTest::newRow("EKRANKONCOWY Wstecz") << "EKRANKONCOWY" << "Label106" << "WYBORFUNKCJI" << false << false;
+}
+
+void TestNawigacja::linki() {
+    QFETCH(QString, strona);
+    QFETCH(QString, link);
+    QFETCH(QString, cel);
+    QFETCH(bool, wyjdz);
+    QFETCH(bool, zegarStoi);
+    w->PokazStrone(strona);
+    w->wyjdzzWyszukiwania = false;
+    w->TimerCzasRej->start();
+    auto* l = w->Strony->currentWidget()->findChild<TEtykietaLink*>(link);
+    QVERIFY(l);
+    QVERIFY(l->isVisible());
+    Kliknij(l);
+    QCOMPARE(w->AktualnaStrona(), cel);
+    QCOMPARE(w->wyjdzzWyszukiwania, wyjdz);
+    QCOMPARE(w->TimerCzasRej->isActive(), !zegarStoi);
+    QVERIFY(w->isVisible());
+}
+
+void TestNawigacja::dalejNaStronieSzukania_data() {
+    QTest::addColumn<QString>("strona");
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QString>("cel");
+    QTest::addColumn<QString>("fokus");
+    for (const QString strona : {"USB", "LAN"}) {
+        QTest::addRow("%s tag 0", qPrintable(strona)) << strona << 0 << strona << QString();
+        QTest::addRow("%s tag 1", qPrintable(strona)) << strona << 1 << "WYBORFUNKCJI" << QString();
+        QTest::addRow("%s tag 2", qPrintable(strona)) << strona << 2 << "WYBORCENTRALILAN" << "JvDBGrid1";
+        QTest::addRow("%s tag 3", qPrintable(strona)) << strona << 3 << "WYBORCENTRALIUSB" << "JvDBGrid3";
+    }
+}
+
+void TestNawigacja::dalejNaStronieSzukania() {
+    QFETCH(QString, strona);
+    QFETCH(int, tag);
+    QFETCH(QString, cel);
+    QFETCH(QString, fokus);
+    w->nr_seryjny_centralki = 777;
+    w->PokazStrone(strona);
+    TEtykietaLink* dalej = strona == QLatin1String("USB") ? w->btnDalejUSB : w->btnDalejLAN;
+    dalej->setTag(tag);
+    Kliknij(dalej);
+    QCOMPARE(w->AktualnaStrona(), cel);
+    if (tag == 1) {
+        QCOMPARE(w->LabelRejFunkcje->text(), QStringLiteral("Rejestrator: 777 Typ:  Soft: "));
+    }
+    if (!fokus.isEmpty()) {
+        QCOMPARE(w->focusWidget() ? w->focusWidget()->objectName() : QString(), fokus);
+    }
+}
+
+void TestNawigacja::dalejZWyboruPolaczenia_data() {
+    QTest::addColumn<QString>("kafel");
+    QTest::addColumn<QString>("cel");
+    QTest::newRow("bez klikniecia") << QString() << "USB";
+    QTest::newRow("Kabel USB") << "Image3" << "USB";
+    QTest::newRow("Kabel LAN") << "Image4" << "LAN";
+    QTest::newRow("LAN i z powrotem USB") << "Image4,Image3" << "USB";
+}
+
+void TestNawigacja::dalejZWyboruPolaczenia() {
+    QFETCH(QString, kafel);
+    QFETCH(QString, cel);
+    w->PokazStrone("PLUS_PODLACZENIA");
+    for (const QString& nazwa : kafel.split(',', Qt::SkipEmptyParts)) {
+        Kliknij(w->findChild<TKafel*>(nazwa));
+    }
+    // A scan page found a hub earlier: entering it again starts from "no hub yet".
+    for (TEtykietaLink* d : {w->btnDalejUSB, w->btnDalejLAN}) {
+        d->setTag(1);
+        d->UstawKolor(Wyglad::KolorLinku);
+    }
+    w->LabelStatusUSB->setText("połączono z urządzeniem");
+    w->LabelStatusLAN->setText("połączono z urządzeniem");
+    w->wyjdzzWyszukiwania = true;
+    w->ProgressBar1->hide();
+    w->ProgressBar2->hide();
+
+    Kliknij(w->Label11);
+    QCOMPARE(w->AktualnaStrona(), cel);
+    QVERIFY(!w->wyjdzzWyszukiwania);
+    const bool usb = cel == QLatin1String("USB");
+    QLabel* status = usb ? w->LabelStatusUSB : w->LabelStatusLAN;
+    TEtykietaLink* dalej = usb ? w->btnDalejUSB : w->btnDalejLAN;
+    QCOMPARE(status->text(), QStringLiteral("brak połączenia!"));
+    QCOMPARE(status->palette().color(QPalette::WindowText), QColor(190, 67, 45));
+    QCOMPARE(dalej->tag(), 0);
+    QCOMPARE(dalej->Kolor(), QColor(176, 184, 203));
+    QVERIFY((usb ? w->ProgressBar2 : w->ProgressBar1)->isVisible());
+
+    // Back to the connection choice: the tile chosen before is still the selected one.
+    Kliknij(usb ? w->LabelWsteczUSB : w->LabelWsteczLAN);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("PLUS_PODLACZENIA"));
+    QCOMPARE(w->Image3->tag(), usb ? 1 : 0);
+    QCOMPARE(w->Image4->tag(), usb ? 0 : 1);
+}
+
+void TestNawigacja::kafle_data() {
+    QTest::addColumn<QString>("strona");
+    QTest::addColumn<QStringList>("grupa");
+    QTest::addColumn<int>("inny");
+    QTest::addColumn<QString>("znacznik");
+    QTest::newRow("polaczenie") << "PLUS_PODLACZENIA" << QStringList{"Image3", "Image4", "ImageWifi"} << 1
+                                << "ImageWybranePolaczenie";
+    QTest::newRow("funkcja") << "WYBORFUNKCJI" << QStringList{"Imageczujniki", "Imageczas", "Imagesiec"} << 2
+                             << "ImageWybranaFunkcja";
+}
+
+void TestNawigacja::kafle() {
+    QFETCH(QString, strona);
+    QFETCH(QStringList, grupa);
+    QFETCH(int, inny);
+    QFETCH(QString, znacznik);
+    w->PokazStrone(strona);
+    QList<TKafel*> k;
+    for (const QString& nazwa : grupa) {
+        k << w->findChild<TKafel*>(nazwa);
+        QVERIFY(k.last());
+    }
+    auto* z = w->findChild<TObrazSvg*>(znacznik);
+    QVERIFY(z);
+    const QColor niebieski(190, 229, 255);
+    const QColor bialy(255, 255, 255);
+    const int trzeci = 3 - inny;
+
+    QCOMPARE(k[0]->tag(), 1);
+    QCOMPARE(k[0]->KolorPanelu(), niebieski);
+    QCOMPARE(k[inny]->tag(), 0);
+    QCOMPARE(k[inny]->KolorPanelu(), bialy);
+    QCOMPARE(z->parentWidget(), k[0]);
+
+    // Clicking the selected tile changes nothing, not even the colour of a tile being pointed at.
+    Najedz(k[inny]);
+    QCOMPARE(k[inny]->KolorPanelu(), niebieski);
+    Kliknij(k[0]);
+    QCOMPARE(k[0]->tag(), 1);
+    QCOMPARE(k[0]->KolorPanelu(), niebieski);
+    QCOMPARE(k[inny]->KolorPanelu(), niebieski);
+    QCOMPARE(k[inny]->tag(), 0);
+    QCOMPARE(z->parentWidget(), k[0]);
+    Opusc(k[inny]);
+    QCOMPARE(k[inny]->KolorPanelu(), bialy);
+
+    // Clicking another tile moves the selection, the colour and the marker.
+    Kliknij(k[inny]);
+    QCOMPARE(k[inny]->tag(), 1);
+    QCOMPARE(k[inny]->KolorPanelu(), niebieski);
+    QCOMPARE(k[0]->tag(), 0);
+    QCOMPARE(k[0]->KolorPanelu(), bialy);
+    QCOMPARE(k[trzeci]->tag(), 0);
+    QCOMPARE(k[trzeci]->KolorPanelu(), bialy);
+    QCOMPARE(z->parentWidget(), k[inny]);
+    QVERIFY(z->isVisible());
+
+    // The selected tile keeps its colour when the pointer leaves it; the former one reacts to hover again.
+    Najedz(k[inny]);
+    Opusc(k[inny]);
+    QCOMPARE(k[inny]->KolorPanelu(), niebieski);
+    Najedz(k[0]);
+    QCOMPARE(k[0]->KolorPanelu(), niebieski);
+    Opusc(k[0]);
+    QCOMPARE(k[0]->KolorPanelu(), bialy);
+}
+
+void TestNawigacja::dalejZWyboruFunkcjiBezKlikniecia() {
+    w->PokazStrone("WYBORFUNKCJI");
+    Kliknij(w->lbDalejFunkcje);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
+    QVERIFY(w->Labeltrwaodczyt->isVisible());
+    QVERIFY(w->CzekaNaListe());
+    QCOMPARE(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
+             Qt::WaitCursor);
+    // No hub answers here; going back ends the waiting.
+    Kliknij(w->LabelwsteczCzujniki);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    QVERIFY(!w->Labeltrwaodczyt->isVisible());
+    QVERIFY(!w->CzekaNaListe());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestNawigacja::dalejZWyboruFunkcjiDataICzas() {
+    w->PokazStrone("WYBORFUNKCJI");
+    Kliknij(w->Imageczas);
+    w->FczasCentr = 45000.5;
+    Kliknij(w->lbDalejFunkcje);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("USTAWCZAS"));
+    QCOMPARE(w->FczasCentr, 0.0);
+    QVERIFY(w->TimerCzasRej->isActive());
+    QCOMPARE(w->TimerCzasRej->interval(), 1000);
+    QVERIFY(w->TimerCzytajCzasZCentralki->isActive());
+    QCOMPARE(w->TimerCzytajCzasZCentralki->interval(), 300);
+    QCOMPARE(w->Flacze->Oczekujace(), 0);
+}
+
+void TestNawigacja::naglowek_data() {
+    QTest::addColumn<int>("serial");
+    QTest::addColumn<QString>("typ");
+    QTest::addColumn<QString>("soft");
+    QTest::addColumn<QString>("oczekiwany");
+    QTest::newRow("typowy") << 12345 << "KLD-02-HD" << "258" << "Rejestrator: 12345 Typ: KLD-02-HD Soft: 258";
+    QTest::newRow("duzy numer") << 2000000001 << "VELTRA" << "65535" << "Rejestrator: 2000000001 Typ: VELTRA Soft: 65535";
+    QTest::newRow("puste teksty") << 0 << "" << "" << "Rejestrator: 0 Typ:  Soft: ";
+}
+
+void TestNawigacja::naglowek() {
+    QFETCH(int, serial);
+    QFETCH(QString, typ);
+    QFETCH(QString, soft);
+    QFETCH(QString, oczekiwany);
+    w->nr_seryjny_centralki = serial;
+    w->FTypRej = typ;
+    w->FSoft = soft;
+    w->EkranWyboruFunkcji();
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    for (const QString strona : {"USTAWSIECLOUD", "WYBORFUNKCJI", "EKRANCZUJNIKI", "WLACZCZUJNIKI", "USTAWCZAS"}) {
+        QVERIFY2(TekstyStrony(w->Strony->findChild<QWidget*>(strona)).contains(oczekiwany), qPrintable(strona));
+    }
+    const QStringList dodaj = TekstyStrony(w->Strony->findChild<QWidget*>("DODAJCZUJNIKI"));
+    QVERIFY(dodaj.contains(QStringLiteral("Rejestrator:")));
+    QVERIFY(!dodaj.contains(oczekiwany));
+    for (const QString strona : {"START_PLUS", "PLUS_PODLACZENIA", "USB", "LAN", "EKRANKONCOWY"}) {
+        QVERIFY(!TekstyStrony(w->Strony->findChild<QWidget*>(strona)).contains(oczekiwany));
+    }
+}
+
+void TestNawigacja::zamkniecie_data() {
+    QTest::addColumn<QString>("strona");
+    QTest::addColumn<QString>("link");
+    QTest::newRow("Zamknij na START_PLUS") << "START_PLUS" << "Label4";
+    QTest::newRow("Zamknij na PLUS_PODLACZENIA") << "PLUS_PODLACZENIA" << "Label10";
+    QTest::newRow("Koniec na EKRANKONCOWY") << "EKRANKONCOWY" << "Label107";
+    QTest::newRow("krzyzyk okna") << "WYBORFUNKCJI" << QString();
+}
+
+void TestNawigacja::zamkniecie() {
+    QFETCH(QString, strona);
+    QFETCH(QString, link);
+    w->hide();
+    w->open();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->PokazStrone(strona);
+    QSignalSpy koniec(w.get(), &QDialog::finished);
+    if (link.isEmpty()) {
+        w->close();
+    } else {
+        Kliknij(w->Strony->currentWidget()->findChild<TEtykietaLink*>(link));
+    }
+    QCOMPARE(koniec.count(), 1);
+    QVERIFY(!w->isVisible());
+    QVERIFY(!JestPytanieLubKomunikat());
+}
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VELTRA_NO_SYSTEM_PORTS", "1");
+    qunsetenv("VELTRA_PORTS");
+    QApplication aplikacja(argc, argv);
+    TestNawigacja test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_nawigacja.moc"
