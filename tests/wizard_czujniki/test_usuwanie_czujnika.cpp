@@ -19,6 +19,8 @@ private slots:
     void usuniecie_data();
     void usuniecie();
     void przyciskiCzekajaNaUsuniecie();
+    void wyjscieWTrakcieUsuwania_data();
+    void wyjscieWTrakcieUsuwania();
 
 private:
     void OtworzListe();
@@ -192,6 +194,39 @@ void TestUsuwanieCzujnika::przyciskiCzekajaNaUsuniecie() {
     QCOMPARE(odpowiadacz.teksty, (QStringList{"Czy usunąć czujnik? 4712", "Czujnik został usunięty"}));
     QCOMPARE(Polecenia(*s.hub, przed), (QStringList{USUN_CZUJNIK, ODCZYT_PAMIECI, ODCZYT_PAMIECI, ODCZYT_CZUJNIKA}));
     QCOMPARE(Numery(), QStringList{"4711"});
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestUsuwanieCzujnika::wyjscieWTrakcieUsuwania_data() {
+    QTest::addColumn<bool>("zamknij");
+    QTest::newRow("< Wstecz") << false;
+    QTest::newRow("zamkniecie okna") << true;
+}
+
+void TestUsuwanieCzujnika::wyjscieWTrakcieUsuwania() {
+    QFETCH(bool, zamknij);
+    s.hub->addSensor(Czujnik(4711));
+    OtworzListe();
+    s.hub->setReplyDelay(std::chrono::milliseconds(100));
+    const size_t przed = s.hub->requestCount();
+    TOdpowiadacz odpowiadacz({QStringLiteral("Tak"), QStringLiteral("OK")});
+    Kliknij(s.w->SpeedButton1);
+    QTRY_COMPARE(odpowiadacz.teksty.size(), 1);
+    QVERIFY(QApplication::overrideCursor());
+    if (zamknij) {
+        s.w->close();
+        s.w.reset();
+        QVERIFY(!QApplication::overrideCursor());
+        return;
+    }
+    Kliknij(s.w->LabelwsteczCzujniki);
+    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    QTRY_COMPARE_WITH_TIMEOUT(odpowiadacz.teksty.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    // The result is told, but the operator is not pulled back to the list.
+    QCOMPARE(odpowiadacz.teksty.last(), QStringLiteral("Czujnik został usunięty"));
+    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    QCOMPARE(Polecenia(*s.hub, przed), (QStringList{USUN_CZUJNIK, ODCZYT_PAMIECI}));
     QVERIFY(!QApplication::overrideCursor());
 }
 
