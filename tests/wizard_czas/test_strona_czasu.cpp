@@ -112,12 +112,15 @@ void TestStronaCzasu::ustawienieCzasu() {
 
 void TestStronaCzasu::cichyRejestrator_data() {
     QTest::addColumn<QString>("wyjscie");
-    QTest::newRow("< Wstecz") << "LabelwsteczCzas";
-    QTest::newRow("Dalej >") << "LabelDalejCzas";
+    QTest::addColumn<bool>("wTrakcieOdczytu");
+    QTest::newRow("< Wstecz w przerwie") << "LabelwsteczCzas" << false;
+    QTest::newRow("< Wstecz w trakcie odczytu") << "LabelwsteczCzas" << true;
+    QTest::newRow("Dalej > w przerwie") << "LabelDalejCzas" << false;
 }
 
 void TestStronaCzasu::cichyRejestrator() {
     QFETCH(QString, wyjscie);
+    QFETCH(bool, wTrakcieOdczytu);
     s.hub->setSilent(true);
     OtworzStrone();
     // Three read attempts of three tries each.
@@ -131,6 +134,12 @@ void TestStronaCzasu::cichyRejestrator() {
         QVERIFY2(przerwa.count() >= 300 && przerwa.count() < 2000, qPrintable(QString::number(przerwa.count())));
     }
 
+    // Leaving in the pause tests the timer's tick, leaving during a read tests the read's failure path.
+    if (wTrakcieOdczytu) {
+        QTRY_VERIFY_WITH_TIMEOUT(s.w->Flacze->Oczekujace() > 0, 3000);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(s.w->TimerCzytajCzasZCentralki->isActive(), 3000);
+    }
     Kliknij(s.w->findChild<TEtykietaLink*>(wyjscie));
     QVERIFY(s.w->AktualnaStrona() != QLatin1String("USTAWCZAS"));
     QVERIFY(!s.w->TimerCzasRej->isActive());
