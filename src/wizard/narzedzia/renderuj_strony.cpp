@@ -41,6 +41,8 @@ static void WypelnijPrzyklad(TFWizardNew& w) {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplikacja(argc, argv);
+    // Dates and times as an operator's Polish system shows them.
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     if (argc < 2) {
         QTextStream(stderr) << "usage: " << argv[0] << " <folder>\n";
         return 2;
