@@ -37,8 +37,8 @@ private slots:
 
 private:
     void OtworzStrone();
-    // Waits for the next display step, seen as a new text in the PC's label.
-    void NastepnyKrok();
+    // Waits for the next display step, seen as a new text in `etykieta`.
+    void NastepnyKrok(const QLabel* etykieta);
 
     TStanowisko s;
 };
@@ -49,9 +49,9 @@ void TestStronaCzasu::OtworzStrone() {
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWCZAS"));
 }
 
-void TestStronaCzasu::NastepnyKrok() {
-    const QString przed = s.w->LabelCzasKomputera->text();
-    QTRY_VERIFY_WITH_TIMEOUT(s.w->LabelCzasKomputera->text() != przed, 3000);
+void TestStronaCzasu::NastepnyKrok(const QLabel* etykieta) {
+    const QString przed = etykieta->text();
+    QTRY_VERIFY_WITH_TIMEOUT(etykieta->text() != przed, 3000);
     QVERIFY(ZEtykiety(s.w->LabelCzasKomputera).isValid());
     QVERIFY(qAbs(ZEtykiety(s.w->LabelCzasKomputera).secsTo(QDateTime::currentDateTime())) <= 1);
 }
@@ -60,12 +60,13 @@ void TestStronaCzasu::rejestratorOdpowiadaOdRazu() {
     s.hub->setClock({2021, 3, 4, 5, 6, 7});
     OtworzStrone();
     QCOMPARE(s.w->LabelCzasKomputera->text(), QStringLiteral("---"));
-    NastepnyKrok();
+    NastepnyKrok(s.w->LabelCzasKomputera);
     const QDateTime pierwszy = ZEtykiety(s.w->LabelCzasRejestratora);
     QVERIFY2(pierwszy.isValid(), qPrintable(s.w->LabelCzasRejestratora->text()));
     QVERIFY(qAbs(pierwszy.secsTo(CzasRejestratora(*s.hub))) <= 2);
+    // The hub's label, not the PC's, marks the steps: a timer tick may land on either side of a second.
     for (int krok = 1; krok <= 2; ++krok) {
-        NastepnyKrok();
+        NastepnyKrok(s.w->LabelCzasRejestratora);
         QCOMPARE(ZEtykiety(s.w->LabelCzasRejestratora), pierwszy.addSecs(krok));
     }
     // One read was enough: the read timer stays off.
@@ -96,7 +97,7 @@ void TestStronaCzasu::ustawienieCzasu() {
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(s.Zadania(ZAPIS, ZEGAR), size_t(cichy ? 3 : 1));
 
-    NastepnyKrok();
+    NastepnyKrok(s.w->LabelCzasRejestratora);
     const qint64 roznica = ZEtykiety(s.w->LabelCzasRejestratora).secsTo(ZEtykiety(s.w->LabelCzasKomputera));
     if (cichy) {
         QCOMPARE(s.okna->teksty, QStringList{QStringLiteral("Brak komunikacji z rejestratorem")});
