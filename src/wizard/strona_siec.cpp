@@ -76,7 +76,7 @@ void TFWizardNew::ZbudujUstawSiecCloud(QWidget* s) {
 
     GroupBox2 = new QGroupBox(s);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2->setGeometry(Margines, 176, 540, 160);
+    GroupBox2->setGeometry(Margines, 176, 516, 160);
     GroupBox2->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid rgb(200,208,218); }"));
     TIntEdit* ip[4];
     TIntEdit* maska[4];
