@@ -31,6 +31,17 @@ private slots:
         QTest::newRow("bad CRC") << zleCrc << 1234u << false;
         QTest::newRow("nothing arrived") << QByteArray() << WSZYSTKIE_CENTRALE << false;
         QTest::newRow("length field 1") << ZbudujDatagram(1234, QByteArray::fromHex("F60001")) << 1234u << false;
+        // A 6-byte "frame" whose CRC matches: too short to hold its own header and CRC.
+        QByteArray krotka;
+        for (int r = 0; r < 65536 && krotka.isEmpty(); ++r) {
+            const QByteArray poczatek = QByteArray::fromHex("F6") + char(r >> 8) + char(r & 0xFF) + char(0);
+            const uint16_t crc = LiczCRC16(poczatek, 4);
+            if ((crc & 0xFF) == 6) {
+                krotka = ZbudujDatagram(1234, poczatek + char(6) + char(crc >> 8));
+            }
+        }
+        QVERIFY(!krotka.isEmpty());
+        QTest::newRow("length field 6 with a matching CRC") << krotka << 1234u << false;
     }
     void przyjecie() {
         QFETCH(QByteArray, datagram);
