@@ -1,5 +1,7 @@
 // One WymienRamke exchange over a pseudo-terminal against the simulator, beside the same exchange made
 // with bare termios calls (open, write, read the reply, close) on the same terminal: median of N each.
+// The link's serial library writes and syncs a lock file under /var/lock on every open, so the figure
+// depends on that file system (tmpfs on most systems, a disk in some containers).
 #include "dekodery.h"
 #include "hubsim.h"
 #include "komunikacja.h"
@@ -93,17 +95,23 @@ int main(int argc, char* argv[]) {
     for (const Przypadek& p : przypadki) {
         std::vector<double> lacze, gole;
         QByteArray odpLacza;
+        // The link's block first, then the bare one; every bare reply must equal the link's.
         for (int i = 0; i < n; ++i) {
-            // Interleaved, so that drift of the machine's load touches both alike.
-            auto t0 = Zegar::now();
+            const auto t0 = Zegar::now();
             const int32_t wynik = kom.WymienRamke(p.ramka, p.dlugosc, t, odpLacza);
             lacze.push_back(pomiar::Us(Zegar::now() - t0));
-            t0 = Zegar::now();
+            if (wynik != KOD_OK) {
+                std::fprintf(stderr, "%s: exchange %d of the link failed with code %d\n", p.nazwa, i, wynik);
+                return 1;
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            const auto t0 = Zegar::now();
             const QByteArray odpGola = WymienTermios(wezel.constData(), p.ramka, p.dlugosc, 1000);
             gole.push_back(pomiar::Us(Zegar::now() - t0));
-            if (wynik != KOD_OK || odpGola != odpLacza) {
-                std::fprintf(stderr, "%s: exchange %d failed (code %d, %lld bytes bare)\n", p.nazwa, i, wynik,
-                             static_cast<long long>(odpGola.size()));
+            if (odpGola != odpLacza) {
+                std::fprintf(stderr, "%s: bare exchange %d read %lld bytes, not the link's reply\n", p.nazwa,
+                             i, static_cast<long long>(odpGola.size()));
                 return 1;
             }
         }
