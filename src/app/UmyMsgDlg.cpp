@@ -20,7 +20,8 @@ TUkladKomunikatu UlozKomunikat(QSize etykieta, QSize przycisk) {
 }
 
 TMymessageDlg::TMymessageDlg(QWidget* rodzic)
-    : QDialog(rodzic, FlagiOknaDialogu()), Label1(new QLabel(this)), Button1(new QPushButton(QStringLiteral("OK"), this)) {
+    : QDialog(rodzic, FlagiOknaDialogu()), Label1(new QLabel(this)),
+      Button1(new QPushButton(QStringLiteral("OK"), this)) {
     setObjectName(QStringLiteral("TMymessageDlg"));
     resize(286, 92);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -23,7 +23,7 @@ TUkladKomunikatu UlozKomunikat(QSize etykieta, QSize przycisk);
 class TMymessageDlg : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit TMymessageDlg(QWidget* rodzic = nullptr);
 
     // Puts `tekst` into Label1 and lays the box out around it.
@@ -33,10 +33,10 @@ public:
     QLabel* Label1;
     QPushButton* Button1;
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
 
-private:
+  private:
     TUkladKomunikatu uklad_;
 };
 

@@ -29,7 +29,7 @@ inline constexpr uint16_t ODPOWIEDZ_NIE = 7;
 class TFMyMessageDLG : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit TFMyMessageDLG(QWidget* rodzic = nullptr);
 
     void UstawTekst(const QString& tekst);
@@ -40,10 +40,10 @@ public:
     QPushButton* button2;
     uint16_t wynik = ODPOWIEDZ_NIE;
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
 
-private:
+  private:
     TUkladPytania uklad_;
 };
 

@@ -7,11 +7,11 @@
 class TAplikacja : public QApplication {
     Q_OBJECT
 
-public:
+  public:
     TAplikacja(int& argc, char** argv);
     bool notify(QObject* odbiorca, QEvent* zdarzenie) override;
 
-private:
+  private:
     void PokazBlad(const QString& tekst);
 
     bool FpokazujeBlad = false;

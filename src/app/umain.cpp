@@ -14,7 +14,9 @@ TFMain::TFMain(TFkomunikacja& kom, QWidget* rodzic) : QWidget(rodzic), Timer2(ne
     FormCreate();
 }
 
-void TFMain::FormCreate() { Timer2->start(); }
+void TFMain::FormCreate() {
+    Timer2->start();
+}
 
 void TFMain::Timer2Timer() {
     Timer2->stop();
@@ -27,7 +29,9 @@ void TFMain::Timer2Timer() {
     close();
 }
 
-void TFMain::FormCloseQuery(bool& CanClose) { CanClose = true; }
+void TFMain::FormCloseQuery(bool& CanClose) {
+    CanClose = true;
+}
 
 void TFMain::closeEvent(QCloseEvent* e) {
     bool CanClose = false;

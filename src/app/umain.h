@@ -10,7 +10,7 @@ class QTimer;
 class TFMain : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit TFMain(TFkomunikacja& kom, QWidget* rodzic = nullptr);
 
     void FormCreate();
@@ -19,9 +19,9 @@ public:
 
     QTimer* Timer2;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
 
-private:
+  private:
     TFkomunikacja& Fkom;
 };

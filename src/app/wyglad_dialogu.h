@@ -32,6 +32,7 @@ inline void WysrodkujNaEkranie(QWidget* okno) {
         const QWindow* okienko = okno->windowHandle();
         const QMargins ramka = okienko ? okienko->frameMargins() : QMargins();
         const QSize zewnetrzny = okno->size().grownBy(ramka);
-        okno->move(ekran->availableGeometry().center() - QPoint(zewnetrzny.width() / 2, zewnetrzny.height() / 2));
+        okno->move(ekran->availableGeometry().center() -
+                   QPoint(zewnetrzny.width() / 2, zewnetrzny.height() / 2));
     }
 }

@@ -14,7 +14,9 @@ void TEtykietaLink::UstawKolor(const QColor& kolor) {
     setPalette(p);
 }
 
-QColor TEtykietaLink::Kolor() const { return palette().color(QPalette::WindowText); }
+QColor TEtykietaLink::Kolor() const {
+    return palette().color(QPalette::WindowText);
+}
 
 void TEtykietaLink::Podkresl(bool tak) {
     QFont f = font();

@@ -9,7 +9,7 @@ class TEtykietaLink : public QLabel {
     Q_OBJECT
     Q_PROPERTY(int tag READ tag WRITE setTag)
 
-public:
+  public:
     explicit TEtykietaLink(const QString& tekst, QWidget* rodzic = nullptr);
 
     int tag() const { return tag_; }
@@ -17,16 +17,16 @@ public:
     void UstawKolor(const QColor& kolor);
     QColor Kolor() const;
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
-private:
+  private:
     void Podkresl(bool tak);
 
     int tag_ = 0;

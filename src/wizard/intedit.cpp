@@ -10,9 +10,13 @@ TIntEdit::TIntEdit(int minimum, int maksimum, int domyslna, QWidget* rodzic)
     UstawWartosc(domyslna);
 }
 
-int TIntEdit::Przytnij(qint64 w) const { return static_cast<int>(std::clamp<qint64>(w, min_, max_)); }
+int TIntEdit::Przytnij(qint64 w) const {
+    return static_cast<int>(std::clamp<qint64>(w, min_, max_));
+}
 
-void TIntEdit::UstawWartosc(int wartosc) { setText(QString::number(Przytnij(wartosc))); }
+void TIntEdit::UstawWartosc(int wartosc) {
+    setText(QString::number(Przytnij(wartosc)));
+}
 
 int TIntEdit::wartosc() const {
     bool ok = false;

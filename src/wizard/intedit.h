@@ -7,7 +7,7 @@
 class TIntEdit : public QLineEdit {
     Q_OBJECT
 
-public:
+  public:
     TIntEdit(int minimum, int maksimum, int domyslna, QWidget* rodzic = nullptr);
 
     int Minimum() const { return min_; }
@@ -16,10 +16,10 @@ public:
     // The typed value clamped to the range; the minimum when the text holds no number.
     int wartosc() const;
 
-protected:
+  protected:
     void focusOutEvent(QFocusEvent* e) override;
 
-private:
+  private:
     int Przytnij(qint64 w) const;
 
     int min_;

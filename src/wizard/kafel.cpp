@@ -17,7 +17,9 @@ void TKafel::UstawKolorPanelu(const QColor& kolor) {
     setPalette(p);
 }
 
-QColor TKafel::KolorPanelu() const { return palette().color(QPalette::Window); }
+QColor TKafel::KolorPanelu() const {
+    return palette().color(QPalette::Window);
+}
 
 void TKafel::enterEvent(QEnterEvent* e) {
     if (tag_ != 1) {

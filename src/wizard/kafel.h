@@ -11,7 +11,7 @@ class TKafel : public QFrame {
     Q_OBJECT
     Q_PROPERTY(int tag READ tag WRITE setTag)
 
-public:
+  public:
     TKafel(const QString& obraz, QWidget* rodzic = nullptr);
 
     int tag() const { return tag_; }
@@ -19,17 +19,17 @@ public:
     void UstawKolorPanelu(const QColor& kolor);
     QColor KolorPanelu() const;
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
-private:
+  private:
     TObrazSvg* obraz_;
     int tag_ = 0;
     bool wcisniety_ = false;

@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-TObrazSvg::TObrazSvg(const QString& zasob, QWidget* rodzic) : QWidget(rodzic), zasob_(zasob), renderer_(zasob) {
+TObrazSvg::TObrazSvg(const QString& zasob, QWidget* rodzic)
+    : QWidget(rodzic), zasob_(zasob), renderer_(zasob) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

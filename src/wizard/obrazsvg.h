@@ -7,14 +7,14 @@
 class TObrazSvg : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     TObrazSvg(const QString& zasob, QWidget* rodzic = nullptr);
     QString Zasob() const { return zasob_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
 
-private:
+  private:
     QString zasob_;
     QSvgRenderer renderer_;
 };

@@ -22,7 +22,7 @@ template <class R> struct TWynikZlecenia {
 class TWatekLacza : public QObject {
     Q_OBJECT
 
-public:
+  public:
     explicit TWatekLacza(QObject* rodzic = nullptr);
     // Waits for the running job; jobs still queued are dropped.
     ~TWatekLacza() override;
@@ -46,7 +46,7 @@ public:
     // Jobs given and not yet handed back.
     int Oczekujace() const { return oczekujace_.loadAcquire(); }
 
-private:
+  private:
     void WstawDoKolejki(std::function<void()> zadanie);
     // Runs `krok` and returns the text of any exception it threw; empty when none.
     static QString Wykonaj(const std::function<void()>& krok);

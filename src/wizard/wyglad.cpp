@@ -13,9 +13,9 @@
 namespace Wyglad {
 
 QString Rodzina() {
-    static const QString rodzina =
-        QFontDatabase::families().contains(QStringLiteral("Segoe UI")) ? QStringLiteral("Segoe UI")
-                                                                       : QStringLiteral("Open Sans");
+    static const QString rodzina = QFontDatabase::families().contains(QStringLiteral("Segoe UI"))
+                                       ? QStringLiteral("Segoe UI")
+                                       : QStringLiteral("Open Sans");
     return rodzina;
 }
 
@@ -79,8 +79,9 @@ TEtykietaLink* NowyLinkPrawy(QWidget* rodzic, const QString& nazwa, const QStrin
     return l;
 }
 
-void NoweLinkiDolu(QWidget* rodzic, TEtykietaLink*& lewy, const QString& nazwaLewego, const QString& tekstLewego,
-                   TEtykietaLink*& prawy, const QString& nazwaPrawego, const QString& tekstPrawego) {
+void NoweLinkiDolu(QWidget* rodzic, TEtykietaLink*& lewy, const QString& nazwaLewego,
+                   const QString& tekstLewego, TEtykietaLink*& prawy, const QString& nazwaPrawego,
+                   const QString& tekstPrawego) {
     lewy = NowyLink(rodzic, nazwaLewego, tekstLewego, Margines, WierszLinkow);
     prawy = NowyLinkPrawy(rodzic, nazwaPrawego, tekstPrawego, SzerokoscStrony - Margines, WierszLinkow);
 }
@@ -115,10 +116,11 @@ QPushButton* NowyPrzycisk(QWidget* rodzic, const QString& nazwa, const QString& 
     b->setObjectName(nazwa);
     b->setFont(CzcionkaZwykla(17));
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: white; color: rgb(35,118,174);"
-                                    " border: 1px solid rgb(35,118,174); padding: 6px 16px; }"
-                                    " QPushButton:hover { background: rgb(190,229,255); }"
-                                    " QPushButton:disabled { color: rgb(192,192,192); border-color: rgb(192,192,192); }"));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; color: rgb(35,118,174);"
+                       " border: 1px solid rgb(35,118,174); padding: 6px 16px; }"
+                       " QPushButton:hover { background: rgb(190,229,255); }"
+                       " QPushButton:disabled { color: rgb(192,192,192); border-color: rgb(192,192,192); }"));
     b->adjustSize();
     b->move(x, y);
     return b;
@@ -137,14 +139,15 @@ void UstawSiatke(QTableView* siatka, int wysokoscTytulu) {
     siatka->horizontalHeader()->setFixedHeight(wysokoscTytulu);
     siatka->horizontalHeader()->setHighlightSections(false);
     siatka->horizontalHeader()->setFont(CzcionkaZwykla(wysokoscTytulu >= 29 ? 19 : 14));
-    siatka->setStyleSheet(QStringLiteral("QTableView { background: white; color: rgb(35,118,174);"
-                                         " gridline-color: rgb(220,226,232); border: 1px solid rgb(200,208,218); }"
-                                         " QTableView::item:selected { background: rgb(190,229,255);"
-                                         " color: rgb(35,118,174); }"
-                                         " QHeaderView::section { background: rgb(237,242,245);"
-                                         " color: rgb(35,118,174); border: none;"
-                                         " border-right: 1px solid rgb(220,226,232);"
-                                         " border-bottom: 1px solid rgb(200,208,218); padding-left: 4px; }"));
+    siatka->setStyleSheet(
+        QStringLiteral("QTableView { background: white; color: rgb(35,118,174);"
+                       " gridline-color: rgb(220,226,232); border: 1px solid rgb(200,208,218); }"
+                       " QTableView::item:selected { background: rgb(190,229,255);"
+                       " color: rgb(35,118,174); }"
+                       " QHeaderView::section { background: rgb(237,242,245);"
+                       " color: rgb(35,118,174); border: none;"
+                       " border-right: 1px solid rgb(220,226,232);"
+                       " border-bottom: 1px solid rgb(200,208,218); padding-left: 4px; }"));
 }
 
 } // namespace Wyglad

@@ -42,16 +42,17 @@ QFont CzcionkaLekka(int piksele, bool pogrubiona = false);
 QFont CzcionkaZwykla(int piksele);
 
 // A transparent label in the page font; wraps when `szerokosc` is given.
-QLabel* NowyTekst(QWidget* rodzic, const QString& nazwa, const QString& tekst, int x, int y, int szerokosc = 0,
-                  int piksele = 24, const QColor& kolor = KolorTekstu);
+QLabel* NowyTekst(QWidget* rodzic, const QString& nazwa, const QString& tekst, int x, int y,
+                  int szerokosc = 0, int piksele = 24, const QColor& kolor = KolorTekstu);
 // The header line of the pages that belong to one hub.
 QLabel* NowyNaglowek(QWidget* rodzic, const QString& nazwa);
 TEtykietaLink* NowyLink(QWidget* rodzic, const QString& nazwa, const QString& tekst, int x, int y);
 // The same, placed so that its right edge stands at `prawy`.
 TEtykietaLink* NowyLinkPrawy(QWidget* rodzic, const QString& nazwa, const QString& tekst, int prawy, int y);
 // The two links of the bottom row: "< Wstecz" at the left margin, the right one at the right margin.
-void NoweLinkiDolu(QWidget* rodzic, TEtykietaLink*& lewy, const QString& nazwaLewego, const QString& tekstLewego,
-                   TEtykietaLink*& prawy, const QString& nazwaPrawego, const QString& tekstPrawego);
+void NoweLinkiDolu(QWidget* rodzic, TEtykietaLink*& lewy, const QString& nazwaLewego,
+                   const QString& tekstLewego, TEtykietaLink*& prawy, const QString& nazwaPrawego,
+                   const QString& tekstPrawego);
 
 // A tile at `x` on the tile row, with its caption centred under it.
 TKafel* NowyKafel(QWidget* rodzic, const QString& nazwa, const QString& obraz, const QString& podpis, int x,

@@ -35,14 +35,16 @@ void GdyOknoModalne(std::function<void(QDialog*)> krok) {
     czekaj->start(10);
 }
 
-QString DlugiTekst(int znaki) { return QString(znaki, QLatin1Char('w')); }
+QString DlugiTekst(int znaki) {
+    return QString(znaki, QLatin1Char('w'));
+}
 
 } // namespace
 
 class TestDialogi : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void ukladKomunikatu_data();
     void ukladKomunikatu();
     void ukladPytania_data();
@@ -145,7 +147,8 @@ void TestDialogi::komunikatNaEkranie() {
         QCOMPARE(box->Button1->geometry().bottom() + 1, box->height() - 5);
         const QPoint odSrodka =
             box->windowHandle()->frameGeometry().center() - box->screen()->availableGeometry().center();
-        QVERIFY2(odSrodka.manhattanLength() <= 2, qPrintable(QStringLiteral("off the middle by %1,%2").arg(odSrodka.x()).arg(odSrodka.y())));
+        QVERIFY2(odSrodka.manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("off the middle by %1,%2").arg(odSrodka.x()).arg(odSrodka.y())));
         sprawdzony = true;
         QTest::mouseClick(box->Button1, Qt::LeftButton);
     });

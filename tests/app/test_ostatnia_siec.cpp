@@ -9,10 +9,10 @@
 
 // An object whose handler throws, as a handler of the wizard would if an error escaped it.
 class TRzucajacy : public QObject {
-public:
+  public:
     explicit TRzucajacy(int rodzaj) : rodzaj_(rodzaj) {}
 
-protected:
+  protected:
     bool event(QEvent* e) override {
         if (e->type() == QEvent::User) {
             switch (rodzaj_) {
@@ -27,14 +27,14 @@ protected:
         return QObject::event(e);
     }
 
-private:
+  private:
     int rodzaj_;
 };
 
 class TestOstatniaSiec : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void bladKonczyPrzebiegKomunikatem_data();
     void bladKonczyPrzebiegKomunikatem();
 };

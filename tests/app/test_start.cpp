@@ -11,7 +11,7 @@
 
 // Watches every window that is shown during one run and closes the wizard through one of its own exits.
 class TObserwator : public QObject {
-public:
+  public:
     TObserwator(const QString& strona, const QString& link) : strona_(strona), link_(link) {}
 
     QWidget* glowny = nullptr;
@@ -22,7 +22,7 @@ public:
     QElapsedTimer zegar;
     QPointer<TFWizardNew> kreator;
 
-protected:
+  protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::Show || !o->isWidgetType() || !static_cast<QWidget*>(o)->isWindow()) {
             return false;
@@ -45,7 +45,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     QString strona_;
     QString link_;
 };
@@ -53,7 +53,7 @@ private:
 class TestStart : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void przebieg_data();
     void przebieg();
 };
@@ -64,9 +64,12 @@ void TestStart::przebieg_data() {
     QTest::addColumn<QString>("link");
     QTest::addColumn<int>("odMs");
     QTest::addColumn<int>("doMs");
-    QTest::newRow("sekunda i Zamknij") << 0 << "START_PLUS" << "Label4" << 950 << 3000;
-    QTest::newRow("Zamknij na wyborze polaczenia") << 50 << "PLUS_PODLACZENIA" << "Label10" << 45 << 2000;
-    QTest::newRow("Koniec") << 50 << "EKRANKONCOWY" << "Label107" << 45 << 2000;
+    QTest::newRow("sekunda i Zamknij") << 0 << "START_PLUS"
+                                       << "Label4" << 950 << 3000;
+    QTest::newRow("Zamknij na wyborze polaczenia") << 50 << "PLUS_PODLACZENIA"
+                                                   << "Label10" << 45 << 2000;
+    QTest::newRow("Koniec") << 50 << "EKRANKONCOWY"
+                            << "Label107" << 45 << 2000;
 }
 
 void TestStart::przebieg() {

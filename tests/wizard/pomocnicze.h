@@ -17,4 +17,6 @@ inline void Opusc(QWidget* w) {
     QApplication::sendEvent(w, &e);
 }
 
-inline void Kliknij(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
+inline void Kliknij(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}

@@ -20,7 +20,7 @@
 class TestKontrolki : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void intEdit_data();
     void intEdit();
     void intEditOdrzucaLitery();
@@ -221,10 +221,11 @@ void TestKontrolki::watekZamieniaWyjatekNaBlad() {
     QCOMPARE(wynik.blad, blad);
     // The thread survives an error and takes the next job.
     oddany = false;
-    watek.Zlec([] { return 5; }, &kontekst, [&](TWynikZlecenia<int> w) {
-        wynik = w;
-        oddany = true;
-    });
+    watek.Zlec([] { return 5; }, &kontekst,
+               [&](TWynikZlecenia<int> w) {
+                   wynik = w;
+                   oddany = true;
+               });
     QTRY_VERIFY(oddany);
     QVERIFY(wynik.udane());
     QCOMPARE(wynik.wartosc, 5);

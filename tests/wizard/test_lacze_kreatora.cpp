@@ -18,7 +18,7 @@
 class TestLaczeKreatora : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
     void cleanup();
 
@@ -28,7 +28,7 @@ private slots:
     void wyjscieKonczyPowtorzenia_data();
     void wyjscieKonczyPowtorzenia();
 
-private:
+  private:
     void PokazWyborFunkcji();
 
     QTemporaryDir katalog;
@@ -163,8 +163,8 @@ void TestLaczeKreatora::wyjscieKonczyPowtorzenia() {
         Kliknij(w->Strony->currentWidget()->findChild<TEtykietaLink*>(wyjscie));
         QVERIFY(!w->CzekaNaListe());
         QVERIFY(!w->Labeltrwaodczyt->isVisible());
-        QCOMPARE(w->AktualnaStrona(),
-                 wyjscie == QLatin1String("Label35") ? QStringLiteral("EKRANKONCOWY") : QStringLiteral("WYBORFUNKCJI"));
+        QCOMPARE(w->AktualnaStrona(), wyjscie == QLatin1String("Label35") ? QStringLiteral("EKRANKONCOWY")
+                                                                          : QStringLiteral("WYBORFUNKCJI"));
         QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 5000);
     }
     QVERIFY(!QApplication::overrideCursor());

@@ -19,9 +19,10 @@
 
 namespace {
 
-const QStringList KolejnoscStron = {
-    "START_PLUS", "PLUS_PODLACZENIA", "USB",          "LAN",           "WIFI",          "EKRANKONCOWY", "USTAWSIECLOUD",
-    "WYBORCENTRALILAN", "WYBORFUNKCJI", "EKRANCZUJNIKI", "WLACZCZUJNIKI", "DODAJCZUJNIKI", "USTAWCZAS",  "WYBORCENTRALIUSB"};
+const QStringList KolejnoscStron = {"START_PLUS",   "PLUS_PODLACZENIA", "USB",           "LAN",
+                                    "WIFI",         "EKRANKONCOWY",     "USTAWSIECLOUD", "WYBORCENTRALILAN",
+                                    "WYBORFUNKCJI", "EKRANCZUJNIKI",    "WLACZCZUJNIKI", "DODAJCZUJNIKI",
+                                    "USTAWCZAS",    "WYBORCENTRALIUSB"};
 
 // Every text a page shows: labels, links, buttons, check boxes and the titles of its grids' shown columns.
 QStringList TekstyStrony(QWidget* strona) {
@@ -56,7 +57,7 @@ bool JestPytanieLubKomunikat() {
 class TestNawigacja : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
     void cleanup();
 
@@ -84,7 +85,7 @@ private slots:
     void zamkniecie_data();
     void zamkniecie();
 
-private:
+  private:
     std::unique_ptr<TFkomunikacja> kom;
     std::unique_ptr<TFWizardNew> w;
 };
@@ -151,48 +152,56 @@ void TestNawigacja::teksty_data() {
          {"Witamy w konfiguratorze Veltra Config Tool", "Przeprowadzimy Cię przez proces konfiguracji ",
           "rejestratora VELTRA", "Zamknij", "Dalej >"}},
         {"PLUS_PODLACZENIA",
-         {"Wybierz sposób podłączenia rejestratora VELTRA z komputerem", "Kabel USB", "Kabel LAN", "Sieć WIFI",
-          "Zamknij", "Dalej >"}},
+         {"Wybierz sposób podłączenia rejestratora VELTRA z komputerem", "Kabel USB", "Kabel LAN",
+          "Sieć WIFI", "Zamknij", "Dalej >"}},
         {"USB",
-         {"Podłącz zasilacz sieciowy 12V DC aby zasilić rejestrator", "Przewodem USB połącz rejestrator z komputerem PC",
-          "Status:", "brak połączenia!", "< Wstecz", "Dalej >"}},
+         {"Podłącz zasilacz sieciowy 12V DC aby zasilić rejestrator",
+          "Przewodem USB połącz rejestrator z komputerem PC", "Status:", "brak połączenia!", "< Wstecz",
+          "Dalej >"}},
         {"LAN",
-         {"Podłącz zasilacz sieciowy 12V DC aby zasilić rejestrator", "Przewodem LAN połącz rejestrator do sieci ethernet",
-          "Status:", "brak połączenia!", "< Wstecz", "Dalej >"}},
+         {"Podłącz zasilacz sieciowy 12V DC aby zasilić rejestrator",
+          "Przewodem LAN połącz rejestrator do sieci ethernet", "Status:", "brak połączenia!", "< Wstecz",
+          "Dalej >"}},
         {"WIFI", {"Status:", "< Wstecz", "Dalej >"}},
         {"EKRANKONCOWY", {"Dane konfiguracyjne zostały wysłane do rejestratora", "< Wstecz", "Koniec "}},
         {"USTAWSIECLOUD",
          {"Rejestrator:", "Ustaw parametry radia i sieci Ethernet", "Uzyskaj adres IP automatycznie",
-          "Użyj następującego adresu IP", "Adres IP:", "Maska podsieci:", "Brama domyślna:", "Radio PAN ID:",
-          "Sprawdź połączenie sieciowe", "* UWAGA! Powyższe dane należy uzyskać od administratora sieci lokalnej",
-          "< Wstecz", "Dalej >"}},
+          "Użyj następującego adresu IP",
+          "Adres IP:", "Maska podsieci:", "Brama domyślna:", "Radio PAN ID:", "Sprawdź połączenie sieciowe",
+          "* UWAGA! Powyższe dane należy uzyskać od administratora sieci lokalnej", "< Wstecz", "Dalej >"}},
         {"WYBORCENTRALILAN",
-         {"Znaleziono więcej rejestratorów", "Proszę wybrać z listy rejestrator , który ma zostać skonfigurowany",
-          "Numer rejestratora", "Typ rejestratora", "Soft", "IP", "< Wstecz", "Dalej >"}},
+         {"Znaleziono więcej rejestratorów",
+          "Proszę wybrać z listy rejestrator , który ma zostać skonfigurowany", "Numer rejestratora",
+          "Typ rejestratora", "Soft", "IP", "< Wstecz", "Dalej >"}},
         {"WYBORFUNKCJI",
-         {"Rejestrator:", "Wybierz opcje do konfiguracji", "Czujniki", "Data i czas", "Sieć i radio", "< Wstecz",
-          "Dalej >"}},
+         {"Rejestrator:", "Wybierz opcje do konfiguracji", "Czujniki", "Data i czas", "Sieć i radio",
+          "< Wstecz", "Dalej >"}},
         {"EKRANCZUJNIKI",
          {"Rejestrator:", "Usuń wybrany czujnik", "Dodaj czujniki", "Odśwież",
           "Proszę czekać . Trwa komunikacja z rejestratorem....", "Nr czujnika", "Czas odczytu", "Pomiar 1",
           "Pomiar 2", "Pomiar 3", "Pomiar 4", "Sygnał", "Bateria", "< Wstecz", "Dalej >"}},
         {"WLACZCZUJNIKI",
          {"Rejestrator:", "Włącz czujniki systemu VELTRA ",
-          "Energicznym ruchem wyciągnij foliowy pasek zabezpieczający aby zasilić czujnik. Na czujniku pojawi się "
+          "Energicznym ruchem wyciągnij foliowy pasek zabezpieczający aby zasilić czujnik. Na czujniku "
+          "pojawi się "
           "napis OFF. Operację powtórz dla każdego czujnika z osobna.",
           "Dodaj czujniki WST(H)", "Dodaj czujniki WS", "< Wstecz", "Dalej >"}},
         {"DODAJCZUJNIKI",
          {"Rejestrator:", "Dodaj czujniki do rejestratora VELTRA", "Lista wyszukanych czujników",
-          "Aby dodać czujnik naciśnij przycisk dodawania kilka razy, do momentu, aż na wyświetlaczu czujnika pojawi "
-          "się antena i poziom sygnału. Operacje powtórz dla każdego czujnika. Dodane czujniki pojawią się na liście "
+          "Aby dodać czujnik naciśnij przycisk dodawania kilka razy, do momentu, aż na wyświetlaczu czujnika "
+          "pojawi "
+          "się antena i poziom sygnału. Operacje powtórz dla każdego czujnika. Dodane czujniki pojawią się "
+          "na liście "
           "wyszukanych czujników. ",
           "< Wstecz", "Dalej >"}},
         {"USTAWCZAS",
-         {"Rejestrator:", "Czas komputera:", "Czas rejestratora:", "---", "Ustaw czas w rejestratorze zgodny z komputerem",
-          "Proszę czekać trwa komunikacja ....", "< Wstecz", "Dalej >"}},
+         {"Rejestrator:", "Czas komputera:", "Czas rejestratora:", "---",
+          "Ustaw czas w rejestratorze zgodny z komputerem", "Proszę czekać trwa komunikacja ....", "< Wstecz",
+          "Dalej >"}},
         {"WYBORCENTRALIUSB",
-         {"Znaleziono więcej rejestratorów", "Proszę wybrać z listy rejestrator , który ma zostać skonfigurowany",
-          "Numer rejestratora", "Typ rejestratora", "Soft", "< Wstecz", "Dalej >"}},
+         {"Znaleziono więcej rejestratorów",
+          "Proszę wybrać z listy rejestrator , który ma zostać skonfigurowany", "Numer rejestratora",
+          "Typ rejestratora", "Soft", "< Wstecz", "Dalej >"}},
     };
     for (const auto& [strona, lista] : teksty) {
         for (const QString& tekst : lista) {
@@ -323,22 +332,54 @@ void TestNawigacja::linki_data() {
     QTest::addColumn<QString>("cel");
     QTest::addColumn<bool>("wyjdz");
     QTest::addColumn<bool>("zegarStoi");
-    QTest::newRow("START_PLUS Dalej") << "START_PLUS" << "Label5" << "PLUS_PODLACZENIA" << false << false;
-    QTest::newRow("PLUS_PODLACZENIA Dalej bez kafla") << "PLUS_PODLACZENIA" << "Label11" << "USB" << false << false;
-    QTest::newRow("USB Wstecz") << "USB" << "LabelWsteczUSB" << "PLUS_PODLACZENIA" << true << false;
-    QTest::newRow("LAN Wstecz") << "LAN" << "LabelWsteczLAN" << "PLUS_PODLACZENIA" << true << false;
-    QTest::newRow("USB Dalej przy tagu 0") << "USB" << "btnDalejUSB" << "USB" << false << false;
-    QTest::newRow("LAN Dalej przy tagu 0") << "LAN" << "btnDalejLAN" << "LAN" << false << false;
-    QTest::newRow("wybor LAN Wstecz") << "WYBORCENTRALILAN" << "Label139" << "PLUS_PODLACZENIA" << true << false;
-    QTest::newRow("wybor USB Wstecz") << "WYBORCENTRALIUSB" << "Label53" << "PLUS_PODLACZENIA" << true << false;
-    QTest::newRow("WYBORFUNKCJI Wstecz") << "WYBORFUNKCJI" << "lbWsteczFunkcje" << "PLUS_PODLACZENIA" << false << false;
-    QTest::newRow("EKRANCZUJNIKI Dalej") << "EKRANCZUJNIKI" << "Label35" << "EKRANKONCOWY" << false << true;
-    QTest::newRow("EKRANCZUJNIKI Wstecz") << "EKRANCZUJNIKI" << "LabelwsteczCzujniki" << "WYBORFUNKCJI" << false << true;
-    QTest::newRow("WLACZCZUJNIKI Wstecz") << "WLACZCZUJNIKI" << "Label30" << "WYBORFUNKCJI" << false << false;
-    QTest::newRow("USTAWCZAS Dalej") << "USTAWCZAS" << "LabelDalejCzas" << "EKRANKONCOWY" << false << true;
-    QTest::newRow("USTAWCZAS Wstecz") << "USTAWCZAS" << "LabelwsteczCzas" << "WYBORFUNKCJI" << false << true;
-    QTest::newRow("USTAWSIECLOUD Wstecz") << "USTAWSIECLOUD" << "Label18" << "WYBORFUNKCJI" << false << false;
-    QTest::newRow("EKRANKONCOWY Wstecz") << "EKRANKONCOWY" << "Label106" << "WYBORFUNKCJI" << false << false;
+    QTest::newRow("START_PLUS Dalej") << "START_PLUS"
+                                      << "Label5"
+                                      << "PLUS_PODLACZENIA" << false << false;
+    QTest::newRow("PLUS_PODLACZENIA Dalej bez kafla") << "PLUS_PODLACZENIA"
+                                                      << "Label11"
+                                                      << "USB" << false << false;
+    QTest::newRow("USB Wstecz") << "USB"
+                                << "LabelWsteczUSB"
+                                << "PLUS_PODLACZENIA" << true << false;
+    QTest::newRow("LAN Wstecz") << "LAN"
+                                << "LabelWsteczLAN"
+                                << "PLUS_PODLACZENIA" << true << false;
+    QTest::newRow("USB Dalej przy tagu 0") << "USB"
+                                           << "btnDalejUSB"
+                                           << "USB" << false << false;
+    QTest::newRow("LAN Dalej przy tagu 0") << "LAN"
+                                           << "btnDalejLAN"
+                                           << "LAN" << false << false;
+    QTest::newRow("wybor LAN Wstecz") << "WYBORCENTRALILAN"
+                                      << "Label139"
+                                      << "PLUS_PODLACZENIA" << true << false;
+    QTest::newRow("wybor USB Wstecz") << "WYBORCENTRALIUSB"
+                                      << "Label53"
+                                      << "PLUS_PODLACZENIA" << true << false;
+    QTest::newRow("WYBORFUNKCJI Wstecz") << "WYBORFUNKCJI"
+                                         << "lbWsteczFunkcje"
+                                         << "PLUS_PODLACZENIA" << false << false;
+    QTest::newRow("EKRANCZUJNIKI Dalej") << "EKRANCZUJNIKI"
+                                         << "Label35"
+                                         << "EKRANKONCOWY" << false << true;
+    QTest::newRow("EKRANCZUJNIKI Wstecz") << "EKRANCZUJNIKI"
+                                          << "LabelwsteczCzujniki"
+                                          << "WYBORFUNKCJI" << false << true;
+    QTest::newRow("WLACZCZUJNIKI Wstecz") << "WLACZCZUJNIKI"
+                                          << "Label30"
+                                          << "WYBORFUNKCJI" << false << false;
+    QTest::newRow("USTAWCZAS Dalej") << "USTAWCZAS"
+                                     << "LabelDalejCzas"
+                                     << "EKRANKONCOWY" << false << true;
+    QTest::newRow("USTAWCZAS Wstecz") << "USTAWCZAS"
+                                      << "LabelwsteczCzas"
+                                      << "WYBORFUNKCJI" << false << true;
+    QTest::newRow("USTAWSIECLOUD Wstecz") << "USTAWSIECLOUD"
+                                          << "Label18"
+                                          << "WYBORFUNKCJI" << false << false;
+    QTest::newRow("EKRANKONCOWY Wstecz") << "EKRANKONCOWY"
+                                         << "Label106"
+                                         << "WYBORFUNKCJI" << false << false;
 }
 
 void TestNawigacja::linki() {
@@ -368,8 +409,10 @@ void TestNawigacja::dalejNaStronieSzukania_data() {
     for (const QString strona : {"USB", "LAN"}) {
         QTest::addRow("%s tag 0", qPrintable(strona)) << strona << 0 << strona << QString();
         QTest::addRow("%s tag 1", qPrintable(strona)) << strona << 1 << "WYBORFUNKCJI" << QString();
-        QTest::addRow("%s tag 2", qPrintable(strona)) << strona << 2 << "WYBORCENTRALILAN" << "JvDBGrid1";
-        QTest::addRow("%s tag 3", qPrintable(strona)) << strona << 3 << "WYBORCENTRALIUSB" << "JvDBGrid3";
+        QTest::addRow("%s tag 2", qPrintable(strona)) << strona << 2 << "WYBORCENTRALILAN"
+                                                      << "JvDBGrid1";
+        QTest::addRow("%s tag 3", qPrintable(strona)) << strona << 3 << "WYBORCENTRALIUSB"
+                                                      << "JvDBGrid3";
     }
 }
 
@@ -396,9 +439,12 @@ void TestNawigacja::dalejZWyboruPolaczenia_data() {
     QTest::addColumn<QString>("kafel");
     QTest::addColumn<QString>("cel");
     QTest::newRow("bez klikniecia") << QString() << "USB";
-    QTest::newRow("Kabel USB") << "Image3" << "USB";
-    QTest::newRow("Kabel LAN") << "Image4" << "LAN";
-    QTest::newRow("LAN i z powrotem USB") << "Image4,Image3" << "USB";
+    QTest::newRow("Kabel USB") << "Image3"
+                               << "USB";
+    QTest::newRow("Kabel LAN") << "Image4"
+                               << "LAN";
+    QTest::newRow("LAN i z powrotem USB") << "Image4,Image3"
+                                          << "USB";
 }
 
 void TestNawigacja::dalejZWyboruPolaczenia() {
@@ -540,9 +586,15 @@ void TestNawigacja::naglowek_data() {
     QTest::addColumn<QString>("typ");
     QTest::addColumn<QString>("soft");
     QTest::addColumn<QString>("oczekiwany");
-    QTest::newRow("typowy") << 12345 << "KLD-02-HD" << "258" << "Rejestrator: 12345 Typ: KLD-02-HD Soft: 258";
-    QTest::newRow("duzy numer") << 2000000001 << "VELTRA" << "65535" << "Rejestrator: 2000000001 Typ: VELTRA Soft: 65535";
-    QTest::newRow("puste teksty") << 0 << "" << "" << "Rejestrator: 0 Typ:  Soft: ";
+    QTest::newRow("typowy") << 12345 << "KLD-02-HD"
+                            << "258"
+                            << "Rejestrator: 12345 Typ: KLD-02-HD Soft: 258";
+    QTest::newRow("duzy numer") << 2000000001 << "VELTRA"
+                                << "65535"
+                                << "Rejestrator: 2000000001 Typ: VELTRA Soft: 65535";
+    QTest::newRow("puste teksty") << 0 << ""
+                                  << ""
+                                  << "Rejestrator: 0 Typ:  Soft: ";
 }
 
 void TestNawigacja::naglowek() {
@@ -555,8 +607,10 @@ void TestNawigacja::naglowek() {
     w->FSoft = soft;
     w->EkranWyboruFunkcji();
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    for (const QString strona : {"USTAWSIECLOUD", "WYBORFUNKCJI", "EKRANCZUJNIKI", "WLACZCZUJNIKI", "USTAWCZAS"}) {
-        QVERIFY2(TekstyStrony(w->Strony->findChild<QWidget*>(strona)).contains(oczekiwany), qPrintable(strona));
+    for (const QString strona :
+         {"USTAWSIECLOUD", "WYBORFUNKCJI", "EKRANCZUJNIKI", "WLACZCZUJNIKI", "USTAWCZAS"}) {
+        QVERIFY2(TekstyStrony(w->Strony->findChild<QWidget*>(strona)).contains(oczekiwany),
+                 qPrintable(strona));
     }
     const QStringList dodaj = TekstyStrony(w->Strony->findChild<QWidget*>("DODAJCZUJNIKI"));
     QVERIFY(dodaj.contains(QStringLiteral("Rejestrator:")));
@@ -569,9 +623,12 @@ void TestNawigacja::naglowek() {
 void TestNawigacja::zamkniecie_data() {
     QTest::addColumn<QString>("strona");
     QTest::addColumn<QString>("link");
-    QTest::newRow("Zamknij na START_PLUS") << "START_PLUS" << "Label4";
-    QTest::newRow("Zamknij na PLUS_PODLACZENIA") << "PLUS_PODLACZENIA" << "Label10";
-    QTest::newRow("Koniec na EKRANKONCOWY") << "EKRANKONCOWY" << "Label107";
+    QTest::newRow("Zamknij na START_PLUS") << "START_PLUS"
+                                           << "Label4";
+    QTest::newRow("Zamknij na PLUS_PODLACZENIA") << "PLUS_PODLACZENIA"
+                                                 << "Label10";
+    QTest::newRow("Koniec na EKRANKONCOWY") << "EKRANKONCOWY"
+                                            << "Label107";
     QTest::newRow("krzyzyk okna") << "WYBORFUNKCJI" << QString();
 }
 
