@@ -135,6 +135,7 @@ class SoakKreatora : public QObject {
     void Paruj();
     void Zegar();
     void Siec();
+    void Przerwij();
 
     // Runs one operator action and waits, at most `limitMs`, until `koniec` holds and the wizard is idle;
     // then checks the writes the hub received meanwhile against `dozwolone`. `poczatekKroku` is the request
@@ -146,6 +147,7 @@ class SoakKreatora : public QObject {
                !QApplication::activeModalWidget();
     }
     bool ZapisOd(size_t od, const QString& polecenie) const;
+    void CzekajNaHub();
     void SprawdzListe();
     void SprawdzRekordSieci(const QString& nazwa);
     void Wpisz(TIntEdit* e, int wartosc) {
@@ -296,6 +298,11 @@ void SoakKreatora::Runda() {
     if (QTest::currentTestFailed()) {
         return;
     }
+    // Every third round the operator closes the wizard while an exchange is on the wire.
+    if (los() % 3 == 0) {
+        Przerwij();
+        return;
+    }
     Krok(
         QStringLiteral("end of the wizard"), {},
         [this] {
@@ -311,6 +318,38 @@ void SoakKreatora::Runda() {
     QCOMPARE(hub->requestCount(), przed);
 }
 
+void SoakKreatora::Przerwij() {
+    if (w->AktualnaStrona() == QLatin1String("EKRANKONCOWY")) {
+        Kliknij(w->Label106);
+    }
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    const bool zegar = los() % 2 == 0;
+    const size_t od = hub->requestCount();
+    const QString czekaNa = zegar ? QStringLiteral("47 04") : QStringLiteral("46 31");
+    Kliknij(zegar ? w->Imageczas : w->Imageczujniki);
+    Kliknij(w->lbDalejFunkcje);
+    if (zegar) {
+        QVERIFY(QTest::qWaitFor([this] { return w->LabelCzasRejestratora->text() != QLatin1String("---"); },
+                                5 * KOMENDA_MS));
+        Kliknij(w->SpeedButton4);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return ZapisOd(od, czekaNa); }, 2 * KOMENDA_MS));
+    w->close();
+    w.reset();
+    CzekajNaHub();
+    // Nothing was written but the clock, not even by a job that was on its way when the wizard went.
+    const auto log = hub->requests();
+    for (size_t i = od; i < log.size(); ++i) {
+        const QString p = Polecenie(log[i].bytes);
+        QVERIFY2(!ZAPISY.contains(p) || (zegar && p == czekaNa),
+                 qPrintable(QStringLiteral("round %1: a %2 while the wizard was being closed")
+                                .arg(runda)
+                                .arg(ZAPISY.value(p))));
+    }
+    ++wyniki[zegar ? QStringLiteral("closed during a clock write")
+                   : QStringLiteral("closed during a list pass")];
+}
+
 void SoakKreatora::Krok(const QString& nazwa, const QStringList& dozwolone,
                         const std::function<void()>& akcja, const std::function<bool()>& koniec,
                         int limitMs) {
@@ -321,6 +360,9 @@ void SoakKreatora::Krok(const QString& nazwa, const QStringList& dozwolone,
     const bool zdazyl = QTest::qWaitFor([&] { return koniec() && Bezczynny(); }, limitMs);
     const qint64 ms = zegar.elapsed();
     najdluzej[nazwa] = std::max(najdluzej.value(nazwa), ms);
+    if (zdazyl) {
+        CzekajNaHub();
+    }
     if (!zdazyl) {
         QFAIL(qPrintable(
             QStringLiteral("round %1, %2: not done within %3 ms (page %4, jobs %5, busy cursor %6)")
@@ -342,6 +384,25 @@ void SoakKreatora::Krok(const QString& nazwa, const QStringList& dozwolone,
         }
     }
     SprawdzRekordSieci(nazwa);
+}
+
+// The hub takes one request at a time and a delayed reply holds the next request back, so a request sent
+// before the wizard went idle can reach the log up to one delay later; a quiet spell longer than that
+// means the log has caught up.
+void SoakKreatora::CzekajNaHub() {
+    size_t n = hub->requestCount();
+    QElapsedTimer cisza;
+    cisza.start();
+    const bool cicho = QTest::qWaitFor(
+        [&] {
+            if (hub->requestCount() != n) {
+                n = hub->requestCount();
+                cisza.restart();
+            }
+            return cisza.elapsed() > OPOZNIENIE_MS + 100;
+        },
+        TIK_MS * 10);
+    QVERIFY2(cicho, "the hub never fell quiet");
 }
 
 bool SoakKreatora::ZapisOd(size_t od, const QString& polecenie) const {
