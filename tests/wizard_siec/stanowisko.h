@@ -2,6 +2,7 @@
 
 #include "hubsim.h"
 #include "komunikacja.h"
+#include "pomocnicze.h"
 #include "porty.h"
 #include "uWizardNew.h"
 
@@ -16,8 +17,6 @@
 #include <QTimer>
 
 #include <memory>
-
-inline void Kliknij(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
 
 // Answers every modal box as it opens: notes its title and text, then presses its only button.
 class TOdbiorcaOkien : public QObject {
