@@ -1,4 +1,5 @@
 #include "dekodery.h"
+#include "koperta.h"
 #include "ramka.h"
 #include "wymagania.h"
 
@@ -21,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dane, size_t ile) {
     const QByteArray odebrane = Wejscie(dane, ile);
     const QByteArray wyslany = DatagramOdkrywania();
 
-    WYMAGAJ(!JestEchem(odebrane, wyslany) || odebrane.startsWith(wyslany));
-    WYMAGAJ(JestEchem(wyslany + odebrane, wyslany));
+    WYMAGAJ(!JestWlasnymEchem(odebrane, wyslany) || odebrane.startsWith(wyslany));
+    WYMAGAJ(JestWlasnymEchem(wyslany + odebrane, wyslany));
     WYMAGAJ(KoniecOdkrywania(odebrane) == (Slowo32LE(odebrane, 0) == 0));
 
     THubLAN hub;

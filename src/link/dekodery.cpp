@@ -174,11 +174,6 @@ QByteArray DatagramOdkrywania() {
     return QByteArray::fromHex("ffffffff") + ZbudujRamke(1, FUNKCJA_SERWIS, 0xAB);
 }
 
-bool JestEchem(const QByteArray& odebrane, const QByteArray& wyslany) {
-    const int l = SlowoBE(odebrane, 7);
-    return l + 4 == wyslany.size() && odebrane.left(l + 4) == wyslany;
-}
-
 bool KoniecOdkrywania(const QByteArray& odebrane) {
     return Slowo32LE(odebrane, 0) == 0;
 }

@@ -72,8 +72,6 @@ struct THubLAN {
     uint8_t wariant = 0;
 };
 
-// True when the received bytes are the datagram the PC itself sent.
-bool JestEchem(const QByteArray& odebrane, const QByteArray& wyslany);
 // True when the identity bytes are all zero: nothing (more) to read on this candidate.
 bool KoniecOdkrywania(const QByteArray& odebrane);
 // A hub's answer: "Ok" first found at offset 9, no "INVALID" anywhere. False otherwise or when too short.

@@ -1,5 +1,7 @@
 #include "bladgniazda.h"
 #include "dekodery.h"
+#include "interfejsy.h"
+#include "koperta.h"
 #include "komunikacja.h"
 
 #include <QDeadlineTimer>
@@ -17,17 +19,6 @@ struct TDatagram {
     QByteArray bajty; // at most the discovery buffer's size
     QString nadawca;
 };
-
-int IndeksInterfejsu(const QHostAddress& adres) {
-    for (const auto& interfejs : QNetworkInterface::allInterfaces()) {
-        for (const auto& wpis : interfejs.addressEntries()) {
-            if (wpis.ip() == adres) {
-                return interfejs.index();
-            }
-        }
-    }
-    return 0;
-}
 
 // One datagram, cut to the discovery buffer; empty bytes when none came in time.
 TDatagram Odbierz(QUdpSocket& gniazdo, int limitMs) {
@@ -51,7 +42,7 @@ TDatagram Odbierz(QUdpSocket& gniazdo, int limitMs) {
 // The next datagram that is not the PC's own broadcast coming back.
 TDatagram OdbierzObcy(QUdpSocket& gniazdo, const QByteArray& wyslany, int limitMs) {
     TDatagram d = Odbierz(gniazdo, limitMs);
-    if (JestEchem(d.bajty, wyslany)) {
+    if (JestWlasnymEchem(d.bajty, wyslany)) {
         d = Odbierz(gniazdo, limitMs);
     }
     return d;

@@ -1,4 +1,5 @@
 #include "bladgniazda.h"
+#include "interfejsy.h"
 #include "komunikacja.h"
 #include "koperta.h"
 #include "porty.h"
@@ -94,17 +95,6 @@ QByteArray CzytajOdpowiedz(QSerialPort& port, int dlugosc, int calkowityMs, int 
         }
     }
     return odpowiedz;
-}
-
-int IndeksInterfejsu(const QHostAddress& adres) {
-    for (const auto& interfejs : QNetworkInterface::allInterfaces()) {
-        for (const auto& wpis : interfejs.addressEntries()) {
-            if (wpis.ip() == adres) {
-                return interfejs.index();
-            }
-        }
-    }
-    return 0;
 }
 
 // One datagram into a zeroed buffer of the protocol's size; an all-zero buffer when none came in time.

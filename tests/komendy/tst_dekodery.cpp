@@ -1,5 +1,6 @@
 #include "czas.h"
 #include "dekodery.h"
+#include "koperta.h"
 #include "ramki_testowe.h"
 
 #include <QtTest>
@@ -393,10 +394,10 @@ void TestDekodery::odkrycie() {
 void TestDekodery::echoIKoniecOdkrywania() {
     const QByteArray zapytanie = DatagramOdkrywania();
     QCOMPARE(zapytanie, Hex("FF FF FF FF 01 4A AB 00 07 3F FA"));
-    QVERIFY(JestEchem(zapytanie, zapytanie));
-    QVERIFY(JestEchem(zapytanie + QByteArray(89, '\0'), zapytanie));
-    QVERIFY(!JestEchem(Zmien(zapytanie, {{0, Hex("39 30 00 00")}}), zapytanie));
-    QVERIFY(!JestEchem(zapytanie.left(10), zapytanie));
+    QVERIFY(JestWlasnymEchem(zapytanie, zapytanie));
+    QVERIFY(JestWlasnymEchem(zapytanie + QByteArray(89, '\0'), zapytanie));
+    QVERIFY(!JestWlasnymEchem(Zmien(zapytanie, {{0, Hex("39 30 00 00")}}), zapytanie));
+    QVERIFY(!JestWlasnymEchem(zapytanie.left(10), zapytanie));
     QVERIFY(KoniecOdkrywania(QByteArray()));
     QVERIFY(KoniecOdkrywania(Hex("00 00 00 00 01 4A AB 00 11 4F 6B")));
     QVERIFY(!KoniecOdkrywania(Hex("00 00 00 01")));
