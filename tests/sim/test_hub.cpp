@@ -273,6 +273,25 @@ class TestHub : public QObject {
         QCOMPARE(hub.requestCount(), size_t(5));
     }
 
+    void faultsAppliedCountSpoiledReplies() {
+        hubsim::Hub hub;
+        const QByteArray z = ZbudujRamke(1, 0x46, 0x04);
+        hub.injectOnce(hubsim::Fault::NoReply, 2);
+        hub.setPersistentFault(hubsim::Fault::BadCrc);
+        for (int i = 0; i < 5; ++i) {
+            Wyslij(hub, z);
+        }
+        hub.clearFaults();
+        Wyslij(hub, z);
+        // A request that gets no answer at all spoils no reply.
+        Wyslij(hub, ZbudujRamke(9, 0x46, 0x04));
+        hub.setRandomFaults(1.0, 3, {hubsim::Fault::ShortReply});
+        Wyslij(hub, z);
+        const std::map<hubsim::Fault, int> oczekiwane = {
+            {hubsim::Fault::NoReply, 2}, {hubsim::Fault::BadCrc, 3}, {hubsim::Fault::ShortReply, 1}};
+        QVERIFY(hub.faultsApplied() == oczekiwane);
+    }
+
     void randomFaultsFollowTheirSeed() {
         const QByteArray z = ZbudujRamke(1, 0x46, 0x04);
         auto przebieg = [&](double p, uint32_t ziarno) {

@@ -356,6 +356,11 @@ void Hub::clearFaults() {
     silent_ = false;
 }
 
+std::map<Fault, int> Hub::faultsApplied() const {
+    std::lock_guard l(mu_);
+    return applied_;
+}
+
 void Hub::append(const Bytes& bytes, Transport via) {
     std::function<void(const LoggedRequest&)> observer;
     LoggedRequest entry{bytes, via, Clock::now()};
@@ -407,7 +412,11 @@ Reply Hub::respond(const Bytes& frame, Transport via, const Bytes* logAs) {
     }
     r.delay = replyDelay_;
     Bytes& f = r.frame;
-    switch (nextFault()) {
+    const Fault fault = nextFault();
+    if (fault != Fault::None) {
+        ++applied_[fault];
+    }
+    switch (fault) {
     case Fault::None:
         break;
     case Fault::NoReply:

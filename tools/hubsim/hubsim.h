@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -169,6 +170,8 @@ class Hub {
     void setDelayFaultMs(std::chrono::milliseconds d);
     void setSilent(bool silent);
     void clearFaults();
+    // How many replies each fault has spoiled so far, whichever way it was asked for.
+    std::map<Fault, int> faultsApplied() const;
 
   private:
     Bytes answer(const Bytes& f, Transport via);
@@ -206,6 +209,7 @@ class Hub {
     std::chrono::milliseconds replyDelay_{0};
     std::chrono::milliseconds delayFault_{1500};
     bool silent_ = false;
+    std::map<Fault, int> applied_;
 };
 
 // A pseudo-terminal whose slave is reachable through a symlink at `linkPath`. A thread reads frames by
