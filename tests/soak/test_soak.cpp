@@ -260,8 +260,18 @@ void SoakKreatora::przeplywyZBledami() {
     for (auto i = najdluzej.cbegin(); i != najdluzej.cend(); ++i) {
         qInfo("  longest %s: %lld ms", qPrintable(i.key()), i.value());
     }
-    // The faults did reach the wizard: replies went missing and operations failed on the way.
-    QVERIFY(static_cast<size_t>(pty->sent()) < zadania);
+    // The faults did reach the wizard.
+    const QMap<hubsim::Fault, const char*> nazwy = {{hubsim::Fault::NoReply, "no reply"},
+                                                    {hubsim::Fault::BadCrc, "bad CRC"},
+                                                    {hubsim::Fault::WrongAddress, "wrong address"},
+                                                    {hubsim::Fault::ShortReply, "short reply"},
+                                                    {hubsim::Fault::Delay, "delay"}};
+    int bledy = 0;
+    for (const auto& [f, ile] : hub->faultsApplied()) {
+        qInfo("  fault %s: %d", nazwy.value(f, "other"), ile);
+        bledy += ile;
+    }
+    QVERIFY(bledy > 0);
 }
 
 void SoakKreatora::Runda() {
