@@ -146,7 +146,11 @@ class SoakKreatora : public QObject {
         return !QApplication::overrideCursor() && w->Flacze->Oczekujace() == 0 &&
                !QApplication::activeModalWidget();
     }
-    bool ZapisOd(size_t od, const QString& polecenie) const;
+    bool ZapisOd(size_t od, const QString& polecenie) const { return Ile(od, polecenie) > 0; }
+    int Ile(size_t od, const QString& polecenie) const;
+    int Bledy() const;
+    // At most one command with its retries: a second click while it runs must not send it again.
+    void SprawdzJedno(const QString& polecenie);
     void CzekajNaHub();
     void SprawdzListe();
     void SprawdzRekordSieci(const QString& nazwa);
@@ -173,6 +177,7 @@ class SoakKreatora : public QObject {
     std::optional<Rekord> wBiegu;
     size_t zapisySieci = 0;
     size_t poczatekKroku = 0;
+    int bledyPrzedKrokiem = 0;
     std::optional<uint16_t> usuniety, dolaczony;
     QMap<QString, qint64> najdluzej;
     QMap<QString, int> wyniki;
@@ -364,6 +369,7 @@ void SoakKreatora::Krok(const QString& nazwa, const QStringList& dozwolone,
                         const std::function<void()>& akcja, const std::function<bool()>& koniec,
                         int limitMs) {
     const size_t od = poczatekKroku = hub->requestCount();
+    bledyPrzedKrokiem = Bledy();
     QElapsedTimer zegar;
     zegar.start();
     akcja();
@@ -415,14 +421,32 @@ void SoakKreatora::CzekajNaHub() {
     QVERIFY2(cicho, "the hub never fell quiet");
 }
 
-bool SoakKreatora::ZapisOd(size_t od, const QString& polecenie) const {
+int SoakKreatora::Ile(size_t od, const QString& polecenie) const {
     const auto log = hub->requests();
+    int ile = 0;
     for (size_t i = od; i < log.size(); ++i) {
-        if (Polecenie(log[i].bytes) == polecenie) {
-            return true;
-        }
+        ile += Polecenie(log[i].bytes) == polecenie ? 1 : 0;
     }
-    return false;
+    return ile;
+}
+
+int SoakKreatora::Bledy() const {
+    int suma = 0;
+    for (const auto& [f, ile] : hub->faultsApplied()) {
+        suma += ile;
+    }
+    return suma;
+}
+
+void SoakKreatora::SprawdzJedno(const QString& polecenie) {
+    // Each spoiled reply in the step may have cost one retry.
+    const int ile = Ile(poczatekKroku, polecenie);
+    QVERIFY2(ile <= std::min(3, 1 + Bledy() - bledyPrzedKrokiem),
+             qPrintable(QStringLiteral("round %1: %2 sent %3 times after %4 spoiled replies")
+                            .arg(runda)
+                            .arg(ZAPISY.value(polecenie, polecenie))
+                            .arg(ile)
+                            .arg(Bledy() - bledyPrzedKrokiem)));
 }
 
 void SoakKreatora::SprawdzRekordSieci(const QString& nazwa) {
@@ -635,12 +659,19 @@ void SoakKreatora::Zegar() {
     }
     const qsizetype pudelka = okna->teksty.size();
     Krok(
-        QStringLiteral("clock write"), {QStringLiteral("47 04")}, [this] { Kliknij(w->SpeedButton4); },
+        QStringLiteral("clock write"), {QStringLiteral("47 04")},
+        [this, dwa = los() % 2 == 0] {
+            Kliknij(w->SpeedButton4);
+            if (dwa) {
+                Kliknij(w->SpeedButton4);
+            }
+        },
         [this] { return w->LabelCzekajCzas->isHidden(); }, 2 * KOMENDA_MS);
     if (QTest::currentTestFailed()) {
         return;
     }
     QVERIFY(ZapisOd(poczatekKroku, QStringLiteral("47 04")));
+    SprawdzJedno(QStringLiteral("47 04"));
     if (okna->teksty.size() == pudelka) {
         QVERIFY2(std::abs(hub->clockOffset().count()) <= 2,
                  qPrintable(QStringLiteral("the hub's clock is %1 s off after a confirmed write")
@@ -660,7 +691,13 @@ void SoakKreatora::Siec() {
     for (int proba = 0; proba < 5 && w->AktualnaStrona() != QLatin1String("USTAWSIECLOUD"); ++proba) {
         const qsizetype pudelka = okna->teksty.size();
         Krok(
-            QStringLiteral("network record read"), {}, [this] { Kliknij(w->lbDalejFunkcje); },
+            QStringLiteral("network record read"), {},
+            [this, dwa = los() % 2 == 0] {
+                Kliknij(w->lbDalejFunkcje);
+                if (dwa) {
+                    Kliknij(w->lbDalejFunkcje);
+                }
+            },
             [this, pudelka] {
                 return w->AktualnaStrona() == QLatin1String("USTAWSIECLOUD") || okna->teksty.size() > pudelka;
             },
@@ -668,6 +705,7 @@ void SoakKreatora::Siec() {
         if (QTest::currentTestFailed()) {
             return;
         }
+        SprawdzJedno(QStringLiteral("4A 02"));
     }
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
     const Rekord odczytany = hub->netRecord();
@@ -709,7 +747,12 @@ void SoakKreatora::Siec() {
     const qsizetype pudelka = okna->teksty.size();
     Krok(
         QStringLiteral("network record write"), {QStringLiteral("4A 03"), QStringLiteral("4A 0A")},
-        [this] { Kliknij(w->Label165); },
+        [this, dwa = los() % 2 == 0] {
+            Kliknij(w->Label165);
+            if (dwa) {
+                Kliknij(w->Label165);
+            }
+        },
         [this, pudelka] {
             return w->AktualnaStrona() == QLatin1String("EKRANKONCOWY") || okna->teksty.size() > pudelka;
         },
@@ -719,6 +762,8 @@ void SoakKreatora::Siec() {
         return;
     }
     QVERIFY(ZapisOd(poczatekKroku, QStringLiteral("4A 03")));
+    SprawdzJedno(QStringLiteral("4A 03"));
+    SprawdzJedno(QStringLiteral("4A 0A"));
     if (w->AktualnaStrona() == QLatin1String("EKRANKONCOWY")) {
         QVERIFY(hub->netRecord() == oczekiwany);
         QVERIFY(ZapisOd(poczatekKroku, QStringLiteral("4A 0A")));
