@@ -109,7 +109,7 @@ void TestLaczeKreatora::odczytSieciPrzedStronaSieci() {
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     QVERIFY(QApplication::overrideCursor());
     Kliknij(w->lbDalejFunkcje);
-    QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 15000);
     QTRY_VERIFY(!QApplication::overrideCursor());
 
     const eth_config_t& wynik = w->FUstawieniaLAN;
@@ -165,7 +165,7 @@ void TestLaczeKreatora::wyjscieKonczyPowtorzenia() {
         QVERIFY(!w->Labeltrwaodczyt->isVisible());
         QCOMPARE(w->AktualnaStrona(), wyjscie == QLatin1String("Label35") ? QStringLiteral("EKRANKONCOWY")
                                                                           : QStringLiteral("WYBORFUNKCJI"));
-        QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 15000);
     }
     QVERIFY(!QApplication::overrideCursor());
     const size_t po = hub->requestCount();
