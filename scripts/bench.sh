@@ -8,13 +8,19 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVELTRA_TESTS=OFF "${launcher[@]}" >/dev/null || exit 1
 mapfile -t cele < <(cmake --build "$BUILD" --target help | grep -o 'bench_[A-Za-z0-9_]*' | grep -v '_autogen$' | sort -u)
-cmake --build "$BUILD" -j"${BENCH_JOBS:-2}" --target "${cele[@]}" >/dev/null || {
-  echo "build failed; run: cmake --build $BUILD --target ${cele[*]}" >&2
-  exit 1
-}
-echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')  cores: $(nproc)  cpu: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+# One target at a time, so that a benchmark that does not build leaves the others to run.
+gotowe=()
 wynik=0
 for cel in "${cele[@]}"; do
+  if cmake --build "$BUILD" -j"${BENCH_JOBS:-2}" --target "$cel" >"$BUILD/$cel.log" 2>&1; then
+    gotowe+=("$cel")
+  else
+    echo "$cel did not build: see $BUILD/$cel.log"
+    wynik=1
+  fi
+done
+echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')  cores: $(nproc)  cpu: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+for cel in "${gotowe[@]}"; do
   echo
   echo "== $cel"
   QT_QPA_PLATFORM=offscreen VELTRA_NO_SYSTEM_PORTS=1 "$BUILD/bench/$cel"
