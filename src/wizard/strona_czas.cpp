@@ -20,14 +20,16 @@ void TFWizardNew::ZbudujUstawCzas(QWidget* s) {
     obraz->setGeometry(SzerokoscStrony - Margines - 200, 90, 200, 170);
     const int kolumna = Margines + 240;
     NowyTekst(s, QStringLiteral("Label42"), QStringLiteral("Czas komputera:"), Margines, 110);
-    LabelCzasKomputera = NowyTekst(s, QStringLiteral("LabelCzasKomputera"), QStringLiteral("---"), kolumna, 110, 300);
+    LabelCzasKomputera =
+        NowyTekst(s, QStringLiteral("LabelCzasKomputera"), QStringLiteral("---"), kolumna, 110, 300);
     NowyTekst(s, QStringLiteral("Label43"), QStringLiteral("Czas rejestratora:"), Margines, 170);
     LabelCzasRejestratora =
         NowyTekst(s, QStringLiteral("LabelCzasRejestratora"), QStringLiteral("---"), kolumna, 170, 300);
-    SpeedButton4 = NowyPrzycisk(s, QStringLiteral("SpeedButton4"),
-                                QStringLiteral("Ustaw czas w rejestratorze zgodny z komputerem"), Margines, 280);
-    LabelCzekajCzas = NowyTekst(s, QStringLiteral("LabelCzekajCzas"), QStringLiteral("Proszę czekać trwa komunikacja ...."),
-                                Margines, 350);
+    SpeedButton4 =
+        NowyPrzycisk(s, QStringLiteral("SpeedButton4"),
+                     QStringLiteral("Ustaw czas w rejestratorze zgodny z komputerem"), Margines, 280);
+    LabelCzekajCzas = NowyTekst(s, QStringLiteral("LabelCzekajCzas"),
+                                QStringLiteral("Proszę czekać trwa komunikacja ...."), Margines, 350);
     LabelCzekajCzas->hide();
     TimerCzytajCzasZCentralki = new QTimer(this);
     TimerCzytajCzasZCentralki->setObjectName(QStringLiteral("TimerCzytajCzasZCentralki"));
@@ -39,8 +41,8 @@ void TFWizardNew::ZbudujUstawCzas(QWidget* s) {
     connect(TimerCzasRej, &QTimer::timeout, this, &TFWizardNew::TimerCzasRejTimer);
     connect(SpeedButton4, &QPushButton::clicked, this, &TFWizardNew::SpeedButton4Click);
 
-    NoweLinkiDolu(s, LabelwsteczCzas, QStringLiteral("LabelwsteczCzas"), QStringLiteral("< Wstecz"), LabelDalejCzas,
-                  QStringLiteral("LabelDalejCzas"), QStringLiteral("Dalej >"));
+    NoweLinkiDolu(s, LabelwsteczCzas, QStringLiteral("LabelwsteczCzas"), QStringLiteral("< Wstecz"),
+                  LabelDalejCzas, QStringLiteral("LabelDalejCzas"), QStringLiteral("Dalej >"));
     connect(LabelwsteczCzas, &TEtykietaLink::clicked, this, &TFWizardNew::LabelwsteczCzujnikiClick);
     connect(LabelDalejCzas, &TEtykietaLink::clicked, this, &TFWizardNew::Label35Click);
 }
@@ -67,7 +69,8 @@ QString FormatCzasuDlugi(const QLocale& l) {
 QString CzasNaTekst(TDateTime wartosc) {
     const QLocale l = QLocale::system();
     const QDateTime dt = DataCzasDoQt(wartosc);
-    return l.toString(dt.date(), QLocale::ShortFormat) + QLatin1Char(' ') + l.toString(dt.time(), FormatCzasuDlugi(l));
+    return l.toString(dt.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           l.toString(dt.time(), FormatCzasuDlugi(l));
 }
 
 struct TOdczytCzasu {

@@ -44,8 +44,8 @@ struct TStatusLAN {
 } // namespace
 
 // A row of four octet edits in the address group, after its caption.
-static void NowyWierszAdresu(QGroupBox* g, QLabel*& opis, const QString& nazwaOpisu, const QString& tekst, int y,
-                             TIntEdit* (&edycje)[4], const QString (&nazwy)[4]) {
+static void NowyWierszAdresu(QGroupBox* g, QLabel*& opis, const QString& nazwaOpisu, const QString& tekst,
+                             int y, TIntEdit* (&edycje)[4], const QString (&nazwy)[4]) {
     opis = NowyTekst(g, nazwaOpisu, tekst, 16, y, 0, 24, KolorLinku);
     for (int i = 0; i < 4; ++i) {
         edycje[i] = new TIntEdit(0, 255, 1, g);
@@ -58,7 +58,8 @@ static void NowyWierszAdresu(QGroupBox* g, QLabel*& opis, const QString& nazwaOp
 
 void TFWizardNew::ZbudujUstawSiecCloud(QWidget* s) {
     Label166 = NowyNaglowek(s, QStringLiteral("Label166"));
-    NowyTekst(s, QStringLiteral("Label157"), QStringLiteral("Ustaw parametry radia i sieci Ethernet"), Margines, 46);
+    NowyTekst(s, QStringLiteral("Label157"), QStringLiteral("Ustaw parametry radia i sieci Ethernet"),
+              Margines, 46);
 
     RadioButton1 = new QRadioButton(s);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
@@ -67,8 +68,10 @@ void TFWizardNew::ZbudujUstawSiecCloud(QWidget* s) {
     // Both can be clear (a record with an unknown mode), which an exclusive pair would not allow.
     RadioButton1->setAutoExclusive(false);
     RadioButton2->setAutoExclusive(false);
-    Label158 = NowyLink(s, QStringLiteral("Label158"), QStringLiteral("Uzyskaj adres IP automatycznie"), Margines + 30, 96);
-    Label159 = NowyLink(s, QStringLiteral("Label159"), QStringLiteral("Użyj następującego adresu IP"), Margines + 30, 134);
+    Label158 = NowyLink(s, QStringLiteral("Label158"), QStringLiteral("Uzyskaj adres IP automatycznie"),
+                        Margines + 30, 96);
+    Label159 = NowyLink(s, QStringLiteral("Label159"), QStringLiteral("Użyj następującego adresu IP"),
+                        Margines + 30, 134);
     for (auto [przycisk, etykieta] : {std::pair{RadioButton1, Label158}, std::pair{RadioButton2, Label159}}) {
         etykieta->UstawKolor(KolorTekstu);
         przycisk->setGeometry(Margines, etykieta->y() + (etykieta->height() - 20) / 2, 22, 20);
@@ -84,10 +87,12 @@ void TFWizardNew::ZbudujUstawSiecCloud(QWidget* s) {
     NowyWierszAdresu(GroupBox2, Label160, QStringLiteral("Label160"), QStringLiteral("Adres IP:"), 14, ip,
                      {QStringLiteral("IntEdit3"), QStringLiteral("IntEdit5"), QStringLiteral("IntEdit18"),
                       QStringLiteral("IntEdit19")});
-    NowyWierszAdresu(GroupBox2, Label161, QStringLiteral("Label161"), QStringLiteral("Maska podsieci:"), 62, maska,
+    NowyWierszAdresu(GroupBox2, Label161, QStringLiteral("Label161"), QStringLiteral("Maska podsieci:"), 62,
+                     maska,
                      {QStringLiteral("IntEdit20"), QStringLiteral("IntEdit21"), QStringLiteral("IntEdit22"),
                       QStringLiteral("IntEdit23")});
-    NowyWierszAdresu(GroupBox2, Label162, QStringLiteral("Label162"), QStringLiteral("Brama domyślna:"), 110, brama,
+    NowyWierszAdresu(GroupBox2, Label162, QStringLiteral("Label162"), QStringLiteral("Brama domyślna:"), 110,
+                     brama,
                      {QStringLiteral("IntEdit24"), QStringLiteral("IntEdit25"), QStringLiteral("IntEdit26"),
                       QStringLiteral("IntEdit27")});
     IntEdit3 = ip[0], IntEdit5 = ip[1], IntEdit18 = ip[2], IntEdit19 = ip[3];
@@ -101,14 +106,15 @@ void TFWizardNew::ZbudujUstawSiecCloud(QWidget* s) {
     IntEditPanId->setAlignment(Qt::AlignCenter);
     IntEditPanId->setGeometry(Margines + 230, pan->y() + (pan->height() - 32) / 2, SzerokoscOktetu, 32);
 
-    SpeedButton5 = NowyPrzycisk(s, QStringLiteral("SpeedButton5"), QStringLiteral("Sprawdź połączenie sieciowe"), 0, 176);
+    SpeedButton5 = NowyPrzycisk(s, QStringLiteral("SpeedButton5"),
+                                QStringLiteral("Sprawdź połączenie sieciowe"), 0, 176);
     SpeedButton5->move(SzerokoscStrony - Margines - SpeedButton5->width(), 176);
     NowyTekst(s, QStringLiteral("Label164"),
-              QStringLiteral("* UWAGA! Powyższe dane należy uzyskać od administratora sieci lokalnej"), Margines, 420,
-              0, 17, KolorBledu);
+              QStringLiteral("* UWAGA! Powyższe dane należy uzyskać od administratora sieci lokalnej"),
+              Margines, 420, 0, 17, KolorBledu);
 
-    NoweLinkiDolu(s, Label18, QStringLiteral("Label18"), QStringLiteral("< Wstecz"), Label165, QStringLiteral("Label165"),
-                  QStringLiteral("Dalej >"));
+    NoweLinkiDolu(s, Label18, QStringLiteral("Label18"), QStringLiteral("< Wstecz"), Label165,
+                  QStringLiteral("Label165"), QStringLiteral("Dalej >"));
     connect(Label18, &TEtykietaLink::clicked, this, &TFWizardNew::Label18Click);
     connect(Label165, &TEtykietaLink::clicked, this, &TFWizardNew::Label165Click);
     connect(Label158, &TEtykietaLink::clicked, this, &TFWizardNew::Label158Click);
@@ -189,8 +195,8 @@ void TFWizardNew::ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<int
     const eth_config_t rekord = r;
     const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
     const TParamTrans trans = t;
-    Flacze->Zlec([kom, rekord, adres, trans] { return kom->ZapiszETHVEltraPonow(rekord, adres, trans); }, this,
-                 std::move(gotowe));
+    Flacze->Zlec([kom, rekord, adres, trans] { return kom->ZapiszETHVEltraPonow(rekord, adres, trans); },
+                 this, std::move(gotowe));
 }
 
 void TFWizardNew::Label165Click() {

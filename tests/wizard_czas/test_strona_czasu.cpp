@@ -12,7 +12,9 @@ constexpr uint8_t ODCZYT = 0x46;
 constexpr uint8_t ZAPIS = 0x47;
 constexpr uint8_t ZEGAR = 0x04;
 
-QDateTime ZEtykiety(const QLabel* l) { return QDateTime::fromString(l->text(), WzorPolski); }
+QDateTime ZEtykiety(const QLabel* l) {
+    return QDateTime::fromString(l->text(), WzorPolski);
+}
 
 QDateTime CzasRejestratora(const hubsim::Hub& hub) {
     const hubsim::ClockFields c = hub.clock();
@@ -24,7 +26,7 @@ QDateTime CzasRejestratora(const hubsim::Hub& hub) {
 class TestStronaCzasu : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { s.Uruchom(); }
     void cleanup() { s.Zatrzymaj(); }
 
@@ -35,7 +37,7 @@ private slots:
     void cichyRejestrator();
     void powrotCzytaPonownie();
 
-private:
+  private:
     void OtworzStrone();
     // Waits for the next display step, seen as a new text in `etykieta`.
     void NastepnyKrok(const QLabel* etykieta);
@@ -131,8 +133,10 @@ void TestStronaCzasu::cichyRejestrator() {
     QCOMPARE(s.w->LabelCzasRejestratora->text(), QStringLiteral("---"));
     const auto zadania = s.hub->requests();
     for (size_t i = 3; i < zadania.size(); i += 3) {
-        const auto przerwa = std::chrono::duration_cast<std::chrono::milliseconds>(zadania[i].at - zadania[i - 1].at);
-        QVERIFY2(przerwa.count() >= 300 && przerwa.count() < 2000, qPrintable(QString::number(przerwa.count())));
+        const auto przerwa =
+            std::chrono::duration_cast<std::chrono::milliseconds>(zadania[i].at - zadania[i - 1].at);
+        QVERIFY2(przerwa.count() >= 300 && przerwa.count() < 2000,
+                 qPrintable(QString::number(przerwa.count())));
     }
 
     // Leaving in the pause tests the timer's tick, leaving during a read tests the read's failure path.

@@ -20,7 +20,7 @@
 
 // Answers every modal box as it opens: notes its title and text, then presses its only button.
 class TOdbiorcaOkien : public QObject {
-public:
+  public:
     TOdbiorcaOkien() {
         connect(&zegar_, &QTimer::timeout, this, [this] { Odbierz(); });
         zegar_.start(10);
@@ -29,7 +29,7 @@ public:
     QStringList tytuly;
     QStringList teksty;
 
-private:
+  private:
     void Odbierz() {
         auto* okno = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!okno || !okno->isVisible()) {

@@ -25,14 +25,16 @@ Rekord RekordWzorcowy(uint8_t ip_from_dhcp) {
     return r;
 }
 
-QByteArray Bajty(const Rekord& r) { return QByteArray(reinterpret_cast<const char*>(r.data()), int(r.size())); }
+QByteArray Bajty(const Rekord& r) {
+    return QByteArray(reinterpret_cast<const char*>(r.data()), int(r.size()));
+}
 } // namespace
 
 // The network and radio settings page of the real wizard against the simulated hub.
 class TestStronaSieci : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { s.Uruchom(); }
     void cleanup() { s.Zatrzymaj(); }
 
@@ -47,7 +49,7 @@ private slots:
     void nieudanyOdczytNieOtwieraStrony();
     void nieudanyZapisZostajeNaStronie();
 
-private:
+  private:
     void OtworzStrone();
     // The mode shown: 'A' automatic address, 'S' fixed address; the group, colours and focus must agree.
     void SprawdzTryb(QChar tryb);
@@ -102,8 +104,8 @@ void TestStronaSieci::stronaZRekordu() {
     OtworzStrone();
 
     const std::pair<const char*, int> oktety[] = {
-        {"IntEdit3", 0},   {"IntEdit5", 1},   {"IntEdit18", 2},  {"IntEdit19", 3},  {"IntEdit24", 4},
-        {"IntEdit25", 5},  {"IntEdit26", 6},  {"IntEdit27", 7},  {"IntEdit20", 8},  {"IntEdit21", 9},
+        {"IntEdit3", 0},   {"IntEdit5", 1},   {"IntEdit18", 2},     {"IntEdit19", 3}, {"IntEdit24", 4},
+        {"IntEdit25", 5},  {"IntEdit26", 6},  {"IntEdit27", 7},     {"IntEdit20", 8}, {"IntEdit21", 9},
         {"IntEdit22", 10}, {"IntEdit23", 11}, {"IntEditPanId", 154}};
     for (auto [nazwa, przesuniecie] : oktety) {
         QCOMPARE(qobject_cast<TIntEdit*>(Kontrolka(QLatin1String(nazwa)))->text(),
@@ -171,22 +173,23 @@ void TestStronaSieci::zapisWpisanychWartosci_data() {
     QTest::addColumn<QList<int>>("przesuniecia");
     QTest::addColumn<QByteArray>("bajty");
     QTest::newRow("192.168.1.50 / 255.255.255.0 / 192.168.1.1, PAN ID 7")
-        << QStringList{"IntEdit3",  "IntEdit5",  "IntEdit18", "IntEdit19", "IntEdit20", "IntEdit21",   "IntEdit22",
-                       "IntEdit23", "IntEdit24", "IntEdit25", "IntEdit26", "IntEdit27", "IntEditPanId"}
+        << QStringList{"IntEdit3",  "IntEdit5",  "IntEdit18",   "IntEdit19", "IntEdit20",
+                       "IntEdit21", "IntEdit22", "IntEdit23",   "IntEdit24", "IntEdit25",
+                       "IntEdit26", "IntEdit27", "IntEditPanId"}
         << QStringList{"192", "168", "1", "50", "255", "255", "255", "0", "192", "168", "1", "1", "7"}
         << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 154}
         << QByteArray::fromHex("C0A80132 C0A80101 FFFFFF00 07");
-    QTest::newRow("300 w oktecie, ktory ma fokus") << QStringList{"IntEdit19"} << QStringList{"300"} << QList<int>{3}
-                                                   << QByteArray::fromHex("FF");
+    QTest::newRow("300 w oktecie, ktory ma fokus")
+        << QStringList{"IntEdit19"} << QStringList{"300"} << QList<int>{3} << QByteArray::fromHex("FF");
     QTest::newRow("300 w oktecie, ktory stracil fokus")
         << QStringList{"IntEdit3", "IntEdit5"} << QStringList{"300", "2"} << QList<int>{0, 1}
         << QByteArray::fromHex("FF02");
     QTest::newRow("oktet ujemny") << QStringList{"IntEdit20"} << QStringList{"-5"} << QList<int>{8}
                                   << QByteArray::fromHex("00");
-    QTest::newRow("litery odrzucone") << QStringList{"IntEdit24"} << QStringList{"1a2"} << QList<int>{4}
-                                      << QByteArray::fromHex("0C");
-    QTest::newRow("PAN ID ponad zakres") << QStringList{"IntEditPanId"} << QStringList{"300"} << QList<int>{154}
-                                         << QByteArray::fromHex("10");
+    QTest::newRow("litery odrzucone")
+        << QStringList{"IntEdit24"} << QStringList{"1a2"} << QList<int>{4} << QByteArray::fromHex("0C");
+    QTest::newRow("PAN ID ponad zakres")
+        << QStringList{"IntEditPanId"} << QStringList{"300"} << QList<int>{154} << QByteArray::fromHex("10");
     QTest::newRow("PAN ID zero") << QStringList{"IntEditPanId"} << QStringList{"0"} << QList<int>{154}
                                  << QByteArray::fromHex("01");
 }
