@@ -58,6 +58,22 @@ QByteArray WymienTermios(const char* sciezka, const QByteArray& ramka, int dlugo
     return odp.size() == dlugosc ? odp : QByteArray();
 }
 
+// What the serial library does around every open: a lock file made, written, synced and removed.
+double PlikBlokady() {
+    const auto t0 = Zegar::now();
+    const char* nazwa = "/var/lock/LCK..veltra-bench";
+    const int fd = ::open(nazwa, O_RDWR | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) {
+        return -1.0;
+    }
+    const char tresc[] = "0\nbench\n";
+    const bool zapisany = ::write(fd, tresc, sizeof tresc) == static_cast<ssize_t>(sizeof tresc);
+    ::fdatasync(fd);
+    ::close(fd);
+    ::unlink(nazwa);
+    return zapisany ? pomiar::Us(Zegar::now() - t0) : -1.0;
+}
+
 struct Przypadek {
     const char* nazwa;
     QByteArray ramka;
@@ -92,6 +108,7 @@ int main(int argc, char* argv[]) {
         {"network record (7 B request, 227 B reply)", ZbudujRamke(1, FUNKCJA_SERWIS, 0x02), DLUGOSC_ODP_ETH},
     };
     std::printf("serial exchange over a pseudo-terminal, median of %d, microseconds\n", n);
+    double ostatnieLacze = 0.0;
     for (const Przypadek& p : przypadki) {
         std::vector<double> lacze, gole;
         QByteArray odpLacza;
@@ -116,6 +133,19 @@ int main(int argc, char* argv[]) {
             }
         }
         pomiar::Wiersz(p.nazwa, pomiar::Mediana(lacze), "bare termios exchange", pomiar::Mediana(gole), "us");
+        ostatnieLacze = pomiar::Mediana(lacze);
     }
+    std::vector<double> blokady;
+    for (int i = 0; i < n; ++i) {
+        const double us = PlikBlokady();
+        if (us < 0) {
+            std::printf("lock file: /var/lock is not writable here\n");
+            return 0;
+        }
+        blokady.push_back(us);
+    }
+    // The share of one exchange that goes to the lock file; small where /var/lock is a tmpfs.
+    pomiar::Wiersz("lock file made, synced, removed in /var/lock", pomiar::Mediana(blokady),
+                   "link exchange (last one above)", ostatnieLacze, "us");
     return 0;
 }
