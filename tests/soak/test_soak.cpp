@@ -48,6 +48,8 @@ constexpr int TIK_MS = 2000;
 using Rekord = std::array<uint8_t, 220>;
 // Byte offsets in the hub's 220-byte network record.
 constexpr int REK_IP = 0, REK_BRAMA = 4, REK_MASKA = 8, REK_DHCP = 83, REK_PAN = 154;
+// The page's twelve octet edits are walked in the record's order: address, gateway, mask.
+static_assert(REK_BRAMA == REK_IP + 4 && REK_MASKA == REK_IP + 8);
 
 // Function and register of every command that changes the hub.
 const QMap<QString, QString> ZAPISY = {
