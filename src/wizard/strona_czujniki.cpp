@@ -193,7 +193,8 @@ void TFWizardNew::LabelwsteczCzujnikiClick() {
     TimerCzasRej->stop();
 }
 
-TPrzebiegListy TFWizardNew::OdczytajListeCzujnikow(uint8_t adres, const TParamTrans& trans) {
+TPrzebiegListy TFWizardNew::OdczytajListeCzujnikow(uint8_t adres, const TParamTrans& trans,
+                                                   const std::atomic<bool>* przerwij) {
     TPrzebiegListy przebieg;
     QByteArray pamiec;
     if (Fkom.OdczytajPamiecRadioSentaroPonow(pamiec, adres, trans) != KOD_OK) {
@@ -203,6 +204,10 @@ TPrzebiegListy TFWizardNew::OdczytajListeCzujnikow(uint8_t adres, const TParamTr
     QSet<int32_t> odczytane;
     QHash<int32_t, int> bezOdczytu;
     for (uint16_t nr : CzujnikiZPamieci(pamiec)) {
+        if (przerwij && przerwij->load()) {
+            przebieg.udany = false;
+            break;
+        }
         if (odczytane.contains(nr)) {
             continue;
         }

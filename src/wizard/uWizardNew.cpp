@@ -67,7 +67,9 @@ TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
     ZbudujUstawCzas(NowaStrona(QStringLiteral("USTAWCZAS")));
     ZbudujWyborCentrali(NowaStrona(QStringLiteral("WYBORCENTRALIUSB")), JvDBGrid3, false, Label53, Label54);
 
-    PrzebiegListy = [this](uint8_t adres, const TParamTrans& trans) { return OdczytajListeCzujnikow(adres, trans); };
+    PrzebiegListy = [this](uint8_t adres, const TParamTrans& trans, const std::atomic<bool>& przerwij) {
+        return OdczytajListeCzujnikow(adres, trans, &przerwij);
+    };
 }
 
 TFWizardNew::~TFWizardNew() {
@@ -271,13 +273,16 @@ void TFWizardNew::PokazListeCzujnikow() {
         FczekaNaListe = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    ZlecPrzebiegListy(++FpokolenieListy);
+    ZlecPrzebiegListy(NastepnePokolenieListy());
 }
 
 void TFWizardNew::ZlecPrzebiegListy(int pokolenie) {
     const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
     const TParamTrans trans = t;
-    Flacze->Zlec([przebieg = PrzebiegListy, adres, trans] { return przebieg(adres, trans); }, this,
+    Flacze->Zlec([przebieg = PrzebiegListy, adres, trans, przerwij = FprzerwijPrzebieg] {
+                     return przebieg(adres, trans, *przerwij);
+                 },
+                 this,
                  [this, pokolenie](TWynikZlecenia<TPrzebiegListy> wynik) {
                      if (pokolenie != FpokolenieListy) {
                          return;
@@ -293,8 +298,14 @@ void TFWizardNew::ZlecPrzebiegListy(int pokolenie) {
                  });
 }
 
+int TFWizardNew::NastepnePokolenieListy() {
+    FprzerwijPrzebieg->store(true);
+    FprzerwijPrzebieg = std::make_shared<std::atomic<bool>>(false);
+    return ++FpokolenieListy;
+}
+
 void TFWizardNew::PrzerwijListeCzujnikow() {
-    ++FpokolenieListy;
+    NastepnePokolenieListy();
     ZakonczCzekanieNaListe();
 }
 

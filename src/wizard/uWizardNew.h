@@ -14,7 +14,9 @@
 #include <QPoint>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -79,7 +81,9 @@ public:
     void PrzerwijListeCzujnikow();
     bool CzekaNaListe() const { return FczekaNaListe; }
     // One list pass; runs on the link thread and must not touch widgets. OdczytajListeCzujnikow by default.
-    std::function<TPrzebiegListy(uint8_t adres, const TParamTrans& trans)> PrzebiegListy;
+    // `przerwij` turns true when the pass is no longer wanted; the pass then ends after its current sensor.
+    std::function<TPrzebiegListy(uint8_t adres, const TParamTrans& trans, const std::atomic<bool>& przerwij)>
+        PrzebiegListy;
 
     QStackedWidget* Strony = nullptr;
     QLabel* LabelTytul = nullptr;
@@ -157,7 +161,8 @@ public:
     TEtykietaLink* Label107 = nullptr;
 
     // EKRANCZUJNIKI, WLACZCZUJNIKI, DODAJCZUJNIKI (strona_czujniki.cpp).
-    TPrzebiegListy OdczytajListeCzujnikow(uint8_t adres, const TParamTrans& trans);
+    TPrzebiegListy OdczytajListeCzujnikow(uint8_t adres, const TParamTrans& trans,
+                                          const std::atomic<bool>* przerwij = nullptr);
     void WypelnijListeCzujnikow(const TPrzebiegListy& przebieg);
     // Runs on the link thread. True when the serial is listed in the hub's radio memory or the read fails.
     bool CzujnikWPamieciRejestratora(int32_t nr_seryjny, uint8_t adres, const TParamTrans& trans);
@@ -278,6 +283,8 @@ private:
     // Selects `kafel` in its group of three and moves the group's marker onto it.
     void ZaznaczKafel(TKafel* kafel, TKafel* const (&grupa)[3], TObrazSvg* znacznik);
     void ZlecPrzebiegListy(int pokolenie);
+    // Supersedes the pass in progress, if any, and numbers the next one.
+    int NastepnePokolenieListy();
     // Scan steps (strona_polaczenie.cpp); `pokolenie` tells a superseded scan's late results apart.
     void UruchomWatki(std::vector<WatekWizard> watki, int pokolenie,
                       std::function<void(const std::vector<WatekWizard>&)> dalej);
@@ -291,6 +298,8 @@ private:
     QPoint FpunktChwytu;
     bool FprzeciaganieOkna = false;
     int FpokolenieListy = 0;
+    // Set when the running list pass is superseded, so that leaving or closing never waits out a whole pass.
+    std::shared_ptr<std::atomic<bool>> FprzerwijPrzebieg = std::make_shared<std::atomic<bool>>(false);
     bool FczekaNaListe = false;
     bool FczekaNaSiec = false;
     bool FczytaCzas = false;

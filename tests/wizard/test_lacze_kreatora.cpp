@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -27,6 +28,8 @@ class TestLaczeKreatora : public QObject {
     void listaPowtarzanaDoSkutku();
     void wyjscieKonczyPowtorzenia_data();
     void wyjscieKonczyPowtorzenia();
+    void wyjscieNieCzekaNaCalyPrzebieg_data();
+    void wyjscieNieCzekaNaCalyPrzebieg();
 
   private:
     void PokazWyborFunkcji();
@@ -171,6 +174,38 @@ void TestLaczeKreatora::wyjscieKonczyPowtorzenia() {
     const size_t po = hub->requestCount();
     QTest::qWait(1200);
     QCOMPARE(hub->requestCount(), po);
+}
+
+void TestLaczeKreatora::wyjscieNieCzekaNaCalyPrzebieg_data() {
+    QTest::addColumn<bool>("zamknij");
+    QTest::newRow("< Wstecz") << false;
+    QTest::newRow("zamkniecie okna") << true;
+}
+
+void TestLaczeKreatora::wyjscieNieCzekaNaCalyPrzebieg() {
+    QFETCH(bool, zamknij);
+    // Twenty sensors that never answer: one pass would take about twenty seconds of retries.
+    constexpr int LICZBA = 20;
+    for (int i = 0; i < LICZBA; ++i) {
+        hubsim::Sensor s;
+        s.serial = static_cast<uint16_t>(3000 + i);
+        s.answers = false;
+        hub->addSensor(s);
+    }
+    w->PokazListeCzujnikow();
+    QVERIFY(hub->waitForRequests(3, std::chrono::seconds(10)));
+    QElapsedTimer zegar;
+    zegar.start();
+    if (zamknij) {
+        w->close();
+        w.reset();
+    } else {
+        Kliknij(w->LabelwsteczCzujniki);
+        QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 30000);
+    }
+    // The pass stops after the sensor it is asking, not after all of them.
+    QVERIFY2(zegar.elapsed() < 4000, qPrintable(QString::number(zegar.elapsed())));
+    QVERIFY(hub->requestCount() < size_t(1 + 2 * 3));
 }
 
 int main(int argc, char* argv[]) {
