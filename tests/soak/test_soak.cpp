@@ -529,11 +529,32 @@ void SoakKreatora::SprawdzListe() {
 
 void SoakKreatora::ListaCzujnikow() {
     Kliknij(w->Imageczujniki);
-    // The pass repeats until one succeeds; three passes of every command's worst case bound it.
+    // Once the pass is on the wire the operator may press "Odśwież", or leave the page and come back.
+    const int niecierpliwy = static_cast<int>(los() % 3);
+    const QStringList nazwy = {QStringLiteral("sensor list"),
+                               QStringLiteral("sensor list, Odśwież during the pass"),
+                               QStringLiteral("sensor list, left and opened again during the pass")};
+    // The pass repeats until one succeeds; three passes of every command's worst case bound it, twice over
+    // when the first pass is superseded.
     Krok(
-        QStringLiteral("sensor list"), {}, [this] { Kliknij(w->lbDalejFunkcje); },
+        nazwy[niecierpliwy], {},
+        [this, niecierpliwy] {
+            const size_t od = hub->requestCount();
+            Kliknij(w->lbDalejFunkcje);
+            if (niecierpliwy == 0 ||
+                !QTest::qWaitFor([&] { return ZapisOd(od, QStringLiteral("46 31")); }, KOMENDA_MS)) {
+                return;
+            }
+            if (niecierpliwy == 1) {
+                Kliknij(w->SpeedButton3);
+            } else {
+                Kliknij(w->LabelwsteczCzujniki);
+                Kliknij(w->Imageczujniki);
+                Kliknij(w->lbDalejFunkcje);
+            }
+        },
         [this] { return w->AktualnaStrona() == QLatin1String("EKRANCZUJNIKI") && !w->CzekaNaListe(); },
-        3 * (CZUJNIKI + 2) * KOMENDA_MS);
+        6 * (CZUJNIKI + 2) * KOMENDA_MS);
     if (!QTest::currentTestFailed()) {
         SprawdzListe();
     }
