@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -38,21 +39,27 @@ void WatekWizard::ExecuteRazem(std::vector<WatekWizard>& watki, TFkomunikacja& k
     const size_t grupa = naRaz > 0 ? static_cast<size_t>(naRaz) : std::max<size_t>(1, watki.size());
     for (size_t od = 0; od < watki.size(); od += grupa) {
         // Qt threads: the serial port waits through socket notifiers, which need one.
+        // QThread::wait synchronises through locks ThreadSanitizer cannot see, so results cross under a mutex.
+        std::mutex wyniki;
         std::vector<std::unique_ptr<QThread>> biegnace;
         for (size_t i = od; i < std::min(watki.size(), od + grupa); ++i) {
-            biegnace.emplace_back(QThread::create([&w = watki[i], &kom] {
+            biegnace.emplace_back(QThread::create([&w = watki[i], &kom, &wyniki] {
+                WatekWizard sonda = w;
                 // An exception must not leave a thread; the worker then simply found nothing.
                 try {
-                    w.Execute(kom);
+                    sonda.Execute(kom);
                 } catch (...) {
-                    w.FWynik = 0;
-                    w.memowyniki.clear();
+                    sonda.FWynik = 0;
+                    sonda.memowyniki.clear();
                 }
+                std::lock_guard blokada(wyniki);
+                w = std::move(sonda);
             }));
             biegnace.back()->start();
         }
         for (auto& b : biegnace) {
             b->wait();
         }
+        std::lock_guard odbior(wyniki);
     }
 }

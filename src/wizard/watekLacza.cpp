@@ -5,30 +5,60 @@
 #include <exception>
 
 TWatekLacza::TWatekLacza(QObject* rodzic)
-    : QObject(rodzic), robotnik_(new QObject), konczy_(std::make_shared<std::atomic<bool>>(false)) {
+    : QObject(rodzic), robotnik_(new QObject), skrzynka_(std::make_shared<TSkrzynka>()) {
     watek_.setObjectName(QStringLiteral("WatekLacza"));
     robotnik_->moveToThread(&watek_);
     connect(&watek_, &QThread::finished, robotnik_, &QObject::deleteLater);
+    connect(
+        this, &TWatekLacza::ZadanieCzeka, robotnik_,
+        [skrzynka = skrzynka_] {
+            std::function<void()> zadanie;
+            {
+                std::lock_guard blokada(skrzynka->mutex);
+                if (skrzynka->konczy || skrzynka->zadania.empty()) {
+                    return;
+                }
+                zadanie = std::move(skrzynka->zadania.front());
+                skrzynka->zadania.pop_front();
+            }
+            zadanie();
+        },
+        Qt::QueuedConnection);
+    connect(
+        this, &TWatekLacza::WynikCzeka, this,
+        [this] {
+            std::function<void()> odbior;
+            {
+                std::lock_guard blokada(skrzynka_->mutex);
+                if (skrzynka_->odbiory.empty()) {
+                    return;
+                }
+                odbior = std::move(skrzynka_->odbiory.front());
+                skrzynka_->odbiory.pop_front();
+            }
+            oczekujace_.deref();
+            odbior();
+        },
+        Qt::QueuedConnection);
     watek_.start();
 }
 
 TWatekLacza::~TWatekLacza() {
-    konczy_->store(true);
+    {
+        std::lock_guard blokada(skrzynka_->mutex);
+        skrzynka_->konczy = true;
+    }
     watek_.quit();
     watek_.wait();
 }
 
 void TWatekLacza::WstawDoKolejki(std::function<void()> zadanie) {
     oczekujace_.ref();
-    auto konczy = konczy_;
-    QMetaObject::invokeMethod(
-        robotnik_,
-        [konczy, zadanie = std::move(zadanie)] {
-            if (!konczy->load()) {
-                zadanie();
-            }
-        },
-        Qt::QueuedConnection);
+    {
+        std::lock_guard blokada(skrzynka_->mutex);
+        skrzynka_->zadania.push_back(std::move(zadanie));
+    }
+    emit ZadanieCzeka();
 }
 
 // An error must never read as success, so an exception without a text still gets one.
@@ -51,11 +81,9 @@ QString TWatekLacza::Wykonaj(const std::function<void()>& krok) {
 }
 
 void TWatekLacza::Oddaj(std::function<void()> odbior) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, odbior = std::move(odbior)] {
-            oczekujace_.deref();
-            odbior();
-        },
-        Qt::QueuedConnection);
+    {
+        std::lock_guard blokada(skrzynka_->mutex);
+        skrzynka_->odbiory.push_back(std::move(odbior));
+    }
+    emit WynikCzeka();
 }

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QThread>
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 
 // What a hub job handed back: its value, or the text of the error that ended it.
@@ -46,14 +48,28 @@ class TWatekLacza : public QObject {
     // Jobs given and not yet handed back.
     int Oczekujace() const { return oczekujace_.loadAcquire(); }
 
+  signals:
+    // Wake the link thread and this object's thread; what they take waits in skrzynka_.
+    void ZadanieCzeka();
+    void WynikCzeka();
+
   private:
     void WstawDoKolejki(std::function<void()> zadanie);
     // Runs `krok` and returns the text of any exception it threw; empty when none.
     static QString Wykonaj(const std::function<void()>& krok);
     void Oddaj(std::function<void()> odbior);
 
+    // Jobs and results cross threads in here, under a std::mutex, and the queued signals carry nothing:
+    // Qt's event queue locks with futexes that ThreadSanitizer cannot see, so it could not prove a hand-over.
+    struct TSkrzynka {
+        std::mutex mutex;
+        std::deque<std::function<void()>> zadania;
+        std::deque<std::function<void()>> odbiory;
+        bool konczy = false;
+    };
+
     QThread watek_;
     QObject* robotnik_;
     QAtomicInt oczekujace_{0};
-    std::shared_ptr<std::atomic<bool>> konczy_;
+    std::shared_ptr<TSkrzynka> skrzynka_;
 };
