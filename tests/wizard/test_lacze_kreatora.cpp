@@ -1,5 +1,6 @@
 #include "UmyMsgDlg.h"
 #include "hubsim.h"
+#include "kreator_na_pty.h"
 #include "komunikacja.h"
 #include "pomocnicze.h"
 #include "porty.h"
@@ -16,7 +17,7 @@
 #include <memory>
 
 // The wizard's own hub conversations against the simulated hub on a real pseudo-terminal.
-class TestLaczeKreatora : public QObject {
+class TestLaczeKreatora : public QObject, private TKreatorNaPty {
     Q_OBJECT
 
   private slots:
@@ -34,41 +35,19 @@ class TestLaczeKreatora : public QObject {
   private:
     void PokazWyborFunkcji();
 
-    QTemporaryDir katalog;
-    std::unique_ptr<hubsim::Hub> hub;
-    std::unique_ptr<hubsim::PtyEndpoint> pty;
-    std::unique_ptr<TFkomunikacja> kom;
-    std::unique_ptr<TFWizardNew> w;
 };
 
 void TestLaczeKreatora::init() {
-    QVERIFY(katalog.isValid());
-    const QString sciezka = katalog.filePath(QStringLiteral("hub0"));
-    hub = std::make_unique<hubsim::Hub>(12345, 0x03340102, 1);
-    pty = std::make_unique<hubsim::PtyEndpoint>(hub.get(), sciezka.toStdString());
-    qputenv("VELTRA_PORTS", sciezka.toLocal8Bit());
-    QVERIFY(PodajNazwyPortow().contains(sciezka));
-
-    kom = std::make_unique<TFkomunikacja>();
-    kom->timeoutStand = 150;
-    kom->ReadInterval = 50;
-    kom->LimitOdczytuMs = 150;
-    kom->PauzaBleduMs = 5;
-    kom->UstawParametry();
-    w = std::make_unique<TFWizardNew>(*kom);
-    w->t.port = IndeksPortu(sciezka);
-    w->t.predkosc = PREDKOSC_115200;
-    w->adresRS = 1;
-    w->nr_seryjny_centralki = 12345;
+    Zbuduj();
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
 }
 
 void TestLaczeKreatora::cleanup() {
-    w.reset();
-    kom.reset();
-    pty.reset();
-    hub.reset();
+    Rozbierz();
 }
 
 void TestLaczeKreatora::PokazWyborFunkcji() {

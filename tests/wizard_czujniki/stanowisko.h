@@ -1,8 +1,7 @@
 #pragma once
 
 #include "hubsim.h"
-#include "komunikacja.h"
-#include "porty.h"
+#include "kreator_na_pty.h"
 #include "ramka.h"
 #include "uWizardNew.h"
 
@@ -12,49 +11,22 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
 
-// The wizard on a simulated hub behind a real pseudo-terminal, with short link time-outs; the hub is
-// the chosen one, as the connection pages would leave it.
-struct TStanowisko {
-    QTemporaryDir katalog;
-    std::unique_ptr<hubsim::Hub> hub;
-    std::unique_ptr<hubsim::PtyEndpoint> pty;
-    std::unique_ptr<TFkomunikacja> kom;
-    std::unique_ptr<TFWizardNew> w;
-
+struct TStanowisko : TKreatorNaPty {
     void Przygotuj() {
-        QVERIFY(katalog.isValid());
-        const QString sciezka = katalog.filePath(QStringLiteral("hub0"));
-        hub = std::make_unique<hubsim::Hub>(12345, 0x03340102, 1);
-        pty = std::make_unique<hubsim::PtyEndpoint>(hub.get(), sciezka.toStdString());
-        qputenv("VELTRA_PORTS", sciezka.toLocal8Bit());
-        QVERIFY(PodajNazwyPortow().contains(sciezka));
-        kom = std::make_unique<TFkomunikacja>();
-        kom->timeoutStand = 150;
-        kom->ReadInterval = 50;
-        kom->LimitOdczytuMs = 150;
-        kom->PauzaBleduMs = 5;
-        kom->UstawParametry();
-        w = std::make_unique<TFWizardNew>(*kom);
-        w->t.port = IndeksPortu(sciezka);
-        w->t.predkosc = PREDKOSC_115200;
-        w->adresRS = 1;
-        w->nr_seryjny_centralki = 12345;
+        Zbuduj();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }
 
-    void Zakoncz() {
-        w.reset();
-        kom.reset();
-        pty.reset();
-        hub.reset();
-    }
+    void Zakoncz() { Rozbierz(); }
 };
 
 inline void Kliknij(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }

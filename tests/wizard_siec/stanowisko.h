@@ -1,9 +1,8 @@
 #pragma once
 
 #include "hubsim.h"
-#include "komunikacja.h"
+#include "kreator_na_pty.h"
 #include "pomocnicze.h"
-#include "porty.h"
 #include "uWizardNew.h"
 
 #include <QApplication>
@@ -12,7 +11,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -55,33 +53,14 @@ class TOdbiorcaOkien : public QObject {
 };
 
 // The real wizard, shown and active, talking to a simulated hub on a pseudo-terminal with short time-outs.
-struct TStanowisko {
-    QTemporaryDir katalog;
-    std::unique_ptr<hubsim::Hub> hub;
-    std::unique_ptr<hubsim::PtyEndpoint> pty;
-    std::unique_ptr<TFkomunikacja> kom;
-    std::unique_ptr<TFWizardNew> w;
+struct TStanowisko : TKreatorNaPty {
     std::unique_ptr<TOdbiorcaOkien> okna;
 
     void Uruchom() {
-        QVERIFY(katalog.isValid());
-        const QString sciezka = katalog.filePath(QStringLiteral("hub0"));
-        hub = std::make_unique<hubsim::Hub>(12345, 0x03340102, 1);
-        pty = std::make_unique<hubsim::PtyEndpoint>(hub.get(), sciezka.toStdString());
-        qputenv("VELTRA_PORTS", sciezka.toLocal8Bit());
-        QVERIFY(PodajNazwyPortow().contains(sciezka));
-
-        kom = std::make_unique<TFkomunikacja>();
-        kom->timeoutStand = 150;
-        kom->ReadInterval = 50;
-        kom->LimitOdczytuMs = 150;
-        kom->PauzaBleduMs = 5;
-        kom->UstawParametry();
-        w = std::make_unique<TFWizardNew>(*kom);
-        w->t.port = IndeksPortu(sciezka);
-        w->t.predkosc = PREDKOSC_115200;
-        w->adresRS = 1;
-        w->nr_seryjny_centralki = 12345;
+        Zbuduj();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -92,10 +71,7 @@ struct TStanowisko {
 
     void Zatrzymaj() {
         okna.reset();
-        w.reset();
-        kom.reset();
-        pty.reset();
-        hub.reset();
+        Rozbierz();
     }
 
     // Requests of one function and register (bytes 1 and 2 of the frame) in the hub's log.
