@@ -4,11 +4,11 @@
 #include "rekordy.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 // Why a serial exchange could not use its port; filled by WymienRamke when asked for.
 enum class TPowodPortu { Brak, BrakUprawnien, Zajety, Zniknal, Inny };
@@ -140,6 +140,7 @@ private:
     int32_t WymienRamkeUDP(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,
                            QByteArray& odpowiedz);
 
-    mutable QMutex mutexUDP_;
+    // Not a QMutex: ThreadSanitizer cannot see one that is contended.
+    mutable std::mutex mutexUDP_;
     QString UDPInterface_;
 };

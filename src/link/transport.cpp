@@ -127,12 +127,12 @@ TFkomunikacja::TFkomunikacja() {
 }
 
 QString TFkomunikacja::UDPInterface() const {
-    QMutexLocker blokada(&mutexUDP_);
+    std::lock_guard blokada(mutexUDP_);
     return UDPInterface_;
 }
 
 void TFkomunikacja::UstawUDPInterface(const QString& adres) {
-    QMutexLocker blokada(&mutexUDP_);
+    std::lock_guard blokada(mutexUDP_);
     UDPInterface_ = adres;
 }
 

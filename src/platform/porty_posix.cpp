@@ -1,17 +1,19 @@
 #include "porty.h"
 
-#include <QMutex>
 #include <QSerialPortInfo>
 #include <QStringList>
+
+#include <mutex>
 
 namespace {
 
 // Device paths get an index the first time they are listed, stable for the run.
-QMutex mutexIndeksow;
+// Not a QMutex: ThreadSanitizer cannot see a contended one, and parallel port probes contend here.
+std::mutex mutexIndeksow;
 QStringList sciezkiWgIndeksu;
 
 int Zarejestruj(const QString& sciezka) {
-    QMutexLocker blokada(&mutexIndeksow);
+    std::lock_guard blokada(mutexIndeksow);
     const auto i = sciezkiWgIndeksu.indexOf(sciezka);
     if (i >= 0) {
         return static_cast<int>(i);
@@ -42,12 +44,12 @@ QStringList PodajNazwyPortow() {
 }
 
 int IndeksPortu(const QString& nazwa) {
-    QMutexLocker blokada(&mutexIndeksow);
+    std::lock_guard blokada(mutexIndeksow);
     return static_cast<int>(sciezkiWgIndeksu.indexOf(nazwa));
 }
 
 QString SciezkaPortu(int indeks) {
-    QMutexLocker blokada(&mutexIndeksow);
+    std::lock_guard blokada(mutexIndeksow);
     return (indeks >= 0 && indeks < sciezkiWgIndeksu.size()) ? sciezkiWgIndeksu.at(indeks) : QString();
 }
 
