@@ -1,5 +1,5 @@
-// LAN discovery inside the private network of trzy-sieci.sh: three candidate addresses, hubs only
-// behind the third. Real UDP sockets throughout; the hubs are the simulator or a scripted sender.
+// LAN discovery inside a private network of two dead links and the hubs' (run-in-netns.sh with NETNS_DEAD=2):
+// three candidate addresses, hubs only behind the third. Real UDP sockets; the hubs are the simulator or a scripted sender.
 
 #include "hubsim.h"
 
@@ -137,7 +137,7 @@ class TestOdkrywanie : public QObject {
         nsCentrali = qEnvironmentVariable("HUBSIM_NS_HUB").toStdString();
         adresPC = qEnvironmentVariable("HUBSIM_ADDR_HUB");
         if (nsCentrali.empty() || qEnvironmentVariable("HUBSIM_ADDR_DEAD2").isEmpty()) {
-            QSKIP("needs the private network of tests/komendy/trzy-sieci.sh");
+            QSKIP("needs the private network of tests/netns/run-in-netns.sh with NETNS_DEAD=2");
         }
         adresCentrali = adresPC.section(QLatin1Char('.'), 0, 2) + QStringLiteral(".2");
     }
