@@ -1,13 +1,8 @@
-#include "bladgniazda.h"
 #include "dekodery.h"
-#include "interfejsy.h"
+#include "gniazdo_udp.h"
 #include "koperta.h"
 #include "komunikacja.h"
 
-#include <QDeadlineTimer>
-#include <QNetworkDatagram>
-#include <QNetworkInterface>
-#include <QNetworkProxy>
 #include <QUdpSocket>
 #include <algorithm>
 
@@ -22,21 +17,9 @@ struct TDatagram {
 
 // One datagram, cut to the discovery buffer; empty bytes when none came in time.
 TDatagram Odbierz(QUdpSocket& gniazdo, int limitMs) {
-    QDeadlineTimer termin(std::max(0, limitMs));
-    while (!gniazdo.hasPendingDatagrams()) {
-        if (termin.hasExpired()) {
-            return {};
-        }
-        if (!gniazdo.waitForReadyRead(static_cast<int>(std::max<qint64>(1, termin.remainingTime()))) &&
-            gniazdo.error() != QAbstractSocket::SocketTimeoutError &&
-            gniazdo.error() != QAbstractSocket::UnknownSocketError) {
-            throw TBladGniazda(gniazdo.errorString().toStdString());
-        }
-    }
-    const QNetworkDatagram d = gniazdo.receiveDatagram(ROZMIAR_BUFORA_ODKRYWANIA);
-    bool ok = false;
-    const QHostAddress nadawca(d.senderAddress().toIPv4Address(&ok));
-    return {d.data().left(ROZMIAR_BUFORA_ODKRYWANIA), ok ? nadawca.toString() : d.senderAddress().toString()};
+    TDatagram d;
+    d.bajty = OdbierzDatagram(gniazdo, limitMs, ROZMIAR_BUFORA_ODKRYWANIA, &d.nadawca);
+    return d;
 }
 
 // The next datagram that is not the PC's own broadcast coming back.
@@ -54,23 +37,9 @@ void SzukajPrzez(TFkomunikacja& k, const QString& kandydat, QStringList& lista) 
     const int limitMs = k.CzasOdkrywaniaMs.load();
     const QByteArray wyslany = DatagramOdkrywania();
 
-    // Bound to every address: a socket bound to a unicast address never sees broadcast replies here.
     QUdpSocket gniazdo;
-    // The system proxy never applies to a local broadcast, and asking for it starts a resolver thread.
-    gniazdo.setProxy(QNetworkProxy::NoProxy);
-    if (!gniazdo.bind(QHostAddress::AnyIPv4, port,
-                      QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
-        throw TBladGniazda(gniazdo.errorString().toStdString());
-    }
-    QNetworkDatagram wychodzacy(wyslany, QHostAddress::Broadcast, port);
-    const QHostAddress lokalny(kandydat);
-    if (!lokalny.isNull()) {
-        wychodzacy.setInterfaceIndex(static_cast<uint>(IndeksInterfejsu(lokalny)));
-        wychodzacy.setSender(lokalny);
-    }
-    if (gniazdo.writeDatagram(wychodzacy) < 0) {
-        throw TBladGniazda(gniazdo.errorString().toStdString());
-    }
+    OtworzGniazdoUDP(gniazdo, port);
+    WyslijRozgloszenie(gniazdo, wyslany, port, kandydat);
 
     for (int i = 0; i < MAKS_DATAGRAMOW; ++i) {
         const TDatagram d = OdbierzObcy(gniazdo, wyslany, limitMs);

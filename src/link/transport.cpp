@@ -1,5 +1,5 @@
 #include "bladgniazda.h"
-#include "interfejsy.h"
+#include "gniazdo_udp.h"
 #include "komunikacja.h"
 #include "koperta.h"
 #include "porty.h"
@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
-#include <QNetworkProxy>
 #include <QSerialPort>
 #include <QUdpSocket>
 #include <algorithm>
@@ -95,25 +94,6 @@ QByteArray CzytajOdpowiedz(QSerialPort& port, int dlugosc, int calkowityMs, int 
         }
     }
     return odpowiedz;
-}
-
-// One datagram into a zeroed buffer of the protocol's size; an all-zero buffer when none came in time.
-QByteArray OdbierzDoBufora(QUdpSocket& gniazdo, int limitMs) {
-    QDeadlineTimer termin(limitMs);
-    while (!gniazdo.hasPendingDatagrams()) {
-        const bool przyszlo =
-            !termin.hasExpired() && gniazdo.waitForReadyRead(static_cast<int>(std::max<qint64>(1, termin.remainingTime())));
-        if (!przyszlo) {
-            if (gniazdo.error() != QAbstractSocket::SocketTimeoutError &&
-                gniazdo.error() != QAbstractSocket::UnknownSocketError) {
-                throw TBladGniazda(gniazdo.errorString().toStdString());
-            }
-            if (termin.hasExpired()) {
-                return DoBufora({});
-            }
-        }
-    }
-    return DoBufora(gniazdo.receiveDatagram(ROZMIAR_BUFORA_UDP).data());
 }
 
 } // namespace
@@ -268,31 +248,17 @@ QByteArray TFkomunikacja::WyslijUDP(uint32_t nrSeryjny, const QByteArray& ramka,
 
     const QByteArray datagram = ZbudujDatagram(nrSeryjny, ramka);
 
-    // Bound to every address: a socket bound to a unicast address never sees broadcast replies here.
     QUdpSocket gniazdo;
-    // A broadcast on the local network cannot go through a proxy, and asking for one costs a lookup.
-    gniazdo.setProxy(QNetworkProxy::NoProxy);
-    if (!gniazdo.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
-        throw TBladGniazda(gniazdo.errorString().toStdString());
-    }
+    OtworzGniazdoUDP(gniazdo, port);
     for (int i = 0; i < MAKS_OPROZNIEN && gniazdo.hasPendingDatagrams(); ++i) {
         gniazdo.receiveDatagram(ROZMIAR_BUFORA_UDP);
     }
+    WyslijRozgloszenie(gniazdo, datagram, port, adresLokalny);
 
-    QNetworkDatagram wychodzacy(datagram, QHostAddress::Broadcast, port);
-    const QHostAddress lokalny(adresLokalny.trimmed());
-    if (!lokalny.isNull()) {
-        wychodzacy.setInterfaceIndex(static_cast<uint>(IndeksInterfejsu(lokalny)));
-        wychodzacy.setSender(lokalny);
-    }
-    if (gniazdo.writeDatagram(wychodzacy) < 0) {
-        throw TBladGniazda(gniazdo.errorString().toStdString());
-    }
-
-    QByteArray bufor = OdbierzDoBufora(gniazdo, limitMs);
+    QByteArray bufor = DoBufora(OdbierzDatagram(gniazdo, limitMs, ROZMIAR_BUFORA_UDP));
     // Our own broadcast always arrives first on this stack; its twin reply can be byte-identical.
     if (JestWlasnymEchem(bufor, datagram)) {
-        bufor = OdbierzDoBufora(gniazdo, limitMs);
+        bufor = DoBufora(OdbierzDatagram(gniazdo, limitMs, ROZMIAR_BUFORA_UDP));
     }
     return RamkaZBufora(bufor, nrSeryjny);
 }

@@ -1,0 +1,69 @@
+#include "gniazdo_udp.h"
+
+#include "bladgniazda.h"
+
+#include <QDeadlineTimer>
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
+#include <QNetworkProxy>
+#include <algorithm>
+
+namespace {
+
+[[noreturn]] void Zglos(const QUdpSocket& gniazdo) {
+    throw TBladGniazda(gniazdo.errorString().toStdString());
+}
+
+int IndeksInterfejsu(const QHostAddress& adres) {
+    for (const auto& interfejs : QNetworkInterface::allInterfaces()) {
+        for (const auto& wpis : interfejs.addressEntries()) {
+            if (wpis.ip() == adres) {
+                return interfejs.index();
+            }
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+void OtworzGniazdoUDP(QUdpSocket& gniazdo, uint16_t port) {
+    // A broadcast on the local network cannot go through a proxy, and asking for one starts a lookup.
+    gniazdo.setProxy(QNetworkProxy::NoProxy);
+    if (!gniazdo.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+        Zglos(gniazdo);
+    }
+}
+
+void WyslijRozgloszenie(QUdpSocket& gniazdo, const QByteArray& dane, uint16_t port, const QString& adresLokalny) {
+    QNetworkDatagram wychodzacy(dane, QHostAddress::Broadcast, port);
+    const QHostAddress lokalny(adresLokalny.trimmed());
+    if (!lokalny.isNull()) {
+        wychodzacy.setInterfaceIndex(static_cast<uint>(IndeksInterfejsu(lokalny)));
+        wychodzacy.setSender(lokalny);
+    }
+    if (gniazdo.writeDatagram(wychodzacy) < 0) {
+        Zglos(gniazdo);
+    }
+}
+
+QByteArray OdbierzDatagram(QUdpSocket& gniazdo, int limitMs, int rozmiar, QString* nadawca) {
+    QDeadlineTimer termin(std::max(0, limitMs));
+    while (!gniazdo.hasPendingDatagrams()) {
+        if (termin.hasExpired()) {
+            return {};
+        }
+        if (!gniazdo.waitForReadyRead(static_cast<int>(std::max<qint64>(1, termin.remainingTime()))) &&
+            gniazdo.error() != QAbstractSocket::SocketTimeoutError &&
+            gniazdo.error() != QAbstractSocket::UnknownSocketError) {
+            Zglos(gniazdo);
+        }
+    }
+    const QNetworkDatagram d = gniazdo.receiveDatagram(rozmiar);
+    if (nadawca) {
+        bool ipv4 = false;
+        const QHostAddress adres(d.senderAddress().toIPv4Address(&ipv4));
+        *nadawca = ipv4 ? adres.toString() : d.senderAddress().toString();
+    }
+    return d.data().left(rozmiar);
+}
