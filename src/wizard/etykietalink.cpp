@@ -35,15 +35,11 @@ void TEtykietaLink::leaveEvent(QEvent* e) {
 }
 
 void TEtykietaLink::mousePressEvent(QMouseEvent* e) {
-    wcisniety_ = e->button() == Qt::LeftButton;
-    e->accept();
+    klikniecie_.Wcisnij(e);
 }
 
 void TEtykietaLink::mouseReleaseEvent(QMouseEvent* e) {
-    const bool klik = wcisniety_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    wcisniety_ = false;
-    e->accept();
-    if (klik) {
+    if (klikniecie_.Zwolnij(e, rect())) {
         emit clicked();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "klikniecie.h"
+
 #include <QColor>
 #include <QLabel>
 
@@ -30,5 +32,5 @@ class TEtykietaLink : public QLabel {
     void Podkresl(bool tak);
 
     int tag_ = 0;
-    bool wcisniety_ = false;
+    TKlikniecie klikniecie_;
 };

@@ -36,15 +36,11 @@ void TKafel::leaveEvent(QEvent* e) {
 }
 
 void TKafel::mousePressEvent(QMouseEvent* e) {
-    wcisniety_ = e->button() == Qt::LeftButton;
-    e->accept();
+    klikniecie_.Wcisnij(e);
 }
 
 void TKafel::mouseReleaseEvent(QMouseEvent* e) {
-    const bool klik = wcisniety_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    wcisniety_ = false;
-    e->accept();
-    if (klik) {
+    if (klikniecie_.Zwolnij(e, rect())) {
         emit clicked();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "klikniecie.h"
+
 #include <QColor>
 #include <QFrame>
 
@@ -32,5 +34,5 @@ class TKafel : public QFrame {
   private:
     TObrazSvg* obraz_;
     int tag_ = 0;
-    bool wcisniety_ = false;
+    TKlikniecie klikniecie_;
 };
