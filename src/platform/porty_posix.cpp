@@ -1,8 +1,10 @@
 #include "porty.h"
 
+#include <QFileInfo>
 #include <QSerialPortInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -24,21 +26,57 @@ int Zarejestruj(const QString& sciezka) {
 
 } // namespace
 
-QStringList PodajNazwyPortow() {
-    QStringList nazwy;
+bool UrzadzenieUSB(const QString& urzadzenie) {
+    QString katalog = QFileInfo(urzadzenie).canonicalFilePath();
+    while (!katalog.isEmpty() && katalog != QLatin1String("/")) {
+        if (QFileInfo::exists(katalog + QLatin1String("/idVendor"))) {
+            return true;
+        }
+        katalog = QFileInfo(katalog).path();
+    }
+    return false;
+}
+
+QList<TOpisPortu> PodajOpisyPortow() {
+    QList<TOpisPortu> opisy;
     if (qEnvironmentVariableIntValue("VELTRA_NO_SYSTEM_PORTS") != 1) {
         for (const auto& info : QSerialPortInfo::availablePorts()) {
-            nazwy.append(info.systemLocation());
+            // Without a running udev the serial library knows no vendor id; sysfs still does.
+            const bool usb = info.hasVendorIdentifier() ||
+                             UrzadzenieUSB(QStringLiteral("/sys/class/tty/%1/device").arg(info.portName()));
+            opisy.append({info.systemLocation(), usb});
         }
     }
     const QString dodatkowe = qEnvironmentVariable("VELTRA_PORTS");
     for (const auto& sciezka : dodatkowe.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        if (!nazwy.contains(sciezka)) {
-            nazwy.append(sciezka);
+        const auto it =
+            std::find_if(opisy.begin(), opisy.end(), [&](const TOpisPortu& o) { return o.nazwa == sciezka; });
+        if (it == opisy.end()) {
+            opisy.append({sciezka, true});
+        } else {
+            it->sondowany = true;
         }
     }
-    for (const auto& sciezka : nazwy) {
-        Zarejestruj(sciezka);
+    for (const auto& opis : opisy) {
+        Zarejestruj(opis.nazwa);
+    }
+    return opisy;
+}
+
+QStringList PodajNazwyPortow() {
+    QStringList nazwy;
+    for (const auto& opis : PodajOpisyPortow()) {
+        nazwy.append(opis.nazwa);
+    }
+    return nazwy;
+}
+
+QStringList PodajPortyDoSondowania() {
+    QStringList nazwy;
+    for (const auto& opis : PodajOpisyPortow()) {
+        if (opis.sondowany) {
+            nazwy.append(opis.nazwa);
+        }
     }
     return nazwy;
 }

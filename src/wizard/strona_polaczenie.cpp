@@ -182,7 +182,7 @@ void TFWizardNew::btnDalejUSBClick(TEtykietaLink* nadawca) {
 
 void TFWizardNew::PodajPorty() {
     ComboBoxCom->clear();
-    ComboBoxCom->addItems(PodajNazwyPortow());
+    ComboBoxCom->addItems(PodajPortyDoSondowania());
 }
 
 int TFWizardNew::PodajnrComa() { return IndeksPortu(ComboBoxCom->currentText()); }

@@ -177,6 +177,9 @@ class TestCli : public QObject {
         QCOMPARE(lista[0].toObject()["device"].toString(), port);
         QCOMPARE(lista[1].toObject()["device"].toString(), drugi);
         QCOMPARE(lista[1].toObject()["index"].toInt(), 1);
+        // Ports named in VELTRA_PORTS are the ones a scan probes, whatever they are.
+        QCOMPARE(lista[0].toObject()["probed"], QJsonValue(true));
+        QCOMPARE(lista[1].toObject()["probed"], QJsonValue(true));
         // The reason column is there for every port; what it says is the port check's business.
         QVERIFY(lista[1].toObject().contains("reason"));
     }

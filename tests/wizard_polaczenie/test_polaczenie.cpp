@@ -5,8 +5,13 @@
 #include "wyglad.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -15,6 +20,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -52,8 +59,11 @@ private slots:
     void wsteczPodczasSkanu();
     void wsteczIDalejPodczasSondy();
     void dalejPrzyCzekajacymPowtorzeniu();
+    void skanOmijaPortyPozaUSB();
+    void urzadzenieUSB_data();
+    void urzadzenieUSB();
 
-private:
+  private:
     // A port with a hub that answers (serial != 0) or a silent one (serial 0) whose requests are still logged.
     hubsim::Hub* DodajPort(uint32_t serial, uint32_t soft = 0x03340102);
     void UstawPorty();
@@ -358,3 +368,87 @@ int main(int argc, char* argv[]) {
 }
 
 #include "test_polaczenie.moc"
+
+// The machine's own ports stay in the list but are never opened: inotify sees every open of a device node.
+void TestPolaczenie::skanOmijaPortyPozaUSB() {
+    DodajPort(4242);
+    qunsetenv("VELTRA_NO_SYSTEM_PORTS");
+    qputenv("VELTRA_PORTS", sciezki.first().toLocal8Bit());
+    const QList<TOpisPortu> opisy = PodajOpisyPortow();
+    qputenv("VELTRA_NO_SYSTEM_PORTS", "1");
+    const int obserwator = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(obserwator >= 0);
+    const auto zamknij = qScopeGuard([obserwator] { ::close(obserwator); });
+    const int hubowy = inotify_add_watch(obserwator, QFile::encodeName(sciezki.first()).constData(), IN_OPEN);
+    QVERIFY(hubowy >= 0);
+    QStringList obce;
+    std::vector<int> obserwowane;
+    for (const TOpisPortu& o : opisy) {
+        if (o.nazwa == sciezki.first()) {
+            QVERIFY(o.sondowany);
+        }
+        const int wd =
+            o.sondowany ? -1 : inotify_add_watch(obserwator, QFile::encodeName(o.nazwa).constData(), IN_OPEN);
+        if (wd >= 0) {
+            obce << o.nazwa;
+            obserwowane.push_back(wd);
+        }
+    }
+    if (obce.isEmpty()) {
+        QSKIP("this machine lists no serial port outside USB that can be watched");
+    }
+
+    qunsetenv("VELTRA_NO_SYSTEM_PORTS");
+    const auto przywroc = qScopeGuard([] { qputenv("VELTRA_NO_SYSTEM_PORTS", "1"); });
+    Szukaj();
+    QTRY_COMPARE_WITH_TIMEOUT(w->btnDalejUSB->tag(), 1, CZAS_MS);
+    QTRY_VERIFY(!w->SzukaRejestratorow());
+    QCOMPARE(w->nr_seryjny_centralki, 4242);
+
+    alignas(inotify_event) char bufor[4096];
+    std::vector<int> otwarte;
+    for (ssize_t n; (n = ::read(obserwator, bufor, sizeof bufor)) > 0;) {
+        for (char* p = bufor; p < bufor + n;) {
+            const auto* zdarzenie = reinterpret_cast<const inotify_event*>(p);
+            otwarte.push_back(zdarzenie->wd);
+            p += sizeof(inotify_event) + zdarzenie->len;
+        }
+    }
+    QVERIFY2(std::count(otwarte.begin(), otwarte.end(), hubowy) > 0,
+             "the watch saw no open of the hub's port");
+    for (size_t i = 0; i < obserwowane.size(); ++i) {
+        QVERIFY2(std::count(otwarte.begin(), otwarte.end(), obserwowane[i]) == 0, qPrintable(obce[int(i)]));
+    }
+    QCOMPARE(w->ComboBoxCom->count(), opisy.size() - obce.size());
+}
+
+void TestPolaczenie::urzadzenieUSB_data() {
+    QTest::addColumn<QString>("urzadzenie");
+    QTest::addColumn<bool>("usb");
+    QTest::newRow("ACM behind a USB interface") << "usb1/1-2/1-2:1.0" << true;
+    QTest::newRow("USB serial adapter, tty below the interface") << "usb1/1-2/1-2:1.0/ttyUSB0" << true;
+    QTest::newRow("on-board 8250 UART") << "platform/serial8250" << false;
+    QTest::newRow("PCI modem") << "pci0000:00/0000:00:1c.0" << false;
+    QTest::newRow("no device at all") << "" << false;
+}
+
+// A sysfs tree in miniature: a USB device holds idVendor, its interfaces and ttys sit below it.
+void TestPolaczenie::urzadzenieUSB() {
+    QFETCH(QString, urzadzenie);
+    QFETCH(bool, usb);
+    QTemporaryDir sysfs;
+    QDir d(sysfs.path());
+    QVERIFY(d.mkpath(QStringLiteral("devices/usb1/1-2/1-2:1.0/ttyUSB0")));
+    QVERIFY(d.mkpath(QStringLiteral("devices/platform/serial8250")));
+    QVERIFY(d.mkpath(QStringLiteral("devices/pci0000:00/0000:00:1c.0")));
+    QFile vid(d.filePath(QStringLiteral("devices/usb1/1-2/idVendor")));
+    QVERIFY(vid.open(QIODevice::WriteOnly));
+    vid.write("1a86\n");
+    vid.close();
+    QVERIFY(d.mkpath(QStringLiteral("class/tty/ttyX")));
+    const QString link = d.filePath(QStringLiteral("class/tty/ttyX/device"));
+    if (!urzadzenie.isEmpty()) {
+        QVERIFY(QFile::link(QStringLiteral("../../../devices/") + urzadzenie, link));
+    }
+    QCOMPARE(UrzadzenieUSB(link), usb);
+}

@@ -59,10 +59,11 @@ int Porty(TKontekst& c) {
         if (c.z.json) {
             lista.append(QJsonObject{{"index", p.indeks},
                                      {"device", p.urzadzenie},
+                                     {"probed", p.sondowany},
                                      {"reason", p.powod.isEmpty() ? QJsonValue() : QJsonValue(p.powod)}});
         } else {
-            c.out << p.indeks << '\t' << p.urzadzenie << (p.powod.isEmpty() ? QString() : '\t' + p.powod)
-                  << '\n';
+            c.out << p.indeks << '\t' << p.urzadzenie << '\t' << (p.sondowany ? "probed" : "not-probed")
+                  << (p.powod.isEmpty() ? QString() : '\t' + p.powod) << '\n';
         }
     }
     if (c.z.json) {
@@ -335,9 +336,11 @@ int Paruj(TKontekst& c) {
 
 QList<TWierszPortu> ListaPortow() {
     QList<TWierszPortu> wiersze;
-    for (const QString& nazwa : PodajNazwyPortow()) {
-        const int indeks = IndeksPortu(nazwa);
-        wiersze.append({indeks, NazwaPortu(indeks), OpisPowoduPortu(SprawdzPort(indeks), NazwaPortu(indeks))});
+    for (const TOpisPortu& opis : PodajOpisyPortow()) {
+        const int indeks = IndeksPortu(opis.nazwa);
+        const QString powod =
+            opis.sondowany ? OpisPowoduPortu(SprawdzPort(indeks), NazwaPortu(indeks)) : QString();
+        wiersze.append({indeks, NazwaPortu(indeks), opis.sondowany, powod});
     }
     return wiersze;
 }

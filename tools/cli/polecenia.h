@@ -16,9 +16,11 @@ inline constexpr int WYJSCIE_UZYCIE = 2;
 int Wykonaj(const TZlecenie& z, TFkomunikacja& k, QTextStream& wyjscie, QTextStream& bledy);
 
 // One serial port as `ports` lists it; the reason column stays empty until a port is known to be unusable.
+// Only ports the scan probes are opened for that check.
 struct TWierszPortu {
     int indeks = -1;
     QString urzadzenie;
+    bool sondowany = false;
     QString powod;
 };
 QList<TWierszPortu> ListaPortow();

@@ -30,8 +30,11 @@ const TPomoc& Pomoc() {
             {QStringLiteral("ports"),
              {},
              QStringLiteral(
-                 "list the serial ports the system offers, with their index; a reason column follows "
-                 "where a port is known to be unusable"),
+                 "list the serial ports the system offers, with their index and whether the USB scan "
+                 "probes them (\"probed\": attached through USB or named in VELTRA_PORTS; the others, such "
+                 "as "
+                 "on-board ports, are \"not-probed\" and never opened); a reason column follows where a "
+                 "probed port is known to be unusable"),
              {}},
             {QStringLiteral("discover"),
              {},
