@@ -41,6 +41,19 @@ qint64 ZapiszCalaRamke(QSerialPort& port, const QByteArray& ramka, int limitMs) 
     return ramka.size() - port.bytesToWrite();
 }
 
+// The open port as the direction-by-hand sequence sees it.
+class TLiniaPortu final : public TLiniaRS485 {
+  public:
+    TLiniaPortu(QSerialPort& port, int limitMs) : port_(port), limitMs_(limitMs) {}
+    bool UstawRTS(bool wysoki) override { return port_.setRequestToSend(wysoki); }
+    qint64 Zapisz(const QByteArray& dane) override { return ZapiszCalaRamke(port_, dane, limitMs_); }
+    bool CzekajNaNadanie() override { return ::CzekajNaNadanie(port_.handle()); }
+
+  private:
+    QSerialPort& port_;
+    int limitMs_;
+};
+
 // The byte-by-byte path of systems without driver-side RTS toggling.
 qint64 ZapiszZnakami(QSerialPort& port, const QByteArray& ramka, int ileSleep, int limitMs) {
     TFkomunikacja::Czekaj(ileSleep);
@@ -181,14 +194,21 @@ int32_t TFkomunikacja::WymienRamkeSzeregowo(const QByteArray& ramka, int dlugosc
             return KOD_BLAD_OTWARCIA;
         }
         port.setDataTerminalReady(false);
-        const TKierunekRS485 kierunek(static_cast<int>(port.handle()));
+        const TKierunekRS485 kierunek(port.handle());
+        // Opening raised RTS; without the driver's RS-485 mode it must stay low except while sending.
+        const bool kierunekRecznie = szablon.RtsPrzelaczany && !kierunek.wlaczony();
+        if (kierunekRecznie) {
+            port.setRequestToSend(false);
+        }
         port.clear(QSerialPort::AllDirections);
 
         const int calkowityMs =
             szablon.ReadTotalTimeoutConstant + szablon.ReadTotalTimeoutMultiplier * dlugoscOdpowiedzi;
         const bool calaRamka = JestRodzinaNT() || TransmisjaNT.load();
-        const qint64 zapisane = calaRamka ? ZapiszCalaRamke(port, ramka, calkowityMs)
-                                          : ZapiszZnakami(port, ramka, IleSleep, calkowityMs);
+        TLiniaPortu linia(port, calkowityMs);
+        const qint64 zapisane = !calaRamka        ? ZapiszZnakami(port, ramka, IleSleep, calkowityMs)
+                                : kierunekRecznie ? NadajZKierunkiem(linia, ramka)
+                                                  : ZapiszCalaRamke(port, ramka, calkowityMs);
         if (zapisane != ramka.size()) {
             return KOD_ZAPIS_NIEPELNY;
         }

@@ -1,12 +1,14 @@
 #include "rs485.h"
 
+#include <cerrno>
 #include <cstring>
 #include <linux/serial.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 
 static_assert(sizeof(serial_rs485) <= 64);
 
-TKierunekRS485::TKierunekRS485(int uchwyt) : uchwyt_(uchwyt) {
+TKierunekRS485::TKierunekRS485(TUchwytPortu uchwyt) : uchwyt_(uchwyt) {
     serial_rs485 stary{};
     if (uchwyt_ < 0 || ioctl(uchwyt_, TIOCGRS485, &stary) != 0) {
         return;
@@ -22,4 +24,12 @@ TKierunekRS485::~TKierunekRS485() {
     if (zmieniony_) {
         ioctl(uchwyt_, TIOCSRS485, poprzedni_);
     }
+}
+
+bool CzekajNaNadanie(TUchwytPortu uchwyt) {
+    int wynik = 0;
+    do {
+        wynik = ::tcdrain(uchwyt);
+    } while (wynik != 0 && errno == EINTR);
+    return wynik == 0;
 }

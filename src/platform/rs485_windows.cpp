@@ -1,6 +1,12 @@
 #include "rs485.h"
 
-// On Windows the port's DCB asks the driver for RTS toggling; the link sets it through the port library.
-TKierunekRS485::TKierunekRS485(int uchwyt) : uchwyt_(uchwyt) {}
+#include <windows.h>
+
+// The port library reaches no driver-side RTS toggling on Windows: the link switches RTS by hand.
+TKierunekRS485::TKierunekRS485(TUchwytPortu uchwyt) : uchwyt_(uchwyt) {}
 
 TKierunekRS485::~TKierunekRS485() = default;
+
+bool CzekajNaNadanie(TUchwytPortu uchwyt) {
+    return FlushFileBuffers(uchwyt) != 0;
+}
