@@ -167,7 +167,8 @@ void TestPowodPortu::powodySondy() {
 
     // The command-line companion names the port's trouble in the same words as the scan page.
     QProcess cli;
-    cli.start(QStringLiteral(CLI_EXE), {QStringLiteral("--json"), QStringLiteral("ports")});
+    QVERIFY2(qEnvironmentVariableIsSet("TEST_VELTRA_CLI"), "jako_nobody.sh names the companion to run");
+    cli.start(qEnvironmentVariable("TEST_VELTRA_CLI"), {QStringLiteral("--json"), QStringLiteral("ports")});
     QVERIFY(cli.waitForFinished(10000));
     QCOMPARE(cli.exitCode(), 0);
     const QJsonArray lista = QJsonDocument::fromJson(cli.readAllStandardOutput()).object()[QStringLiteral("ports")].toArray();
