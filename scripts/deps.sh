@@ -6,6 +6,7 @@ PAKIETY=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6svg6-dev libgl-dev
   fonts-open-sans
   iproute2 util-linux xvfb xauth
+  weston qt6-wayland
   desktop-file-utils help2man dpkg-dev file
 )
 brakuje=()

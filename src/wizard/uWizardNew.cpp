@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <QWindow>
 
 #include <utility>
 
@@ -112,7 +113,9 @@ QString TFWizardNew::AktualnaStrona() const {
 }
 
 void TFWizardNew::FormShow() {
-    if (const QScreen* ekran = screen()) {
+    // A Wayland client cannot place its window: there the compositor does.
+    const QScreen* ekran = screen();
+    if (ekran && !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         move(ekran->availableGeometry().center() - rect().center());
     }
     PokazStrone(QStringLiteral("START_PLUS"));
@@ -144,7 +147,9 @@ void TFWizardNew::paintEvent(QPaintEvent*) {
 }
 
 void TFWizardNew::mousePressEvent(QMouseEvent* e) {
-    FprzeciaganieOkna = e->button() == Qt::LeftButton && e->position().y() < Wyglad::WysokoscTytulu;
+    const bool naPasku = e->button() == Qt::LeftButton && e->position().y() < Wyglad::WysokoscTytulu;
+    // The window system's own move works on Wayland and X11; by hand only where it has none (offscreen).
+    FprzeciaganieOkna = naPasku && !(windowHandle() && windowHandle()->startSystemMove());
     if (FprzeciaganieOkna) {
         FpunktChwytu = e->globalPosition().toPoint() - pos();
     }
