@@ -7,7 +7,7 @@ PAKIETY=(
   fonts-open-sans
   iproute2 util-linux xvfb xauth
   weston qt6-wayland
-  desktop-file-utils help2man dpkg-dev file
+  desktop-file-utils help2man dpkg-dev file devscripts
 )
 brakuje=()
 for p in "${PAKIETY[@]}"; do

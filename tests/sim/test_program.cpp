@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 class TestProgram : public QObject {
     Q_OBJECT
 
@@ -112,6 +115,8 @@ class TestProgram : public QObject {
         QTest::newRow("unknown fault") << QStringList{"--udp", "--fault", "gremlins"};
         QTest::newRow("probability above 1") << QStringList{"--udp", "--random-faults", "1.5:3"};
         QTest::newRow("missing value") << QStringList{"--udp", "--delay"};
+        QTest::newRow("UDP on the machine's own network unasked") << QStringList{"--udp", "--serial", "5"};
+        QTest::newRow("UDP port on the machine's own network unasked") << QStringList{"--udp-port", "9000"};
     }
 
     void badOptionsRefused() {
@@ -122,6 +127,66 @@ class TestProgram : public QObject {
         QCOMPARE(p.exitCode(), 2);
         QVERIFY(p.readAllStandardOutput().isEmpty()); // never a READY line
         QVERIFY(p.readAllStandardError().contains("usage"));
+    }
+
+    void foreignPathsRefused_data() {
+        QTest::addColumn<QString>("rodzaj");
+        QTest::newRow("regular file") << "file";
+        QTest::newRow("device node") << "device";
+        QTest::newRow("another program's link") << "link";
+    }
+
+    // --pty /dev/ttyACM0 as root once replaced the device node: what is not our link stays as it was.
+    void foreignPathsRefused() {
+        QFETCH(QString, rodzaj);
+        const QString sciezka = katalog.filePath(QStringLiteral("obce-") + rodzaj);
+        const QString cel = katalog.filePath(QStringLiteral("cel"));
+        QFile plik(rodzaj == QLatin1String("link") ? cel : sciezka);
+        if (rodzaj == QLatin1String("device")) {
+            // The numbers of /dev/null: a character device that nothing here can harm.
+            if (::mknod(QFile::encodeName(sciezka).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+                QSKIP("making a device node needs root");
+            }
+        } else {
+            QVERIFY(plik.open(QIODevice::WriteOnly));
+            plik.write("keep me\n");
+            plik.close();
+            if (rodzaj == QLatin1String("link")) {
+                QVERIFY(QFile::link(cel, sciezka));
+            }
+        }
+        struct stat przed {};
+        QCOMPARE(::lstat(QFile::encodeName(sciezka).constData(), &przed), 0);
+
+        QProcess p;
+        QVERIFY(Uruchom(p, {"--pty", sciezka}).isEmpty());
+        QVERIFY(p.state() == QProcess::NotRunning || p.waitForFinished(5000));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(p.readAllStandardError().contains("refusing to replace " + QFile::encodeName(sciezka)));
+
+        struct stat po {};
+        QCOMPARE(::lstat(QFile::encodeName(sciezka).constData(), &po), 0);
+        QCOMPARE(po.st_ino, przed.st_ino);
+        QCOMPARE(po.st_mode, przed.st_mode);
+        QCOMPARE(po.st_rdev, przed.st_rdev);
+        if (rodzaj != QLatin1String("device")) {
+            QVERIFY(plik.open(QIODevice::ReadOnly));
+            QCOMPARE(plik.readAll(), QByteArray("keep me\n"));
+        }
+    }
+
+    // A link to a pseudo-terminal that a killed run left behind is taken over.
+    void staleLinkReplaced() {
+        const QString sciezka = katalog.filePath(QStringLiteral("stary"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/pts/999999"), sciezka));
+        QProcess p;
+        QCOMPARE(Uruchom(p, {"--pty", sciezka}), QStringLiteral("READY pty=%1").arg(sciezka));
+        QVERIFY(QFileInfo(sciezka).symLinkTarget() != QStringLiteral("/dev/pts/999999"));
+        QVERIFY(QFileInfo::exists(sciezka));
+        p.terminate();
+        QVERIFY(p.waitForFinished(5000));
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(!QFileInfo(sciezka).isSymLink());
     }
 };
 

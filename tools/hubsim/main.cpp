@@ -17,7 +17,8 @@ namespace {
 const char* const kUsage = R"(usage: hubsim [options]
   --pty PATH              serve the hub on a pseudo-terminal linked at PATH (repeatable)
   --silent-pty PATH       a pseudo-terminal that reads and never answers (repeatable)
-  --udp                   serve the hub on UDP 0.0.0.0:9966
+  --udp                   serve the hub on UDP 0.0.0.0:9966 inside --netns, or with --real-network
+  --real-network          let --udp serve the machine's own network (tests and demos use --netns)
   --udp-port N            UDP port (implies --udp)
   --udp-broadcast         reply by limited broadcast instead of unicast
   --netns NAME            run the UDP endpoint inside network namespace NAME
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     hubsim::Hub hub;
     std::vector<std::string> ptys, silentPtys;
     bool udp = false;
+    bool realNetwork = false;
     hubsim::UdpOptions udpOptions;
     std::string logPath;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -123,6 +125,8 @@ int main(int argc, char** argv) {
         } else if (o == "--udp-port") {
             udpOptions.port = static_cast<uint16_t>(number(value(), 1, 65535));
             udp = true;
+        } else if (o == "--real-network") {
+            realNetwork = true;
         } else if (o == "--udp-broadcast") {
             udpOptions.replyBroadcast = true;
         } else if (o == "--netns") {
@@ -211,6 +215,10 @@ int main(int argc, char** argv) {
     }
     if (ptys.empty() && silentPtys.empty() && !udp) {
         usageError("nothing to serve: give --pty, --silent-pty or --udp");
+    }
+    if (udp && udpOptions.netns.empty() && !realNetwork) {
+        usageError("--udp would answer on the machine's own network: give --netns NAME, or --real-network "
+                   "to mean it");
     }
 
     // Every thread inherits this mask, so the signals reach sigwait below and nothing else.

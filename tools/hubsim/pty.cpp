@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -51,9 +52,36 @@ bool pause(int stopFd, std::chrono::milliseconds ms) {
     return ::poll(&p, 1, static_cast<int>(ms.count())) == 0;
 }
 
+// Where the link `path` points; empty when it is no symbolic link.
+std::string linkTarget(const std::string& path) {
+    char target[4096];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+    return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
+}
+
+// Frees `path` for our link. Only a link to a pseudo-terminal, as a stopped simulator leaves it, is
+// ours to replace; a device node, a file or anyone else's link is refused.
+void claimLinkPath(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) {
+            return;
+        }
+        throw sysError("cannot check " + path);
+    }
+    if (!S_ISLNK(st.st_mode) || linkTarget(path).rfind("/dev/pts/", 0) != 0) {
+        throw std::runtime_error("refusing to replace " + path +
+                                 ": it is not a link to a pseudo-terminal; give a path that does not exist");
+    }
+    if (::unlink(path.c_str()) != 0) {
+        throw sysError("cannot remove the old link " + path);
+    }
+}
+
 } // namespace
 
 PtyEndpoint::PtyEndpoint(Hub* hub, std::string linkPath) : hub_(hub), link_(std::move(linkPath)) {
+    claimLinkPath(link_);
     termios raw{};
     cfmakeraw(&raw);
     char name[256] = {};
@@ -70,7 +98,6 @@ PtyEndpoint::PtyEndpoint(Hub* hub, std::string linkPath) : hub_(hub), link_(std:
         ::close(slaveKeep_);
         throw e;
     }
-    ::unlink(link_.c_str());
     if (::symlink(slave_.c_str(), link_.c_str()) != 0) {
         const auto e = sysError("symlink " + link_);
         for (int fd : {master_, slaveKeep_, stop_[0], stop_[1]}) {
@@ -85,7 +112,9 @@ PtyEndpoint::~PtyEndpoint() {
     const char bye = 1;
     (void)!::write(stop_[1], &bye, 1);
     thread_.join();
-    ::unlink(link_.c_str());
+    if (linkTarget(link_) == slave_) {
+        ::unlink(link_.c_str());
+    }
     for (int fd : {master_, slaveKeep_, stop_[0], stop_[1]}) {
         ::close(fd);
     }
