@@ -1,16 +1,35 @@
 #include "porty.h"
 
 #include <QSerialPortInfo>
-#include <QSettings>
 
-// The registry key that lists the machine's COM ports, read-only.
+#include <windows.h>
+
+// The registry key that lists the machine's COM ports, read-only. Its value names ("\\Device\\Serial0")
+// hold backslashes, which QSettings takes for key separators, hence the registry API.
 QStringList PodajNazwyPortow() {
-    QSettings klucz(QStringLiteral("HKEY_LOCAL_MACHINE\\HARDWARE\\DEVICEMAP\\SERIALCOMM"),
-                    QSettings::NativeFormat);
     QStringList nazwy;
-    for (const auto& wartosc : klucz.childKeys()) {
-        nazwy.append(klucz.value(wartosc).toString());
+    HKEY klucz = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_QUERY_VALUE, &klucz) !=
+        ERROR_SUCCESS) {
+        return nazwy;
     }
+    for (DWORD i = 0;; ++i) {
+        wchar_t nazwa[256];
+        DWORD dlugoscNazwy = 256;
+        wchar_t dane[64];
+        DWORD dlugoscDanych = sizeof dane;
+        DWORD typ = 0;
+        const LONG wynik = RegEnumValueW(klucz, i, nazwa, &dlugoscNazwy, nullptr, &typ, reinterpret_cast<BYTE*>(dane),
+                                         &dlugoscDanych);
+        if (wynik == ERROR_NO_MORE_ITEMS) {
+            break;
+        }
+        if (wynik == ERROR_SUCCESS && typ == REG_SZ) {
+            nazwy.append(QString::fromWCharArray(dane, static_cast<int>(dlugoscDanych / sizeof(wchar_t)))
+                             .remove(QChar(0)));
+        }
+    }
+    RegCloseKey(klucz);
     return nazwy;
 }
 
