@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the wizard against a simulated hub on a pseudo-terminal.
 # The hub answers after two silent ports, has five sensors and two more that join a pairing search.
-# Without a display the wizard runs on a virtual one (Xvfb).
+# Without a display it says so, walks the simulated hub through the main pages by itself and saves a
+# picture of each page into a folder whose path it prints.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build-demo -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRA_TESTS=OFF >/dev/null
-cmake --build build-demo -j"$(nproc)" --target veltraConfigTool hubsim
+cmake --build build-demo -j"$(nproc)" --target veltraConfigTool hubsim_program veltra_przejdz_strony
 
 KATALOG=$(mktemp -d)
 trap 'kill "$SIM" 2>/dev/null || true; wait "$SIM" 2>/dev/null || true; rm -rf "$KATALOG"' EXIT
@@ -24,5 +25,9 @@ export VELTRA_PORTS="$KATALOG/port0:$KATALOG/port1:$KATALOG/hub"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   build-demo/src/app/veltraConfigTool
 else
-  xvfb-run -a -s "-screen 0 1280x800x24" build-demo/src/app/veltraConfigTool
+  STRONY=$(mktemp -d "${TMPDIR:-/tmp}/veltra-demo.XXXXXX")
+  echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): the wizard walks the simulated hub"
+  echo "through its main pages by itself and saves a picture of each page in $STRONY"
+  QT_QPA_PLATFORM=offscreen build-demo/src/wizard/veltra_przejdz_strony "$STRONY"
+  echo "Pictures of the pages: $STRONY"
 fi
