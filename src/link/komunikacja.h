@@ -16,6 +16,9 @@ enum class TPowodPortu { Brak, BrakUprawnien, Zajety, Zniknal, Inny };
 // Timeout policy of a retry wrapper: the link's constant, that constant capped, or a fixed value.
 enum class TPolitykaCzasu { Lacze, Ograniczona, Stala };
 
+// A write is not sent again once the hub answered it with something that is not its answer.
+enum class TRodzajPolecenia { Odczyt, Zapis };
+
 // Serial template settings that every exchange copies. Never opened itself.
 struct TSzablonPortu {
     std::atomic<int32_t> ReadTotalTimeoutMultiplier{0};
@@ -33,7 +36,7 @@ struct TSzablonPortu {
 // The device link: frames to and from one hub over a serial port or inside UDP datagrams.
 // Blocking and thread-agnostic; every shared setting is atomic or guarded.
 class TFkomunikacja {
-public:
+  public:
     TFkomunikacja();
     TFkomunikacja(const TFkomunikacja&) = delete;
     TFkomunikacja& operator=(const TFkomunikacja&) = delete;
@@ -88,7 +91,8 @@ public:
                                const TParamTrans& trans, bool drugikanal = false);
     int32_t UsunCzujnikZCentraliRadioSentaro(int32_t nr_w_centr, uint8_t adres, const TParamTrans& trans);
     int32_t UruchomPonownieVELTRA(uint8_t adres, const TParamTrans& trans);
-    int32_t OdczytajStatusLANVeltra(int32_t& status, int32_t& typSMS, uint8_t adres, const TParamTrans& trans);
+    int32_t OdczytajStatusLANVeltra(int32_t& status, int32_t& typSMS, uint8_t adres,
+                                    const TParamTrans& trans);
     int32_t UstawWyszukiwanieVEltra(uint8_t adres, const TParamTrans& trans);
     int32_t TrybSzukaniaVELTRA(int32_t tryb, uint8_t adres, const TParamTrans& trans);
     int32_t KoniecWyszukiwanieVEltra(uint8_t adres, const TParamTrans& trans);
@@ -107,7 +111,8 @@ public:
     int32_t OdczytajPamiecRadioSentaroPonow(QByteArray& data, uint8_t adres, const TParamTrans& trans);
     int32_t odczytRadioSentaroPonow(QByteArray& r, TDanePAVO& dane, uint8_t adres, int32_t nr_w_centrali,
                                     const TParamTrans& trans, bool drugikanal = false);
-    int32_t UsunCzujnikZCentraliRadioSentaroPonow(int32_t nr_w_centr, uint8_t adres, const TParamTrans& trans);
+    int32_t UsunCzujnikZCentraliRadioSentaroPonow(int32_t nr_w_centr, uint8_t adres,
+                                                  const TParamTrans& trans);
     int32_t UruchomPonownieVELTRAPonow(uint8_t adres, const TParamTrans& trans);
     int32_t OdczytajStatusLANVeltraPonow(int32_t& status, int32_t& typSMS, uint8_t adres,
                                          const TParamTrans& trans);
@@ -118,8 +123,11 @@ public:
     int32_t ZapiszETHVEltraPonow(const eth_config_t& dane, uint8_t adres, const TParamTrans& trans);
 
     // Sets the template's read constant by `polityka`, then calls `polecenie` up to `proby` times,
-    // pausing `pauzaMs` after every failed attempt. Returns the last attempt's code.
-    template <class F> int32_t Ponow(TPolitykaCzasu polityka, int proby, int pauzaMs, F&& polecenie) {
+    // pausing `pauzaMs` after every failed attempt; a write stops after a reply of another function,
+    // register or date. Returns the last attempt's code.
+    template <class F>
+    int32_t Ponow(TPolitykaCzasu polityka, int proby, int pauzaMs, F&& polecenie,
+                  TRodzajPolecenia rodzaj = TRodzajPolecenia::Odczyt) {
         UstawStalaOdczytu(polityka);
         int32_t wynik = KOD_BRAK_ODPOWIEDZI;
         for (int i = 0; i < proby; ++i) {
@@ -128,13 +136,16 @@ public:
                 return KOD_OK;
             }
             Czekaj(pauzaMs);
+            if (rodzaj == TRodzajPolecenia::Zapis && (wynik == KOD_ZLA_FUNKCJA || wynik == KOD_ZLA_DATA)) {
+                return wynik;
+            }
         }
         return wynik;
     }
 
     void UstawStalaOdczytu(TPolitykaCzasu polityka);
 
-private:
+  private:
     int32_t WymienRamkeSzeregowo(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,
                                  QByteArray& odpowiedz, TPowodPortu* powod);
     int32_t WymienRamkeUDP(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,

@@ -68,7 +68,7 @@ qint64 ZapiszZnakami(QSerialPort& port, const QByteArray& ramka, int ileSleep, i
 }
 
 // Reads up to `dlugosc` bytes: ends on the total deadline, or on a gap longer than `przerwaMs`
-// once the first byte has arrived.
+// once the first byte has arrived. A read error gives nothing: bytes before it are no reply either.
 QByteArray CzytajOdpowiedz(QSerialPort& port, int dlugosc, int calkowityMs, int przerwaMs) {
     QByteArray odpowiedz;
     QDeadlineTimer calosc(std::max(0, calkowityMs));
@@ -83,7 +83,7 @@ QByteArray CzytajOdpowiedz(QSerialPort& port, int dlugosc, int calkowityMs, int 
         }
         if (port.bytesAvailable() == 0 && !port.waitForReadyRead(static_cast<int>(czekaj))) {
             if (port.error() != QSerialPort::NoError && port.error() != QSerialPort::TimeoutError) {
-                break;
+                return {};
             }
             continue;
         }

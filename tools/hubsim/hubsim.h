@@ -54,9 +54,12 @@ enum class Fault {
     SwappedCrc,      // the two CRC bytes exchanged
     WrongAddress,    // address byte + 1, CRC repaired
     WrongFunction,   // function byte changed, CRC repaired
+    WrongRegister,   // register byte changed, CRC repaired
+    WrongData,       // first data byte changed (a clock echo of another date), CRC repaired
     ShortReply,      // the last 3 bytes are not sent
     Delay,           // the reply is sent after delayFaultMs()
     Stall,           // serial line: half the reply, a pause of delayFaultMs(), then the rest
+    Hangup,          // serial line: half the reply, then the line drops (the terminal hangs up for good)
     ForeignIdentity, // UDP: the envelope carries serial + 1 (serial line: no effect)
     OversizedLength, // length field 1500, frame padded to 1500 bytes; its CRC checks over all 1500
                      // bytes and also over the first 996 (what a 1000-byte datagram buffer holds)
@@ -78,6 +81,7 @@ struct Reply {
     uint32_t identity = 0;
     size_t stallAfter = 0; // bytes sent before the pause of a stalled reply; 0 = no stall
     std::chrono::milliseconds stall{0};
+    bool hangup = false; // serial line: drop the line after the first `stallAfter` bytes
 };
 
 // Broken-down hub clock, as the clock commands carry it (year is the full year).
