@@ -10,8 +10,8 @@
 
 namespace {
 
-[[noreturn]] void Zglos(const QUdpSocket& gniazdo) {
-    throw TBladGniazda(gniazdo.errorString().toStdString());
+[[noreturn]] void Zglos(const QUdpSocket& gniazdo, TRodzajBleduGniazda rodzaj, uint16_t port) {
+    throw TBladGniazda(rodzaj, port, gniazdo.errorString());
 }
 
 int IndeksInterfejsu(const QHostAddress& adres) {
@@ -30,12 +30,17 @@ int IndeksInterfejsu(const QHostAddress& adres) {
 void OtworzGniazdoUDP(QUdpSocket& gniazdo, uint16_t port) {
     // A broadcast on the local network cannot go through a proxy, and asking for one starts a lookup.
     gniazdo.setProxy(QNetworkProxy::NoProxy);
-    if (!gniazdo.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
-        Zglos(gniazdo);
+    // Not shared: a second program on the port would take some of the replies meant for this one.
+    if (!gniazdo.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::DontShareAddress)) {
+        Zglos(gniazdo,
+              gniazdo.error() == QAbstractSocket::AddressInUseError ? TRodzajBleduGniazda::PortZajety
+                                                                    : TRodzajBleduGniazda::Otwarcie,
+              port);
     }
 }
 
-void WyslijRozgloszenie(QUdpSocket& gniazdo, const QByteArray& dane, uint16_t port, const QString& adresLokalny) {
+void WyslijRozgloszenie(QUdpSocket& gniazdo, const QByteArray& dane, uint16_t port,
+                        const QString& adresLokalny) {
     QNetworkDatagram wychodzacy(dane, QHostAddress::Broadcast, port);
     const QHostAddress lokalny(adresLokalny.trimmed());
     if (!lokalny.isNull()) {
@@ -43,11 +48,14 @@ void WyslijRozgloszenie(QUdpSocket& gniazdo, const QByteArray& dane, uint16_t po
         wychodzacy.setSender(lokalny);
     }
     if (gniazdo.writeDatagram(wychodzacy) < 0) {
-        Zglos(gniazdo);
+        Zglos(gniazdo, TRodzajBleduGniazda::Wysylanie, port);
     }
 }
 
 QByteArray OdbierzDatagram(QUdpSocket& gniazdo, int limitMs, int rozmiar, QString* nadawca) {
+    if (nadawca) {
+        nadawca->clear();
+    }
     QDeadlineTimer termin(std::max(0, limitMs));
     while (!gniazdo.hasPendingDatagrams()) {
         if (termin.hasExpired()) {
@@ -56,7 +64,7 @@ QByteArray OdbierzDatagram(QUdpSocket& gniazdo, int limitMs, int rozmiar, QStrin
         if (!gniazdo.waitForReadyRead(static_cast<int>(std::max<qint64>(1, termin.remainingTime()))) &&
             gniazdo.error() != QAbstractSocket::SocketTimeoutError &&
             gniazdo.error() != QAbstractSocket::UnknownSocketError) {
-            Zglos(gniazdo);
+            Zglos(gniazdo, TRodzajBleduGniazda::Odbior, gniazdo.localPort());
         }
     }
     const QNetworkDatagram d = gniazdo.receiveDatagram(rozmiar);

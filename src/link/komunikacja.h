@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 
 // Why a serial exchange could not use its port; filled by WymienRamke when asked for.
@@ -64,6 +65,13 @@ class TFkomunikacja {
     QString UDPInterface() const;
     void UstawUDPInterface(const QString& adres);
 
+    // Where discovery heard each hub. A LAN exchange takes datagrams only from the one address its
+    // serial number answered from; with none, or with two claiming it, nothing is sent.
+    QStringList AdresyCentrali(uint32_t nrSeryjny) const;
+    // Adds an address that answered as `nrSeryjny` (discovery, or an address the operator gave).
+    void DodajAdresCentrali(uint32_t nrSeryjny, const QString& adres);
+    void ZapomnijAdresyCentral();
+
     // Copies ReadTotalMultiplier, timeoutStand and ReadInterval into the template.
     void UstawParametry();
 
@@ -71,9 +79,11 @@ class TFkomunikacja {
     int32_t WymienRamke(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,
                         QByteArray& odpowiedz, TPowodPortu* powod = nullptr);
 
-    // One UDP request/reply through `adresLokalny` (any address when empty). Returns the reply frame,
-    // or an empty array when no acceptable reply came. Throws TBladGniazda on a socket error.
-    QByteArray WyslijUDP(uint32_t nrSeryjny, const QByteArray& ramka, const QString& adresLokalny);
+    // One UDP request/reply through `adresLokalny` (any address when empty), waiting for the hub at
+    // `adresCentrali` (see OcenDatagram). Returns the reply frame, or an empty array when no acceptable
+    // reply came. Throws TBladGniazda on a socket error.
+    QByteArray WyslijUDP(uint32_t nrSeryjny, const QByteArray& ramka, int dlugoscOdpowiedzi,
+                         const QString& adresLokalny, const QString& adresCentrali);
 
     // The PC's IPv4 addresses of up, broadcast-capable, non-loopback interfaces, in the stack's order.
     void PodajAdresyLokalne(QStringList& lista) const;
@@ -154,4 +164,5 @@ class TFkomunikacja {
     // Not a QMutex: ThreadSanitizer cannot see one that is contended.
     mutable std::mutex mutexUDP_;
     QString UDPInterface_;
+    std::map<uint32_t, QStringList> adresyCentral_;
 };

@@ -1,8 +1,10 @@
+#include "bladgniazda.h"
 #include "dekodery.h"
 #include "gniazdo_udp.h"
-#include "koperta.h"
 #include "komunikacja.h"
+#include "koperta.h"
 
+#include <QPair>
 #include <QUdpSocket>
 #include <algorithm>
 
@@ -31,8 +33,11 @@ TDatagram OdbierzObcy(QUdpSocket& gniazdo, const QByteArray& wyslany, int limitM
     return d;
 }
 
+// A hub's serial number and the address it answered from.
+using TAdresy = QList<QPair<uint32_t, QString>>;
+
 // Asks every hub behind one local address; the list holds four lines per hub that answered.
-void SzukajPrzez(TFkomunikacja& k, const QString& kandydat, QStringList& lista) {
+void SzukajPrzez(TFkomunikacja& k, const QString& kandydat, QStringList& lista, TAdresy& adresy) {
     const uint16_t port = k.PortUDP.load();
     const int limitMs = k.CzasOdkrywaniaMs.load();
     const QByteArray wyslany = DatagramOdkrywania();
@@ -50,6 +55,7 @@ void SzukajPrzez(TFkomunikacja& k, const QString& kandydat, QStringList& lista) 
         if (DekodujOdkrycie(d.bajty, hub)) {
             lista << QString::number(hub.nrSeryjny) << QString::number(hub.wersja)
                   << NazwaModelu(hub.rodzaj, hub.wariant) << d.nadawca;
+            adresy.append({hub.nrSeryjny, d.nadawca});
             k.UstawUDPInterface(kandydat);
         }
     }
@@ -59,16 +65,40 @@ void SzukajPrzez(TFkomunikacja& k, const QString& kandydat, QStringList& lista) 
 
 void TFkomunikacja::SzukajUDPVeltra2(QStringList& lista) {
     lista.clear();
+    TAdresy adresy;
+    // Exchanges trust only what this discovery heard, whatever its outcome.
+    struct Zapamietaj {
+        TFkomunikacja& k;
+        const TAdresy& adresy;
+        ~Zapamietaj() {
+            k.ZapomnijAdresyCentral();
+            for (const auto& [nr, adres] : adresy) {
+                k.DodajAdresCentrali(nr, adres);
+            }
+        }
+    } zapamietaj{*this, adresy};
+
     QStringList kandydaci;
     const QString ostatni = UDPInterface();
     if (!ostatni.isEmpty()) {
-        kandydaci << ostatni;
-    } else {
-        PodajAdresyLokalne(kandydaci);
+        try {
+            SzukajPrzez(*this, ostatni.trimmed(), lista, adresy);
+            return;
+        } catch (const TBladGniazda& e) {
+            if (e.rodzaj() != TRodzajBleduGniazda::Wysylanie) {
+                throw;
+            }
+            // The PC's address changed since it worked: its current addresses are asked instead.
+            UstawUDPInterface(QString());
+            lista.clear();
+            adresy.clear();
+        }
     }
+    PodajAdresyLokalne(kandydaci);
     for (const QString& kandydat : kandydaci) {
         lista.clear();
-        SzukajPrzez(*this, kandydat.trimmed(), lista);
+        adresy.clear();
+        SzukajPrzez(*this, kandydat.trimmed(), lista, adresy);
         if (!lista.isEmpty()) {
             return;
         }

@@ -129,6 +129,7 @@ void TestKomendy::init() {
         hubsim::UdpOptions opcje;
         opcje.netns = netnsCentrali.toStdString();
         udp = std::make_unique<hubsim::UdpEndpoint>(*hub, opcje);
+        k->DodajAdresCentrali(NR_CENTRALI, qEnvironmentVariable("HUBSIM_HUB_IP"));
         trans.port = PORT_UDP;
         trans.predkosc = static_cast<int32_t>(NR_CENTRALI);
     } else {

@@ -1,5 +1,6 @@
 // LAN discovery inside a private network of two dead links and the hubs' (run-in-netns.sh with NETNS_DEAD=2):
-// three candidate addresses, hubs only behind the third. Real UDP sockets; the hubs are the simulator or a scripted sender.
+// three candidate addresses, hubs only behind the third. Real UDP sockets; the hubs are the simulator or a
+// scripted sender.
 
 #include "hubsim.h"
 
@@ -163,6 +164,7 @@ class TestOdkrywanie : public QObject {
         const qint64 pierwsze = zegar.elapsed();
         QCOMPARE(lista, (QStringList{"12345", "258", "KLD-02-HD", adresCentrali}));
         QCOMPARE(k->UDPInterface(), adresPC);
+        QCOMPARE(k->AdresyCentrali(12345), QStringList{adresCentrali});
         QVERIFY2(pierwsze >= 3 * ODBIOR_MS, qPrintable(QString::number(pierwsze)));
         const auto log = hub.requests();
         QCOMPARE(log.size(), size_t(1));
@@ -238,14 +240,53 @@ class TestOdkrywanie : public QObject {
         QCOMPARE(k->UDPInterface(), adresPC);
     }
 
+    // Whether the other program shares the port or not, the discovery does not bind beside it.
+    void zajetyPortToBladGniazda_data() {
+        QTest::addColumn<bool>("wspoldzielony");
+        QTest::newRow("held exclusively") << false;
+        QTest::newRow("held with address sharing") << true;
+    }
+
     void zajetyPortToBladGniazda() {
+        QFETCH(bool, wspoldzielony);
         QUdpSocket inny;
         inny.setProxy(QNetworkProxy::NoProxy);
-        QVERIFY(inny.bind(QHostAddress::AnyIPv4, 9966, QAbstractSocket::DontShareAddress));
+        QVERIFY(inny.bind(QHostAddress::AnyIPv4, 9966,
+                          wspoldzielony ? QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint
+                                        : QAbstractSocket::DontShareAddress));
         k->UstawUDPInterface(adresPC);
         QStringList lista;
-        QVERIFY_THROWS_EXCEPTION(TBladGniazda, k->SzukajUDPVeltra2(lista));
+        try {
+            k->SzukajUDPVeltra2(lista);
+            QFAIL("no socket error");
+        } catch (const TBladGniazda& e) {
+            QCOMPARE(e.rodzaj(), TRodzajBleduGniazda::PortZajety);
+            QVERIFY2(
+                QString::fromStdString(e.what()).startsWith("Port UDP 9966 jest zajęty przez inny program."),
+                e.what());
+        }
         QVERIFY(!k->JESTKOMLAN.load());
+    }
+
+    // The remembered address is no longer the PC's (DHCP, another network): the current ones are asked.
+    void zapamietanyAdresZniknal() {
+        hubsim::Hub hub(12345, 0x03340102);
+        const auto punkt = Uruchom(hub);
+        k->UstawUDPInterface(QStringLiteral("10.213.77.1"));
+        QStringList lista;
+        k->SzukajUDPVeltra2(lista);
+        QCOMPARE(lista, (QStringList{"12345", "258", "KLD-02-HD", adresCentrali}));
+        QCOMPARE(k->UDPInterface(), adresPC);
+    }
+
+    // Every discovery replaces what the link knows: a hub that no longer answers is no longer trusted.
+    void odkrycieZastepujeAdresy() {
+        k->DodajAdresCentrali(4711, QStringLiteral("10.213.3.99"));
+        k->UstawUDPInterface(adresPC);
+        QStringList lista;
+        k->SzukajUDPVeltra2(lista);
+        QVERIFY(lista.isEmpty());
+        QVERIFY(k->AdresyCentrali(4711).isEmpty());
     }
 };
 

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+struct sockaddr_in;
+
 namespace hubsim {
 
 using Bytes = std::vector<uint8_t>;
@@ -252,6 +254,11 @@ struct UdpOptions {
     // Non-empty: the serving thread enters /var/run/netns/<netns> before it makes its socket, so the
     // hub lives in that namespace while the rest of the process stays where it was.
     std::string netns;
+    // false: the discovery request gets no answer (an impostor that hides from discovery).
+    bool answerDiscovery = true;
+    // A host that is no hub: every datagram is broadcast again unchanged, out of the interface it came
+    // in on; the hub is never asked (its log records what was reflected).
+    bool reflect = false;
 };
 
 // The hub on UDP: binds 0.0.0.0:port with address sharing and broadcast allowed. A datagram is a
@@ -271,6 +278,7 @@ class UdpEndpoint {
   private:
     void serve();
     void setup();
+    void sendBack(const Bytes& out, const ::sockaddr_in& from, int ifindex, bool broadcast);
 
     Hub& hub_;
     UdpOptions options_;
