@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -40,6 +42,7 @@ class TestPolaczenieLan : public QObject {
     void rejestratorNieDoWybrania_data();
     void rejestratorNieDoWybrania();
     void zajetyPortKomunikat();
+    void odbijajacyBezCentrali();
 
   private:
     std::unique_ptr<hubsim::UdpEndpoint> Uruchom(hubsim::Hub& hub);
@@ -70,6 +73,9 @@ void TestPolaczenieLan::initTestCase() {
         if (auto* box = qobject_cast<TMymessageDlg*>(QApplication::activeModalWidget())) {
             komunikaty << box->Label1->text();
             box->accept();
+        } else if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            komunikaty << m->text();
+            m->accept();
         }
     });
 }
@@ -291,6 +297,48 @@ void TestPolaczenieLan::zajetyPortKomunikat() {
     QTRY_VERIFY_WITH_TIMEOUT(w->TimerSzukajcentrali->isActive(), CZAS_MS);
     QCOMPARE(komunikaty.size(), 1);
     QCOMPARE(w->LabelStatusLAN->text(), QStringLiteral("brak połączenia!"));
+}
+
+// The hub was found, then it is gone and a host that sends every datagram back is on its network: a copy
+// of a write is byte-identical to the hub's echo, yet the writes fail and the operator is told.
+void TestPolaczenieLan::odbijajacyBezCentrali() {
+    if (nsObcego.empty()) {
+        QSKIP("needs the private network of tests/netns/run-in-netns.sh with NETNS_PEER=1");
+    }
+    std::unique_ptr<hubsim::Hub> hub = std::make_unique<hubsim::Hub>(1234, 0x03340102);
+    auto punkt = Uruchom(*hub);
+    Szukaj();
+    QTRY_COMPARE_WITH_TIMEOUT(w->btnDalejLAN->tag(), 1, CZAS_MS);
+    QTRY_VERIFY(!w->SzukaRejestratorow());
+    Kliknij(w->btnDalejLAN);
+    Kliknij(w->Imagesiec);
+    Kliknij(w->lbDalejFunkcje);
+    QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"), CZAS_MS);
+
+    punkt.reset();
+    hubsim::Hub lustro(1);
+    hubsim::UdpOptions o;
+    o.netns = nsObcego;
+    o.reflect = true;
+    hubsim::UdpEndpoint odbijajacy(lustro, o);
+    ZbierajKomunikaty();
+    Kliknij(w->Label165);
+    QTRY_COMPARE_WITH_TIMEOUT(komunikaty, QStringList{QStringLiteral("UWAGA! Brak komunkacji z centralką")},
+                              CZAS_MS);
+    QVERIFY(w->AktualnaStrona() != QStringLiteral("EKRANKONCOWY"));
+    QVERIFY(lustro.requestCount() > 0);
+
+    Kliknij(w->Label18);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    Kliknij(w->Imageczas);
+    Kliknij(w->lbDalejFunkcje);
+    QTRY_COMPARE(w->AktualnaStrona(), QStringLiteral("USTAWCZAS"));
+    komunikaty.clear();
+    const size_t przed = lustro.requestCount();
+    Kliknij(w->SpeedButton4);
+    QTRY_VERIFY_WITH_TIMEOUT(komunikaty.contains(QStringLiteral("Brak komunikacji z rejestratorem")),
+                             CZAS_MS);
+    QVERIFY(lustro.requestCount() > przed);
 }
 
 int main(int argc, char* argv[]) {
