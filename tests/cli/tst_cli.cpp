@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
+#include <array>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -412,6 +414,41 @@ class TestCli : public QObject {
         // Each got the discovery and nothing else.
         QCOMPARE(Zadania().size(), 1);
         QCOMPARE(oszust.requestCount(), size_t(1));
+    }
+
+    // A host that answers every request before the hub, with another record, and hides from discovery:
+    // `net --pan 5` reads the hub's record and writes it back with only the PAN changed.
+    void podszywajacySiePierwszy() {
+        const std::string ns = qEnvironmentVariable("HUBSIM_NS_HUB").toStdString();
+        const std::string nsObcego = qEnvironmentVariable("HUBSIM_NS_PEER").toStdString();
+        if (ns.empty() || nsObcego.empty()) {
+            QSKIP("needs the private network of tests/netns/run-in-netns.sh with NETNS_PEER=1");
+        }
+        std::array<uint8_t, 220> wlasny{}, obcy{};
+        for (size_t i = 0; i < wlasny.size(); ++i) {
+            wlasny[i] = static_cast<uint8_t>(i * 7 + 3);
+            obcy[i] = static_cast<uint8_t>(0xA0 + i);
+        }
+        hubsim::Hub hub(1234, 0x03340102, 1);
+        hub.setNetRecord(wlasny);
+        hub.setReplyDelay(std::chrono::milliseconds(30));
+        hubsim::UdpOptions o;
+        o.netns = ns;
+        hubsim::UdpEndpoint udpHuba(hub, o);
+        hubsim::Hub oszust(1234, 0x03340102, 1);
+        oszust.setNetRecord(obcy);
+        o.netns = nsObcego;
+        o.answerDiscovery = false;
+        hubsim::UdpEndpoint udpOszusta(oszust, o);
+
+        const TWynik w = Cli({"--json", "--timeout", "300", "--lan", "1234", "net", "--pan", "5"});
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        auto oczekiwany = wlasny;
+        oczekiwany[154] = 5;
+        QCOMPARE(hub.netRecord(), oczekiwany);
+        QCOMPARE(hub.netWrites().size(), size_t(1));
+        QCOMPARE(w.json()["ip"].toString(), QStringLiteral("3.10.17.24"));
+        QVERIFY(oszust.requestCount() >= 2);
     }
 
     // A host that re-broadcasts everything, and no hub at the address given: every write fails.
