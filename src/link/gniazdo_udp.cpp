@@ -44,7 +44,13 @@ void WyslijRozgloszenie(QUdpSocket& gniazdo, const QByteArray& dane, uint16_t po
     QNetworkDatagram wychodzacy(dane, QHostAddress::Broadcast, port);
     const QHostAddress lokalny(adresLokalny.trimmed());
     if (!lokalny.isNull()) {
-        wychodzacy.setInterfaceIndex(static_cast<uint>(IndeksInterfejsu(lokalny)));
+        const int indeks = IndeksInterfejsu(lokalny);
+        // The stack would refuse it too, but a refused send leaves the socket unfit to receive the others'.
+        if (indeks == 0) {
+            throw TBladGniazda(TRodzajBleduGniazda::Wysylanie, port,
+                               QStringLiteral("%1 is no address of this computer").arg(lokalny.toString()));
+        }
+        wychodzacy.setInterfaceIndex(static_cast<uint>(indeks));
         wychodzacy.setSender(lokalny);
     }
     if (gniazdo.writeDatagram(wychodzacy) < 0) {
@@ -52,7 +58,7 @@ void WyslijRozgloszenie(QUdpSocket& gniazdo, const QByteArray& dane, uint16_t po
     }
 }
 
-QByteArray OdbierzDatagram(QUdpSocket& gniazdo, int limitMs, int rozmiar, QString* nadawca) {
+QByteArray OdbierzDatagram(QUdpSocket& gniazdo, int limitMs, int rozmiar, QString* nadawca, int* interfejs) {
     if (nadawca) {
         nadawca->clear();
     }
@@ -61,13 +67,16 @@ QByteArray OdbierzDatagram(QUdpSocket& gniazdo, int limitMs, int rozmiar, QStrin
         if (termin.hasExpired()) {
             return {};
         }
+        // Qt closes the socket on a real error; error() alone may still hold an earlier send's failure.
         if (!gniazdo.waitForReadyRead(static_cast<int>(std::max<qint64>(1, termin.remainingTime()))) &&
-            gniazdo.error() != QAbstractSocket::SocketTimeoutError &&
-            gniazdo.error() != QAbstractSocket::UnknownSocketError) {
+            gniazdo.state() != QAbstractSocket::BoundState) {
             Zglos(gniazdo, TRodzajBleduGniazda::Odbior, gniazdo.localPort());
         }
     }
     const QNetworkDatagram d = gniazdo.receiveDatagram(rozmiar);
+    if (interfejs) {
+        *interfejs = static_cast<int>(d.interfaceIndex());
+    }
     if (nadawca) {
         bool ipv4 = false;
         const QHostAddress adres(d.senderAddress().toIPv4Address(&ipv4));

@@ -19,5 +19,7 @@ void WyslijRozgloszenie(QUdpSocket& gniazdo, const QByteArray& dane, uint16_t po
                         const QString& adresLokalny);
 
 // The next datagram, cut to `rozmiar` bytes; empty when none came within `limitMs`.
-// `nadawca`, when given, receives the sender's IPv4 address as text (empty when none came).
-QByteArray OdbierzDatagram(QUdpSocket& gniazdo, int limitMs, int rozmiar, QString* nadawca = nullptr);
+// `nadawca`, when given, receives the sender's IPv4 address as text (empty when none came);
+// `interfejs` the index of the interface it came in through (0 when unknown).
+QByteArray OdbierzDatagram(QUdpSocket& gniazdo, int limitMs, int rozmiar, QString* nadawca = nullptr,
+                           int* interfejs = nullptr);

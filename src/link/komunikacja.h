@@ -112,6 +112,9 @@ class TFkomunikacja {
     // LAN discovery: clears `lista`, then four lines per hub (serial, firmware, model, IP).
     // Throws TBladGniazda on a socket error.
     void SzukajUDPVeltra2(QStringList& lista);
+    // The same through the given local addresses, all asked at once; the first in order that got a hub
+    // gives the list and becomes UDPInterface.
+    void SzukajUDPVeltra2(QStringList& lista, const QStringList& kandydaci);
 
     // --- Retry wrappers: same arguments, the policy, attempts and pause of each command. ---
     int32_t OdczytajSoftSentaroPonow(uint32_t& data, uint32_t& nrseryjny, uint8_t adres,

@@ -8,7 +8,7 @@
 #           where tests put hosts that are not the hub: a reflector, an impostor
 # Interfaces are listed in the order they were made, which is the order the link tries them.
 # The namespace names and the PC-side addresses are passed on in HUBSIM_NS_HUB, HUBSIM_NS_DEAD,
-# HUBSIM_ADDR_DEAD, HUBSIM_ADDR_DEAD2 (with two dead links) and HUBSIM_ADDR_HUB; the hub's own address
+# HUBSIM_ADDR_DEAD, HUBSIM_ADDR_DEAD2 and HUBSIM_NS_DEAD2 (with two dead links) and HUBSIM_ADDR_HUB; the hub's own address
 # in HUBSIM_HUB_IP; the peer's in HUBSIM_NS_PEER and HUBSIM_PEER_IP.
 # Exits 77 (skipped) where namespaces cannot be made.
 set -u
@@ -85,7 +85,7 @@ while [ "$(ip -n "$pc" -o link show | grep -c 'state UP')" -lt "$siec_hub" ]; do
 done
 
 if [ "$martwe" -ge 2 ]; then
-    export HUBSIM_ADDR_DEAD2=10.213.2.1
+    export HUBSIM_ADDR_DEAD2=10.213.2.1 HUBSIM_NS_DEAD2="${tag}dead2"
 fi
 if [ -n "$peer" ]; then
     # The bridge forwards once it and its ports are up.
