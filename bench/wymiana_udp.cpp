@@ -138,6 +138,10 @@ int main(int argc, char* argv[]) {
 
     TFkomunikacja kom;
     kom.UDPTimeoutMs = 300;
+    kom.CzasOdkrywaniaMs = 300;
+    // As a discovery would have learnt it: the exchange takes replies from the hub's address only.
+    QStringList odkryte;
+    kom.SzukajUDPVeltra2(odkryte);
     TParamTrans t;
     t.port = PORT_UDP;
     t.predkosc = static_cast<int32_t>(NR_SERYJNY);

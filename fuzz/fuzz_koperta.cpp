@@ -18,7 +18,7 @@ void SprawdzRamke(const QByteArray& bufor, uint32_t zadany, const QByteArray& ra
     if (ramka.isEmpty()) {
         return;
     }
-    WYMAGAJ(zadany == WSZYSTKIE_CENTRALE || Slowo32LE(bufor, 0) == zadany);
+    WYMAGAJ(JestCelem(zadany) && Slowo32LE(bufor, 0) == zadany);
     WYMAGAJ(ramka.size() >= DLUGOSC_MIN_RAMKI && 4 + ramka.size() <= ROZMIAR_BUFORA_UDP);
     WYMAGAJ(ramka == bufor.mid(4, ramka.size()));
     WYMAGAJ(SlowoBE(ramka, 3) == ramka.size());
@@ -28,7 +28,7 @@ void SprawdzRamke(const QByteArray& bufor, uint32_t zadany, const QByteArray& ra
 } // namespace
 
 // Input: [mode][address][function][register][received datagram...]
-// Mode bit 0: ask every hub; bit 1: the hub asked for is not the one in the datagram.
+// Mode bit 0: ask every hub (never a target); bit 1: the hub asked for is not the one in the datagram.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dane, size_t ile) {
     if (ile < 4) {
         return 0;
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dane, size_t ile) {
     const QByteArray odpowiedz = ZbudujDatagram(wDatagramie, ramka);
     const QByteArray przyjeta = RamkaZBufora(DoBufora(odpowiedz), zadany);
     SprawdzRamke(DoBufora(odpowiedz), zadany, przyjeta);
-    const bool tenHub = zadany == WSZYSTKIE_CENTRALE || zadany == wDatagramie;
+    const bool tenHub = JestCelem(zadany) && zadany == wDatagramie;
     const bool miesciSie = odpowiedz.size() <= ROZMIAR_BUFORA_UDP;
     WYMAGAJ(przyjeta == ((tenHub && miesciSie) ? ramka : QByteArray()));
     return 0;

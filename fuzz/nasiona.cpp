@@ -152,6 +152,27 @@ void Koperty() {
                           ZbudujDatagram(12345, ZbudujRamke(1, FUNKCJA_SERWIS, 0x02, QByteArray(989, 'e'))));
 }
 
+void Wymiany() {
+    const QByteArray zadanie = ZbudujRamke(0x39, FUNKCJA_ODCZYT, 0x04);
+    const QByteArray odpowiedz = ZbudujRamke(0x39, FUNKCJA_ODCZYT, 0x04, Bajty({25, 6, 14, 12, 30, 5}));
+    const QByteArray zapis = ZbudujRamke(0x39, FUNKCJA_ZAPIS, 0x30, Bajty({0x12, 0x67}));
+    // From the hub and from another host, known and unknown hub address, every kind of serial asked.
+    for (int tryb = 0; tryb < 16; ++tryb) {
+        Zapisz("wymiana", Bajty({tryb, int(zadanie.size()), int(odpowiedz.size())}) + zadanie +
+                              ZbudujDatagram(12345, odpowiedz));
+    }
+    // A write's echo is byte-identical to the request; a reply to another register; a reply of another
+    // length.
+    Zapisz("wymiana",
+           Bajty({0, int(zapis.size()), int(zapis.size())}) + zapis + ZbudujDatagram(12345, zapis));
+    Zapisz("wymiana",
+           Bajty({1, int(zapis.size()), int(zapis.size())}) + zapis + ZbudujDatagram(12345, zapis));
+    Zapisz("wymiana",
+           Bajty({0, int(zadanie.size()), int(odpowiedz.size())}) + zadanie +
+               ZbudujDatagram(12345, ZbudujRamke(0x39, FUNKCJA_ODCZYT, 0x42, QByteArray(6, '\0'))));
+    Zapisz("wymiana", Bajty({0, int(zadanie.size()), 17}) + zadanie + ZbudujDatagram(12345, odpowiedz));
+}
+
 void Odkrywanie() {
     const QByteArray odp = ZbudujDatagram(
         12345, ZbudujRamke(1, FUNKCJA_SERWIS, 0xAB, QByteArray("Ok") + LE32(12345) + Bajty({2, 1, 0x34, 3})));
@@ -170,6 +191,7 @@ int main(int argc, char** argv) {
     }
     katalog = QString::fromLocal8Bit(argv[1]);
     Odpowiedzi();
+    Wymiany();
     Soft();
     Czas();
     Pamiec();

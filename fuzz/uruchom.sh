@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SEKUNDY=${1:-60}
 shift || true
-if (($#)); then CELE=("$@"); else CELE=(odpowiedz soft czas pamiec odczyt eth koperta odkrywanie); fi
+if (($#)); then CELE=("$@"); else CELE=(odpowiedz soft czas pamiec odczyt eth koperta odkrywanie wymiana); fi
 BUILD=${BUILD_DIR:-build-fuzz-clang}
 
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRA_TESTS=OFF -DVELTRA_FUZZ=ON >/dev/null

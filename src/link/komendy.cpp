@@ -18,10 +18,18 @@ QByteArray NumerBE(int32_t nr) {
     return d;
 }
 
-// One request and its reply; the reply is valid only on 0.
+// One request and its reply, the reply's function and register not yet checked.
+int32_t WymienSurowo(TFkomunikacja& k, const QByteArray& zadanie, int dlugosc, const TParamTrans& trans,
+                     QByteArray& odp, TPowodPortu* powod = nullptr) {
+    return k.WymienRamke(zadanie, dlugosc, trans, odp, powod);
+}
+
+// One request and the reply to it; the reply is valid only on 0.
 int32_t Wymien(TFkomunikacja& k, uint8_t adres, uint8_t funkcja, uint8_t rejestr, const QByteArray& dane,
-               int dlugosc, const TParamTrans& trans, QByteArray& odp, TPowodPortu* powod = nullptr) {
-    return k.WymienRamke(ZbudujRamke(adres, funkcja, rejestr, dane), dlugosc, trans, odp, powod);
+               int dlugosc, const TParamTrans& trans, QByteArray& odp) {
+    const QByteArray zadanie = ZbudujRamke(adres, funkcja, rejestr, dane);
+    const int32_t wynik = WymienSurowo(k, zadanie, dlugosc, trans, odp);
+    return wynik == KOD_OK ? SprawdzFunkcje(zadanie, odp) : wynik;
 }
 
 // Commands that decode nothing: a well-formed reply of the right length is the whole answer.
@@ -35,14 +43,16 @@ int32_t Soft(TFkomunikacja& k, uint32_t& data, uint32_t& nrseryjny, uint8_t adre
              int32_t typ, TPowodPortu* powod) {
     QByteArray odp;
     const uint8_t rejestr = typ == TYP_SOFT_ROZSZERZONY ? 0xAB : 0x00;
-    const int32_t wynik = Wymien(k, adres, FUNKCJA_SERWIS, rejestr, {}, DLUGOSC_ODP_SOFT, trans, odp, powod);
+    const QByteArray zadanie = ZbudujRamke(adres, FUNKCJA_SERWIS, rejestr);
+    const int32_t wynik = WymienSurowo(k, zadanie, DLUGOSC_ODP_SOFT, trans, odp, powod);
     if (wynik != KOD_OK) {
         return wynik;
     }
     if (!DekodujSoft(odp, data, nrseryjny)) {
         return KOD_ODPOWIEDZ_KROTKA;
     }
-    return Bajt(odp, 1) == FUNKCJA_SERWIS ? KOD_OK : KOD_ZLA_FUNKCJA;
+    // The outputs are written before the function check, as callers of the identity read expect.
+    return SprawdzFunkcje(zadanie, odp);
 }
 
 } // namespace
@@ -70,20 +80,25 @@ int32_t TFkomunikacja::OdczytajCzasCentralkiRadiowej(TDateTime& czas, uint8_t ad
 
 int32_t TFkomunikacja::ZapiszCzasCentralkiSentaro(TDateTime& czas, uint8_t adres, const TParamTrans& trans) {
     QByteArray odp;
-    const int32_t wynik =
-        Wymien(*this, adres, FUNKCJA_ZAPIS, 0x04, DaneCzasu(czas), DLUGOSC_ODP_CZAS, trans, odp);
+    const QByteArray wyslana = DaneCzasu(czas);
+    const int32_t wynik = Wymien(*this, adres, FUNKCJA_ZAPIS, 0x04, wyslana, DLUGOSC_ODP_CZAS, trans, odp);
     if (wynik != KOD_OK) {
         return wynik;
     }
     if (odp.size() < DLUGOSC_ODP_CZAS) {
         return KOD_ODPOWIEDZ_KROTKA;
     }
+    // Only an echo of the date sent shows that this write, and not another, was done.
+    if (odp.mid(DLUGOSC_NAGLOWKA, wyslana.size()) != wyslana) {
+        return KOD_ZLA_DATA;
+    }
     return DekodujCzas(odp, czas) ? KOD_OK : KOD_ZLA_DATA;
 }
 
 int32_t TFkomunikacja::OdczytajPamiecRadioSentaro(QByteArray& data, uint8_t adres, const TParamTrans& trans) {
     QByteArray odp;
-    const int32_t wynik = Wymien(*this, adres, FUNKCJA_ODCZYT, 0x31, {}, DLUGOSC_ODP_PAMIEC, trans, odp);
+    const QByteArray zadanie = ZbudujRamke(adres, FUNKCJA_ODCZYT, 0x31);
+    const int32_t wynik = WymienSurowo(*this, zadanie, DLUGOSC_ODP_PAMIEC, trans, odp);
     if (wynik != KOD_OK) {
         return wynik;
     }
@@ -91,7 +106,7 @@ int32_t TFkomunikacja::OdczytajPamiecRadioSentaro(QByteArray& data, uint8_t adre
         return KOD_ODPOWIEDZ_KROTKA;
     }
     data = odp;
-    return Bajt(odp, 1) == FUNKCJA_ODCZYT ? KOD_OK : KOD_ZLA_FUNKCJA;
+    return SprawdzFunkcje(zadanie, odp);
 }
 
 int32_t TFkomunikacja::odczytRadioSentaro(QByteArray& r, TDanePAVO& dane, uint8_t adres,
@@ -176,8 +191,9 @@ int32_t TFkomunikacja::OdczytajCzasCentralkiRadiowejPonow(TDateTime& czas, uint8
 
 int32_t TFkomunikacja::ZapiszCzasCentralkiSentaroPonow(TDateTime& czas, uint8_t adres,
                                                        const TParamTrans& trans) {
-    return Ponow(TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
-                 [&] { return ZapiszCzasCentralkiSentaro(czas, adres, trans); });
+    return Ponow(
+        TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
+        [&] { return ZapiszCzasCentralkiSentaro(czas, adres, trans); }, TRodzajPolecenia::Zapis);
 }
 
 int32_t TFkomunikacja::OdczytajPamiecRadioSentaroPonow(QByteArray& data, uint8_t adres,
@@ -199,13 +215,15 @@ int32_t TFkomunikacja::odczytRadioSentaroPonow(QByteArray& r, TDanePAVO& dane, u
 
 int32_t TFkomunikacja::UsunCzujnikZCentraliRadioSentaroPonow(int32_t nr_w_centr, uint8_t adres,
                                                              const TParamTrans& trans) {
-    return Ponow(TPolitykaCzasu::Lacze, PROBY_USUN, PAUZA_MS,
-                 [&] { return UsunCzujnikZCentraliRadioSentaro(nr_w_centr, adres, trans); });
+    return Ponow(
+        TPolitykaCzasu::Lacze, PROBY_USUN, PAUZA_MS,
+        [&] { return UsunCzujnikZCentraliRadioSentaro(nr_w_centr, adres, trans); }, TRodzajPolecenia::Zapis);
 }
 
 int32_t TFkomunikacja::UruchomPonownieVELTRAPonow(uint8_t adres, const TParamTrans& trans) {
-    return Ponow(TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
-                 [&] { return UruchomPonownieVELTRA(adres, trans); });
+    return Ponow(
+        TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS, [&] { return UruchomPonownieVELTRA(adres, trans); },
+        TRodzajPolecenia::Zapis);
 }
 
 int32_t TFkomunikacja::OdczytajStatusLANVeltraPonow(int32_t& status, int32_t& typSMS, uint8_t adres,
@@ -215,18 +233,21 @@ int32_t TFkomunikacja::OdczytajStatusLANVeltraPonow(int32_t& status, int32_t& ty
 }
 
 int32_t TFkomunikacja::UstawWyszukiwanieVEltraPonow(uint8_t adres, const TParamTrans& trans) {
-    return Ponow(TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
-                 [&] { return UstawWyszukiwanieVEltra(adres, trans); });
+    return Ponow(
+        TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS, [&] { return UstawWyszukiwanieVEltra(adres, trans); },
+        TRodzajPolecenia::Zapis);
 }
 
 int32_t TFkomunikacja::TrybSzukaniaVELTRAPonow(int32_t tryb, uint8_t adres, const TParamTrans& trans) {
-    return Ponow(TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
-                 [&] { return TrybSzukaniaVELTRA(tryb, adres, trans); });
+    return Ponow(
+        TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS, [&] { return TrybSzukaniaVELTRA(tryb, adres, trans); },
+        TRodzajPolecenia::Zapis);
 }
 
 int32_t TFkomunikacja::KoniecWyszukiwanieVEltraPonow(uint8_t adres, const TParamTrans& trans) {
-    return Ponow(TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
-                 [&] { return KoniecWyszukiwanieVEltra(adres, trans); });
+    return Ponow(
+        TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS, [&] { return KoniecWyszukiwanieVEltra(adres, trans); },
+        TRodzajPolecenia::Zapis);
 }
 
 int32_t TFkomunikacja::OdczytajETHVEltraPonow(eth_config_t& dane, uint8_t adres, const TParamTrans& trans) {
@@ -236,6 +257,7 @@ int32_t TFkomunikacja::OdczytajETHVEltraPonow(eth_config_t& dane, uint8_t adres,
 
 int32_t TFkomunikacja::ZapiszETHVEltraPonow(const eth_config_t& dane, uint8_t adres,
                                             const TParamTrans& trans) {
-    return Ponow(TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
-                 [&] { return ZapiszETHVEltra(dane, adres, trans); });
+    return Ponow(
+        TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS, [&] { return ZapiszETHVEltra(dane, adres, trans); },
+        TRodzajPolecenia::Zapis);
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 
 // Why a serial exchange could not use its port; filled by WymienRamke when asked for.
@@ -15,6 +16,9 @@ enum class TPowodPortu { Brak, BrakUprawnien, Zajety, Zniknal, Inny };
 
 // Timeout policy of a retry wrapper: the link's constant, that constant capped, or a fixed value.
 enum class TPolitykaCzasu { Lacze, Ograniczona, Stala };
+
+// A write is not sent again once the hub answered it with something that is not its answer.
+enum class TRodzajPolecenia { Odczyt, Zapis };
 
 // Serial template settings that every exchange copies. Never opened itself.
 struct TSzablonPortu {
@@ -33,7 +37,7 @@ struct TSzablonPortu {
 // The device link: frames to and from one hub over a serial port or inside UDP datagrams.
 // Blocking and thread-agnostic; every shared setting is atomic or guarded.
 class TFkomunikacja {
-public:
+  public:
     TFkomunikacja();
     TFkomunikacja(const TFkomunikacja&) = delete;
     TFkomunikacja& operator=(const TFkomunikacja&) = delete;
@@ -61,6 +65,13 @@ public:
     QString UDPInterface() const;
     void UstawUDPInterface(const QString& adres);
 
+    // Where discovery heard each hub. A LAN exchange takes datagrams only from the one address its
+    // serial number answered from; with none, or with two claiming it, nothing is sent.
+    QStringList AdresyCentrali(uint32_t nrSeryjny) const;
+    // Adds an address that answered as `nrSeryjny` (discovery, or an address the operator gave).
+    void DodajAdresCentrali(uint32_t nrSeryjny, const QString& adres);
+    void ZapomnijAdresyCentral();
+
     // Copies ReadTotalMultiplier, timeoutStand and ReadInterval into the template.
     void UstawParametry();
 
@@ -68,9 +79,11 @@ public:
     int32_t WymienRamke(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,
                         QByteArray& odpowiedz, TPowodPortu* powod = nullptr);
 
-    // One UDP request/reply through `adresLokalny` (any address when empty). Returns the reply frame,
-    // or an empty array when no acceptable reply came. Throws TBladGniazda on a socket error.
-    QByteArray WyslijUDP(uint32_t nrSeryjny, const QByteArray& ramka, const QString& adresLokalny);
+    // One UDP request/reply through `adresLokalny` (any address when empty), waiting for the hub at
+    // `adresCentrali` (see OcenDatagram). Returns the reply frame, or an empty array when no acceptable
+    // reply came. Throws TBladGniazda on a socket error.
+    QByteArray WyslijUDP(uint32_t nrSeryjny, const QByteArray& ramka, int dlugoscOdpowiedzi,
+                         const QString& adresLokalny, const QString& adresCentrali);
 
     // The PC's IPv4 addresses of up, broadcast-capable, non-loopback interfaces, in the stack's order.
     void PodajAdresyLokalne(QStringList& lista) const;
@@ -88,7 +101,8 @@ public:
                                const TParamTrans& trans, bool drugikanal = false);
     int32_t UsunCzujnikZCentraliRadioSentaro(int32_t nr_w_centr, uint8_t adres, const TParamTrans& trans);
     int32_t UruchomPonownieVELTRA(uint8_t adres, const TParamTrans& trans);
-    int32_t OdczytajStatusLANVeltra(int32_t& status, int32_t& typSMS, uint8_t adres, const TParamTrans& trans);
+    int32_t OdczytajStatusLANVeltra(int32_t& status, int32_t& typSMS, uint8_t adres,
+                                    const TParamTrans& trans);
     int32_t UstawWyszukiwanieVEltra(uint8_t adres, const TParamTrans& trans);
     int32_t TrybSzukaniaVELTRA(int32_t tryb, uint8_t adres, const TParamTrans& trans);
     int32_t KoniecWyszukiwanieVEltra(uint8_t adres, const TParamTrans& trans);
@@ -98,6 +112,9 @@ public:
     // LAN discovery: clears `lista`, then four lines per hub (serial, firmware, model, IP).
     // Throws TBladGniazda on a socket error.
     void SzukajUDPVeltra2(QStringList& lista);
+    // The same through the given local addresses, all asked at once; the first in order that got a hub
+    // gives the list and becomes UDPInterface.
+    void SzukajUDPVeltra2(QStringList& lista, const QStringList& kandydaci);
 
     // --- Retry wrappers: same arguments, the policy, attempts and pause of each command. ---
     int32_t OdczytajSoftSentaroPonow(uint32_t& data, uint32_t& nrseryjny, uint8_t adres,
@@ -107,7 +124,8 @@ public:
     int32_t OdczytajPamiecRadioSentaroPonow(QByteArray& data, uint8_t adres, const TParamTrans& trans);
     int32_t odczytRadioSentaroPonow(QByteArray& r, TDanePAVO& dane, uint8_t adres, int32_t nr_w_centrali,
                                     const TParamTrans& trans, bool drugikanal = false);
-    int32_t UsunCzujnikZCentraliRadioSentaroPonow(int32_t nr_w_centr, uint8_t adres, const TParamTrans& trans);
+    int32_t UsunCzujnikZCentraliRadioSentaroPonow(int32_t nr_w_centr, uint8_t adres,
+                                                  const TParamTrans& trans);
     int32_t UruchomPonownieVELTRAPonow(uint8_t adres, const TParamTrans& trans);
     int32_t OdczytajStatusLANVeltraPonow(int32_t& status, int32_t& typSMS, uint8_t adres,
                                          const TParamTrans& trans);
@@ -118,8 +136,11 @@ public:
     int32_t ZapiszETHVEltraPonow(const eth_config_t& dane, uint8_t adres, const TParamTrans& trans);
 
     // Sets the template's read constant by `polityka`, then calls `polecenie` up to `proby` times,
-    // pausing `pauzaMs` after every failed attempt. Returns the last attempt's code.
-    template <class F> int32_t Ponow(TPolitykaCzasu polityka, int proby, int pauzaMs, F&& polecenie) {
+    // pausing `pauzaMs` after every failed attempt; a write stops after a reply of another function,
+    // register or date. Returns the last attempt's code.
+    template <class F>
+    int32_t Ponow(TPolitykaCzasu polityka, int proby, int pauzaMs, F&& polecenie,
+                  TRodzajPolecenia rodzaj = TRodzajPolecenia::Odczyt) {
         UstawStalaOdczytu(polityka);
         int32_t wynik = KOD_BRAK_ODPOWIEDZI;
         for (int i = 0; i < proby; ++i) {
@@ -128,13 +149,16 @@ public:
                 return KOD_OK;
             }
             Czekaj(pauzaMs);
+            if (rodzaj == TRodzajPolecenia::Zapis && (wynik == KOD_ZLA_FUNKCJA || wynik == KOD_ZLA_DATA)) {
+                return wynik;
+            }
         }
         return wynik;
     }
 
     void UstawStalaOdczytu(TPolitykaCzasu polityka);
 
-private:
+  private:
     int32_t WymienRamkeSzeregowo(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,
                                  QByteArray& odpowiedz, TPowodPortu* powod);
     int32_t WymienRamkeUDP(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,
@@ -143,4 +167,5 @@ private:
     // Not a QMutex: ThreadSanitizer cannot see one that is contended.
     mutable std::mutex mutexUDP_;
     QString UDPInterface_;
+    std::map<uint32_t, QStringList> adresyCentral_;
 };

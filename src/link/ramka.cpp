@@ -55,6 +55,12 @@ int32_t SprawdzOdpowiedz(const QByteArray& zadanie, const QByteArray& odpowiedz,
     return KOD_OK;
 }
 
+int32_t SprawdzFunkcje(const QByteArray& zadanie, const QByteArray& odpowiedz) {
+    const bool takaSama = zadanie.size() > 2 && odpowiedz.size() > 2 && odpowiedz[1] == zadanie[1] &&
+                          odpowiedz[2] == zadanie[2];
+    return takaSama ? KOD_OK : KOD_ZLA_FUNKCJA;
+}
+
 uint8_t Bajt(const QByteArray& b, int poz) {
     return (poz >= 0 && poz < b.size()) ? static_cast<uint8_t>(b[poz]) : 0;
 }

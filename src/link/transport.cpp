@@ -81,7 +81,7 @@ qint64 ZapiszZnakami(QSerialPort& port, const QByteArray& ramka, int ileSleep, i
 }
 
 // Reads up to `dlugosc` bytes: ends on the total deadline, or on a gap longer than `przerwaMs`
-// once the first byte has arrived.
+// once the first byte has arrived. A read error gives nothing: bytes before it are no reply either.
 QByteArray CzytajOdpowiedz(QSerialPort& port, int dlugosc, int calkowityMs, int przerwaMs) {
     QByteArray odpowiedz;
     QDeadlineTimer calosc(std::max(0, calkowityMs));
@@ -96,7 +96,7 @@ QByteArray CzytajOdpowiedz(QSerialPort& port, int dlugosc, int calkowityMs, int 
         }
         if (port.bytesAvailable() == 0 && !port.waitForReadyRead(static_cast<int>(czekaj))) {
             if (port.error() != QSerialPort::NoError && port.error() != QSerialPort::TimeoutError) {
-                break;
+                return {};
             }
             continue;
         }
@@ -127,6 +127,25 @@ QString TFkomunikacja::UDPInterface() const {
 void TFkomunikacja::UstawUDPInterface(const QString& adres) {
     std::lock_guard blokada(mutexUDP_);
     UDPInterface_ = adres;
+}
+
+QStringList TFkomunikacja::AdresyCentrali(uint32_t nrSeryjny) const {
+    std::lock_guard blokada(mutexUDP_);
+    const auto it = adresyCentral_.find(nrSeryjny);
+    return it == adresyCentral_.end() ? QStringList() : it->second;
+}
+
+void TFkomunikacja::DodajAdresCentrali(uint32_t nrSeryjny, const QString& adres) {
+    std::lock_guard blokada(mutexUDP_);
+    QStringList& adresy = adresyCentral_[nrSeryjny];
+    if (!adresy.contains(adres.trimmed())) {
+        adresy.append(adres.trimmed());
+    }
+}
+
+void TFkomunikacja::ZapomnijAdresyCentral() {
+    std::lock_guard blokada(mutexUDP_);
+    adresyCentral_.clear();
 }
 
 void TFkomunikacja::UstawParametry() {
@@ -221,30 +240,40 @@ int32_t TFkomunikacja::WymienRamkeSzeregowo(const QByteArray& ramka, int dlugosc
     }
 }
 
-int32_t TFkomunikacja::WymienRamkeUDP(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,
-                                      QByteArray& odpowiedz) {
-    const auto pasuje = [&](const QByteArray& r) {
-        return r.size() == dlugoscOdpowiedzi && r.size() > 2 && ramka.size() > 2 && r[0] == ramka[0] &&
-               r[1] == ramka[1] && r[2] == ramka[2];
-    };
+int32_t TFkomunikacja::WymienRamkeUDP(const QByteArray& ramka, int dlugoscOdpowiedzi,
+                                      const TParamTrans& trans, QByteArray& odpowiedz) {
     const auto nrSeryjny = static_cast<uint32_t>(trans.predkosc);
+    const QStringList adresy = AdresyCentrali(nrSeryjny);
+    // Requests go out by broadcast: every device that claims the serial would take a write.
+    if (!JestCelem(nrSeryjny) || adresy.size() != 1) {
+        return KOD_BRAK_UDP;
+    }
+    const QString& centrala = adresy.front();
     const QString ostatni = UDPInterface();
     if (!ostatni.isEmpty()) {
-        QByteArray r = WyslijUDP(nrSeryjny, ramka, ostatni);
-        if (pasuje(r)) {
-            odpowiedz = r;
-            return KOD_OK;
+        try {
+            QByteArray r = WyslijUDP(nrSeryjny, ramka, dlugoscOdpowiedzi, ostatni, centrala);
+            if (!r.isEmpty()) {
+                odpowiedz = r;
+                return KOD_OK;
+            }
+        } catch (const TBladGniazda& e) {
+            if (e.rodzaj() != TRodzajBleduGniazda::Wysylanie) {
+                throw;
+            }
+            // The PC's address changed since it worked (DHCP, another network): try its current ones.
+            UstawUDPInterface(QString());
         }
     }
-    QStringList adresy;
-    PodajAdresyLokalne(adresy);
-    for (const QString& wpis : adresy) {
+    QStringList lokalne;
+    PodajAdresyLokalne(lokalne);
+    for (const QString& wpis : lokalne) {
         const QString adres = wpis.trimmed();
         if (adres.isEmpty()) {
             continue;
         }
-        QByteArray r = WyslijUDP(nrSeryjny, ramka, adres);
-        if (pasuje(r)) {
+        QByteArray r = WyslijUDP(nrSeryjny, ramka, dlugoscOdpowiedzi, adres, centrala);
+        if (!r.isEmpty()) {
             UstawUDPInterface(adres);
             odpowiedz = r;
             return KOD_OK;
@@ -253,7 +282,8 @@ int32_t TFkomunikacja::WymienRamkeUDP(const QByteArray& ramka, int dlugoscOdpowi
     return KOD_BRAK_UDP;
 }
 
-QByteArray TFkomunikacja::WyslijUDP(uint32_t nrSeryjny, const QByteArray& ramka, const QString& adresLokalny) {
+QByteArray TFkomunikacja::WyslijUDP(uint32_t nrSeryjny, const QByteArray& ramka, int dlugoscOdpowiedzi,
+                                    const QString& adresLokalny, const QString& adresCentrali) {
     bool wolne = false;
     if (!JESTKOMLAN.compare_exchange_strong(wolne, true)) {
         return {};
@@ -275,18 +305,35 @@ QByteArray TFkomunikacja::WyslijUDP(uint32_t nrSeryjny, const QByteArray& ramka,
     }
     WyslijRozgloszenie(gniazdo, datagram, port, adresLokalny);
 
-    QByteArray bufor = DoBufora(OdbierzDatagram(gniazdo, limitMs, ROZMIAR_BUFORA_UDP));
-    // Our own broadcast always arrives first on this stack; its twin reply can be byte-identical.
-    if (JestWlasnymEchem(bufor, datagram)) {
-        bufor = DoBufora(OdbierzDatagram(gniazdo, limitMs, ROZMIAR_BUFORA_UDP));
+    // Datagrams of other hosts (the own broadcast's echo among them) are skipped within the one time limit.
+    const QDeadlineTimer termin(limitMs);
+    while (!termin.hasExpired()) {
+        QString nadawca;
+        const QByteArray odebrany =
+            OdbierzDatagram(gniazdo, static_cast<int>(termin.remainingTime()), ROZMIAR_BUFORA_UDP, &nadawca);
+        if (nadawca.isEmpty()) {
+            break;
+        }
+        QByteArray odpowiedz;
+        switch (
+            OcenDatagram(odebrany, nadawca, adresCentrali, nrSeryjny, ramka, dlugoscOdpowiedzi, odpowiedz)) {
+        case TDatagramWymiany::Obcy:
+            continue;
+        case TDatagramWymiany::Odrzucony:
+            return {};
+        case TDatagramWymiany::Przyjety:
+            return odpowiedz;
+        }
     }
-    return RamkaZBufora(bufor, nrSeryjny);
+    return {};
 }
 
 void TFkomunikacja::PodajAdresyLokalne(QStringList& lista) const {
-    const auto wymagane = QNetworkInterface::IsUp | QNetworkInterface::IsRunning | QNetworkInterface::CanBroadcast;
+    const auto wymagane =
+        QNetworkInterface::IsUp | QNetworkInterface::IsRunning | QNetworkInterface::CanBroadcast;
     for (const auto& interfejs : QNetworkInterface::allInterfaces()) {
-        if ((interfejs.flags() & wymagane) != wymagane || interfejs.flags().testFlag(QNetworkInterface::IsLoopBack)) {
+        if ((interfejs.flags() & wymagane) != wymagane ||
+            interfejs.flags().testFlag(QNetworkInterface::IsLoopBack)) {
             continue;
         }
         for (const auto& wpis : interfejs.addressEntries()) {

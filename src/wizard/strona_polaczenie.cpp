@@ -1,3 +1,5 @@
+#include "UmyMsgDlg.h"
+#include "koperta.h"
 #include "obrazsvg.h"
 #include "porty.h"
 #include "powod_portu.h"
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QSet>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
@@ -18,15 +21,18 @@
 using namespace Wyglad;
 
 // A serial number above 2^31 wraps into the Integer fields as it always did; the link reads it back unsigned.
-static int32_t NumerSeryjny(const QString& tekst) { return static_cast<int32_t>(tekst.toUInt()); }
+static int32_t NumerSeryjny(const QString& tekst) {
+    return static_cast<int32_t>(tekst.toUInt());
+}
 
-void TFWizardNew::ZbudujStronePolaczenia(QWidget* s, const QString& przewod, QLabel*& status, QProgressBar*& pasek,
-                                         TEtykietaLink*& wstecz, TEtykietaLink*& dalej) {
+void TFWizardNew::ZbudujStronePolaczenia(QWidget* s, const QString& przewod, QLabel*& status,
+                                         QProgressBar*& pasek, TEtykietaLink*& wstecz,
+                                         TEtykietaLink*& dalej) {
     NowyTekst(s, QStringLiteral("LabelZasilacz") + przewod,
               QStringLiteral("Podłącz zasilacz sieciowy 12V DC aby zasilić rejestrator"), Margines, 50);
     if (przewod == QLatin1String("USB")) {
-        NowyTekst(s, QStringLiteral("LabelPrzewodUSB"), QStringLiteral("Przewodem USB połącz rejestrator z komputerem PC"),
-                  Margines, 92);
+        NowyTekst(s, QStringLiteral("LabelPrzewodUSB"),
+                  QStringLiteral("Przewodem USB połącz rejestrator z komputerem PC"), Margines, 92);
     } else if (przewod == QLatin1String("LAN")) {
         NowyTekst(s, QStringLiteral("LabelPrzewodLAN"),
                   QStringLiteral("Przewodem LAN połącz rejestrator do sieci ethernet"), Margines, 92);
@@ -38,7 +44,8 @@ void TFWizardNew::ZbudujStronePolaczenia(QWidget* s, const QString& przewod, QLa
     rysunek->setObjectName(QStringLiteral("ImagePrzewod") + przewod);
     rysunek->setGeometry((SzerokoscStrony - 220) / 2, 150, 220, 170);
 
-    auto* etykieta = NowyTekst(s, QStringLiteral("LabelStatusTytul") + przewod, QStringLiteral("Status:"), Margines, 360);
+    auto* etykieta =
+        NowyTekst(s, QStringLiteral("LabelStatusTytul") + przewod, QStringLiteral("Status:"), Margines, 360);
     status = NowyTekst(s, QStringLiteral("LabelStatus") + przewod, QStringLiteral("brak połączenia!"),
                        Margines + etykieta->width() + 12, 360, 500, 24, KolorBledu);
     pasek = new QProgressBar(s);
@@ -82,16 +89,17 @@ void TFWizardNew::ZbudujStronePolaczenia(QWidget* s, const QString& przewod, QLa
 
 void TFWizardNew::ZbudujWyborCentrali(QWidget* s, QTableView*& siatka, bool lan, TEtykietaLink*& wstecz,
                                       TEtykietaLink*& dalej) {
-    NowyTekst(s, QStringLiteral("LabelZnaleziono"), QStringLiteral("Znaleziono więcej rejestratorów"), Margines, 40);
+    NowyTekst(s, QStringLiteral("LabelZnaleziono"), QStringLiteral("Znaleziono więcej rejestratorów"),
+              Margines, 40);
     NowyTekst(s, QStringLiteral("LabelWybierz"),
-              QStringLiteral("Proszę wybrać z listy rejestrator , który ma zostać skonfigurowany"), Margines, 84,
-              SzerokoscStrony - 2 * Margines);
+              QStringLiteral("Proszę wybrać z listy rejestrator , który ma zostać skonfigurowany"), Margines,
+              84, SzerokoscStrony - 2 * Margines);
     if (!memNoweCentrale) {
         memNoweCentrale = new QStandardItemModel(0, 6, this);
         memNoweCentrale->setObjectName(QStringLiteral("memNoweCentrale"));
-        memNoweCentrale->setHorizontalHeaderLabels({QStringLiteral("nr_seryjny"), QStringLiteral("Numer rejestratora"),
-                                                    QStringLiteral("Soft"), QStringLiteral("Typ rejestratora"),
-                                                    QStringLiteral("IP"), QStringLiteral("portCOM")});
+        memNoweCentrale->setHorizontalHeaderLabels(
+            {QStringLiteral("nr_seryjny"), QStringLiteral("Numer rejestratora"), QStringLiteral("Soft"),
+             QStringLiteral("Typ rejestratora"), QStringLiteral("IP"), QStringLiteral("portCOM")});
     }
     siatka = new QTableView(s);
     siatka->setObjectName(lan ? QStringLiteral("JvDBGrid1") : QStringLiteral("JvDBGrid3"));
@@ -111,10 +119,12 @@ void TFWizardNew::ZbudujWyborCentrali(QWidget* s, QTableView*& siatka, bool lan,
     }
     naglowek->setStretchLastSection(true);
 
-    NoweLinkiDolu(s, wstecz, lan ? QStringLiteral("Label139") : QStringLiteral("Label53"), QStringLiteral("< Wstecz"),
-                  dalej, lan ? QStringLiteral("Label140") : QStringLiteral("Label54"), QStringLiteral("Dalej >"));
+    NoweLinkiDolu(s, wstecz, lan ? QStringLiteral("Label139") : QStringLiteral("Label53"),
+                  QStringLiteral("< Wstecz"), dalej,
+                  lan ? QStringLiteral("Label140") : QStringLiteral("Label54"), QStringLiteral("Dalej >"));
     connect(wstecz, &TEtykietaLink::clicked, this, &TFWizardNew::Label139Click);
-    connect(dalej, &TEtykietaLink::clicked, this, lan ? &TFWizardNew::Label140Click : &TFWizardNew::Label54Click);
+    connect(dalej, &TEtykietaLink::clicked, this,
+            lan ? &TFWizardNew::Label140Click : &TFWizardNew::Label54Click);
 }
 
 void TFWizardNew::Label139Click() {
@@ -158,6 +168,7 @@ void TFWizardNew::Label11Click() {
     } else if (Image4->tag() == 1) {
         PokazStrone(QStringLiteral("LAN"));
         UstawBrakPolaczenia(LabelStatusLAN, btnDalejLAN);
+        FpokazanyBladLAN.clear();
     }
     SzukajRejestratorow(usb);
 }
@@ -165,6 +176,9 @@ void TFWizardNew::Label11Click() {
 void TFWizardNew::btnDalejUSBClick(TEtykietaLink* nadawca) {
     switch (nadawca->tag()) {
     case 1:
+        if (nadawca == btnDalejLAN && !SprawdzRejestratorLAN(nr_seryjny_centralki)) {
+            break;
+        }
         EkranWyboruFunkcji();
         break;
     case 2:
@@ -185,7 +199,9 @@ void TFWizardNew::PodajPorty() {
     ComboBoxCom->addItems(PodajPortyDoSondowania());
 }
 
-int TFWizardNew::PodajnrComa() { return IndeksPortu(ComboBoxCom->currentText()); }
+int TFWizardNew::PodajnrComa() {
+    return IndeksPortu(ComboBoxCom->currentText());
+}
 
 void TFWizardNew::SzukajRejestratorow(bool usb) {
     if (wyjdzzWyszukiwania) {
@@ -221,7 +237,8 @@ void TFWizardNew::SzukajRejestratorow(bool usb) {
         t.port = PodajnrComa();
         sondy.emplace_back(WatekWizard::TRYB_USB, WatekWizard::ADRES_SZUKANIA, t);
     }
-    UruchomWatki(std::move(sondy), pokolenie, [this](const std::vector<WatekWizard>& watki) { PrzejmijWynikiUSB(watki); });
+    UruchomWatki(std::move(sondy), pokolenie,
+                 [this](const std::vector<WatekWizard>& watki) { PrzejmijWynikiUSB(watki); });
 }
 
 void TFWizardNew::PrzejmijWynikiUSB(const std::vector<WatekWizard>& watki) {
@@ -235,9 +252,10 @@ void TFWizardNew::PrzejmijWynikiUSB(const std::vector<WatekWizard>& watki) {
         const int port = watek.Ft.port;
         if (FwynikWatka != 0) {
             const QString nr = QString::number(FwynikWatka);
-            memNoweCentrale->appendRow({new QStandardItem(nr), new QStandardItem(QStringLiteral("Rejestrator ") + nr),
-                                        new QStandardItem(FSoft), new QStandardItem(FTypRej), new QStandardItem(),
-                                        new QStandardItem(QString::number(port))});
+            memNoweCentrale->appendRow({new QStandardItem(nr),
+                                        new QStandardItem(QStringLiteral("Rejestrator ") + nr),
+                                        new QStandardItem(FSoft), new QStandardItem(FTypRej),
+                                        new QStandardItem(), new QStandardItem(QString::number(port))});
             nrportu = port;
         }
         if (powod.isEmpty()) {
@@ -251,6 +269,11 @@ void TFWizardNew::PrzejmijWynikiUSB(const std::vector<WatekWizard>& watki) {
 
 void TFWizardNew::PrzejmijWynikLAN(const WatekWizard& watek) {
     ThreadDone(watek);
+    // A port held by another program does not go away by itself: say so once, then keep retrying.
+    if (!watek.Fblad.isEmpty() && watek.Fblad != FpokazanyBladLAN && !wyjdzzWyszukiwania) {
+        FpokazanyBladLAN = watek.Fblad;
+        PokazKomunikat(watek.Fblad);
+    }
     const QStringList linie = Memo7->toPlainText().split(QLatin1Char('\n'));
     for (qsizetype i = 0; i + 3 < linie.size(); i += 4) {
         if (wyjdzzWyszukiwania) {
@@ -390,7 +413,34 @@ void TFWizardNew::WybierzRejestratorUSB(int nr_seryjny, const QString& soft, con
     EkranWyboruFunkcji();
 }
 
+bool TFWizardNew::SprawdzRejestratorLAN(int nr_seryjny) {
+    const auto nr = static_cast<uint32_t>(nr_seryjny);
+    // Requests are broadcast: a blank hub's identity or one that two devices claim reaches more than one.
+    if (!JestCelem(nr)) {
+        PokazKomunikat(QStringLiteral(
+            "UWAGA! Ten rejestrator nie ma numeru seryjnego. Nie można go skonfigurować przez sieć LAN."));
+        return false;
+    }
+    QSet<QString> adresy;
+    for (int w = 0; w < memNoweCentrale->rowCount(); ++w) {
+        if (static_cast<uint32_t>(NumerSeryjny(memNoweCentrale->item(w, 0)->text())) == nr) {
+            adresy.insert(memNoweCentrale->item(w, 4)->text());
+        }
+    }
+    if (adresy.size() > 1 || Fkom.AdresyCentrali(nr).size() > 1) {
+        PokazKomunikat(
+            QStringLiteral(
+                "UWAGA! Dwa urządzenia odpowiadają jako rejestrator %1. Nic nie zostanie zapisane.")
+                .arg(nr));
+        return false;
+    }
+    return true;
+}
+
 void TFWizardNew::WybierzRejestratorLAN(int nr_seryjny, const QString& soft, const QString& typ) {
+    if (!SprawdzRejestratorLAN(nr_seryjny)) {
+        return;
+    }
     nr_seryjny_centralki = nr_seryjny;
     adresRS = nr_seryjny;
     t.predkosc = nr_seryjny;

@@ -38,7 +38,7 @@ class TObrazSvg;
 class TFWizardNew : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit TFWizardNew(TFkomunikacja& kom, QWidget* rodzic = nullptr);
     ~TFWizardNew() override;
 
@@ -114,8 +114,11 @@ public:
     void SzukajRejestratorow(bool usb);
     void TimerSzukajcentraliTimer();
     void ThreadDone(const WatekWizard& watek);
-    void WybierzRejestratorUSB(int nr_seryjny, const QString& soft, const QString& portCOM, const QString& typ);
+    void WybierzRejestratorUSB(int nr_seryjny, const QString& soft, const QString& portCOM,
+                               const QString& typ);
     void WybierzRejestratorLAN(int nr_seryjny, const QString& soft, const QString& typ);
+    // False, with the operator told why, for a LAN hub that cannot be the only receiver of the writes.
+    bool SprawdzRejestratorLAN(int nr_seryjny);
     // True from the start of a scan until its outcome (or its cancellation) is known.
     bool SzukaRejestratorow() const { return FskanTrwa; }
     int nrportu = -1;
@@ -223,7 +226,8 @@ public:
     // USTAWSIECLOUD (strona_siec.cpp).
     void UstawParametrySiecioweCloud();
     void UstawWidocznoscLANCLOUD();
-    // Copies the controls into FUstawieniaLAN and writes it on the link thread; `gotowe` gets the write's code.
+    // Copies the controls into FUstawieniaLAN and writes it on the link thread; `gotowe` gets the write's
+    // code.
     void ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<int32_t>)> gotowe);
     void Label158Click();
     void Label159Click();
@@ -257,7 +261,7 @@ public:
     TEtykietaLink* Label18 = nullptr;
     TEtykietaLink* Label165 = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -265,7 +269,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
-private:
+  private:
     QWidget* NowaStrona(const QString& nazwa);
     void ZbudujStartPlus(QWidget* s);
     void ZbudujPlusPodlaczenia(QWidget* s);
@@ -290,6 +294,8 @@ private:
                       std::function<void(const std::vector<WatekWizard>&)> dalej);
     void PrzejmijWynikiUSB(const std::vector<WatekWizard>& watki);
     void PrzejmijWynikLAN(const WatekWizard& watek);
+    // The discovery's socket error last shown on this visit of the LAN page: retries do not repeat it.
+    QString FpokazanyBladLAN;
     void WynikSkanu(bool usb);
     void ZakonczSkan();
     void ZakonczCzekanieNaListe();

@@ -1,5 +1,6 @@
 #include "uwatekwizard.h"
 
+#include "bladgniazda.h"
 #include "dekodery.h"
 #include "kody.h"
 
@@ -39,7 +40,8 @@ void WatekWizard::ExecuteRazem(std::vector<WatekWizard>& watki, TFkomunikacja& k
     const size_t grupa = naRaz > 0 ? static_cast<size_t>(naRaz) : std::max<size_t>(1, watki.size());
     for (size_t od = 0; od < watki.size(); od += grupa) {
         // Qt threads: the serial port waits through socket notifiers, which need one.
-        // QThread::wait synchronises through locks ThreadSanitizer cannot see, so results cross under a mutex.
+        // QThread::wait synchronises through locks ThreadSanitizer cannot see, so results cross under a
+        // mutex.
         std::mutex wyniki;
         std::vector<std::unique_ptr<QThread>> biegnace;
         for (size_t i = od; i < std::min(watki.size(), od + grupa); ++i) {
@@ -48,6 +50,9 @@ void WatekWizard::ExecuteRazem(std::vector<WatekWizard>& watki, TFkomunikacja& k
                 // An exception must not leave a thread; the worker then simply found nothing.
                 try {
                     sonda.Execute(kom);
+                } catch (const TBladGniazda& e) {
+                    sonda.memowyniki.clear();
+                    sonda.Fblad = QString::fromStdString(e.what());
                 } catch (...) {
                     sonda.FWynik = 0;
                     sonda.memowyniki.clear();

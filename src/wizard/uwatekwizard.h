@@ -11,7 +11,7 @@
 // One hub search of the wizard: the identity probe of one serial port (tryb 1) or the LAN discovery
 // (tryb 2). A plain value that runs on the link thread and is handed back whole to ThreadDone.
 class WatekWizard {
-public:
+  public:
     static constexpr int TRYB_USB = 1;
     static constexpr int TRYB_LAN = 2;
     static constexpr int ADRES_SZUKANIA = 246;
@@ -34,4 +34,6 @@ public:
     QString FtypCentr;
     // Why the probe's port could not be used; Brak when it opened (whether or not a hub answered).
     TPowodPortu Fpowod = TPowodPortu::Brak;
+    // The socket error that ended a discovery, for the operator; empty when there was none.
+    QString Fblad;
 };

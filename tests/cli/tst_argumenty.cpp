@@ -62,6 +62,13 @@ void TestArgumenty::odrzucone_data() {
     QTest::newRow("address missing") << p + QStringList{"info", "--address"} << "needs a value";
     QTest::newRow("serial too large") << QStringList{"--lan", "4294967296", "info"} << "from 0 to 4294967295";
     QTest::newRow("serial with sign") << QStringList{"--lan", "+5", "info"} << "from 0 to 4294967295";
+    QTest::newRow("serial 0: a blank hub") << QStringList{"--lan", "0", "status"} << "names no single hub";
+    QTest::newRow("serial 4294967295: every hub")
+        << QStringList{"--lan", "4294967295", "net", "--static"} << "names no single hub";
+    QTest::newRow("hub address without --lan")
+        << p + QStringList{"--hub-ip", "10.0.0.2", "info"} << "goes with --lan";
+    QTest::newRow("hub address not IPv4")
+        << QStringList{"--lan", "5", "--hub-ip", "hub.local", "info"} << "not an IPv4 address";
     QTest::newRow("empty device") << QStringList{"--port", "", "info"} << "needs a device";
     QTest::newRow("timeout 0") << p + QStringList{"--timeout", "0", "info"} << "from 1 to 60000";
     QTest::newRow("remove without serial") << p + QStringList{"remove"} << "one sensor serial";
@@ -108,7 +115,9 @@ void TestArgumenty::przyjete_data() {
     QTest::newRow("LAN uses the serial's low byte") << QStringList{"--lan", "1234", "info"} << "info" << 210;
     QTest::newRow("explicit address wins")
         << QStringList{"--lan", "1234", "--address", "0", "sensors"} << "sensors" << 0;
-    QTest::newRow("largest serial") << QStringList{"--lan", "4294967295", "status"} << "status" << 255;
+    QTest::newRow("largest serial") << QStringList{"--lan", "4294967294", "status"} << "status" << 254;
+    QTest::newRow("hub address given")
+        << QStringList{"--lan", "1234", "--hub-ip", "10.0.0.2", "info"} << "info" << 210;
     QTest::newRow("help alone") << QStringList{"--help"} << "" << 1;
 }
 

@@ -14,6 +14,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUdpSocket>
+#include <array>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -341,9 +344,141 @@ class TestCli : public QObject {
         // The frame carries the serial number's low byte as the address.
         QCOMPARE(Zadania().last().left(6).toHex(' '), QByteArray("d2 04 00 00 d2 4a"));
 
+        // A serial that no device answered discovery with: nothing but the discovery goes out.
+        const auto przed = Zadania().size();
         w = Cli({"--timeout", "300", "--lan", "4321", "status"});
         QVERIFY2(w.kod == 1, qPrintable(Opis(w)));
+        QVERIFY2(w.bledy.contains("hub 4321 did not answer the discovery"), qPrintable(Opis(w)));
+        QCOMPARE(Zadania().size(), przed + 1);
+        QCOMPARE(Zadania().last().toHex(' '), QByteArray("ff ff ff ff 01 4a ab 00 07 3f fa"));
+
+        // With the hub's address given there is no discovery.
+        w = Cli({"--json", "--timeout", "300", "--lan", "1234", "--hub-ip", ipCentrali, "status"});
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        QCOMPARE(Zadania().size(), przed + 2);
+        QCOMPARE(Zadania().last().left(6).toHex(' '), QByteArray("d2 04 00 00 d2 4a"));
+
+        // The hub's address given wrongly: its replies come from elsewhere and are not taken.
+        w = Cli({"--timeout", "300", "--lan", "1234", "--hub-ip", ipCentrali.section('.', 0, 2) + ".9",
+                 "status"});
+        QVERIFY2(w.kod == 1, qPrintable(Opis(w)));
         QVERIFY(w.bledy.contains("no-lan-reply (-200000)"));
+    }
+
+    // Identities that name no single hub, and a second program on the port: nothing is sent.
+    void lanBezWysylania_data() {
+        QTest::addColumn<QStringList>("argumenty");
+        QTest::addColumn<int>("kod");
+        QTest::addColumn<QString>("powod");
+        QTest::newRow("serial 0") << QStringList{"--lan", "0", "status"} << 2 << "names no single hub";
+        QTest::newRow("serial 4294967295, static address")
+            << QStringList{"--lan", "4294967295", "net", "--static", "--ip", "10.0.0.9"} << 2
+            << "names no single hub";
+        QTest::newRow("port taken") << QStringList{"--lan", "1234", "net", "--pan", "5"} << 1
+                                    << "UDP port 9966 is in use by another program";
+    }
+
+    void lanBezWysylania() {
+        QFETCH(QStringList, argumenty);
+        QFETCH(int, kod);
+        QFETCH(QString, powod);
+        const QString ns = qEnvironmentVariable("HUBSIM_NS_HUB");
+        if (ns.isEmpty()) {
+            QSKIP("needs the private network of tests/netns/run-in-netns.sh");
+        }
+        Uruchom({"--udp", "--netns", ns, "--serial", "1234"});
+        QUdpSocket inny;
+        if (kod == 1) {
+            QVERIFY(inny.bind(QHostAddress::AnyIPv4, 9966, QAbstractSocket::DontShareAddress));
+        }
+        const TWynik w = Cli(QStringList{"--timeout", "300"} + argumenty);
+        QVERIFY2(w.kod == kod, qPrintable(Opis(w)));
+        QVERIFY2(w.bledy.contains(powod.toUtf8()), qPrintable(Opis(w)));
+        QVERIFY(Zadania().isEmpty());
+    }
+
+    // Another device claims the hub's serial number from another address: the CLI refuses before any
+    // exchange, and the hub's record stays as it was.
+    void podszywajacySieNumerem() {
+        const QString ns = qEnvironmentVariable("HUBSIM_NS_HUB");
+        const std::string nsObcego = qEnvironmentVariable("HUBSIM_NS_PEER").toStdString();
+        if (ns.isEmpty() || nsObcego.empty()) {
+            QSKIP("needs the private network of tests/netns/run-in-netns.sh with NETNS_PEER=1");
+        }
+        Uruchom({"--udp", "--netns", ns, "--serial", "1234"});
+        hubsim::Hub oszust(1234, 0x03340102, 1);
+        hubsim::UdpOptions o;
+        o.netns = nsObcego;
+        hubsim::UdpEndpoint udpOszusta(oszust, o);
+        const TWynik w = Cli({"--timeout", "300", "--lan", "1234", "net", "--pan", "5"});
+        QVERIFY2(w.kod == 1, qPrintable(Opis(w)));
+        QVERIFY2(w.bledy.contains("two devices answer as hub 1234"), qPrintable(Opis(w)));
+        QVERIFY2(w.bledy.contains(qgetenv("HUBSIM_PEER_IP")), qPrintable(Opis(w)));
+        // Each got the discovery and nothing else.
+        QCOMPARE(Zadania().size(), 1);
+        QCOMPARE(oszust.requestCount(), size_t(1));
+    }
+
+    // A host that answers every request before the hub, with another record, and hides from discovery:
+    // `net --pan 5` reads the hub's record and writes it back with only the PAN changed.
+    void podszywajacySiePierwszy() {
+        const std::string ns = qEnvironmentVariable("HUBSIM_NS_HUB").toStdString();
+        const std::string nsObcego = qEnvironmentVariable("HUBSIM_NS_PEER").toStdString();
+        if (ns.empty() || nsObcego.empty()) {
+            QSKIP("needs the private network of tests/netns/run-in-netns.sh with NETNS_PEER=1");
+        }
+        std::array<uint8_t, 220> wlasny{}, obcy{};
+        for (size_t i = 0; i < wlasny.size(); ++i) {
+            wlasny[i] = static_cast<uint8_t>(i * 7 + 3);
+            obcy[i] = static_cast<uint8_t>(0xA0 + i);
+        }
+        hubsim::Hub hub(1234, 0x03340102, 1);
+        hub.setNetRecord(wlasny);
+        hub.setReplyDelay(std::chrono::milliseconds(30));
+        hubsim::UdpOptions o;
+        o.netns = ns;
+        hubsim::UdpEndpoint udpHuba(hub, o);
+        hubsim::Hub oszust(1234, 0x03340102, 1);
+        oszust.setNetRecord(obcy);
+        o.netns = nsObcego;
+        o.answerDiscovery = false;
+        hubsim::UdpEndpoint udpOszusta(oszust, o);
+
+        const TWynik w = Cli({"--json", "--timeout", "300", "--lan", "1234", "net", "--pan", "5"});
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        auto oczekiwany = wlasny;
+        oczekiwany[154] = 5;
+        QCOMPARE(hub.netRecord(), oczekiwany);
+        QCOMPARE(hub.netWrites().size(), size_t(1));
+        QCOMPARE(w.json()["ip"].toString(), QStringLiteral("3.10.17.24"));
+        QVERIFY(oszust.requestCount() >= 2);
+    }
+
+    // A host that re-broadcasts everything, and no hub at the address given: every write fails.
+    void odbijajacyBezCentrali_data() {
+        QTest::addColumn<QStringList>("argumenty");
+        QTest::newRow("clock set") << QStringList{"clock", "--set"};
+        QTest::newRow("removal") << QStringList{"remove", "4711"};
+        QTest::newRow("record write") << QStringList{"net", "--pan", "5"};
+    }
+
+    void odbijajacyBezCentrali() {
+        QFETCH(QStringList, argumenty);
+        const std::string nsObcego = qEnvironmentVariable("HUBSIM_NS_PEER").toStdString();
+        if (nsObcego.empty()) {
+            QSKIP("needs the private network of tests/netns/run-in-netns.sh with NETNS_PEER=1");
+        }
+        hubsim::Hub lustro(1);
+        hubsim::UdpOptions o;
+        o.netns = nsObcego;
+        o.reflect = true;
+        hubsim::UdpEndpoint odbijajacy(lustro, o);
+        const TWynik w = Cli(QStringList{"--timeout", "200", "--lan", "1234", "--hub-ip",
+                                         qEnvironmentVariable("HUBSIM_HUB_IP")} +
+                             argumenty);
+        QVERIFY2(w.kod == 1, qPrintable(Opis(w)));
+        QVERIFY2(w.bledy.contains("no-lan-reply (-200000)"), qPrintable(Opis(w)));
+        QVERIFY(lustro.requestCount() >= 1);
     }
 };
 

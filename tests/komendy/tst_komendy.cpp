@@ -16,7 +16,9 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,7 @@ eth_config_t RekordZ(const QByteArray& bajty) {
 } // namespace
 
 Q_DECLARE_METATYPE(Polecenie)
+Q_DECLARE_METATYPE(hubsim::Fault)
 
 class TestKomendy : public QObject {
     Q_OBJECT
@@ -80,6 +83,9 @@ class TestKomendy : public QObject {
     void zadaniaPolecen();
     void identyfikacja();
     void funkcjaInnaNizOczekiwana();
+    void obcaFunkcjaLubRejestr_data();
+    void obcaFunkcjaLubRejestr();
+    void zapisZegaraInnaDataWEchu();
     void zegar();
     void zegarNieprawidlowaData();
     void zapisZegaraBezDaty();
@@ -123,6 +129,7 @@ void TestKomendy::init() {
         hubsim::UdpOptions opcje;
         opcje.netns = netnsCentrali.toStdString();
         udp = std::make_unique<hubsim::UdpEndpoint>(*hub, opcje);
+        k->DodajAdresCentrali(NR_CENTRALI, qEnvironmentVariable("HUBSIM_HUB_IP"));
         trans.port = PORT_UDP;
         trans.predkosc = static_cast<int32_t>(NR_CENTRALI);
     } else {
@@ -237,6 +244,84 @@ void TestKomendy::funkcjaInnaNizOczekiwana() {
     QCOMPARE(hub->requestCount(), size_t(3));
 }
 
+void TestKomendy::obcaFunkcjaLubRejestr_data() {
+    QTest::addColumn<Polecenie>("polecenie");
+    QTest::addColumn<hubsim::Fault>("blad");
+    QTest::addColumn<int>("zadan");
+    static uint32_t u1 = 0, u2 = 0;
+    static TDateTime czas = 0.0;
+    static QByteArray bufor;
+    static TDanePAVO dane;
+    static int32_t i1 = 0, i2 = 0;
+    static eth_config_t rekord{};
+    using T = const TParamTrans&;
+    // Reads are asked again as before; a write is never sent a second time after such a reply.
+    const std::vector<std::tuple<const char*, int, Polecenie>> polecenia{
+        {"soft word", 3,
+         [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajSoftSentaroPonow(u1, u2, a, t, 14); }},
+        {"clock read", 3,
+         [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajCzasCentralkiRadiowejPonow(czas, a, t); }},
+        {"clock write", 1,
+         [](TFkomunikacja& k, uint8_t a, T t) {
+             czas = Teraz();
+             return k.ZapiszCzasCentralkiSentaroPonow(czas, a, t);
+         }},
+        {"radio memory", 3,
+         [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajPamiecRadioSentaroPonow(bufor, a, t); }},
+        {"reading", 3,
+         [](TFkomunikacja& k, uint8_t a, T t) {
+             return k.odczytRadioSentaroPonow(bufor, dane, a, CZUJNIK, t);
+         }},
+        {"removal", 1,
+         [](TFkomunikacja& k, uint8_t a, T t) {
+             return k.UsunCzujnikZCentraliRadioSentaroPonow(CZUJNIK, a, t);
+         }},
+        {"restart", 1, [](TFkomunikacja& k, uint8_t a, T t) { return k.UruchomPonownieVELTRAPonow(a, t); }},
+        {"LAN status", 3,
+         [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajStatusLANVeltraPonow(i1, i2, a, t); }},
+        {"start search", 1,
+         [](TFkomunikacja& k, uint8_t a, T t) { return k.UstawWyszukiwanieVEltraPonow(a, t); }},
+        {"search mode", 1,
+         [](TFkomunikacja& k, uint8_t a, T t) { return k.TrybSzukaniaVELTRAPonow(1, a, t); }},
+        {"end search", 1,
+         [](TFkomunikacja& k, uint8_t a, T t) { return k.KoniecWyszukiwanieVEltraPonow(a, t); }},
+        {"record read", 3,
+         [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajETHVEltraPonow(rekord, a, t); }},
+        {"record write", 1,
+         [](TFkomunikacja& k, uint8_t a, T t) { return k.ZapiszETHVEltraPonow(rekord, a, t); }},
+    };
+    for (const auto& [nazwa, zadan, polecenie] : polecenia) {
+        QTest::addRow("%s, function", nazwa) << polecenie << hubsim::Fault::WrongFunction << zadan;
+        QTest::addRow("%s, register", nazwa) << polecenie << hubsim::Fault::WrongRegister << zadan;
+    }
+}
+
+// A well-formed reply of the right length that answers another request (a late one, a foreign one).
+void TestKomendy::obcaFunkcjaLubRejestr() {
+    if (PrzezUDP()) {
+        QSKIP("the UDP path refuses such a datagram before any command sees it");
+    }
+    QFETCH(Polecenie, polecenie);
+    QFETCH(hubsim::Fault, blad);
+    QFETCH(int, zadan);
+    hub->addSensor({.serial = CZUJNIK});
+    hub->setPersistentFault(blad);
+    QCOMPARE(polecenie(*k, adres, trans), int32_t(KOD_ZLA_FUNKCJA));
+    QCOMPARE(hub->requestCount(), size_t(zadan));
+}
+
+void TestKomendy::zapisZegaraInnaDataWEchu() {
+    if (PrzezUDP()) {
+        QSKIP("the echo is compared by the command; the path does not matter, the serial one is enough");
+    }
+    hub->setPersistentFault(hubsim::Fault::WrongData);
+    TDateTime czas = DataCzasZQt(QDateTime(QDate(2031, 7, 8), QTime(9, 10, 11)));
+    const TDateTime wyslany = czas;
+    QCOMPARE(k->ZapiszCzasCentralkiSentaroPonow(czas, adres, trans), int32_t(KOD_ZLA_DATA));
+    QCOMPARE(czas, wyslany);
+    QCOMPARE(hub->requestCount(), size_t(1));
+}
+
 void TestKomendy::zegar() {
     TDateTime czas = DataCzasZQt(QDateTime(QDate(2031, 7, 8), QTime(9, 10, 11, 500)));
     QCOMPARE(k->ZapiszCzasCentralkiSentaroPonow(czas, adres, trans), int32_t(KOD_OK));
@@ -264,8 +349,9 @@ void TestKomendy::zapisZegaraBezDaty() {
     TDateTime czas = std::numeric_limits<double>::quiet_NaN();
     QCOMPARE(k->ZapiszCzasCentralkiSentaroPonow(czas, adres, trans), int32_t(KOD_ZLA_DATA));
     QVERIFY(std::isnan(czas));
+    // The hub answered; a write is not sent again.
     const auto log = hub->requests();
-    QCOMPARE(log.size(), size_t(3));
+    QCOMPARE(log.size(), size_t(1));
     QCOMPARE(Qb(log[0].bytes).toHex(' '),
              JakZalogowane(Zadanie("01 47 04 00 0D 00 00 00 00 00 00 00 00")).toHex(' '));
 }

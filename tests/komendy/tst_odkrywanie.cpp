@@ -1,5 +1,6 @@
 // LAN discovery inside a private network of two dead links and the hubs' (run-in-netns.sh with NETNS_DEAD=2):
-// three candidate addresses, hubs only behind the third. Real UDP sockets; the hubs are the simulator or a scripted sender.
+// three candidate addresses, asked at once; hubs behind the third unless a test puts them elsewhere. Real UDP
+// sockets; the hubs are the simulator or a scripted sender.
 
 #include "hubsim.h"
 
@@ -154,7 +155,7 @@ class TestOdkrywanie : public QObject {
         k->SzukajUDPVeltra2(lista);
         QVERIFY(lista.isEmpty());
         QVERIFY(k->UDPInterface().isEmpty());
-        QVERIFY(zegar.elapsed() >= 3 * ODBIOR_MS);
+        QVERIFY(zegar.elapsed() >= ODBIOR_MS);
 
         hubsim::Hub hub(12345, 0x03340102);
         const auto punkt = Uruchom(hub);
@@ -163,7 +164,8 @@ class TestOdkrywanie : public QObject {
         const qint64 pierwsze = zegar.elapsed();
         QCOMPARE(lista, (QStringList{"12345", "258", "KLD-02-HD", adresCentrali}));
         QCOMPARE(k->UDPInterface(), adresPC);
-        QVERIFY2(pierwsze >= 3 * ODBIOR_MS, qPrintable(QString::number(pierwsze)));
+        QCOMPARE(k->AdresyCentrali(12345), QStringList{adresCentrali});
+        QVERIFY2(pierwsze >= ODBIOR_MS, qPrintable(QString::number(pierwsze)));
         const auto log = hub.requests();
         QCOMPARE(log.size(), size_t(1));
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(log[0].bytes.data()), int(log[0].bytes.size())),
@@ -174,6 +176,112 @@ class TestOdkrywanie : public QObject {
         k->SzukajUDPVeltra2(lista);
         QCOMPARE(lista.size(), 4);
         QVERIFY2(zegar.elapsed() < 2 * ODBIOR_MS, qPrintable(QString::number(zegar.elapsed())));
+    }
+
+    // Every candidate is asked at once, yet the outcome is that of asking them in turn: the first in order
+    // that got a hub gives the list; each candidate's reading ends on its own.
+    void kandydaciNaRaz_data() {
+        QTest::addColumn<QList<QByteArray>>("pierwszy");
+        QTest::addColumn<QList<QByteArray>>("drugi");
+        QTest::addColumn<bool>("centralaZaTrzecim");
+        QTest::addColumn<int>("wygrywa");
+        QTest::addColumn<QStringList>("lista");
+        const QList<QByteArray> nic;
+        QList<QByteArray> dwadziesciaDwie;
+        QStringList dwadziescia;
+        for (uint32_t nr = 101; nr <= 122; ++nr) {
+            dwadziesciaDwie << Odpowiedz(nr);
+            if (nr <= 120) {
+                dwadziescia << QString::number(nr) << "258"
+                            << "KLD-02-HD"
+                            << "%";
+            }
+        }
+        QTest::newRow("hubs on the second of three")
+            << nic << QList<QByteArray>{Odpowiedz(21), Odpowiedz(22)} << false << 2
+            << QStringList{"21", "258", "KLD-02-HD", "%", "22", "258", "KLD-02-HD", "%"};
+        QTest::newRow("hubs on two: the first in order wins")
+            << nic << QList<QByteArray>{Odpowiedz(21)} << true << 2
+            << QStringList{"21", "258", "KLD-02-HD", "%"};
+        QTest::newRow("a zero identity ends its own candidate only")
+            << QList<QByteArray>{Odpowiedz(11, 0x03340102, 0), Odpowiedz(12)} << nic << true << 3
+            << QStringList{"12345", "258", "KLD-02-HD", "%"};
+        QTest::newRow("20 datagrams on the first while the third holds the hub")
+            << dwadziesciaDwie << nic << true << 1 << dwadziescia;
+    }
+
+    void kandydaciNaRaz() {
+        QFETCH(QList<QByteArray>, pierwszy);
+        QFETCH(QList<QByteArray>, drugi);
+        QFETCH(bool, centralaZaTrzecim);
+        QFETCH(int, wygrywa);
+        QFETCH(QStringList, lista);
+        const QStringList adresyPC{qEnvironmentVariable("HUBSIM_ADDR_DEAD"),
+                                   qEnvironmentVariable("HUBSIM_ADDR_DEAD2"), adresPC};
+        const QString adresCentraliWygrywajacej = adresyPC[wygrywa - 1].section('.', 0, 2) + ".2";
+        lista.replaceInStrings(QStringLiteral("%"), adresCentraliWygrywajacej);
+        std::unique_ptr<TCentralaSkryptowa> s1, s2;
+        if (!pierwszy.isEmpty()) {
+            s1 = std::make_unique<TCentralaSkryptowa>(qEnvironmentVariable("HUBSIM_NS_DEAD").toStdString(),
+                                                      pierwszy);
+            QVERIFY(s1->gotowa());
+        }
+        if (!drugi.isEmpty()) {
+            s2 = std::make_unique<TCentralaSkryptowa>(qEnvironmentVariable("HUBSIM_NS_DEAD2").toStdString(),
+                                                      drugi);
+            QVERIFY(s2->gotowa());
+        }
+        hubsim::Hub hub(12345, 0x03340102);
+        std::unique_ptr<hubsim::UdpEndpoint> punkt;
+        if (centralaZaTrzecim) {
+            punkt = Uruchom(hub);
+        }
+        QStringList wynik;
+        k->SzukajUDPVeltra2(wynik);
+        QCOMPARE(wynik, lista);
+        QCOMPARE(k->UDPInterface(), adresyPC[wygrywa - 1]);
+        // Each candidate was asked, whichever won.
+        if (s1) {
+            QCOMPARE(s1->zadanie(), DatagramOdkrywania());
+        }
+        if (s2) {
+            QCOMPARE(s2->zadanie(), DatagramOdkrywania());
+        }
+        if (centralaZaTrzecim) {
+            QVERIFY(hub.waitForRequests(1, std::chrono::milliseconds(1000)));
+        }
+    }
+
+    // Sending out of one candidate fails (its address is gone): the error reaches the caller unless a
+    // candidate before it got a hub, as when they were asked in turn.
+    void bladJednegoKandydata_data() {
+        QTest::addColumn<bool>("centralaPrzed");
+        QTest::newRow("no hub before it: the error") << false;
+        QTest::newRow("a hub before it: the list") << true;
+    }
+
+    void bladJednegoKandydata() {
+        QFETCH(bool, centralaPrzed);
+        hubsim::Hub hub(12345, 0x03340102);
+        const auto punkt = Uruchom(hub);
+        const QStringList kandydaci = centralaPrzed ? QStringList{adresPC, QStringLiteral("10.213.77.1")}
+                                                    : QStringList{qEnvironmentVariable("HUBSIM_ADDR_DEAD"),
+                                                                  QStringLiteral("10.213.77.1"), adresPC};
+        QStringList lista;
+        if (centralaPrzed) {
+            k->SzukajUDPVeltra2(lista, kandydaci);
+            QCOMPARE(lista, (QStringList{"12345", "258", "KLD-02-HD", adresCentrali}));
+        } else {
+            try {
+                k->SzukajUDPVeltra2(lista, kandydaci);
+                QFAIL("no socket error");
+            } catch (const TBladGniazda& e) {
+                QCOMPARE(e.rodzaj(), TRodzajBleduGniazda::Wysylanie);
+            }
+            QVERIFY(lista.isEmpty());
+            // Asked in turn, the candidate after the failing one would never have been asked.
+            QCOMPARE(hub.requestCount(), size_t(0));
+        }
     }
 
     void dwieCentraleWKolejnosciPrzybycia() {
@@ -238,14 +346,53 @@ class TestOdkrywanie : public QObject {
         QCOMPARE(k->UDPInterface(), adresPC);
     }
 
+    // Whether the other program shares the port or not, the discovery does not bind beside it.
+    void zajetyPortToBladGniazda_data() {
+        QTest::addColumn<bool>("wspoldzielony");
+        QTest::newRow("held exclusively") << false;
+        QTest::newRow("held with address sharing") << true;
+    }
+
     void zajetyPortToBladGniazda() {
+        QFETCH(bool, wspoldzielony);
         QUdpSocket inny;
         inny.setProxy(QNetworkProxy::NoProxy);
-        QVERIFY(inny.bind(QHostAddress::AnyIPv4, 9966, QAbstractSocket::DontShareAddress));
+        QVERIFY(inny.bind(QHostAddress::AnyIPv4, 9966,
+                          wspoldzielony ? QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint
+                                        : QAbstractSocket::DontShareAddress));
         k->UstawUDPInterface(adresPC);
         QStringList lista;
-        QVERIFY_THROWS_EXCEPTION(TBladGniazda, k->SzukajUDPVeltra2(lista));
+        try {
+            k->SzukajUDPVeltra2(lista);
+            QFAIL("no socket error");
+        } catch (const TBladGniazda& e) {
+            QCOMPARE(e.rodzaj(), TRodzajBleduGniazda::PortZajety);
+            QVERIFY2(
+                QString::fromStdString(e.what()).startsWith("Port UDP 9966 jest zajęty przez inny program."),
+                e.what());
+        }
         QVERIFY(!k->JESTKOMLAN.load());
+    }
+
+    // The remembered address is no longer the PC's (DHCP, another network): the current ones are asked.
+    void zapamietanyAdresZniknal() {
+        hubsim::Hub hub(12345, 0x03340102);
+        const auto punkt = Uruchom(hub);
+        k->UstawUDPInterface(QStringLiteral("10.213.77.1"));
+        QStringList lista;
+        k->SzukajUDPVeltra2(lista);
+        QCOMPARE(lista, (QStringList{"12345", "258", "KLD-02-HD", adresCentrali}));
+        QCOMPARE(k->UDPInterface(), adresPC);
+    }
+
+    // Every discovery replaces what the link knows: a hub that no longer answers is no longer trusted.
+    void odkrycieZastepujeAdresy() {
+        k->DodajAdresCentrali(4711, QStringLiteral("10.213.3.99"));
+        k->UstawUDPInterface(adresPC);
+        QStringList lista;
+        k->SzukajUDPVeltra2(lista);
+        QVERIFY(lista.isEmpty());
+        QVERIFY(k->AdresyCentrali(4711).isEmpty());
     }
 };
 

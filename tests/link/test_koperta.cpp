@@ -10,7 +10,7 @@ const QByteArray ODPOWIEDZ = ZbudujRamke(0xF6, 0x46, 0x04, QByteArray::fromHex("
 
 class TestKoperta : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void tozsamoscMaloEndian() {
         QCOMPARE(ZbudujDatagram(0x12345678u, ODCZYT_CZASU).toHex(), QByteArray("78563412f646040007f95e"));
     }
@@ -26,11 +26,16 @@ private slots:
         zleCrc[10] = char(zleCrc[10] ^ 1);
         QTest::newRow("own hub") << ZbudujDatagram(1234, ODPOWIEDZ) << 1234u << true;
         QTest::newRow("another hub's identity") << ZbudujDatagram(1235, ODPOWIEDZ) << 1234u << false;
-        QTest::newRow("any hub asked") << ZbudujDatagram(99, ODPOWIEDZ) << WSZYSTKIE_CENTRALE << true;
+        // Neither names one hub, whatever the datagram carries.
+        QTest::newRow("every hub asked") << ZbudujDatagram(99, ODPOWIEDZ) << WSZYSTKIE_CENTRALE << false;
+        QTest::newRow("every hub asked, same identity")
+            << ZbudujDatagram(WSZYSTKIE_CENTRALE, ODPOWIEDZ) << WSZYSTKIE_CENTRALE << false;
+        QTest::newRow("blank identity asked") << ZbudujDatagram(0, ODPOWIEDZ) << 0u << false;
         QTest::newRow("length field 1500") << zaDlugi << 1234u << false;
         QTest::newRow("bad CRC") << zleCrc << 1234u << false;
         QTest::newRow("nothing arrived") << QByteArray() << WSZYSTKIE_CENTRALE << false;
-        QTest::newRow("length field 1") << ZbudujDatagram(1234, QByteArray::fromHex("F60001")) << 1234u << false;
+        QTest::newRow("length field 1")
+            << ZbudujDatagram(1234, QByteArray::fromHex("F60001")) << 1234u << false;
         // A 6-byte "frame" whose CRC matches: too short to hold its own header and CRC.
         QByteArray krotka;
         for (int r = 0; r < 65536 && krotka.isEmpty(); ++r) {
@@ -52,6 +57,57 @@ private slots:
         if (przyjety) {
             QCOMPARE(ramka, ODPOWIEDZ);
         }
+    }
+
+    void ocenaDatagramu_data() {
+        QTest::addColumn<QByteArray>("datagram");
+        QTest::addColumn<QString>("nadawca");
+        QTest::addColumn<QString>("centrala");
+        QTest::addColumn<QByteArray>("zadanie");
+        QTest::addColumn<int>("dlugosc");
+        QTest::addColumn<int>("ocena");
+        const QString hub = QStringLiteral("10.0.0.2");
+        const QString inny = QStringLiteral("10.0.0.3");
+        const int obcy = int(TDatagramWymiany::Obcy);
+        const int odrzucony = int(TDatagramWymiany::Odrzucony);
+        const int przyjety = int(TDatagramWymiany::Przyjety);
+        const QByteArray zapis = ZbudujRamke(0xF6, 0x47, 0x30, QByteArray::fromHex("1267"));
+        QTest::newRow("the hub's reply")
+            << ZbudujDatagram(1234, ODPOWIEDZ) << hub << hub << ODCZYT_CZASU << 13 << przyjety;
+        QTest::newRow("the same from another host")
+            << ZbudujDatagram(1234, ODPOWIEDZ) << inny << hub << ODCZYT_CZASU << 13 << obcy;
+        QTest::newRow("hub address unknown")
+            << ZbudujDatagram(1234, ODPOWIEDZ) << hub << QString() << ODCZYT_CZASU << 13 << obcy;
+        QTest::newRow("a write's echo from the hub")
+            << ZbudujDatagram(1234, zapis) << hub << hub << zapis << 9 << przyjety;
+        QTest::newRow("a copy of the write from another host")
+            << ZbudujDatagram(1234, zapis) << inny << hub << zapis << 9 << obcy;
+        QTest::newRow("IPv4-mapped sender")
+            << ZbudujDatagram(1234, ODPOWIEDZ) << QStringLiteral("::ffff:10.0.0.2") << hub << ODCZYT_CZASU
+            << 13 << przyjety;
+        QTest::newRow("late reply to another register")
+            << ZbudujDatagram(1234, ZbudujRamke(0xF6, 0x46, 0x42, QByteArray(6, '\0'))) << hub << hub
+            << ODCZYT_CZASU << 13 << odrzucony;
+        QTest::newRow("reply of another function")
+            << ZbudujDatagram(1234, ZbudujRamke(0xF6, 0x47, 0x04, QByteArray(6, '\0'))) << hub << hub
+            << ODCZYT_CZASU << 13 << odrzucony;
+        QTest::newRow("right frame, wrong length")
+            << ZbudujDatagram(1234, ODPOWIEDZ) << hub << hub << ODCZYT_CZASU << 17 << odrzucony;
+        QTest::newRow("another hub's identity")
+            << ZbudujDatagram(1235, ODPOWIEDZ) << hub << hub << ODCZYT_CZASU << 13 << odrzucony;
+    }
+
+    void ocenaDatagramu() {
+        QFETCH(QByteArray, datagram);
+        QFETCH(QString, nadawca);
+        QFETCH(QString, centrala);
+        QFETCH(QByteArray, zadanie);
+        QFETCH(int, dlugosc);
+        QFETCH(int, ocena);
+        QByteArray odpowiedz = "unchanged";
+        QCOMPARE(int(OcenDatagram(datagram, nadawca, centrala, 1234, zadanie, dlugosc, odpowiedz)), ocena);
+        QCOMPARE(odpowiedz,
+                 ocena == int(TDatagramWymiany::Przyjety) ? datagram.mid(4) : QByteArray("unchanged"));
     }
 
     void buforJestPrzycinanyDoRozmiaru() {

@@ -137,6 +137,15 @@ class TestPtyTransport : public QObject {
         QCOMPARE(hub->requestCount(), size_t(2));
     }
 
+    // A cable pulled mid-reply: the bytes read before the error are no reply either.
+    void readErrorMidReplyIsNoReply() {
+        hub->setDelayFaultMs(std::chrono::milliseconds(kPrzerwa / 2));
+        hub->injectOnce(hubsim::Fault::Hangup);
+        QByteArray odpowiedz;
+        QCOMPARE(Wymien(ZbudujRamke(1, 0x46, 0x04), 13, odpowiedz), KOD_BRAK_ODPOWIEDZI);
+        QCOMPARE(hub->faultsApplied()[hubsim::Fault::Hangup], 1);
+    }
+
     void gapBetweenBytesEndsRead_data() {
         QTest::addColumn<int>("przerwa");
         QTest::addColumn<int>("kod");

@@ -1,17 +1,24 @@
-// The LAN exchange against simulated hubs in network namespaces (see tests/netns/run-in-netns.sh):
-// this process lives in "pc", one hub in "hub", and a hub that never answers in "dead".
+// The LAN exchange against simulated hubs in network namespaces (see tests/netns/run-in-netns.sh with
+// NETNS_PEER=1): this process lives in "pc", one hub in "hub", a hub that never answers in "dead", and
+// hosts that are not the hub (a reflector, an impostor) in "peer", on the hub's network.
 
 #include "bladgniazda.h"
 #include "hubsim.h"
 #include "komunikacja.h"
 #include "ramka.h"
 
+#include "rekordy.h"
+
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
+#include <QNetworkInterface>
 #include <QNetworkProxy>
 #include <QProcess>
 #include <QTest>
 #include <QUdpSocket>
+#include <cstddef>
+#include <cstring>
+#include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(hubsim::Fault)
@@ -38,8 +45,8 @@ constexpr uint32_t kNumer = 12345;
 class TestUdpTransport : public QObject {
     Q_OBJECT
 
-    QString adresMartwy, adresHuba;
-    std::string nsHuba, nsMartwy;
+    QString adresMartwy, adresHuba, ipHuba, ipObcego;
+    std::string nsHuba, nsMartwy, nsObcego;
     std::unique_ptr<hubsim::Hub> hub, martwy;
     std::unique_ptr<hubsim::UdpEndpoint> udpHuba, udpMartwy;
     std::unique_ptr<TFkomunikacja> k;
@@ -65,8 +72,11 @@ class TestUdpTransport : public QObject {
         adresHuba = qEnvironmentVariable("HUBSIM_ADDR_HUB");
         nsHuba = qEnvironmentVariable("HUBSIM_NS_HUB").toStdString();
         nsMartwy = qEnvironmentVariable("HUBSIM_NS_DEAD").toStdString();
-        if (adresHuba.isEmpty() || nsHuba.empty()) {
-            QSKIP("needs the private network of tests/netns/run-in-netns.sh");
+        ipHuba = qEnvironmentVariable("HUBSIM_HUB_IP");
+        ipObcego = qEnvironmentVariable("HUBSIM_PEER_IP");
+        nsObcego = qEnvironmentVariable("HUBSIM_NS_PEER").toStdString();
+        if (adresHuba.isEmpty() || nsHuba.empty() || nsObcego.empty()) {
+            QSKIP("needs the private network of tests/netns/run-in-netns.sh with NETNS_PEER=1");
         }
     }
 
@@ -81,6 +91,7 @@ class TestUdpTransport : public QObject {
         k = std::make_unique<TFkomunikacja>();
         k->UDPTimeoutMs = kCzasUdp;
         k->UstawUDPInterface(adresHuba);
+        k->DodajAdresCentrali(kNumer, ipHuba);
     }
 
     void cleanup() {
@@ -100,6 +111,7 @@ class TestUdpTransport : public QObject {
         QFETCH(uint, numer);
         QFETCH(QByteArray, koperta);
         hub->setSerial(numer);
+        k->DodajAdresCentrali(numer, ipHuba);
         const QByteArray zadanie = ZbudujRamke(static_cast<uint8_t>(numer), 0x4A, 0x42);
         QByteArray odpowiedz;
         QCOMPARE(k->WymienRamke(zadanie, 13, Lan(numer), odpowiedz), KOD_OK);
@@ -116,7 +128,9 @@ class TestUdpTransport : public QObject {
         QTest::addColumn<bool>("przyjeta");
         QTest::newRow("own serial") << kNumer << hubsim::Fault::None << true;
         QTest::newRow("another hub's serial") << kNumer << hubsim::Fault::ForeignIdentity << false;
-        QTest::newRow("every hub asked") << 0xFFFFFFFFu << hubsim::Fault::ForeignIdentity << true;
+        // The hub answers these with its own identity; neither names it, so neither reply is its answer.
+        QTest::newRow("every hub asked") << 0xFFFFFFFFu << hubsim::Fault::None << false;
+        QTest::newRow("blank identity asked") << 0u << hubsim::Fault::None << false;
     }
 
     void replyIdentityChecked() {
@@ -125,8 +139,8 @@ class TestUdpTransport : public QObject {
         QFETCH(bool, przyjeta);
         hub->injectOnce(blad);
         const QByteArray zadanie = ZbudujRamke(1, 0x46, 0x04);
-        const QByteArray r = k->WyslijUDP(zadany, zadanie, adresHuba);
-        QVERIFY(hub->waitForRequests(1, std::chrono::milliseconds(0)));
+        const QByteArray r = k->WyslijUDP(zadany, zadanie, 13, adresHuba, ipHuba);
+        QVERIFY(hub->waitForRequests(zadany == 0 ? 0 : 1, std::chrono::milliseconds(0)));
         QCOMPARE(r.isEmpty(), !przyjeta);
         if (przyjeta) {
             QCOMPARE(r.size(), 13);
@@ -139,9 +153,9 @@ class TestUdpTransport : public QObject {
     void lengthFieldBeyondBufferRefused() {
         hub->injectOnce(hubsim::Fault::OversizedLength);
         const QByteArray zadanie = ZbudujRamke(1, 0x46, 0x04);
-        QVERIFY(k->WyslijUDP(kNumer, zadanie, adresHuba).isEmpty());
+        QVERIFY(k->WyslijUDP(kNumer, zadanie, 13, adresHuba, ipHuba).isEmpty());
         QCOMPARE(hub->requestCount(), size_t(1));
-        QCOMPARE(k->WyslijUDP(kNumer, zadanie, adresHuba).size(), 13);
+        QCOMPARE(k->WyslijUDP(kNumer, zadanie, 13, adresHuba, ipHuba).size(), 13);
     }
 
     void corruptReplyRefused_data() {
@@ -172,23 +186,160 @@ class TestUdpTransport : public QObject {
         QTest::newRow("broadcast reply equal to request") << true << koniec << 7;
     }
 
+    // The own broadcast comes back from the PC's address, never the hub's, so it is skipped even where
+    // the hub's reply is byte-identical to it. (The port is not shared, so no witness socket can show the
+    // echo here; the reflector below sends such copies from another host.)
     void ownEchoSkipped() {
         QFETCH(bool, rozgloszenie);
         QFETCH(QByteArray, zadanie);
         QFETCH(int, dlugosc);
         UruchomHub(rozgloszenie);
-        QUdpSocket swiadek;
-        QVERIFY(swiadek.bind(QHostAddress::AnyIPv4, k->PortUDP,
-                             QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
         QByteArray odpowiedz;
         QCOMPARE(k->WymienRamke(zadanie, dlugosc, Lan(kNumer), odpowiedz), KOD_OK);
         QCOMPARE(odpowiedz.size(), dlugosc);
         QVERIFY(CrcPoprawne(odpowiedz));
-        // The broadcast did come back to this machine, so the link had an echo to skip.
-        QTRY_VERIFY_WITH_TIMEOUT(swiadek.hasPendingDatagrams(), 1000);
-        QCOMPARE(swiadek.receiveDatagram().data().toHex(' '), Koperta(kNumer, zadanie).toHex(' '));
         // The hub skipped the echo of its own broadcast reply as well.
         QCOMPARE(hub->requestCount(), size_t(1));
+    }
+
+    // A host that re-broadcasts every datagram, and no hub: a write's copy is byte-identical to the hub's
+    // echo reply, yet it comes from another address and nothing is taken.
+    void reflectorIsNoHub_data() {
+        QTest::addColumn<QByteArray>("zadanie");
+        QTest::addColumn<int>("dlugosc");
+        QTest::newRow("clock write") << ZbudujRamke(0x39, 0x47, 0x04, QByteArray::fromHex("1f0708090a0b"))
+                                     << 13;
+        QTest::newRow("sensor removal") << ZbudujRamke(0x39, 0x47, 0x30, QByteArray::fromHex("1267")) << 9;
+        QTest::newRow("record write") << ZbudujRamke(0x39, 0x4A, 0x03, QByteArray(220, '\x05')) << 227;
+    }
+
+    void reflectorIsNoHub() {
+        QFETCH(QByteArray, zadanie);
+        QFETCH(int, dlugosc);
+        udpHuba.reset();
+        hubsim::Hub lustro(1);
+        hubsim::UdpOptions o;
+        o.netns = nsObcego;
+        o.reflect = true;
+        hubsim::UdpEndpoint odbijajacy(lustro, o);
+        QByteArray odpowiedz;
+        QCOMPARE(k->WymienRamke(zadanie, dlugosc, Lan(kNumer), odpowiedz), KOD_BRAK_UDP);
+        // The reflector did send the copy back, so there was a copy to refuse.
+        QVERIFY(lustro.waitForRequests(1, std::chrono::milliseconds(1000)));
+        QCOMPARE(Qb(lustro.requests()[0].bytes).toHex(' '), Koperta(kNumer, zadanie).toHex(' '));
+    }
+
+    // A host that answers before the hub, with another record, and hides from discovery: the record read
+    // and the record written are the hub's own, with only the PAN changed.
+    void impostorAnsweringFirstIsSkipped() {
+        std::array<uint8_t, 220> wlasny{}, obcy{};
+        for (size_t i = 0; i < wlasny.size(); ++i) {
+            wlasny[i] = static_cast<uint8_t>(i * 7 + 3);
+            obcy[i] = static_cast<uint8_t>(0xA0 + i);
+        }
+        hub->setNetRecord(wlasny);
+        hub->setReplyDelay(std::chrono::milliseconds(30));
+        hubsim::Hub oszust(kNumer, 0x03340102, 1);
+        oszust.setNetRecord(obcy);
+        hubsim::UdpOptions o;
+        o.netns = nsObcego;
+        o.answerDiscovery = false;
+        hubsim::UdpEndpoint udpOszusta(oszust, o);
+
+        k->ZapomnijAdresyCentral();
+        QStringList lista;
+        k->SzukajUDPVeltra2(lista);
+        QCOMPARE(lista.size(), 4);
+        QCOMPARE(k->AdresyCentrali(kNumer), QStringList{ipHuba});
+
+        eth_config_t e{};
+        QCOMPARE(k->OdczytajETHVEltraPonow(e, static_cast<uint8_t>(kNumer), Lan(kNumer)), int32_t(KOD_OK));
+        e.pan_id_radio = 5;
+        QCOMPARE(k->ZapiszETHVEltraPonow(e, static_cast<uint8_t>(kNumer), Lan(kNumer)), int32_t(KOD_OK));
+        auto oczekiwany = wlasny;
+        std::memcpy(oczekiwany.data() + offsetof(eth_config_t, pan_id_radio), &e.pan_id_radio,
+                    sizeof e.pan_id_radio);
+        QCOMPARE(hub->netRecord(), oczekiwany);
+        QCOMPARE(hub->netWrites().size(), size_t(1));
+        // The impostor did answer both, first.
+        QVERIFY(oszust.requestCount() >= 2);
+    }
+
+    // Two devices answer discovery with one serial number: the broadcast writes would reach both.
+    void serialClaimedTwiceSendsNothing() {
+        hubsim::Hub oszust(kNumer, 0x03340102, 1);
+        hubsim::UdpOptions o;
+        o.netns = nsObcego;
+        hubsim::UdpEndpoint udpOszusta(oszust, o);
+        QStringList lista;
+        k->SzukajUDPVeltra2(lista);
+        QCOMPARE(lista.size(), 8);
+        QVERIFY(lista.contains(ipObcego));
+        QVERIFY(lista.contains(ipHuba));
+        QCOMPARE(k->AdresyCentrali(kNumer).size(), 2);
+        hub->clearRequests();
+        oszust.clearRequests();
+        eth_config_t e{};
+        QCOMPARE(k->ZapiszETHVEltraPonow(e, static_cast<uint8_t>(kNumer), Lan(kNumer)),
+                 int32_t(KOD_BRAK_UDP));
+        QCOMPARE(hub->requestCount(), size_t(0));
+        QCOMPARE(oszust.requestCount(), size_t(0));
+    }
+
+    void identityOfNoSingleHubSendsNothing_data() {
+        QTest::addColumn<uint>("numer");
+        QTest::newRow("0: a blank hub") << 0u;
+        QTest::newRow("0xFFFFFFFF: every hub") << 0xFFFFFFFFu;
+    }
+
+    void identityOfNoSingleHubSendsNothing() {
+        QFETCH(uint, numer);
+        k->DodajAdresCentrali(numer, ipHuba);
+        QByteArray odpowiedz;
+        QCOMPARE(
+            k->WymienRamke(ZbudujRamke(1, 0x4A, 0x03, QByteArray(220, '\0')), 227, Lan(numer), odpowiedz),
+            KOD_BRAK_UDP);
+        QCOMPARE(hub->requestCount(), size_t(0));
+    }
+
+    void unknownHubAddressSendsNothing() {
+        k->ZapomnijAdresyCentral();
+        QByteArray odpowiedz;
+        QCOMPARE(k->WymienRamke(ZbudujRamke(1, 0x46, 0x04), 13, Lan(kNumer), odpowiedz), KOD_BRAK_UDP);
+        QCOMPARE(hub->requestCount(), size_t(0));
+    }
+
+    // DHCP gave the PC another address after the hub was found: the remembered one is gone.
+    void changedPcAddressFallsBack() {
+        QString nazwa;
+        for (const auto& i : QNetworkInterface::allInterfaces()) {
+            for (const auto& w : i.addressEntries()) {
+                if (w.ip().toString() == adresHuba) {
+                    nazwa = i.name();
+                }
+            }
+        }
+        QVERIFY(!nazwa.isEmpty());
+        const QString nowy = adresHuba.section('.', 0, 2) + QStringLiteral(".7");
+        const auto ip = [](const QStringList& a) { return QProcess::execute(QStringLiteral("ip"), a); };
+        // Deleting a primary address takes its secondaries along: the old one goes first.
+        QCOMPARE(ip({"addr", "del", adresHuba + "/24", "dev", nazwa}), 0);
+        QCOMPARE(ip({"addr", "add", nowy + "/24", "dev", nazwa}), 0);
+        struct Przywroc {
+            std::function<void()> f;
+            ~Przywroc() { f(); }
+        } przywroc{[&] {
+            ip({"addr", "del", nowy + "/24", "dev", nazwa});
+            ip({"addr", "add", adresHuba + "/24", "dev", nazwa});
+        }};
+        QByteArray odpowiedz;
+        QCOMPARE(k->WymienRamke(ZbudujRamke(1, 0x46, 0x04), 13, Lan(kNumer), odpowiedz), KOD_OK);
+        QCOMPARE(k->UDPInterface(), nowy);
+        k->UstawUDPInterface(adresHuba);
+        QStringList lista;
+        k->SzukajUDPVeltra2(lista);
+        QCOMPARE(lista.size(), 4);
+        QCOMPARE(k->UDPInterface(), nowy);
     }
 
     void secondInterfaceWinsAndIsKept() {
@@ -229,6 +380,7 @@ class TestUdpTransport : public QObject {
         o.netns = nsHuba;
         o.replyBroadcast = true;
         hubsim::UdpEndpoint udpDrugi(drugi, o);
+        k->DodajAdresCentrali(54321, ipHuba);
         for (uint32_t nr : {kNumer, 54321u, kNumer}) {
             uint32_t soft = 0, odczytany = 0;
             QCOMPARE(k->OdczytajSoftSentaro(soft, odczytany, static_cast<uint8_t>(nr), Lan(nr), 14),
@@ -249,6 +401,7 @@ class TestUdpTransport : public QObject {
             QVERIFY2(p.waitForReadyRead(5000), p.readAllStandardError().constData());
         }
         QCOMPARE(p.readLine().trimmed(), QByteArray("READY udp=0.0.0.0:9966"));
+        k->DodajAdresCentrali(4242, ipHuba);
         uint32_t soft = 0, nr = 0;
         QCOMPARE(k->OdczytajSoftSentaro(soft, nr, 0x42, Lan(4242), 14), int32_t(KOD_OK));
         QCOMPARE(nr, 4242u);
@@ -257,7 +410,8 @@ class TestUdpTransport : public QObject {
         QCOMPARE(p.exitCode(), 0);
     }
 
-    // A broadcast cannot travel through a proxy: whatever proxy the program is given, the hub is asked directly.
+    // A broadcast cannot travel through a proxy: whatever proxy the program is given, the hub is asked
+    // directly.
     void proxyNeverUsed() {
         QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, adresMartwy, 1080));
         struct Przywroc {
@@ -265,7 +419,8 @@ class TestUdpTransport : public QObject {
         } przywroc;
         QByteArray odpowiedz;
         int32_t wynik = KOD_BRAK_UDP;
-        QVERIFY_THROWS_NO_EXCEPTION(wynik = k->WymienRamke(ZbudujRamke(1, 0x46, 0x04), 13, Lan(kNumer), odpowiedz));
+        QVERIFY_THROWS_NO_EXCEPTION(
+            wynik = k->WymienRamke(ZbudujRamke(1, 0x46, 0x04), 13, Lan(kNumer), odpowiedz));
         QCOMPARE(wynik, int32_t(KOD_OK));
     }
 
@@ -273,8 +428,15 @@ class TestUdpTransport : public QObject {
         QUdpSocket wylaczny;
         QVERIFY(wylaczny.bind(QHostAddress::AnyIPv4, k->PortUDP, QAbstractSocket::DontShareAddress));
         QByteArray odpowiedz;
-        QVERIFY_THROWS_EXCEPTION(TBladGniazda,
-                                 k->WymienRamke(ZbudujRamke(1, 0x46, 0x04), 13, Lan(kNumer), odpowiedz));
+        try {
+            k->WymienRamke(ZbudujRamke(1, 0x46, 0x04), 13, Lan(kNumer), odpowiedz);
+            QFAIL("no socket error");
+        } catch (const TBladGniazda& e) {
+            QCOMPARE(e.rodzaj(), TRodzajBleduGniazda::PortZajety);
+            QVERIFY2(
+                QString::fromStdString(e.what()).startsWith("Port UDP 9966 jest zajęty przez inny program."),
+                e.what());
+        }
         QVERIFY(!k->JESTKOMLAN.load());
         QCOMPARE(hub->requestCount(), size_t(0));
     }

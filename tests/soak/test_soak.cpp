@@ -3,6 +3,10 @@
 // Every step's wait is bounded by the link's time-outs; the hub's request log must hold no write that the
 // step's click did not ask for, and the hub's network record changes only through the operator's write.
 // VELTRA_SOAK_SEED, VELTRA_SOAK_S and VELTRA_SOAK_P change the seed (printed), the length and the fault rate.
+// Inside the private network of tests/netns/run-in-netns.sh (NETNS_PEER=1) the same flows run over the LAN,
+// with two hosts that are not the hub: an impostor on the hub's network that answers every request first,
+// with its own record, clock and sensors, and hides from discovery; and a reflector behind the other
+// interface that sends every datagram back.
 #include "hubsim.h"
 #include "komunikacja.h"
 #include "porty.h"
@@ -18,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,9 +67,13 @@ const QMap<QString, QString> ZAPISY = {
     {QStringLiteral("4A 03"), QStringLiteral("network record write")},
 };
 
-QString Polecenie(const hubsim::Bytes& b) {
-    return b.size() < 3 ? QString()
-                        : QString::fromStdString(hubsim::toHex(hubsim::Bytes(b.begin() + 1, b.begin() + 3)));
+// Function and register of a logged request; a datagram's envelope comes first.
+QString Polecenie(const hubsim::LoggedRequest& r) {
+    const size_t p = r.via == hubsim::Transport::Udp ? 4 : 0;
+    const hubsim::Bytes& b = r.bytes;
+    return b.size() < p + 3
+               ? QString()
+               : QString::fromStdString(hubsim::toHex(hubsim::Bytes(b.begin() + p + 1, b.begin() + p + 3)));
 }
 
 void Kliknij(QWidget* w) {
@@ -132,6 +141,7 @@ class SoakKreatora : public QObject {
   private:
     void Runda();
     void Znajdz();
+    void ZnajdzPrzezLan();
     void ListaCzujnikow();
     void Usun();
     void Paruj();
@@ -165,6 +175,10 @@ class SoakKreatora : public QObject {
     QString sciezka;
     std::unique_ptr<hubsim::Hub> hub;
     std::unique_ptr<hubsim::PtyEndpoint> pty, cichy;
+    // The LAN round: the hub, the impostor and the reflector.
+    bool lan = false;
+    std::unique_ptr<hubsim::Hub> oszust, lustro;
+    std::unique_ptr<hubsim::UdpEndpoint> udp, udpOszusta, udpLustra;
     std::unique_ptr<TFkomunikacja> kom;
     std::unique_ptr<TFWizardNew> w;
     std::unique_ptr<TOperatorOkien> okna;
@@ -214,11 +228,33 @@ void SoakKreatora::initTestCase() {
     hub->setRandomFaults(pBledu, ziarno,
                          {hubsim::Fault::NoReply, hubsim::Fault::BadCrc, hubsim::Fault::WrongAddress,
                           hubsim::Fault::ShortReply, hubsim::Fault::Delay});
-    cichy = std::make_unique<hubsim::PtyEndpoint>(nullptr, cicha.toStdString());
-    pty = std::make_unique<hubsim::PtyEndpoint>(hub.get(), sciezka.toStdString());
-    qputenv("VELTRA_PORTS", (cicha + QLatin1Char(':') + sciezka).toLocal8Bit());
-    QVERIFY(PodajNazwyPortow().contains(sciezka));
+    lan = qEnvironmentVariableIsSet("HUBSIM_NS_PEER");
+    if (lan) {
+        hubsim::UdpOptions o;
+        o.netns = qEnvironmentVariable("HUBSIM_NS_HUB").toStdString();
+        udp = std::make_unique<hubsim::UdpEndpoint>(*hub, o);
+        oszust = std::make_unique<hubsim::Hub>(NR_CENTRALI, 0x03340102, 1);
+        Rekord obcy{};
+        obcy.fill(0x5A);
+        oszust->setNetRecord(obcy);
+        oszust->setClock({2001, 2, 3, 4, 5, 6});
+        oszust->addSensor(Czujnik(999));
+        o.netns = qEnvironmentVariable("HUBSIM_NS_PEER").toStdString();
+        o.answerDiscovery = false;
+        udpOszusta = std::make_unique<hubsim::UdpEndpoint>(*oszust, o);
+        lustro = std::make_unique<hubsim::Hub>(1);
+        o.netns = qEnvironmentVariable("HUBSIM_NS_DEAD").toStdString();
+        o.reflect = true;
+        udpLustra = std::make_unique<hubsim::UdpEndpoint>(*lustro, o);
+    } else {
+        cichy = std::make_unique<hubsim::PtyEndpoint>(nullptr, cicha.toStdString());
+        pty = std::make_unique<hubsim::PtyEndpoint>(hub.get(), sciezka.toStdString());
+        qputenv("VELTRA_PORTS", (cicha + QLatin1Char(':') + sciezka).toLocal8Bit());
+        QVERIFY(PodajNazwyPortow().contains(sciezka));
+    }
     kom = std::make_unique<TFkomunikacja>();
+    kom->UDPTimeoutMs = STALA_MS;
+    kom->CzasOdkrywaniaMs = 2 * OPOZNIENIE_MS;
     kom->timeoutStand = STALA_MS;
     kom->ReadInterval = 50;
     kom->LimitOdczytuMs = STALA_MS;
@@ -233,6 +269,9 @@ void SoakKreatora::cleanupTestCase() {
     kom.reset();
     pty.reset();
     cichy.reset();
+    udp.reset();
+    udpOszusta.reset();
+    udpLustra.reset();
     hub.reset();
 }
 
@@ -253,10 +292,18 @@ void SoakKreatora::przeplywyZBledami() {
 
     const size_t zadania = hub->requestCount();
     qInfo("soak: %d rounds in %.1f s, %zu requests, %d replies sent, %lld boxes shown", runda,
-          zegar.elapsed() / 1000.0, zadania, pty->sent(), static_cast<long long>(okna->teksty.size()));
+          zegar.elapsed() / 1000.0, zadania, pty ? pty->sent() : -1,
+          static_cast<long long>(okna->teksty.size()));
+    if (lan) {
+        // The two strangers were there all along: the impostor was asked, the reflector sent copies back.
+        qInfo("  impostor asked %zu times, reflector sent back %zu datagrams", oszust->requestCount(),
+              lustro->requestCount());
+        QVERIFY(oszust->requestCount() > 0);
+        QVERIFY(lustro->requestCount() > 0);
+    }
     QMap<QString, int> polecenia;
     for (const hubsim::LoggedRequest& r : hub->requests()) {
-        ++polecenia[Polecenie(r.bytes)];
+        ++polecenia[Polecenie(r)];
     }
     for (auto i = polecenia.cbegin(); i != polecenia.cend(); ++i) {
         qInfo("  requests %s: %d", qPrintable(i.key()), i.value());
@@ -357,7 +404,7 @@ void SoakKreatora::Przerwij() {
     // Nothing was written but the clock, not even by a job that was on its way when the wizard went.
     const auto log = hub->requests();
     for (size_t i = od; i < log.size(); ++i) {
-        const QString p = Polecenie(log[i].bytes);
+        const QString p = Polecenie(log[i]);
         QVERIFY2(!ZAPISY.contains(p) || (zegar && p == czekaNa),
                  qPrintable(QStringLiteral("round %1: a %2 while the wizard was being closed")
                                 .arg(runda)
@@ -393,7 +440,7 @@ void SoakKreatora::Krok(const QString& nazwa, const QStringList& dozwolone,
     }
     const auto log = hub->requests();
     for (size_t i = od; i < log.size(); ++i) {
-        const QString p = Polecenie(log[i].bytes);
+        const QString p = Polecenie(log[i]);
         if (ZAPISY.contains(p) && !dozwolone.contains(p)) {
             QFAIL(qPrintable(
                 QStringLiteral("round %1, %2: the hub received a %3 (%4) that the operator did not ask for")
@@ -427,7 +474,7 @@ int SoakKreatora::Ile(size_t od, const QString& polecenie) const {
     const auto log = hub->requests();
     int ile = 0;
     for (size_t i = od; i < log.size(); ++i) {
-        ile += Polecenie(log[i].bytes) == polecenie ? 1 : 0;
+        ile += Polecenie(log[i]) == polecenie ? 1 : 0;
     }
     return ile;
 }
@@ -479,6 +526,10 @@ void SoakKreatora::Znajdz() {
     if (QTest::currentTestFailed()) {
         return;
     }
+    if (lan) {
+        ZnajdzPrzezLan();
+        return;
+    }
     // Every scan probes both ports at once and is retried a second later; a scan misses the hub only when
     // all three probes of it fail.
     Krok(
@@ -493,6 +544,26 @@ void SoakKreatora::Znajdz() {
     QCOMPARE(w->nr_seryjny_centralki, static_cast<int32_t>(NR_CENTRALI));
     QCOMPARE(w->t.port, IndeksPortu(sciezka));
     QCOMPARE(w->adresRS, 1);
+}
+
+// A discovery misses the hub only when its reply is lost; the page then retries a second later.
+void SoakKreatora::ZnajdzPrzezLan() {
+    Kliknij(w->Image4);
+    Krok(
+        QStringLiteral("find the hub over LAN"), {}, [this] { Kliknij(w->Label11); },
+        [this] { return w->LabelStatusLAN->text() == QStringLiteral("połączono z urządzeniem"); },
+        10 * (2 * OPOZNIENIE_MS + SKAN_MS) + KOMENDA_MS);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    // The impostor hides from discovery, so the hub is the one row, at the hub's own address.
+    QCOMPARE(w->memNoweCentrale->rowCount(), 1);
+    QCOMPARE(w->memNoweCentrale->item(0, 4)->text(), qEnvironmentVariable("HUBSIM_HUB_IP"));
+    Kliknij(w->btnDalejLAN);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    QCOMPARE(w->nr_seryjny_centralki, static_cast<int32_t>(NR_CENTRALI));
+    QCOMPARE(w->t.port, PORT_UDP);
+    QCOMPARE(w->t.predkosc, static_cast<int32_t>(NR_CENTRALI));
 }
 
 // A successful pass lists the hub's sensors in slot order, each once; a sensor whose every read failed is

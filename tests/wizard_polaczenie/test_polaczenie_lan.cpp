@@ -1,19 +1,26 @@
+#include "UmyMsgDlg.h"
 #include "hubsim.h"
 #include "komunikacja.h"
 #include "uWizardNew.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QUdpSocket>
 
+#include <array>
 #include <memory>
 
 namespace {
 
-void Kliknij(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
+void Kliknij(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
 
 constexpr int CZAS_MS = 15000;
 
@@ -23,7 +30,7 @@ constexpr int CZAS_MS = 15000;
 class TestPolaczenieLan : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -32,14 +39,24 @@ private slots:
     void jedenRejestrator();
     void dwaRejestratory();
     void brakRejestratoraPowtarza();
+    void rejestratorNieDoWybrania_data();
+    void rejestratorNieDoWybrania();
+    void zajetyPortKomunikat();
+    void odbijajacyBezCentrali();
 
-private:
+  private:
     std::unique_ptr<hubsim::UdpEndpoint> Uruchom(hubsim::Hub& hub);
     void Szukaj();
     QString Pole(int wiersz, int kolumna) const { return w->memNoweCentrale->item(wiersz, kolumna)->text(); }
 
-    std::string nsCentrali;
+    std::unique_ptr<hubsim::UdpEndpoint> UruchomObcy(hubsim::Hub& hub);
+    // Collects and closes the message boxes the wizard shows while the test runs.
+    void ZbierajKomunikaty();
+
+    std::string nsCentrali, nsObcego;
     QString adresCentrali;
+    QStringList komunikaty;
+    QTimer zamykacz;
     std::unique_ptr<TFkomunikacja> kom;
     std::unique_ptr<TFWizardNew> w;
 };
@@ -51,6 +68,16 @@ void TestPolaczenieLan::initTestCase() {
         QSKIP("needs the private network of tests/netns/run-in-netns.sh");
     }
     adresCentrali = adresPC.section(QLatin1Char('.'), 0, 2) + QStringLiteral(".2");
+    nsObcego = qEnvironmentVariable("HUBSIM_NS_PEER").toStdString();
+    connect(&zamykacz, &QTimer::timeout, this, [this] {
+        if (auto* box = qobject_cast<TMymessageDlg*>(QApplication::activeModalWidget())) {
+            komunikaty << box->Label1->text();
+            box->accept();
+        } else if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            komunikaty << m->text();
+            m->accept();
+        }
+    });
 }
 
 void TestPolaczenieLan::init() {
@@ -63,6 +90,8 @@ void TestPolaczenieLan::init() {
 }
 
 void TestPolaczenieLan::cleanup() {
+    zamykacz.stop();
+    komunikaty.clear();
     w.reset();
     kom.reset();
 }
@@ -71,6 +100,17 @@ std::unique_ptr<hubsim::UdpEndpoint> TestPolaczenieLan::Uruchom(hubsim::Hub& hub
     hubsim::UdpOptions o;
     o.netns = nsCentrali;
     return std::make_unique<hubsim::UdpEndpoint>(hub, o);
+}
+
+std::unique_ptr<hubsim::UdpEndpoint> TestPolaczenieLan::UruchomObcy(hubsim::Hub& hub) {
+    hubsim::UdpOptions o;
+    o.netns = nsObcego;
+    return std::make_unique<hubsim::UdpEndpoint>(hub, o);
+}
+
+void TestPolaczenieLan::ZbierajKomunikaty() {
+    komunikaty.clear();
+    zamykacz.start(20);
 }
 
 void TestPolaczenieLan::Szukaj() {
@@ -165,6 +205,140 @@ void TestPolaczenieLan::brakRejestratoraPowtarza() {
     QCOMPARE(w->t.predkosc, 99);
     QCOMPARE(w->LabelStatusUSB->text(), QStringLiteral("brak połączenia!"));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// Requests go out by broadcast, so a hub that is not the only one to take them is refused when chosen,
+// and nothing reaches any of the hubs after the discovery.
+void TestPolaczenieLan::rejestratorNieDoWybrania_data() {
+    QTest::addColumn<uint>("numer");
+    QTest::addColumn<uint>("drugi");
+    QTest::addColumn<bool>("drugiObcy");
+    QTest::addColumn<QString>("komunikat");
+    const QString bezNumeru = QStringLiteral(
+        "UWAGA! Ten rejestrator nie ma numeru seryjnego. Nie można go skonfigurować przez sieć LAN.");
+    QTest::newRow("serial 4294967295 beside another hub") << 4294967295u << 555u << false << bezNumeru;
+    // A hub whose envelope identity is 0 ends the discovery as "nothing arrived", so it is never listed.
+    QTest::newRow("serial 4294967295 alone") << 4294967295u << 0u << false << bezNumeru;
+    QTest::newRow("the serial claimed from another address")
+        << 1234u << 1234u << true
+        << QStringLiteral(
+               "UWAGA! Dwa urządzenia odpowiadają jako rejestrator 1234. Nic nie zostanie zapisane.");
+}
+
+void TestPolaczenieLan::rejestratorNieDoWybrania() {
+    QFETCH(uint, numer);
+    QFETCH(uint, drugi);
+    QFETCH(bool, drugiObcy);
+    QFETCH(QString, komunikat);
+    if (drugiObcy && nsObcego.empty()) {
+        QSKIP("needs the private network of tests/netns/run-in-netns.sh with NETNS_PEER=1");
+    }
+    std::array<uint8_t, 220> rekord{};
+    rekord[154] = 7;
+    hubsim::Hub hub(numer, 0x03340102);
+    hub.setNetRecord(rekord);
+    const auto punkt = Uruchom(hub);
+    std::unique_ptr<hubsim::Hub> inny;
+    std::unique_ptr<hubsim::UdpEndpoint> punktInnego;
+    if (drugi != 0) {
+        inny = std::make_unique<hubsim::Hub>(drugi, 0x03340102);
+        inny->setNetRecord(rekord);
+        punktInnego = drugiObcy ? UruchomObcy(*inny) : Uruchom(*inny);
+    }
+    Szukaj();
+    QTRY_VERIFY_WITH_TIMEOUT(w->btnDalejLAN->tag() != 0, CZAS_MS);
+    QTRY_VERIFY(!w->SzukaRejestratorow());
+    // It is listed, with its address.
+    QCOMPARE(w->memNoweCentrale->rowCount(), drugi != 0 ? 2 : 1);
+    int wiersz = -1;
+    for (int i = 0; i < w->memNoweCentrale->rowCount(); ++i) {
+        if (Pole(i, 0) == QString::number(numer) && Pole(i, 4) == adresCentrali) {
+            wiersz = i;
+        }
+    }
+    QVERIFY(wiersz >= 0);
+    hub.clearRequests();
+    if (inny) {
+        inny->clearRequests();
+    }
+
+    ZbierajKomunikaty();
+    Kliknij(w->btnDalejLAN);
+    if (w->btnDalejLAN->tag() == 2) {
+        QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORCENTRALILAN"));
+        QTest::mouseClick(w->JvDBGrid1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          w->JvDBGrid1->visualRect(w->memNoweCentrale->index(wiersz, 1)).center());
+        Kliknij(w->Label140);
+    }
+    QTRY_COMPARE(komunikaty, QStringList{komunikat});
+    QVERIFY(w->AktualnaStrona() != QStringLiteral("WYBORFUNKCJI"));
+    // Nothing went to either device after the discovery.
+    QTRY_COMPARE(w->Flacze->Oczekujace(), 0);
+    QCOMPARE(hub.requestCount(), size_t(0));
+    if (inny) {
+        QCOMPARE(inny->requestCount(), size_t(0));
+        QCOMPARE(inny->netWrites().size(), size_t(0));
+    }
+    QCOMPARE(hub.netWrites().size(), size_t(0));
+}
+
+// A second copy of the program holds UDP 9966: the operator is told, once, while the page keeps trying.
+void TestPolaczenieLan::zajetyPortKomunikat() {
+    QUdpSocket inny;
+    QVERIFY(inny.bind(QHostAddress::AnyIPv4, 9966, QAbstractSocket::DontShareAddress));
+    ZbierajKomunikaty();
+    Szukaj();
+    QTRY_COMPARE_WITH_TIMEOUT(komunikaty.size(), 1, CZAS_MS);
+    QVERIFY2(komunikaty.front().startsWith(QStringLiteral("Port UDP 9966 jest zajęty przez inny program.")),
+             qPrintable(komunikaty.front()));
+    // The next retry fails the same way and says nothing more.
+    QTRY_VERIFY_WITH_TIMEOUT(w->TimerSzukajcentrali->isActive(), CZAS_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->TimerSzukajcentrali->isActive(), CZAS_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(w->TimerSzukajcentrali->isActive(), CZAS_MS);
+    QCOMPARE(komunikaty.size(), 1);
+    QCOMPARE(w->LabelStatusLAN->text(), QStringLiteral("brak połączenia!"));
+}
+
+// The hub was found, then it is gone and a host that sends every datagram back is on its network: a copy
+// of a write is byte-identical to the hub's echo, yet the writes fail and the operator is told.
+void TestPolaczenieLan::odbijajacyBezCentrali() {
+    if (nsObcego.empty()) {
+        QSKIP("needs the private network of tests/netns/run-in-netns.sh with NETNS_PEER=1");
+    }
+    std::unique_ptr<hubsim::Hub> hub = std::make_unique<hubsim::Hub>(1234, 0x03340102);
+    auto punkt = Uruchom(*hub);
+    Szukaj();
+    QTRY_COMPARE_WITH_TIMEOUT(w->btnDalejLAN->tag(), 1, CZAS_MS);
+    QTRY_VERIFY(!w->SzukaRejestratorow());
+    Kliknij(w->btnDalejLAN);
+    Kliknij(w->Imagesiec);
+    Kliknij(w->lbDalejFunkcje);
+    QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"), CZAS_MS);
+
+    punkt.reset();
+    hubsim::Hub lustro(1);
+    hubsim::UdpOptions o;
+    o.netns = nsObcego;
+    o.reflect = true;
+    hubsim::UdpEndpoint odbijajacy(lustro, o);
+    ZbierajKomunikaty();
+    Kliknij(w->Label165);
+    QTRY_COMPARE_WITH_TIMEOUT(komunikaty, QStringList{QStringLiteral("UWAGA! Brak komunkacji z centralką")},
+                              CZAS_MS);
+    QVERIFY(w->AktualnaStrona() != QStringLiteral("EKRANKONCOWY"));
+    QVERIFY(lustro.requestCount() > 0);
+
+    Kliknij(w->Label18);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    Kliknij(w->Imageczas);
+    Kliknij(w->lbDalejFunkcje);
+    QTRY_COMPARE(w->AktualnaStrona(), QStringLiteral("USTAWCZAS"));
+    komunikaty.clear();
+    const size_t przed = lustro.requestCount();
+    Kliknij(w->SpeedButton4);
+    QTRY_VERIFY_WITH_TIMEOUT(komunikaty.contains(QStringLiteral("Brak komunikacji z rejestratorem")),
+                             CZAS_MS);
+    QVERIFY(lustro.requestCount() > przed);
 }
 
 int main(int argc, char* argv[]) {

@@ -88,8 +88,18 @@ bool CzytajOpcje(TCzytnik& c, const QString& o, TZlecenie& z) {
         if (!c.Liczba(o, 0, 0xFFFFFFFFu, nr)) {
             return false;
         }
+        // Requests are broadcast: these two would reach a blank hub, or every hub, and change them all.
+        if (nr == 0 || nr == 0xFFFFFFFFu) {
+            c.blad = QStringLiteral("--lan: %1 names no single hub; a hub without a serial number cannot be "
+                                    "configured over the LAN")
+                         .arg(nr);
+            return false;
+        }
         z.lan = nr;
         return true;
+    }
+    if (o == "--hub-ip") {
+        return c.Adres(o, z.ipCentrali, false);
     }
     if (o == "--address") {
         uint8_t a = 0;
@@ -244,6 +254,10 @@ bool CzytajArgumenty(const QStringList& argumenty, TZlecenie& z, QString& blad) 
     }
     if (z.port && z.lan) {
         blad = QStringLiteral("give either --port or --lan, not both");
+        return false;
+    }
+    if (z.ipCentrali && !z.lan) {
+        blad = QStringLiteral("--hub-ip goes with --lan SERIAL");
         return false;
     }
     if (z.komenda == "remove") {

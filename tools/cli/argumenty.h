@@ -11,6 +11,8 @@ struct TZlecenie {
     QString komenda;
     std::optional<QString> port;
     std::optional<uint32_t> lan;
+    // The hub's own IPv4 address on the LAN, given instead of a discovery.
+    std::optional<std::array<uint8_t, 4>> ipCentrali;
     std::optional<uint8_t> adres;
     std::optional<int> timeoutMs;
     bool json = false;

@@ -77,7 +77,7 @@ int Odkryj(TKontekst& c) {
     try {
         c.k.SzukajUDPVeltra2(linie);
     } catch (const TBladGniazda& e) {
-        c.err << "veltra-cli: discover: " << e.what() << Qt::endl;
+        c.err << "veltra-cli: discover: " << OpisBleduGniazda(e) << Qt::endl;
         return WYJSCIE_CENTRALA;
     }
     QJsonArray huby;
@@ -332,6 +332,29 @@ int Paruj(TKontekst& c) {
     return WYJSCIE_OK;
 }
 
+// The hub's address, from --hub-ip or a discovery; WYJSCIE_OK when exactly one address answers as the hub.
+int ZnajdzCentraleLAN(TKontekst& c, uint32_t nr) {
+    if (c.z.ipCentrali) {
+        c.k.DodajAdresCentrali(nr, TekstIPv4(c.z.ipCentrali->data()));
+        return WYJSCIE_OK;
+    }
+    QStringList linie;
+    c.k.SzukajUDPVeltra2(linie);
+    const QStringList adresy = c.k.AdresyCentrali(nr);
+    if (adresy.isEmpty()) {
+        c.err << "veltra-cli: " << c.z.komenda << ": hub " << nr << " did not answer the discovery"
+              << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
+    if (adresy.size() > 1) {
+        // Every device that claims the serial would receive the broadcast writes.
+        c.err << "veltra-cli: " << c.z.komenda << ": two devices answer as hub " << nr << " ("
+              << adresy.join(QStringLiteral(", ")) << "); nothing will be written" << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
+    return WYJSCIE_OK;
+}
+
 } // namespace
 
 QList<TWierszPortu> ListaPortow() {
@@ -379,6 +402,12 @@ int Wykonaj(const TZlecenie& z, TFkomunikacja& k, QTextStream& wyjscie, QTextStr
         c.t.predkosc = static_cast<int32_t>(*z.lan);
     }
     try {
+        if (z.lan && z.potrzebujeCentrali()) {
+            const int znaleziona = ZnajdzCentraleLAN(c, *z.lan);
+            if (znaleziona != WYJSCIE_OK) {
+                return znaleziona;
+            }
+        }
         const QString& kom = z.komenda;
         if (kom == "ports")
             return Porty(c);
@@ -401,7 +430,7 @@ int Wykonaj(const TZlecenie& z, TFkomunikacja& k, QTextStream& wyjscie, QTextStr
         if (kom == "pair")
             return Paruj(c);
     } catch (const TBladGniazda& e) {
-        bledy << "veltra-cli: " << z.komenda << ": network error: " << e.what() << Qt::endl;
+        bledy << "veltra-cli: " << z.komenda << ": network error: " << OpisBleduGniazda(e) << Qt::endl;
         return WYJSCIE_CENTRALA;
     }
     bledy << "veltra-cli: unknown command " << z.komenda << Qt::endl;

@@ -6,7 +6,8 @@ const TPomoc& Pomoc() {
     static const TPomoc pomoc{
         QStringLiteral("veltra-cli"),
         QStringLiteral(
-            "veltra-cli [--port DEVICE | --lan SERIAL] [--address N] [--timeout MS] [--json] COMMAND [ARGS]"),
+            "veltra-cli [--port DEVICE | --lan SERIAL [--hub-ip A]] [--address N] [--timeout MS] [--json] "
+            "COMMAND [ARGS]"),
         QStringLiteral(
             "Commissions a measuring hub and its radio sensors from the command line, over a serial port "
             "(USB cable) or the local network, with the same link as the wizard."),
@@ -15,7 +16,11 @@ const TPomoc& Pomoc() {
              QStringLiteral("talk over this serial port (a device path, or COMn on Windows)")},
             {QStringLiteral("--lan"), QStringLiteral("SERIAL"),
              QStringLiteral(
-                 "talk over the local network to the hub with this serial number (0 to 4294967295)")},
+                 "talk over the local network to the hub with this serial number (1 to 4294967294); a "
+                 "discovery first learns its address, and replies from any other address are ignored; "
+                 "nothing is sent when two devices answer with this serial number")},
+            {QStringLiteral("--hub-ip"), QStringLiteral("A"),
+             QStringLiteral("with --lan: the hub's IPv4 address, instead of the discovery")},
             {QStringLiteral("--address"), QStringLiteral("N"),
              QStringLiteral(
                  "hub bus address, 0 to 255; default 1 on a serial port (246 for info), the serial "

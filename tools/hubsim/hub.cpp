@@ -439,6 +439,21 @@ Reply Hub::respond(const Bytes& frame, Transport via, const Bytes* logAs) {
         f[1] = f[1] == kRead ? kWrite : kRead;
         repairCrc(f);
         break;
+    case Fault::WrongRegister:
+        f[2] = static_cast<uint8_t>(f[2] ^ 0x01);
+        repairCrc(f);
+        break;
+    case Fault::WrongData:
+        if (f.size() > 7) {
+            f[5] = static_cast<uint8_t>(f[5] + 1);
+            repairCrc(f);
+        }
+        break;
+    case Fault::Hangup:
+        r.stallAfter = f.size() / 2;
+        r.stall = delayFault_;
+        r.hangup = true;
+        break;
     case Fault::ShortReply:
         f.resize(f.size() > 3 ? f.size() - 3 : 1);
         break;

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+struct sockaddr_in;
+
 namespace hubsim {
 
 using Bytes = std::vector<uint8_t>;
@@ -54,9 +56,12 @@ enum class Fault {
     SwappedCrc,      // the two CRC bytes exchanged
     WrongAddress,    // address byte + 1, CRC repaired
     WrongFunction,   // function byte changed, CRC repaired
+    WrongRegister,   // register byte changed, CRC repaired
+    WrongData,       // first data byte changed (a clock echo of another date), CRC repaired
     ShortReply,      // the last 3 bytes are not sent
     Delay,           // the reply is sent after delayFaultMs()
     Stall,           // serial line: half the reply, a pause of delayFaultMs(), then the rest
+    Hangup,          // serial line: half the reply, then the line drops (the terminal hangs up for good)
     ForeignIdentity, // UDP: the envelope carries serial + 1 (serial line: no effect)
     OversizedLength, // length field 1500, frame padded to 1500 bytes; its CRC checks over all 1500
                      // bytes and also over the first 996 (what a 1000-byte datagram buffer holds)
@@ -78,6 +83,7 @@ struct Reply {
     uint32_t identity = 0;
     size_t stallAfter = 0; // bytes sent before the pause of a stalled reply; 0 = no stall
     std::chrono::milliseconds stall{0};
+    bool hangup = false; // serial line: drop the line after the first `stallAfter` bytes
 };
 
 // Broken-down hub clock, as the clock commands carry it (year is the full year).
@@ -248,6 +254,11 @@ struct UdpOptions {
     // Non-empty: the serving thread enters /var/run/netns/<netns> before it makes its socket, so the
     // hub lives in that namespace while the rest of the process stays where it was.
     std::string netns;
+    // false: the discovery request gets no answer (an impostor that hides from discovery).
+    bool answerDiscovery = true;
+    // A host that is no hub: every datagram is broadcast again unchanged, out of the interface it came
+    // in on; the hub is never asked (its log records what was reflected).
+    bool reflect = false;
 };
 
 // The hub on UDP: binds 0.0.0.0:port with address sharing and broadcast allowed. A datagram is a
@@ -267,6 +278,7 @@ class UdpEndpoint {
   private:
     void serve();
     void setup();
+    void sendBack(const Bytes& out, const ::sockaddr_in& from, int ifindex, bool broadcast);
 
     Hub& hub_;
     UdpOptions options_;

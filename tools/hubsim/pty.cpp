@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace hubsim {
 
@@ -116,7 +117,9 @@ PtyEndpoint::~PtyEndpoint() {
         ::unlink(link_.c_str());
     }
     for (int fd : {master_, slaveKeep_, stop_[0], stop_[1]}) {
-        ::close(fd);
+        if (fd >= 0) {
+            ::close(fd);
+        }
     }
 }
 
@@ -173,6 +176,15 @@ void PtyEndpoint::serve() {
                 continue;
             }
             const auto split = r.frame.begin() + static_cast<long>(std::min(r.stallAfter, r.frame.size()));
+            if (r.hangup) {
+                // Both ends of the master side go: the client's next read fails as on an unplugged cable.
+                if (writeAll(master_, stop_[0], Bytes(r.frame.begin(), split))) {
+                    pause(stop_[0], r.stall);
+                }
+                ::close(std::exchange(slaveKeep_, -1));
+                ::close(std::exchange(master_, -1));
+                return;
+            }
             if (!writeAll(master_, stop_[0], Bytes(r.frame.begin(), split)) || !pause(stop_[0], r.stall) ||
                 !writeAll(master_, stop_[0], Bytes(split, r.frame.end()))) {
                 return;

@@ -153,6 +153,12 @@ void UdpEndpoint::serve() {
             echoes.erase(echo);
             continue;
         }
+        if (options_.reflect) {
+            hub_.logRequest(datagram, Transport::Udp);
+            sendBack(datagram, from, ifindex, true);
+            echoes.push_back({datagram, Clock::now()});
+            continue;
+        }
         if (datagram.size() < 4) {
             hub_.logRequest(datagram, Transport::Udp);
             continue;
@@ -163,6 +169,9 @@ void UdpEndpoint::serve() {
             continue;
         }
         const Bytes frame(datagram.begin() + 4, datagram.end());
+        if (!options_.answerDiscovery && identity == kEveryHub) {
+            continue;
+        }
         const Reply r = hub_.respond(frame, Transport::Udp, &datagram);
         if (r.frame.empty()) {
             continue;
@@ -176,31 +185,38 @@ void UdpEndpoint::serve() {
         Bytes out{static_cast<uint8_t>(r.identity), static_cast<uint8_t>(r.identity >> 8),
                   static_cast<uint8_t>(r.identity >> 16), static_cast<uint8_t>(r.identity >> 24)};
         out.insert(out.end(), r.frame.begin(), r.frame.end());
-        sockaddr_in to = from;
-        iovec oiov{out.data(), out.size()};
-        msghdr o{};
-        o.msg_name = &to;
-        o.msg_namelen = sizeof to;
-        o.msg_iov = &oiov;
-        o.msg_iovlen = 1;
-        alignas(cmsghdr) char ocontrol[CMSG_SPACE(sizeof(in_pktinfo))] = {};
         if (options_.replyBroadcast) {
-            to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
-            to.sin_port = htons(options_.port);
-            // The limited broadcast has no route of its own: send it out where the request came in.
-            o.msg_control = ocontrol;
-            o.msg_controllen = sizeof ocontrol;
-            cmsghdr* c = CMSG_FIRSTHDR(&o);
-            c->cmsg_level = IPPROTO_IP;
-            c->cmsg_type = IP_PKTINFO;
-            c->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
-            in_pktinfo info{};
-            info.ipi_ifindex = ifindex;
-            std::memcpy(CMSG_DATA(c), &info, sizeof info);
             echoes.push_back({out, Clock::now()});
         }
-        ::sendmsg(sock_, &o, 0);
+        sendBack(out, from, ifindex, options_.replyBroadcast);
     }
+}
+
+void UdpEndpoint::sendBack(const Bytes& out, const sockaddr_in& from, int ifindex, bool broadcast) {
+    sockaddr_in to = from;
+    Bytes copy = out;
+    iovec oiov{copy.data(), copy.size()};
+    msghdr o{};
+    o.msg_name = &to;
+    o.msg_namelen = sizeof to;
+    o.msg_iov = &oiov;
+    o.msg_iovlen = 1;
+    alignas(cmsghdr) char ocontrol[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    if (broadcast) {
+        to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+        to.sin_port = htons(options_.port);
+        // The limited broadcast has no route of its own: send it out where the request came in.
+        o.msg_control = ocontrol;
+        o.msg_controllen = sizeof ocontrol;
+        cmsghdr* c = CMSG_FIRSTHDR(&o);
+        c->cmsg_level = IPPROTO_IP;
+        c->cmsg_type = IP_PKTINFO;
+        c->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+        in_pktinfo info{};
+        info.ipi_ifindex = ifindex;
+        std::memcpy(CMSG_DATA(c), &info, sizeof info);
+    }
+    ::sendmsg(sock_, &o, 0);
 }
 
 } // namespace hubsim
