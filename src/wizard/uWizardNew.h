@@ -9,6 +9,7 @@
 #include "rekordy.h"
 #include "uwatekwizard.h"
 #include "watekLacza.h"
+#include "zapisy.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -38,7 +39,7 @@ class TObrazSvg;
 class TFWizardNew : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit TFWizardNew(TFkomunikacja& kom, QWidget* rodzic = nullptr);
     ~TFWizardNew() override;
 
@@ -64,6 +65,12 @@ public:
     void FormCloseQuery(bool& CanClose);
     void EkranWyboruFunkcji();
     void KoniecInstalacji();
+    // The chosen hub's serial number where a write must check it first (a serial port), else none.
+    TWybranyRejestrator WybranyRejestrator() const;
+    // Another hub, or none, answered in place of the chosen one: says so and goes back to the USB search.
+    void InnyRejestrator();
+    // The USB page with a new scan, as "Dalej >" with "Kabel USB" opens it.
+    void WrocDoPolaczeniaUSB();
     void Image3Click(TKafel* kafel);
     void ImagesiecClick(TKafel* kafel);
     void Label17Click();
@@ -114,7 +121,8 @@ public:
     void SzukajRejestratorow(bool usb);
     void TimerSzukajcentraliTimer();
     void ThreadDone(const WatekWizard& watek);
-    void WybierzRejestratorUSB(int nr_seryjny, const QString& soft, const QString& portCOM, const QString& typ);
+    void WybierzRejestratorUSB(int nr_seryjny, const QString& soft, const QString& portCOM,
+                               const QString& typ);
     void WybierzRejestratorLAN(int nr_seryjny, const QString& soft, const QString& typ);
     // True from the start of a scan until its outcome (or its cancellation) is known.
     bool SzukaRejestratorow() const { return FskanTrwa; }
@@ -179,6 +187,8 @@ public:
     void UruchomSzukanieWCentrali();
     void TimerSzukanieTimer();
     void KoniecWyszukiwaniaCzujnikow();
+    // Closing the window while a pairing search runs ends it as "Dalej >" does: end, mode 0, restart.
+    void ZakonczParowaniePrzyZamknieciu();
     // True while a list pass is awaited or a deletion runs: the page's buttons then do nothing.
     bool CzujnikiZajete() const { return FczekaNaListe || FusuwaCzujnik; }
     bool koniecTrybuSzukania = true;
@@ -223,8 +233,9 @@ public:
     // USTAWSIECLOUD (strona_siec.cpp).
     void UstawParametrySiecioweCloud();
     void UstawWidocznoscLANCLOUD();
-    // Copies the controls into FUstawieniaLAN and writes it on the link thread; `gotowe` gets the write's code.
-    void ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<int32_t>)> gotowe);
+    // Copies the controls into FUstawieniaLAN, writes it on the link thread and reads it back; `gotowe` gets
+    // the outcome.
+    void ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TWynikZapisu>)> gotowe);
     void Label158Click();
     void Label159Click();
     void RadioButton1Click();
@@ -257,15 +268,16 @@ public:
     TEtykietaLink* Label18 = nullptr;
     TEtykietaLink* Label165 = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
-private:
+  private:
     QWidget* NowaStrona(const QString& nazwa);
     void ZbudujStartPlus(QWidget* s);
     void ZbudujPlusPodlaczenia(QWidget* s);
