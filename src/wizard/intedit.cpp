@@ -18,11 +18,13 @@ int TIntEdit::Przytnij(qint64 w) const {
 void TIntEdit::UstawWartosc(int wartosc) {
     setText(QString::number(Przytnij(wartosc)));
     edytowana_ = false;
+    odczytana_ = false;
 }
 
 void TIntEdit::UstawOdczytana(int wartosc) {
     setText(QString::number(wartosc));
     edytowana_ = false;
+    odczytana_ = true;
 }
 
 int TIntEdit::wartosc() const {
@@ -33,7 +35,7 @@ int TIntEdit::wartosc() const {
 
 void TIntEdit::focusOutEvent(QFocusEvent* e) {
     // Passing through an edit leaves a value shown as read as it is.
-    if (edytowana_) {
+    if (edytowana_ || !odczytana_) {
         setText(QString::number(wartosc()));
     }
     QLineEdit::focusOutEvent(e);

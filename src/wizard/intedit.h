@@ -30,4 +30,5 @@ class TIntEdit : public QLineEdit {
     int min_;
     int max_;
     bool edytowana_ = false;
+    bool odczytana_ = false;
 };

@@ -204,16 +204,24 @@ void TFWizardNew::LabelwsteczCzujnikiClick() {
 }
 
 TPrzebiegListy TFWizardNew::OdczytajListeCzujnikow(uint8_t adres, const TParamTrans& trans,
-                                                   const std::atomic<bool>* przerwij) {
+                                                   const std::atomic<bool>* przerwij,
+                                                   const std::function<void(const TPostepListy&)>& postep) {
     TPrzebiegListy przebieg;
     QByteArray pamiec;
     if (Fkom.OdczytajPamiecRadioSentaroPonow(pamiec, adres, trans) != KOD_OK) {
         return przebieg;
     }
+    const QList<uint16_t> wPamieci = CzujnikiZPamieci(pamiec);
+    const auto zglos = [&postep](TPostepListy p) {
+        if (postep) {
+            postep(p);
+        }
+    };
+    zglos({wPamieci, -1, {}});
     przebieg.udany = true;
     QSet<int32_t> odczytane;
     QHash<int32_t, int> bezOdczytu;
-    for (uint16_t nr : CzujnikiZPamieci(pamiec)) {
+    for (uint16_t nr : wPamieci) {
         if (przerwij && przerwij->load()) {
             przebieg.udany = false;
             break;
@@ -228,20 +236,59 @@ TPrzebiegListy TFWizardNew::OdczytajListeCzujnikow(uint8_t adres, const TParamTr
         const auto wczesniej = bezOdczytu.constFind(nr);
         if (przebieg.udany) {
             odczytane.insert(nr);
-            if (wczesniej != bezOdczytu.cend()) {
-                przebieg.wiersze[*wczesniej] = WierszZOdczytu(nr, dane);
-            } else {
+            const int indeks = wczesniej != bezOdczytu.cend() ? *wczesniej : int(przebieg.wiersze.size());
+            if (indeks == przebieg.wiersze.size()) {
                 przebieg.wiersze.append(WierszZOdczytu(nr, dane));
+            } else {
+                przebieg.wiersze[indeks] = WierszZOdczytu(nr, dane);
             }
+            zglos({{}, indeks, przebieg.wiersze[indeks]});
         } else if (wczesniej == bezOdczytu.cend()) {
             bezOdczytu.insert(nr, przebieg.wiersze.size());
             przebieg.wiersze.append(WierszBezOdczytu(nr));
+            zglos({{}, int(przebieg.wiersze.size() - 1), przebieg.wiersze.back()});
         }
     }
     return przebieg;
 }
 
+void TFWizardNew::PokazPostepListy(const TPostepListy& postep) {
+    if (postep.indeks < 0) {
+        FnumeryZPamieci = QSet<int32_t>(postep.wPamieci.begin(), postep.wPamieci.end());
+        return;
+    }
+    const int ostatni = memczujniki->rowCount() - 1;
+    const bool naOstatnim =
+        !JvDBGrid2->currentIndex().isValid() || JvDBGrid2->currentIndex().row() == ostatni;
+    const bool nowy = postep.indeks == memczujniki->rowCount();
+    memczujniki->UstawWiersz(postep.indeks, postep.wiersz);
+    if (nowy) {
+        Memo1->appendPlainText(QString::number(postep.wiersz.nr_seryjny));
+        // The current row follows the rows as they come, unless the operator has picked another one.
+        if (naOstatnim) {
+            JvDBGrid2->setCurrentIndex(memczujniki->index(postep.indeks, 0));
+        }
+    }
+}
+
 void TFWizardNew::WypelnijListeCzujnikow(const TPrzebiegListy& przebieg) {
+    const auto jakNaLiscie = [&przebieg, this] {
+        const QList<TWierszCzujnika>& w = memczujniki->Wiersze();
+        if (w.size() != przebieg.wiersze.size()) {
+            return false;
+        }
+        for (qsizetype i = 0; i < w.size(); ++i) {
+            if (w[i].nr_seryjny != przebieg.wiersze[i].nr_seryjny ||
+                w[i].odczytany != przebieg.wiersze[i].odczytany) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // Rows that came in as the pass read them stay, and so does the row the operator picked meanwhile.
+    if (jakNaLiscie()) {
+        return;
+    }
     memczujniki->Wypelnij(przebieg.wiersze);
     Memo1->clear();
     for (const TWierszCzujnika& w : przebieg.wiersze) {
@@ -301,6 +348,8 @@ void TFWizardNew::SpeedButton1Click() {
         FusuwaCzujnik = false;
         return;
     }
+    // A list pass in progress stops after the sensor it is reading; the removal follows it on the link.
+    PrzerwijListeCzujnikow();
     Labeltrwaodczyt->show();
     auto* czekanie = new TKursorCzekania(this);
     const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
@@ -336,6 +385,7 @@ void TFWizardNew::SpeedButton2Click() {
     if (CzujnikiZajete()) {
         return;
     }
+    PrzerwijListeCzujnikow();
     KoniecWyszukiwaniaCzujnikow();
     PokazStrone(QStringLiteral("WLACZCZUJNIKI"));
 }
@@ -453,7 +503,8 @@ void TFWizardNew::TimerSzukanieTimer() {
     TimerSzukanie->stop();
     TimerSzukanie->setInterval(2000);
     const int pokolenie = FpokolenieSzukania;
-    const QSet<int32_t> znane = memczujniki->NumerySeryjne();
+    // A pass stopped early shows part of the list; what the hub listed then is not new either.
+    const QSet<int32_t> znane = memczujniki->NumerySeryjne() | FnumeryZPamieci;
     const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
     const TParamTrans trans = t;
     Flacze->Zlec([this, adres, trans, znane] { return SprawdzNoweCzujniki(adres, trans, znane); }, this,

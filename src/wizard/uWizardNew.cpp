@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStackedWidget>
@@ -74,8 +75,9 @@ TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
 
     new TStrazKlikniec(this, Strony);
 
-    PrzebiegListy = [this](uint8_t adres, const TParamTrans& trans, const std::atomic<bool>& przerwij) {
-        return OdczytajListeCzujnikow(adres, trans, &przerwij);
+    PrzebiegListy = [this](uint8_t adres, const TParamTrans& trans, const std::atomic<bool>& przerwij,
+                           const std::function<void(const TPostepListy&)>& postep) {
+        return OdczytajListeCzujnikow(adres, trans, &przerwij, postep);
     };
 }
 
@@ -329,6 +331,10 @@ void TFWizardNew::lbDalejFunkcjeClick() {
 
 void TFWizardNew::PokazListeCzujnikow() {
     PokazStrone(QStringLiteral("EKRANCZUJNIKI"));
+    // The grid starts empty and fills as the pass reads, so a row removed meanwhile never lingers; a pass
+    // repeated after a failed one updates the rows in place.
+    memczujniki->Wypelnij({});
+    Memo1->clear();
     Labeltrwaodczyt->show();
     if (!FczekaNaListe) {
         FczekaNaListe = true;
@@ -340,8 +346,16 @@ void TFWizardNew::PokazListeCzujnikow() {
 void TFWizardNew::ZlecPrzebiegListy(int pokolenie) {
     const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
     const TParamTrans trans = t;
-    Flacze->Zlec([przebieg = PrzebiegListy, adres, trans,
-                  przerwij = FprzerwijPrzebieg] { return przebieg(adres, trans, *przerwij); },
+    TWatekLacza* lacze = Flacze;
+    const auto postep = [this, lacze, pokolenie](const TPostepListy& p) {
+        lacze->Przekaz(this, [this, pokolenie, p] {
+            if (pokolenie == FpokolenieListy) {
+                PokazPostepListy(p);
+            }
+        });
+    };
+    Flacze->Zlec([przebieg = PrzebiegListy, adres, trans, przerwij = FprzerwijPrzebieg,
+                  postep] { return przebieg(adres, trans, *przerwij, postep); },
                  this,
                  [this, pokolenie](TWynikZlecenia<TPrzebiegListy> wynik) {
                      if (pokolenie != FpokolenieListy) {

@@ -89,7 +89,9 @@ class TFWizardNew : public QDialog {
     bool CzekaNaListe() const { return FczekaNaListe; }
     // One list pass; runs on the link thread and must not touch widgets. OdczytajListeCzujnikow by default.
     // `przerwij` turns true when the pass is no longer wanted; the pass then ends after its current sensor.
-    std::function<TPrzebiegListy(uint8_t adres, const TParamTrans& trans, const std::atomic<bool>& przerwij)>
+    // `postep` runs on the link thread too; it hands each piece over to the page.
+    std::function<TPrzebiegListy(uint8_t adres, const TParamTrans& trans, const std::atomic<bool>& przerwij,
+                                 const std::function<void(const TPostepListy&)>& postep)>
         PrzebiegListy;
 
     QStackedWidget* Strony = nullptr;
@@ -169,9 +171,12 @@ class TFWizardNew : public QDialog {
     TEtykietaLink* Label107 = nullptr;
 
     // EKRANCZUJNIKI, WLACZCZUJNIKI, DODAJCZUJNIKI (strona_czujniki.cpp).
+    // `postep`, when given, gets the radio memory's serials and then each row as it is read.
     TPrzebiegListy OdczytajListeCzujnikow(uint8_t adres, const TParamTrans& trans,
-                                          const std::atomic<bool>* przerwij = nullptr);
+                                          const std::atomic<bool>* przerwij = nullptr,
+                                          const std::function<void(const TPostepListy&)>& postep = {});
     void WypelnijListeCzujnikow(const TPrzebiegListy& przebieg);
+    void PokazPostepListy(const TPostepListy& postep);
     // Runs on the link thread. True when the serial is listed in the hub's radio memory or the read fails.
     bool CzujnikWPamieciRejestratora(int32_t nr_seryjny, uint8_t adres, const TParamTrans& trans);
     // Runs on the link thread: the serials outside `znane` that the hub lists and that answer, in slot order.
@@ -189,8 +194,10 @@ class TFWizardNew : public QDialog {
     void KoniecWyszukiwaniaCzujnikow();
     // Closing the window while a pairing search runs ends it as "Dalej >" does: end, mode 0, restart.
     void ZakonczParowaniePrzyZamknieciu();
-    // True while a list pass is awaited or a deletion runs: the page's buttons then do nothing.
-    bool CzujnikiZajete() const { return FczekaNaListe || FusuwaCzujnik; }
+    // True while a deletion runs: the page's buttons then do nothing. A list pass does not hold them back.
+    bool CzujnikiZajete() const { return FusuwaCzujnik; }
+    // The serials the radio memory listed at the last pass, read or not.
+    QSet<int32_t> FnumeryZPamieci;
     bool koniecTrybuSzukania = true;
     bool jestobsluga = false;
     QLabel* LabelRejCzujniki = nullptr;

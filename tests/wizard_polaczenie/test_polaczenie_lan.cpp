@@ -13,7 +13,9 @@
 
 namespace {
 
-void Kliknij(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
+void Kliknij(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
 
 constexpr int CZAS_MS = 15000;
 
@@ -23,7 +25,7 @@ constexpr int CZAS_MS = 15000;
 class TestPolaczenieLan : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -33,7 +35,7 @@ private slots:
     void dwaRejestratory();
     void brakRejestratoraPowtarza();
 
-private:
+  private:
     std::unique_ptr<hubsim::UdpEndpoint> Uruchom(hubsim::Hub& hub);
     void Szukaj();
     QString Pole(int wiersz, int kolumna) const { return w->memNoweCentrale->item(wiersz, kolumna)->text(); }
@@ -109,7 +111,7 @@ void TestPolaczenieLan::jedenRejestrator() {
 
     Kliknij(w->btnDalejLAN);
     QCOMPARE(w->LabelRejFunkcje->text(),
-             QStringLiteral("Rejestrator: %1 Typ: KLD-02-HD-GSM Soft: 261").arg(jakoInteger));
+             QStringLiteral("Rejestrator: %1 Typ: KLD-02-HD-GSM Soft: 261").arg(numer));
 
     // The next hub command goes to the hub by its serial number, its frame carrying the number's low byte.
     hub.clearRequests();
