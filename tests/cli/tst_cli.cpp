@@ -392,7 +392,8 @@ class TestCli : public QObject {
         }
         QVERIFY2(w.bledy.contains("is 12345, not 999; nothing was sent"), w.bledy.constData());
         for (const QByteArray& z : zadania) {
-            const bool zapis = uint8_t(z[1]) == 0x47 || (uint8_t(z[1]) == 0x4A && (z[2] == 0x03 || z[2] == 0x0A));
+            const bool zapis =
+                uint8_t(z[1]) == 0x47 || (uint8_t(z[1]) == 0x4A && (z[2] == 0x03 || z[2] == 0x0A));
             QVERIFY2(!zapis, z.toHex(' ').constData());
         }
         QCOMPARE(Zadania(0x4A, 0xAB).size(), 1);
