@@ -419,20 +419,24 @@ void TestStronaSieci::nieudanyZapisZostajeNaStronie() {
 
 // A hub that does not answer to the chosen serial number, or another one on the cable, gets nothing.
 void TestStronaSieci::innyRejestratorNicNieDostaje_data() {
-    QTest::addColumn<bool>("cichy");
-    QTest::newRow("inny rejestrator na tym samym porcie") << false;
-    QTest::newRow("rejestrator milczy") << true;
+    QTest::addColumn<QString>("rejestrator");
+    QTest::newRow("inny rejestrator na tym samym porcie") << "inny";
+    QTest::newRow("rejestrator milczy") << "milczy";
+    QTest::newRow("smieci w odpowiedzi na identyfikacje") << "smieci";
 }
 
 void TestStronaSieci::innyRejestratorNicNieDostaje() {
-    QFETCH(bool, cichy);
+    QFETCH(QString, rejestrator);
     const Rekord rekord = RekordWzorcowy(0);
     s.hub->setNetRecord(rekord);
     OtworzStrone();
+    const bool cichy = rejestrator == QLatin1String("milczy");
     if (cichy) {
         s.hub->setSilent(true);
-    } else {
+    } else if (rejestrator == QLatin1String("inny")) {
         s.hub->setSerial(54321);
+    } else {
+        s.hub->injectOnce(hubsim::Fault::BadCrc, 3);
     }
     const size_t przed = s.hub->requestCount();
     Kliknij(s.w->Label165);
@@ -446,6 +450,12 @@ void TestStronaSieci::innyRejestratorNicNieDostaje() {
     }
     QVERIFY(s.hub->netWrites().empty());
     QCOMPARE(s.hub->restarts(), 0);
+    // The wizard stays usable: its new search finds the hub that answers.
+    if (!cichy) {
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->LabelStatusUSB->text(), QStringLiteral("połączono z urządzeniem"),
+                                  10000);
+        QVERIFY(s.hub->netWrites().empty());
+    }
 }
 
 int main(int argc, char* argv[]) {
