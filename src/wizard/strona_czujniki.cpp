@@ -313,13 +313,17 @@ bool TFWizardNew::CzujnikWPamieciRejestratora(int32_t nr_seryjny, uint8_t adres,
 }
 
 QList<int32_t> TFWizardNew::SprawdzNoweCzujniki(uint8_t adres, const TParamTrans& trans,
-                                                const QSet<int32_t>& znane) {
+                                                const QSet<int32_t>& znane,
+                                                const std::atomic<bool>* przerwij) {
     QList<int32_t> nowe;
     QByteArray pamiec;
     if (Fkom.OdczytajPamiecRadioSentaroPonow(pamiec, adres, trans) != KOD_OK) {
         return nowe;
     }
     for (uint16_t nr : CzujnikiZPamieci(pamiec)) {
+        if (przerwij && przerwij->load()) {
+            break;
+        }
         if (znane.contains(nr)) {
             continue;
         }
@@ -439,6 +443,9 @@ void TFWizardNew::ZakonczParowaniePrzyZamknieciu() {
     koniecTrybuSzukania = true;
     TimerSzukanie->stop();
     ++FpokolenieSzukania;
+    // A tick on the link ends after the sensor it is reading instead of reading every new one first.
+    FprzerwijTik->store(true);
+    FprzerwijTik = std::make_shared<std::atomic<bool>>(false);
     const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
     const TParamTrans trans = t;
     const TWybranyRejestrator wybrany = WybranyRejestrator();
@@ -507,22 +514,26 @@ void TFWizardNew::TimerSzukanieTimer() {
     const QSet<int32_t> znane = memczujniki->NumerySeryjne() | FnumeryZPamieci;
     const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
     const TParamTrans trans = t;
-    Flacze->Zlec([this, adres, trans, znane] { return SprawdzNoweCzujniki(adres, trans, znane); }, this,
-                 [this, pokolenie](TWynikZlecenia<QList<int32_t>> wynik) {
-                     if (pokolenie != FpokolenieSzukania) {
-                         return;
-                     }
-                     if (!wynik.udane()) {
-                         jestobsluga = false;
-                         PokazBladLacza(this, wynik.blad);
-                         return;
-                     }
-                     DopiszZnalezione(*this, wynik.wartosc);
-                     if (!koniecTrybuSzukania) {
-                         TimerSzukanie->start();
-                     }
-                     jestobsluga = false;
-                 });
+    Flacze->Zlec(
+        [this, adres, trans, znane, przerwij = FprzerwijTik] {
+            return SprawdzNoweCzujniki(adres, trans, znane, przerwij.get());
+        },
+        this,
+        [this, pokolenie](TWynikZlecenia<QList<int32_t>> wynik) {
+            if (pokolenie != FpokolenieSzukania) {
+                return;
+            }
+            if (!wynik.udane()) {
+                jestobsluga = false;
+                PokazBladLacza(this, wynik.blad);
+                return;
+            }
+            DopiszZnalezione(*this, wynik.wartosc);
+            if (!koniecTrybuSzukania) {
+                TimerSzukanie->start();
+            }
+            jestobsluga = false;
+        });
 }
 
 void TFWizardNew::KoniecWyszukiwaniaCzujnikow() {

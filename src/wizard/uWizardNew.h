@@ -180,7 +180,9 @@ class TFWizardNew : public QDialog {
     // Runs on the link thread. True when the serial is listed in the hub's radio memory or the read fails.
     bool CzujnikWPamieciRejestratora(int32_t nr_seryjny, uint8_t adres, const TParamTrans& trans);
     // Runs on the link thread: the serials outside `znane` that the hub lists and that answer, in slot order.
-    QList<int32_t> SprawdzNoweCzujniki(uint8_t adres, const TParamTrans& trans, const QSet<int32_t>& znane);
+    // `przerwij` turning true ends it after the sensor being read.
+    QList<int32_t> SprawdzNoweCzujniki(uint8_t adres, const TParamTrans& trans, const QSet<int32_t>& znane,
+                                       const std::atomic<bool>* przerwij = nullptr);
     void LabelwsteczCzujnikiClick();
     void SpeedButton1Click();
     void SpeedButton2Click();
@@ -319,6 +321,8 @@ class TFWizardNew : public QDialog {
     int FpokolenieListy = 0;
     // Set when the running list pass is superseded, so that leaving or closing never waits out a whole pass.
     std::shared_ptr<std::atomic<bool>> FprzerwijPrzebieg = std::make_shared<std::atomic<bool>>(false);
+    // Set when the window closes during a search tick.
+    std::shared_ptr<std::atomic<bool>> FprzerwijTik = std::make_shared<std::atomic<bool>>(false);
     bool FczekaNaListe = false;
     bool FczekaNaSiec = false;
     bool FczytaCzas = false;

@@ -25,6 +25,7 @@ class TestSzukanieCzujnikow : public QObject {
     void zamkniecieKonczySzukanie_data();
     void zamkniecieKonczySzukanie();
     void szukanieWInnymRejestratorze();
+    void zamkniecieWTrakcieTaktu();
 
   private:
     // EKRANCZUJNIKI with the hub's list, then "Dodaj czujniki"; the log starts empty afterwards.
@@ -219,6 +220,26 @@ void TestSzukanieCzujnikow::zamkniecieKonczySzukanie() {
     QVERIFY(!QApplication::overrideCursor());
     s.w.reset();
     QCOMPARE(Polecenia(*s.hub, przed), polecenia);
+}
+
+// A tick that is reading many new sensors ends after the current one when the window closes; the end of
+// the search follows at once instead of after every new sensor's reading.
+void TestSzukanieCzujnikow::zamkniecieWTrakcieTaktu() {
+    DoWlaczCzujniki();
+    for (uint16_t nr = 7000; nr < 7020; ++nr) {
+        s.hub->queueJoining(Czujnik(nr), 1);
+    }
+    s.hub->setReplyDelay(std::chrono::milliseconds(50));
+    Szukaj();
+    QTRY_VERIFY_WITH_TIMEOUT(Polecenia(*s.hub).count(ODCZYT_CZUJNIKA) >= 2, 10000);
+    s.w->close();
+    QVERIFY(!s.w->isVisible());
+    const QStringList polecenia = Polecenia(*s.hub);
+    QVERIFY2(polecenia.count(ODCZYT_CZUJNIKA) < 20,
+             qPrintable(QString::number(polecenia.count(ODCZYT_CZUJNIKA))));
+    QCOMPARE(polecenia.mid(polecenia.size() - 4),
+             (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, RESTART}));
+    QVERIFY(!s.hub->searching());
 }
 
 // Another hub on the port gets no search, and the wizard goes back to finding the hub.
