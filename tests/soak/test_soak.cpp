@@ -203,6 +203,8 @@ class SoakKreatora : public QObject {
     // The identity check lost every attempt to faults: the wizard is back at the USB search, the round ends.
     bool przerwanaRunda = false;
     int czasMyszy = 1000000;
+    // Replies of the hub's earlier terminals, before a swap made a new one.
+    int odpowiedziWczesniej = 0;
     QMap<QString, qint64> najdluzej;
     QMap<QString, int> wyniki;
 };
@@ -276,7 +278,8 @@ void SoakKreatora::przeplywyZBledami() {
 
     const size_t zadania = hub->requestCount();
     qInfo("soak: %d rounds in %.1f s, %zu requests, %d replies sent, %lld boxes shown", runda,
-          zegar.elapsed() / 1000.0, zadania, pty->sent(), static_cast<long long>(okna->teksty.size()));
+          zegar.elapsed() / 1000.0, zadania, odpowiedziWczesniej + pty->sent(),
+          static_cast<long long>(okna->teksty.size()));
     QMap<QString, int> polecenia;
     for (const hubsim::LoggedRequest& r : hub->requests()) {
         ++polecenia[Polecenie(r.bytes)];
@@ -426,6 +429,7 @@ void SoakKreatora::Zamien() {
     hubsim::Hub inny(NR_CENTRALI + 1, 0x03340102, 1);
     inny.setClock({2021, 6, 1, 12, 0, 0});
     const auto rekordInnego = inny.netRecord();
+    odpowiedziWczesniej += pty->sent();
     pty.reset();
     auto ptyInnego = std::make_unique<hubsim::PtyEndpoint>(&inny, sciezka.toStdString());
     const bool zegar = los() % 2 == 0;
