@@ -23,3 +23,11 @@ struct TPrzebiegListy {
     bool udany = false;
     QList<TWierszCzujnika> wiersze;
 };
+
+// What a list pass hands over while it runs: first the serials the radio memory lists (indeks -1), then
+// each row as it is read, at its place in the list (a later read may replace a row without values).
+struct TPostepListy {
+    QList<uint16_t> wPamieci;
+    int indeks = -1;
+    TWierszCzujnika wiersz;
+};

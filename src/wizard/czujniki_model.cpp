@@ -17,17 +17,23 @@ QString TekstCzasu(TDateTime czas) {
 }
 
 const char* const Tytuly[TMemCzujniki::LiczbaKolumn] = {"Nr czujnika", "Czas odczytu", "Pomiar 1", "Pomiar 2",
-                                                         "Pomiar 3",    "Pomiar 4",     "Sygnał",   "Bateria"};
+                                                        "Pomiar 3",    "Pomiar 4",     "Sygnał",   "Bateria"};
 
-bool KolumnaPomiaru(int k) { return k >= TMemCzujniki::KolPomiar1 && k <= TMemCzujniki::KolPomiar4; }
+bool KolumnaPomiaru(int k) {
+    return k >= TMemCzujniki::KolPomiar1 && k <= TMemCzujniki::KolPomiar4;
+}
 
 } // namespace
 
 TMemCzujniki::TMemCzujniki(QObject* rodzic) : QAbstractTableModel(rodzic) {}
 
-int TMemCzujniki::rowCount(const QModelIndex& rodzic) const { return rodzic.isValid() ? 0 : wiersze_.size(); }
+int TMemCzujniki::rowCount(const QModelIndex& rodzic) const {
+    return rodzic.isValid() ? 0 : wiersze_.size();
+}
 
-int TMemCzujniki::columnCount(const QModelIndex& rodzic) const { return rodzic.isValid() ? 0 : LiczbaKolumn; }
+int TMemCzujniki::columnCount(const QModelIndex& rodzic) const {
+    return rodzic.isValid() ? 0 : LiczbaKolumn;
+}
 
 QString TMemCzujniki::memczujnikiCalcFields(double pomiar) {
     if (!(pomiar >= -300.0)) {
@@ -93,6 +99,17 @@ void TMemCzujniki::Wypelnij(const QList<TWierszCzujnika>& wiersze) {
     beginResetModel();
     wiersze_ = wiersze;
     endResetModel();
+}
+
+void TMemCzujniki::UstawWiersz(int indeks, const TWierszCzujnika& wiersz) {
+    if (indeks == wiersze_.size()) {
+        beginInsertRows({}, indeks, indeks);
+        wiersze_.append(wiersz);
+        endInsertRows();
+    } else if (indeks >= 0 && indeks < wiersze_.size()) {
+        wiersze_[indeks] = wiersz;
+        emit dataChanged(index(indeks, 0), index(indeks, LiczbaKolumn - 1));
+    }
 }
 
 QSet<int32_t> TMemCzujniki::NumerySeryjne() const {

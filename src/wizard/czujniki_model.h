@@ -12,7 +12,7 @@
 class TMemCzujniki : public QAbstractTableModel {
     Q_OBJECT
 
-public:
+  public:
     enum TKolumna {
         KolNrSeryjny,
         KolCzasOdczytu,
@@ -34,6 +34,9 @@ public:
 
     // Replaces every row.
     void Wypelnij(const QList<TWierszCzujnika>& wiersze);
+    // Appends a row at `indeks` == rowCount(), or replaces the row there.
+    void UstawWiersz(int indeks, const TWierszCzujnika& wiersz);
+    const QList<TWierszCzujnika>& Wiersze() const { return wiersze_; }
     const TWierszCzujnika& Wiersz(int r) const { return wiersze_.at(r); }
     QSet<int32_t> NumerySeryjne() const;
 
@@ -41,6 +44,6 @@ public:
     // empty below -300 where the link's "no value" marks live.
     static QString memczujnikiCalcFields(double pomiar);
 
-private:
+  private:
     QList<TWierszCzujnika> wiersze_;
 };

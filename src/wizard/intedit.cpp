@@ -7,6 +7,7 @@
 TIntEdit::TIntEdit(int minimum, int maksimum, int domyslna, QWidget* rodzic)
     : QLineEdit(rodzic), min_(minimum), max_(maksimum) {
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+0-9]{0,11}")), this));
+    connect(this, &QLineEdit::textEdited, this, [this] { edytowana_ = true; });
     UstawWartosc(domyslna);
 }
 
@@ -16,6 +17,14 @@ int TIntEdit::Przytnij(qint64 w) const {
 
 void TIntEdit::UstawWartosc(int wartosc) {
     setText(QString::number(Przytnij(wartosc)));
+    edytowana_ = false;
+    odczytana_ = false;
+}
+
+void TIntEdit::UstawOdczytana(int wartosc) {
+    setText(QString::number(wartosc));
+    edytowana_ = false;
+    odczytana_ = true;
 }
 
 int TIntEdit::wartosc() const {
@@ -25,6 +34,9 @@ int TIntEdit::wartosc() const {
 }
 
 void TIntEdit::focusOutEvent(QFocusEvent* e) {
-    setText(QString::number(wartosc()));
+    // Passing through an edit leaves a value shown as read as it is.
+    if (edytowana_ || !odczytana_) {
+        setText(QString::number(wartosc()));
+    }
     QLineEdit::focusOutEvent(e);
 }

@@ -126,19 +126,19 @@ void TFWizardNew::SpeedButton4Click() {
     TFkomunikacja* kom = &Fkom;
     const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
     const TParamTrans trans = t;
+    const TWybranyRejestrator wybrany = WybranyRejestrator();
     Flacze->Zlec(
-        [kom, adres, trans] {
-            TDateTime teraz = Teraz();
-            return kom->ZapiszCzasCentralkiSentaroPonow(teraz, adres, trans);
-        },
+        [kom, adres, trans, wybrany] { return UstawZegarRejestratora(*kom, adres, trans, Teraz(), wybrany); },
         this,
-        [this](TWynikZlecenia<int32_t> wynik) {
+        [this](TWynikZlecenia<TWynikZapisu> wynik) {
             FustawiaCzas = false;
             QApplication::restoreOverrideCursor();
             LabelCzekajCzas->hide();
             if (!wynik.udane()) {
                 QMessageBox::critical(this, QApplication::applicationName(), wynik.blad);
-            } else if (wynik.wartosc != KOD_OK) {
+            } else if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
+                InnyRejestrator();
+            } else if (!wynik.wartosc.potwierdzony()) {
                 QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(),
                             QStringLiteral("Brak komunikacji z rejestratorem"), QMessageBox::Ok, this)
                     .exec();

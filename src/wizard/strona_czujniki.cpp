@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -21,8 +22,10 @@ namespace {
 // The hourglass for as long as it lives; a job's context, so the cursor comes back also when the window
 // dies before the job's result.
 class TKursorCzekania : public QObject {
-public:
-    explicit TKursorCzekania(QObject* rodzic) : QObject(rodzic) { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  public:
+    explicit TKursorCzekania(QObject* rodzic) : QObject(rodzic) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
     ~TKursorCzekania() override { QApplication::restoreOverrideCursor(); }
 };
 
@@ -98,7 +101,8 @@ void TFWizardNew::ZbudujEkranCzujniki(QWidget* s) {
     JvDBGrid2->verticalHeader()->setDefaultSectionSize(29);
     JvDBGrid2->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // "Sygnał" fills its 61 pixels in the substitute font; the title's inner margin must give way.
-    JvDBGrid2->setStyleSheet(JvDBGrid2->styleSheet() + QStringLiteral(" QHeaderView::section { padding-left: 1px; }"));
+    JvDBGrid2->setStyleSheet(JvDBGrid2->styleSheet() +
+                             QStringLiteral(" QHeaderView::section { padding-left: 1px; }"));
     const int szerokosci[TMemCzujniki::LiczbaKolumn] = {112, 191, 92, 97, 96, 98, 61, 69};
     int razem = 2;
     for (int k = 0; k < TMemCzujniki::LiczbaKolumn; ++k) {
@@ -107,17 +111,19 @@ void TFWizardNew::ZbudujEkranCzujniki(QWidget* s) {
     }
     JvDBGrid2->setGeometry((SzerokoscStrony - razem) / 2, 56, razem, 320);
 
-    Labeltrwaodczyt = NowyTekst(s, QStringLiteral("Labeltrwaodczyt"),
-                                QStringLiteral("Proszę czekać . Trwa komunikacja z rejestratorem...."), Margines, 388);
+    Labeltrwaodczyt =
+        NowyTekst(s, QStringLiteral("Labeltrwaodczyt"),
+                  QStringLiteral("Proszę czekać . Trwa komunikacja z rejestratorem...."), Margines, 388);
     Labeltrwaodczyt->hide();
-    SpeedButton1 = NowyPrzycisk(s, QStringLiteral("SpeedButton1"), QStringLiteral("Usuń wybrany czujnik"), JvDBGrid2->x(), 432);
+    SpeedButton1 = NowyPrzycisk(s, QStringLiteral("SpeedButton1"), QStringLiteral("Usuń wybrany czujnik"),
+                                JvDBGrid2->x(), 432);
     SpeedButton2 = NowyPrzycisk(s, QStringLiteral("SpeedButton2"), QStringLiteral("Dodaj czujniki"),
                                 SpeedButton1->x() + SpeedButton1->width() + 16, 432);
     SpeedButton3 = NowyPrzycisk(s, QStringLiteral("SpeedButton3"), QStringLiteral("Odśwież"), 0, 432);
     SpeedButton3->move(JvDBGrid2->x() + JvDBGrid2->width() - SpeedButton3->width(), 432);
 
-    NoweLinkiDolu(s, LabelwsteczCzujniki, QStringLiteral("LabelwsteczCzujniki"), QStringLiteral("< Wstecz"), Label35,
-                  QStringLiteral("Label35"), QStringLiteral("Dalej >"));
+    NoweLinkiDolu(s, LabelwsteczCzujniki, QStringLiteral("LabelwsteczCzujniki"), QStringLiteral("< Wstecz"),
+                  Label35, QStringLiteral("Label35"), QStringLiteral("Dalej >"));
     connect(LabelwsteczCzujniki, &TEtykietaLink::clicked, this, &TFWizardNew::LabelwsteczCzujnikiClick);
     connect(Label35, &TEtykietaLink::clicked, this, &TFWizardNew::Label35Click);
     connect(SpeedButton1, &QPushButton::clicked, this, &TFWizardNew::SpeedButton1Click);
@@ -132,10 +138,11 @@ void TFWizardNew::ZbudujWlaczCzujniki(QWidget* s) {
     obraz->setObjectName(QStringLiteral("ImageWlacz"));
     obraz->setGeometry(Margines, 120, 170, 150);
     const int x = Margines + 200;
-    NowyTekst(s, QStringLiteral("Label29"),
-              QStringLiteral("Energicznym ruchem wyciągnij foliowy pasek zabezpieczający aby zasilić czujnik. Na "
-                             "czujniku pojawi się napis OFF. Operację powtórz dla każdego czujnika z osobna."),
-              x, 120, SzerokoscStrony - x - Margines);
+    NowyTekst(
+        s, QStringLiteral("Label29"),
+        QStringLiteral("Energicznym ruchem wyciągnij foliowy pasek zabezpieczający aby zasilić czujnik. Na "
+                       "czujniku pojawi się napis OFF. Operację powtórz dla każdego czujnika z osobna."),
+        x, 120, SzerokoscStrony - x - Margines);
     NowyTekst(s, QStringLiteral("Label32"), QStringLiteral("Dodaj czujniki WST(H)"), Margines, 330);
     CheckBoxCzujnikiWS = new QCheckBox(QStringLiteral("Dodaj czujniki WS"), s);
     CheckBoxCzujnikiWS->setObjectName(QStringLiteral("CheckBoxCzujnikiWS"));
@@ -146,23 +153,25 @@ void TFWizardNew::ZbudujWlaczCzujniki(QWidget* s) {
     CheckBoxCzujnikiWS->adjustSize();
     CheckBoxCzujnikiWS->move(Margines, 378);
 
-    NoweLinkiDolu(s, Label30, QStringLiteral("Label30"), QStringLiteral("< Wstecz"), Label31, QStringLiteral("Label31"),
-                  QStringLiteral("Dalej >"));
+    NoweLinkiDolu(s, Label30, QStringLiteral("Label30"), QStringLiteral("< Wstecz"), Label31,
+                  QStringLiteral("Label31"), QStringLiteral("Dalej >"));
     connect(Label30, &TEtykietaLink::clicked, this, &TFWizardNew::Label30Click);
     connect(Label31, &TEtykietaLink::clicked, this, &TFWizardNew::Label31Click);
 }
 
 void TFWizardNew::ZbudujDodajCzujniki(QWidget* s) {
     LabelRejDodaj = NowyNaglowek(s, QStringLiteral("LabelRejDodaj"));
-    NowyTekst(s, QStringLiteral("Label33"), QStringLiteral("Dodaj czujniki do rejestratora VELTRA"), Margines, 48);
+    NowyTekst(s, QStringLiteral("Label33"), QStringLiteral("Dodaj czujniki do rejestratora VELTRA"), Margines,
+              48);
     auto* instrukcja = NowyTekst(
         s, QStringLiteral("Label34"),
-        QStringLiteral("Aby dodać czujnik naciśnij przycisk dodawania kilka razy, do momentu, aż na wyświetlaczu "
-                       "czujnika pojawi się antena i poziom sygnału. Operacje powtórz dla każdego czujnika. Dodane "
-                       "czujniki pojawią się na liście wyszukanych czujników. "),
+        QStringLiteral(
+            "Aby dodać czujnik naciśnij przycisk dodawania kilka razy, do momentu, aż na wyświetlaczu "
+            "czujnika pojawi się antena i poziom sygnału. Operacje powtórz dla każdego czujnika. Dodane "
+            "czujniki pojawią się na liście wyszukanych czujników. "),
         Margines, 88, SzerokoscStrony - 2 * Margines, 19);
-    auto* lista = NowyTekst(s, QStringLiteral("Label37"), QStringLiteral("Lista wyszukanych czujników"), Margines,
-                            instrukcja->y() + instrukcja->height() + 14);
+    auto* lista = NowyTekst(s, QStringLiteral("Label37"), QStringLiteral("Lista wyszukanych czujników"),
+                            Margines, instrukcja->y() + instrukcja->height() + 14);
     memoCzujniki = new QPlainTextEdit(s);
     memoCzujniki->setObjectName(QStringLiteral("memoCzujniki"));
     memoCzujniki->setReadOnly(true);
@@ -170,7 +179,8 @@ void TFWizardNew::ZbudujDodajCzujniki(QWidget* s) {
     memoCzujniki->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memoCzujniki->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memoCzujniki->setFont(CzcionkaZwykla(15));
-    memoCzujniki->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; color: rgb(35,118,174); }"));
+    memoCzujniki->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: white; color: rgb(35,118,174); }"));
     const int gora = lista->y() + lista->height() + 8;
     memoCzujniki->setGeometry(Margines, gora, SzerokoscStrony - 2 * Margines, WierszLinkow - 12 - gora);
     Memo1 = new QPlainTextEdit(s);
@@ -194,16 +204,24 @@ void TFWizardNew::LabelwsteczCzujnikiClick() {
 }
 
 TPrzebiegListy TFWizardNew::OdczytajListeCzujnikow(uint8_t adres, const TParamTrans& trans,
-                                                   const std::atomic<bool>* przerwij) {
+                                                   const std::atomic<bool>* przerwij,
+                                                   const std::function<void(const TPostepListy&)>& postep) {
     TPrzebiegListy przebieg;
     QByteArray pamiec;
     if (Fkom.OdczytajPamiecRadioSentaroPonow(pamiec, adres, trans) != KOD_OK) {
         return przebieg;
     }
+    const QList<uint16_t> wPamieci = CzujnikiZPamieci(pamiec);
+    const auto zglos = [&postep](TPostepListy p) {
+        if (postep) {
+            postep(p);
+        }
+    };
+    zglos({wPamieci, -1, {}});
     przebieg.udany = true;
     QSet<int32_t> odczytane;
     QHash<int32_t, int> bezOdczytu;
-    for (uint16_t nr : CzujnikiZPamieci(pamiec)) {
+    for (uint16_t nr : wPamieci) {
         if (przerwij && przerwij->load()) {
             przebieg.udany = false;
             break;
@@ -218,20 +236,59 @@ TPrzebiegListy TFWizardNew::OdczytajListeCzujnikow(uint8_t adres, const TParamTr
         const auto wczesniej = bezOdczytu.constFind(nr);
         if (przebieg.udany) {
             odczytane.insert(nr);
-            if (wczesniej != bezOdczytu.cend()) {
-                przebieg.wiersze[*wczesniej] = WierszZOdczytu(nr, dane);
-            } else {
+            const int indeks = wczesniej != bezOdczytu.cend() ? *wczesniej : int(przebieg.wiersze.size());
+            if (indeks == przebieg.wiersze.size()) {
                 przebieg.wiersze.append(WierszZOdczytu(nr, dane));
+            } else {
+                przebieg.wiersze[indeks] = WierszZOdczytu(nr, dane);
             }
+            zglos({{}, indeks, przebieg.wiersze[indeks]});
         } else if (wczesniej == bezOdczytu.cend()) {
             bezOdczytu.insert(nr, przebieg.wiersze.size());
             przebieg.wiersze.append(WierszBezOdczytu(nr));
+            zglos({{}, int(przebieg.wiersze.size() - 1), przebieg.wiersze.back()});
         }
     }
     return przebieg;
 }
 
+void TFWizardNew::PokazPostepListy(const TPostepListy& postep) {
+    if (postep.indeks < 0) {
+        FnumeryZPamieci = QSet<int32_t>(postep.wPamieci.begin(), postep.wPamieci.end());
+        return;
+    }
+    const int ostatni = memczujniki->rowCount() - 1;
+    const bool naOstatnim =
+        !JvDBGrid2->currentIndex().isValid() || JvDBGrid2->currentIndex().row() == ostatni;
+    const bool nowy = postep.indeks == memczujniki->rowCount();
+    memczujniki->UstawWiersz(postep.indeks, postep.wiersz);
+    if (nowy) {
+        Memo1->appendPlainText(QString::number(postep.wiersz.nr_seryjny));
+        // The current row follows the rows as they come, unless the operator has picked another one.
+        if (naOstatnim) {
+            JvDBGrid2->setCurrentIndex(memczujniki->index(postep.indeks, 0));
+        }
+    }
+}
+
 void TFWizardNew::WypelnijListeCzujnikow(const TPrzebiegListy& przebieg) {
+    const auto jakNaLiscie = [&przebieg, this] {
+        const QList<TWierszCzujnika>& w = memczujniki->Wiersze();
+        if (w.size() != przebieg.wiersze.size()) {
+            return false;
+        }
+        for (qsizetype i = 0; i < w.size(); ++i) {
+            if (w[i].nr_seryjny != przebieg.wiersze[i].nr_seryjny ||
+                w[i].odczytany != przebieg.wiersze[i].odczytany) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // Rows that came in as the pass read them stay, and so does the row the operator picked meanwhile.
+    if (jakNaLiscie()) {
+        return;
+    }
     memczujniki->Wypelnij(przebieg.wiersze);
     Memo1->clear();
     for (const TWierszCzujnika& w : przebieg.wiersze) {
@@ -255,13 +312,18 @@ bool TFWizardNew::CzujnikWPamieciRejestratora(int32_t nr_seryjny, uint8_t adres,
     return false;
 }
 
-QList<int32_t> TFWizardNew::SprawdzNoweCzujniki(uint8_t adres, const TParamTrans& trans, const QSet<int32_t>& znane) {
+QList<int32_t> TFWizardNew::SprawdzNoweCzujniki(uint8_t adres, const TParamTrans& trans,
+                                                const QSet<int32_t>& znane,
+                                                const std::atomic<bool>* przerwij) {
     QList<int32_t> nowe;
     QByteArray pamiec;
     if (Fkom.OdczytajPamiecRadioSentaroPonow(pamiec, adres, trans) != KOD_OK) {
         return nowe;
     }
     for (uint16_t nr : CzujnikiZPamieci(pamiec)) {
+        if (przerwij && przerwij->load()) {
+            break;
+        }
         if (znane.contains(nr)) {
             continue;
         }
@@ -290,38 +352,44 @@ void TFWizardNew::SpeedButton1Click() {
         FusuwaCzujnik = false;
         return;
     }
+    // A list pass in progress stops after the sensor it is reading; the removal follows it on the link.
+    PrzerwijListeCzujnikow();
     Labeltrwaodczyt->show();
     auto* czekanie = new TKursorCzekania(this);
     const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
     const TParamTrans trans = t;
-    Flacze->Zlec(
-        [this, nr, adres, trans] {
-            Fkom.UsunCzujnikZCentraliRadioSentaroPonow(nr, adres, trans);
-            return CzujnikWPamieciRejestratora(nr, adres, trans);
-        },
-        czekanie,
-        [this, czekanie](TWynikZlecenia<bool> wynik) {
-            delete czekanie;
-            Labeltrwaodczyt->hide();
-            const bool usuniety = wynik.udane() && !wynik.wartosc;
-            if (!wynik.udane()) {
-                PokazBladLacza(this, wynik.blad);
-            } else {
-                PokazWiadomosc(this, usuniety ? QStringLiteral("Czujnik został usunięty")
-                                              : QStringLiteral("UWAGA! Brak komunkacji z centralką"));
-            }
-            FusuwaCzujnik = false;
-            // An operator who has left the page meanwhile is not pulled back to it.
-            if (usuniety && AktualnaStrona() == QLatin1String("EKRANCZUJNIKI")) {
-                PokazListeCzujnikow();
-            }
-        });
+    const TWybranyRejestrator wybrany = WybranyRejestrator();
+    Flacze->Zlec([this, nr, adres, trans,
+                  wybrany] { return UsunCzujnikRejestratora(Fkom, adres, trans, nr, wybrany); },
+                 czekanie,
+                 [this, czekanie](TWynikZlecenia<TWynikZapisu> wynik) {
+                     delete czekanie;
+                     Labeltrwaodczyt->hide();
+                     const bool usuniety = wynik.udane() && wynik.wartosc.potwierdzony();
+                     if (!wynik.udane()) {
+                         PokazBladLacza(this, wynik.blad);
+                     } else if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
+                         FusuwaCzujnik = false;
+                         InnyRejestrator();
+                         return;
+                     } else {
+                         PokazWiadomosc(this, usuniety
+                                                  ? QStringLiteral("Czujnik został usunięty")
+                                                  : QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+                     }
+                     FusuwaCzujnik = false;
+                     // An operator who has left the page meanwhile is not pulled back to it.
+                     if (usuniety && AktualnaStrona() == QLatin1String("EKRANCZUJNIKI")) {
+                         PokazListeCzujnikow();
+                     }
+                 });
 }
 
 void TFWizardNew::SpeedButton2Click() {
     if (CzujnikiZajete()) {
         return;
     }
+    PrzerwijListeCzujnikow();
     KoniecWyszukiwaniaCzujnikow();
     PokazStrone(QStringLiteral("WLACZCZUJNIKI"));
 }
@@ -347,19 +415,49 @@ void TFWizardNew::LabelDalejSzukajClick() {
     if (LabelDalejSzukaj->tag() != 1) {
         return;
     }
-    KoniecWyszukiwaniaCzujnikow();
+    koniecTrybuSzukania = true;
+    TimerSzukanie->stop();
     auto* czekanie = new TKursorCzekania(this);
     const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
     const TParamTrans trans = t;
-    Flacze->Zlec([this, adres, trans] { return Fkom.UruchomPonownieVELTRAPonow(adres, trans); }, czekanie,
-                 [this, czekanie](TWynikZlecenia<int32_t> wynik) {
-                     delete czekanie;
-                     if (!wynik.udane()) {
-                         PokazBladLacza(this, wynik.blad);
-                     }
-                 });
+    const TWybranyRejestrator wybrany = WybranyRejestrator();
+    Flacze->Zlec(
+        [this, adres, trans, wybrany] { return ZakonczParowanie(Fkom, adres, trans, true, wybrany); },
+        czekanie,
+        [this, czekanie](TWynikZlecenia<TWynikZapisu> wynik) {
+            delete czekanie;
+            if (!wynik.udane()) {
+                PokazBladLacza(this, wynik.blad);
+            } else if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
+                InnyRejestrator();
+            }
+        });
     // The link thread takes jobs in order, so the pass starts after the restart.
     PokazListeCzujnikow();
+}
+
+void TFWizardNew::ZakonczParowaniePrzyZamknieciu() {
+    if (koniecTrybuSzukania) {
+        return;
+    }
+    koniecTrybuSzukania = true;
+    TimerSzukanie->stop();
+    ++FpokolenieSzukania;
+    // A tick on the link ends after the sensor it is reading instead of reading every new one first.
+    FprzerwijTik->store(true);
+    FprzerwijTik = std::make_shared<std::atomic<bool>>(false);
+    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
+    const TParamTrans trans = t;
+    const TWybranyRejestrator wybrany = WybranyRejestrator();
+    // The window is going: the link thread drops what is still queued when it ends, so this waits for the
+    // end of the search, bounded by its commands' own time-outs; the operator's input waits meanwhile.
+    QEventLoop petla;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Flacze->Zlec(
+        [this, adres, trans, wybrany] { return ZakonczParowanie(Fkom, adres, trans, true, wybrany); }, &petla,
+        [&petla](TWynikZlecenia<TWynikZapisu>) { petla.quit(); });
+    petla.exec(QEventLoop::ExcludeUserInputEvents);
+    QApplication::restoreOverrideCursor();
 }
 
 void TFWizardNew::RozpocznijWyszukiwanieCzujnikow() {
@@ -379,21 +477,22 @@ void TFWizardNew::UruchomSzukanieWCentrali() {
     auto* czekanie = new TKursorCzekania(this);
     const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
     const TParamTrans trans = t;
+    const TWybranyRejestrator wybrany = WybranyRejestrator();
     Flacze->Zlec(
-        [this, ws, adres, trans] {
-            if (ws) {
-                Fkom.TrybSzukaniaVELTRAPonow(1, adres, trans);
-            } else {
-                Fkom.TrybSzukaniaVELTRAPonow(0, adres, trans);
-                Fkom.UstawWyszukiwanieVEltraPonow(adres, trans);
-            }
-            return 0;
-        },
+        [this, ws, adres, trans, wybrany] { return RozpocznijParowanie(Fkom, adres, trans, ws, wybrany); },
         czekanie,
-        [this, czekanie, pokolenie](TWynikZlecenia<int> wynik) {
+        [this, czekanie, pokolenie](TWynikZlecenia<TWynikZapisu> wynik) {
             delete czekanie;
             if (!wynik.udane()) {
                 PokazBladLacza(this, wynik.blad);
+                return;
+            }
+            // The search commands' own results are not examined; another hub gets no search at all.
+            if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
+                if (pokolenie == FpokolenieSzukania) {
+                    koniecTrybuSzukania = true;
+                    InnyRejestrator();
+                }
                 return;
             }
             // The operator may have ended the search while the hub was being switched.
@@ -411,25 +510,30 @@ void TFWizardNew::TimerSzukanieTimer() {
     TimerSzukanie->stop();
     TimerSzukanie->setInterval(2000);
     const int pokolenie = FpokolenieSzukania;
-    const QSet<int32_t> znane = memczujniki->NumerySeryjne();
+    // A pass stopped early shows part of the list; what the hub listed then is not new either.
+    const QSet<int32_t> znane = memczujniki->NumerySeryjne() | FnumeryZPamieci;
     const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
     const TParamTrans trans = t;
-    Flacze->Zlec([this, adres, trans, znane] { return SprawdzNoweCzujniki(adres, trans, znane); }, this,
-                 [this, pokolenie](TWynikZlecenia<QList<int32_t>> wynik) {
-                     if (pokolenie != FpokolenieSzukania) {
-                         return;
-                     }
-                     if (!wynik.udane()) {
-                         jestobsluga = false;
-                         PokazBladLacza(this, wynik.blad);
-                         return;
-                     }
-                     DopiszZnalezione(*this, wynik.wartosc);
-                     if (!koniecTrybuSzukania) {
-                         TimerSzukanie->start();
-                     }
-                     jestobsluga = false;
-                 });
+    Flacze->Zlec(
+        [this, adres, trans, znane, przerwij = FprzerwijTik] {
+            return SprawdzNoweCzujniki(adres, trans, znane, przerwij.get());
+        },
+        this,
+        [this, pokolenie](TWynikZlecenia<QList<int32_t>> wynik) {
+            if (pokolenie != FpokolenieSzukania) {
+                return;
+            }
+            if (!wynik.udane()) {
+                jestobsluga = false;
+                PokazBladLacza(this, wynik.blad);
+                return;
+            }
+            DopiszZnalezione(*this, wynik.wartosc);
+            if (!koniecTrybuSzukania) {
+                TimerSzukanie->start();
+            }
+            jestobsluga = false;
+        });
 }
 
 void TFWizardNew::KoniecWyszukiwaniaCzujnikow() {

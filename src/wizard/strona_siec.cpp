@@ -37,6 +37,14 @@ TWierszeAdresu WierszeAdresu(const TFWizardNew& w) {
             {w.IntEdit24, w.IntEdit25, w.IntEdit26, w.IntEdit27}};
 }
 
+// The record's byte as read unless the operator typed in its edit. wartosc() clamps: the links take no
+// focus, so the edit being typed in has not clamped its text yet.
+void ZapiszBajt(const TIntEdit* e, uint8_t& bajt) {
+    if (e->Edytowana()) {
+        bajt = static_cast<uint8_t>(e->wartosc());
+    }
+}
+
 struct TStatusLAN {
     int32_t kod = 0;
     int32_t status = 0;
@@ -128,11 +136,12 @@ void TFWizardNew::UstawParametrySiecioweCloud() {
     const eth_config_t& r = FUstawieniaLAN;
     const TWierszeAdresu e = WierszeAdresu(*this);
     for (int i = 0; i < 4; ++i) {
-        e.ip[i]->UstawWartosc(r.ip[i]);
-        e.maska[i]->UstawWartosc(r.subnet[i]);
-        e.brama[i]->UstawWartosc(r.gateway[i]);
+        e.ip[i]->UstawOdczytana(r.ip[i]);
+        e.maska[i]->UstawOdczytana(r.subnet[i]);
+        e.brama[i]->UstawOdczytana(r.gateway[i]);
     }
-    IntEditPanId->UstawWartosc(r.pan_id_radio);
+    // A PAN ID outside 1..16 is shown as the hub holds it: clamped, it would move the hub off its sensors.
+    IntEditPanId->UstawOdczytana(r.pan_id_radio);
     RadioButton1->setChecked(r.ip_from_dhcp == 1);
     RadioButton2->setChecked(r.ip_from_dhcp == 0);
     UstawWidocznoscLANCLOUD();
@@ -180,22 +189,26 @@ void TFWizardNew::RadioButton2Click() {
     UstawWidocznoscLANCLOUD();
 }
 
-void TFWizardNew::ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<int32_t>)> gotowe) {
+void TFWizardNew::ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TWynikZapisu>)> gotowe) {
     eth_config_t& r = FUstawieniaLAN;
-    r.ip_from_dhcp = RadioButton1->isChecked() ? 1 : 0;
-    const TWierszeAdresu e = WierszeAdresu(*this);
-    // wartosc() clamps: the links take no focus, so the edit being typed in has not clamped its text yet.
-    for (int i = 0; i < 4; ++i) {
-        r.ip[i] = static_cast<uint8_t>(e.ip[i]->wartosc());
-        r.subnet[i] = static_cast<uint8_t>(e.maska[i]->wartosc());
-        r.gateway[i] = static_cast<uint8_t>(e.brama[i]->wartosc());
+    // A mode the page does not know leaves both buttons clear; it stays as read until the operator picks one.
+    if (RadioButton1->isChecked() || RadioButton2->isChecked()) {
+        r.ip_from_dhcp = RadioButton1->isChecked() ? 1 : 0;
     }
-    r.pan_id_radio = static_cast<uint8_t>(IntEditPanId->wartosc());
+    const TWierszeAdresu e = WierszeAdresu(*this);
+    for (int i = 0; i < 4; ++i) {
+        ZapiszBajt(e.ip[i], r.ip[i]);
+        ZapiszBajt(e.maska[i], r.subnet[i]);
+        ZapiszBajt(e.brama[i], r.gateway[i]);
+    }
+    ZapiszBajt(IntEditPanId, r.pan_id_radio);
     TFkomunikacja* kom = &Fkom;
     const eth_config_t rekord = r;
     const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
     const TParamTrans trans = t;
-    Flacze->Zlec([kom, rekord, adres, trans] { return kom->ZapiszETHVEltraPonow(rekord, adres, trans); },
+    const TWybranyRejestrator wybrany = WybranyRejestrator();
+    Flacze->Zlec([kom, rekord, adres, trans,
+                  wybrany] { return ZapiszRekordSieci(*kom, adres, trans, rekord, wybrany); },
                  this, std::move(gotowe));
 }
 
@@ -205,15 +218,19 @@ void TFWizardNew::Label165Click() {
     }
     FpracaSieci = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ZapiszUstawieniaSieciowe([this](TWynikZlecenia<int32_t> wynik) {
+    ZapiszUstawieniaSieciowe([this](TWynikZlecenia<TWynikZapisu> wynik) {
         FpracaSieci = false;
         QApplication::restoreOverrideCursor();
         if (!wynik.udane()) {
             QMessageBox::critical(this, QApplication::applicationName(), wynik.blad);
             return;
         }
-        // A hub that did not take the record must not be told to restart as if it had.
-        if (wynik.wartosc != KOD_OK) {
+        if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
+            InnyRejestrator();
+            return;
+        }
+        // A hub that does not read back the record sent must not be told to restart as if it had taken it.
+        if (!wynik.wartosc.potwierdzony()) {
             PokazKomunikat(BrakKomunikacji);
             return;
         }
@@ -223,8 +240,15 @@ void TFWizardNew::Label165Click() {
         TFkomunikacja* kom = &Fkom;
         const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
         const TParamTrans trans = t;
-        Flacze->Zlec([kom, adres, trans] { return kom->UruchomPonownieVELTRAPonow(adres, trans); }, this,
-                     [](TWynikZlecenia<int32_t>) {});
+        const TWybranyRejestrator wybrany = WybranyRejestrator();
+        Flacze->Zlec(
+            [kom, adres, trans, wybrany] { return UruchomPonownieRejestrator(*kom, adres, trans, wybrany); },
+            this,
+            [this](TWynikZlecenia<TWynikZapisu> restart) {
+                if (restart.udane() && restart.wartosc.etap == TEtapZapisu::InnyRejestrator) {
+                    InnyRejestrator();
+                }
+            });
     });
 }
 

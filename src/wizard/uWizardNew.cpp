@@ -2,14 +2,18 @@
 
 #include "UmyMsgDlg.h"
 #include "obrazsvg.h"
+#include "straz_klikniec.h"
 #include "wyglad.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QSvgRenderer>
@@ -19,7 +23,9 @@
 #include <utility>
 
 // A static library's resources must be registered by name, outside any namespace.
-static void ZaladujObrazy() { Q_INIT_RESOURCE(obrazy); }
+static void ZaladujObrazy() {
+    Q_INIT_RESOURCE(obrazy);
+}
 
 TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
     : QDialog(rodzic, Qt::Dialog | Qt::FramelessWindowHint), Fkom(kom), Flacze(new TWatekLacza(this)) {
@@ -52,10 +58,10 @@ TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
 
     ZbudujStartPlus(NowaStrona(QStringLiteral("START_PLUS")));
     ZbudujPlusPodlaczenia(NowaStrona(QStringLiteral("PLUS_PODLACZENIA")));
-    ZbudujStronePolaczenia(NowaStrona(QStringLiteral("USB")), QStringLiteral("USB"), LabelStatusUSB, ProgressBar2,
-                           LabelWsteczUSB, btnDalejUSB);
-    ZbudujStronePolaczenia(NowaStrona(QStringLiteral("LAN")), QStringLiteral("LAN"), LabelStatusLAN, ProgressBar1,
-                           LabelWsteczLAN, btnDalejLAN);
+    ZbudujStronePolaczenia(NowaStrona(QStringLiteral("USB")), QStringLiteral("USB"), LabelStatusUSB,
+                           ProgressBar2, LabelWsteczUSB, btnDalejUSB);
+    ZbudujStronePolaczenia(NowaStrona(QStringLiteral("LAN")), QStringLiteral("LAN"), LabelStatusLAN,
+                           ProgressBar1, LabelWsteczLAN, btnDalejLAN);
     ZbudujStronePolaczenia(NowaStrona(QStringLiteral("WIFI")), QStringLiteral("WIFI"), LabelStatusWIFI,
                            ProgressBar3, LabelWsteczWIFI, btnDalejWIFI);
     ZbudujEkranKoncowy(NowaStrona(QStringLiteral("EKRANKONCOWY")));
@@ -68,8 +74,11 @@ TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
     ZbudujUstawCzas(NowaStrona(QStringLiteral("USTAWCZAS")));
     ZbudujWyborCentrali(NowaStrona(QStringLiteral("WYBORCENTRALIUSB")), JvDBGrid3, false, Label53, Label54);
 
-    PrzebiegListy = [this](uint8_t adres, const TParamTrans& trans, const std::atomic<bool>& przerwij) {
-        return OdczytajListeCzujnikow(adres, trans, &przerwij);
+    new TStrazKlikniec(this, Strony);
+
+    PrzebiegListy = [this](uint8_t adres, const TParamTrans& trans, const std::atomic<bool>& przerwij,
+                           const std::function<void(const TPostepListy&)>& postep) {
+        return OdczytajListeCzujnikow(adres, trans, &przerwij, postep);
     };
 }
 
@@ -121,7 +130,9 @@ void TFWizardNew::FormShow() {
     PokazStrone(QStringLiteral("START_PLUS"));
 }
 
-void TFWizardNew::FormCloseQuery(bool& CanClose) { CanClose = true; }
+void TFWizardNew::FormCloseQuery(bool& CanClose) {
+    CanClose = true;
+}
 
 void TFWizardNew::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
@@ -138,7 +149,21 @@ void TFWizardNew::closeEvent(QCloseEvent* e) {
         return;
     }
     PrzerwijListeCzujnikow();
+    ZakonczParowaniePrzyZamknieciu();
     QDialog::closeEvent(e);
+}
+
+// The wizard is a dialog, but no key closes it and no key presses a button the operator did not aim at.
+void TFWizardNew::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        e->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
 }
 
 void TFWizardNew::paintEvent(QPaintEvent*) {
@@ -195,7 +220,9 @@ void TFWizardNew::ImagesiecClick(TKafel* kafel) {
 }
 
 void TFWizardNew::EkranWyboruFunkcji() {
-    const QString naglowek = QStringLiteral("Rejestrator: ") + QString::number(nr_seryjny_centralki) +
+    // The field holds the serial number's 32 bits as an Integer; shown unsigned, as the choice lists show it.
+    const QString naglowek = QStringLiteral("Rejestrator: ") +
+                             QString::number(static_cast<uint32_t>(nr_seryjny_centralki)) +
                              QStringLiteral(" Typ: ") + FTypRej + QStringLiteral(" Soft: ") + FSoft;
     for (QLabel* l : {Label166, LabelRejFunkcje, LabelRejCzujniki, LabelRejWlacz, LabelRejCzas}) {
         l->setText(naglowek);
@@ -203,27 +230,62 @@ void TFWizardNew::EkranWyboruFunkcji() {
     PokazStrone(QStringLiteral("WYBORFUNKCJI"));
 }
 
-void TFWizardNew::KoniecInstalacji() { close(); }
+void TFWizardNew::KoniecInstalacji() {
+    close();
+}
+
+TWybranyRejestrator TFWizardNew::WybranyRejestrator() const {
+    return RejestratorDoSprawdzenia(t, static_cast<uint32_t>(nr_seryjny_centralki));
+}
+
+void TFWizardNew::InnyRejestrator() {
+    PokazKomunikat(
+        QStringLiteral("UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane."));
+    WrocDoPolaczeniaUSB();
+}
+
+void TFWizardNew::WrocDoPolaczeniaUSB() {
+    TimerCzasRej->stop();
+    TimerCzytajCzasZCentralki->stop();
+    wyjdzzWyszukiwania = false;
+    ProgressBar1->show();
+    ProgressBar2->show();
+    PodajPorty();
+    PokazStrone(QStringLiteral("USB"));
+    UstawBrakPolaczenia(LabelStatusUSB, btnDalejUSB);
+    LabelPowodUSB->hide();
+    SzukajRejestratorow(true);
+}
 
 void TFWizardNew::Label17Click() {
     wyjdzzWyszukiwania = true;
     PokazStrone(QStringLiteral("PLUS_PODLACZENIA"));
 }
 
-void TFWizardNew::Label18Click() { PokazStrone(QStringLiteral("WYBORFUNKCJI")); }
+void TFWizardNew::Label18Click() {
+    PokazStrone(QStringLiteral("WYBORFUNKCJI"));
+}
 
-void TFWizardNew::Label30Click() { PokazStrone(QStringLiteral("WYBORFUNKCJI")); }
+void TFWizardNew::Label30Click() {
+    PokazStrone(QStringLiteral("WYBORFUNKCJI"));
+}
 
 void TFWizardNew::Label35Click() {
     PokazStrone(QStringLiteral("EKRANKONCOWY"));
     TimerCzasRej->stop();
 }
 
-void TFWizardNew::Label106Click() { PokazStrone(QStringLiteral("WYBORFUNKCJI")); }
+void TFWizardNew::Label106Click() {
+    PokazStrone(QStringLiteral("WYBORFUNKCJI"));
+}
 
-void TFWizardNew::Label107Click() { KoniecInstalacji(); }
+void TFWizardNew::Label107Click() {
+    KoniecInstalacji();
+}
 
-void TFWizardNew::lbWsteczFunkcjeClick() { PokazStrone(QStringLiteral("PLUS_PODLACZENIA")); }
+void TFWizardNew::lbWsteczFunkcjeClick() {
+    PokazStrone(QStringLiteral("PLUS_PODLACZENIA"));
+}
 
 void TFWizardNew::lbDalejFunkcjeClick() {
     if (Imagesiec->tag() == 1) {
@@ -250,7 +312,8 @@ void TFWizardNew::lbDalejFunkcjeClick() {
                     QMessageBox::critical(this, QApplication::applicationName(), wynik.blad);
                     return;
                 }
-                // The page's "Dalej >" writes the whole record back, so a record that was not read stays away.
+                // The page's "Dalej >" writes the whole record back, so a record that was not read stays
+                // away.
                 if (wynik.wartosc.first != KOD_OK) {
                     PokazKomunikat(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
                     return;
@@ -273,6 +336,10 @@ void TFWizardNew::lbDalejFunkcjeClick() {
 
 void TFWizardNew::PokazListeCzujnikow() {
     PokazStrone(QStringLiteral("EKRANCZUJNIKI"));
+    // The grid starts empty and fills as the pass reads, so a row removed meanwhile never lingers; a pass
+    // repeated after a failed one updates the rows in place.
+    memczujniki->Wypelnij({});
+    Memo1->clear();
     Labeltrwaodczyt->show();
     if (!FczekaNaListe) {
         FczekaNaListe = true;
@@ -284,9 +351,16 @@ void TFWizardNew::PokazListeCzujnikow() {
 void TFWizardNew::ZlecPrzebiegListy(int pokolenie) {
     const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
     const TParamTrans trans = t;
-    Flacze->Zlec([przebieg = PrzebiegListy, adres, trans, przerwij = FprzerwijPrzebieg] {
-                     return przebieg(adres, trans, *przerwij);
-                 },
+    TWatekLacza* lacze = Flacze;
+    const auto postep = [this, lacze, pokolenie](const TPostepListy& p) {
+        lacze->Przekaz(this, [this, pokolenie, p] {
+            if (pokolenie == FpokolenieListy) {
+                PokazPostepListy(p);
+            }
+        });
+    };
+    Flacze->Zlec([przebieg = PrzebiegListy, adres, trans, przerwij = FprzerwijPrzebieg,
+                  postep] { return przebieg(adres, trans, *przerwij, postep); },
                  this,
                  [this, pokolenie](TWynikZlecenia<TPrzebiegListy> wynik) {
                      if (pokolenie != FpokolenieListy) {

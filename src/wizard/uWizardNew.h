@@ -9,6 +9,7 @@
 #include "rekordy.h"
 #include "uwatekwizard.h"
 #include "watekLacza.h"
+#include "zapisy.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -64,6 +65,12 @@ class TFWizardNew : public QDialog {
     void FormCloseQuery(bool& CanClose);
     void EkranWyboruFunkcji();
     void KoniecInstalacji();
+    // The chosen hub's serial number where a write must check it first (a serial port), else none.
+    TWybranyRejestrator WybranyRejestrator() const;
+    // Another hub, or none, answered in place of the chosen one: says so and goes back to the USB search.
+    void InnyRejestrator();
+    // The USB page with a new scan, as "Dalej >" with "Kabel USB" opens it.
+    void WrocDoPolaczeniaUSB();
     void Image3Click(TKafel* kafel);
     void ImagesiecClick(TKafel* kafel);
     void Label17Click();
@@ -82,7 +89,9 @@ class TFWizardNew : public QDialog {
     bool CzekaNaListe() const { return FczekaNaListe; }
     // One list pass; runs on the link thread and must not touch widgets. OdczytajListeCzujnikow by default.
     // `przerwij` turns true when the pass is no longer wanted; the pass then ends after its current sensor.
-    std::function<TPrzebiegListy(uint8_t adres, const TParamTrans& trans, const std::atomic<bool>& przerwij)>
+    // `postep` runs on the link thread too; it hands each piece over to the page.
+    std::function<TPrzebiegListy(uint8_t adres, const TParamTrans& trans, const std::atomic<bool>& przerwij,
+                                 const std::function<void(const TPostepListy&)>& postep)>
         PrzebiegListy;
 
     QStackedWidget* Strony = nullptr;
@@ -164,13 +173,18 @@ class TFWizardNew : public QDialog {
     TEtykietaLink* Label107 = nullptr;
 
     // EKRANCZUJNIKI, WLACZCZUJNIKI, DODAJCZUJNIKI (strona_czujniki.cpp).
+    // `postep`, when given, gets the radio memory's serials and then each row as it is read.
     TPrzebiegListy OdczytajListeCzujnikow(uint8_t adres, const TParamTrans& trans,
-                                          const std::atomic<bool>* przerwij = nullptr);
+                                          const std::atomic<bool>* przerwij = nullptr,
+                                          const std::function<void(const TPostepListy&)>& postep = {});
     void WypelnijListeCzujnikow(const TPrzebiegListy& przebieg);
+    void PokazPostepListy(const TPostepListy& postep);
     // Runs on the link thread. True when the serial is listed in the hub's radio memory or the read fails.
     bool CzujnikWPamieciRejestratora(int32_t nr_seryjny, uint8_t adres, const TParamTrans& trans);
     // Runs on the link thread: the serials outside `znane` that the hub lists and that answer, in slot order.
-    QList<int32_t> SprawdzNoweCzujniki(uint8_t adres, const TParamTrans& trans, const QSet<int32_t>& znane);
+    // `przerwij` turning true ends it after the sensor being read.
+    QList<int32_t> SprawdzNoweCzujniki(uint8_t adres, const TParamTrans& trans, const QSet<int32_t>& znane,
+                                       const std::atomic<bool>* przerwij = nullptr);
     void LabelwsteczCzujnikiClick();
     void SpeedButton1Click();
     void SpeedButton2Click();
@@ -182,8 +196,12 @@ class TFWizardNew : public QDialog {
     void UruchomSzukanieWCentrali();
     void TimerSzukanieTimer();
     void KoniecWyszukiwaniaCzujnikow();
-    // True while a list pass is awaited or a deletion runs: the page's buttons then do nothing.
-    bool CzujnikiZajete() const { return FczekaNaListe || FusuwaCzujnik; }
+    // Closing the window while a pairing search runs ends it as "Dalej >" does: end, mode 0, restart.
+    void ZakonczParowaniePrzyZamknieciu();
+    // True while a deletion runs: the page's buttons then do nothing. A list pass does not hold them back.
+    bool CzujnikiZajete() const { return FusuwaCzujnik; }
+    // The serials the radio memory listed at the last pass, read or not.
+    QSet<int32_t> FnumeryZPamieci;
     bool koniecTrybuSzukania = true;
     bool jestobsluga = false;
     QLabel* LabelRejCzujniki = nullptr;
@@ -226,9 +244,9 @@ class TFWizardNew : public QDialog {
     // USTAWSIECLOUD (strona_siec.cpp).
     void UstawParametrySiecioweCloud();
     void UstawWidocznoscLANCLOUD();
-    // Copies the controls into FUstawieniaLAN and writes it on the link thread; `gotowe` gets the write's
-    // code.
-    void ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<int32_t>)> gotowe);
+    // Copies the controls into FUstawieniaLAN, writes it on the link thread and reads it back; `gotowe` gets
+    // the outcome.
+    void ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TWynikZapisu>)> gotowe);
     void Label158Click();
     void Label159Click();
     void RadioButton1Click();
@@ -264,6 +282,7 @@ class TFWizardNew : public QDialog {
   protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -306,6 +325,8 @@ class TFWizardNew : public QDialog {
     int FpokolenieListy = 0;
     // Set when the running list pass is superseded, so that leaving or closing never waits out a whole pass.
     std::shared_ptr<std::atomic<bool>> FprzerwijPrzebieg = std::make_shared<std::atomic<bool>>(false);
+    // Set when the window closes during a search tick.
+    std::shared_ptr<std::atomic<bool>> FprzerwijTik = std::make_shared<std::atomic<bool>>(false);
     bool FczekaNaListe = false;
     bool FczekaNaSiec = false;
     bool FczytaCzas = false;

@@ -27,7 +27,7 @@ TWatekLacza::TWatekLacza(QObject* rodzic)
     connect(
         this, &TWatekLacza::WynikCzeka, this,
         [this] {
-            std::function<void()> odbior;
+            std::pair<std::function<void()>, bool> odbior;
             {
                 std::lock_guard blokada(skrzynka_->mutex);
                 if (skrzynka_->odbiory.empty()) {
@@ -36,8 +36,10 @@ TWatekLacza::TWatekLacza(QObject* rodzic)
                 odbior = std::move(skrzynka_->odbiory.front());
                 skrzynka_->odbiory.pop_front();
             }
-            oczekujace_.deref();
-            odbior();
+            if (odbior.second) {
+                oczekujace_.deref();
+            }
+            odbior.first();
         },
         Qt::QueuedConnection);
     watek_.start();
@@ -80,10 +82,10 @@ QString TWatekLacza::Wykonaj(const std::function<void()>& krok) {
     return {};
 }
 
-void TWatekLacza::Oddaj(std::function<void()> odbior) {
+void TWatekLacza::Oddaj(std::function<void()> odbior, bool konczy) {
     {
         std::lock_guard blokada(skrzynka_->mutex);
-        skrzynka_->odbiory.push_back(std::move(odbior));
+        skrzynka_->odbiory.emplace_back(std::move(odbior), konczy);
     }
     emit WynikCzeka();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <type_traits>
+#include <utility>
 
 // What a hub job handed back: its value, or the text of the error that ended it.
 template <class R> struct TWynikZlecenia {
@@ -45,6 +46,19 @@ class TWatekLacza : public QObject {
         });
     }
 
+    // From inside a running job: hands `odbior()` to this object's thread, before the job's own result and
+    // only while `kontekst` lives. For progress that the page shows as it comes.
+    template <class G> void Przekaz(QObject* kontekst, G odbior) {
+        QPointer<QObject> zywy(kontekst);
+        Oddaj(
+            [zywy, odbior = std::move(odbior)]() mutable {
+                if (zywy) {
+                    odbior();
+                }
+            },
+            false);
+    }
+
     // Jobs given and not yet handed back.
     int Oczekujace() const { return oczekujace_.loadAcquire(); }
 
@@ -57,14 +71,15 @@ class TWatekLacza : public QObject {
     void WstawDoKolejki(std::function<void()> zadanie);
     // Runs `krok` and returns the text of any exception it threw; empty when none.
     static QString Wykonaj(const std::function<void()>& krok);
-    void Oddaj(std::function<void()> odbior);
+    // `konczy`: the job's own result, which ends the job.
+    void Oddaj(std::function<void()> odbior, bool konczy = true);
 
     // Jobs and results cross threads in here, under a std::mutex, and the queued signals carry nothing:
     // Qt's event queue locks with futexes that ThreadSanitizer cannot see, so it could not prove a hand-over.
     struct TSkrzynka {
         std::mutex mutex;
         std::deque<std::function<void()>> zadania;
-        std::deque<std::function<void()>> odbiory;
+        std::deque<std::pair<std::function<void()>, bool>> odbiory;
         bool konczy = false;
     };
 

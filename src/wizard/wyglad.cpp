@@ -114,6 +114,9 @@ TObrazSvg* NowyZnacznik(TKafel* kafel, const QString& nazwa) {
 QPushButton* NowyPrzycisk(QWidget* rodzic, const QString& nazwa, const QString& tekst, int x, int y) {
     auto* b = new QPushButton(tekst, rodzic);
     b->setObjectName(nazwa);
+    // In a dialog a push button becomes the default one, which Enter in any edit would press.
+    b->setAutoDefault(false);
+    b->setDefault(false);
     b->setFont(CzcionkaZwykla(17));
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(

@@ -92,6 +92,11 @@ void TestArgumenty::odrzucone_data() {
     QTest::newRow("set elsewhere") << p + QStringList{"net", "--set"} << "belongs to the clock command";
     QTest::newRow("seconds 0") << p + QStringList{"pair", "--seconds", "0"} << "from 1 to 3600";
     QTest::newRow("ws elsewhere") << p + QStringList{"sensors", "--ws"} << "belongs to the pair command";
+    QTest::newRow("--serial on the network")
+        << QStringList{"--lan", "5", "--serial", "5", "restart"} << "--serial goes with --port";
+    QTest::newRow("--serial too large")
+        << p + QStringList{"--serial", "4294967296", "restart"} << "from 0 to 4294967295";
+    QTest::newRow("--serial missing") << p + QStringList{"restart", "--serial"} << "needs a value";
 }
 
 void TestArgumenty::odrzucone() {
@@ -119,6 +124,8 @@ void TestArgumenty::przyjete_data() {
     QTest::newRow("hub address given")
         << QStringList{"--lan", "1234", "--hub-ip", "10.0.0.2", "info"} << "info" << 210;
     QTest::newRow("help alone") << QStringList{"--help"} << "" << 1;
+    QTest::newRow("serial to check on a serial port")
+        << QStringList{"--port", "/dev/x", "--serial", "4000000000", "net", "--pan", "3"} << "net" << 1;
 }
 
 void TestArgumenty::przyjete() {
@@ -128,6 +135,11 @@ void TestArgumenty::przyjete() {
     QVERIFY2(CzytajArgumenty(argumenty, z, blad), qPrintable(blad));
     QTEST(z.komenda, "komenda");
     QTEST(int(z.AdresCentrali()), "adres");
+    const qsizetype i = argumenty.indexOf(QStringLiteral("--serial"));
+    QCOMPARE(z.serial.has_value(), i >= 0);
+    if (i >= 0) {
+        QCOMPARE(QString::number(*z.serial), argumenty[i + 1]);
+    }
 }
 
 void TestArgumenty::maska_data() {

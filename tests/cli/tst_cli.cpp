@@ -17,6 +17,7 @@
 #include <QUdpSocket>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -320,6 +321,115 @@ class TestCli : public QObject {
         QCOMPARE(Zadania(0x47, 0xF9).size(), 1);
         QCOMPARE(Zadania(0x4A, 0x0A).size(), 1);
         // The restart comes last, after the end of the search.
+        QCOMPARE(Zadania().last().left(3).toHex(' '), QByteArray("01 4a 0a"));
+    }
+
+    void zapisBezPotwierdzenia_data() {
+        QTest::addColumn<QStringList>("argumenty");
+        QTest::addColumn<QByteArray>("blad");
+        QTest::newRow("clock --set") << QStringList{"clock", "--set"} << QByteArray("does not read back");
+        QTest::newRow("net --pan") << QStringList{"net", "--pan", "9"} << QByteArray("does not read back");
+        QTest::newRow("remove") << QStringList{"remove", "4711"} << QByteArray("still listed");
+    }
+
+    // A hub that answers writes without storing them: the reply alone is no proof, the read-back is.
+    void zapisBezPotwierdzenia() {
+        QFETCH(QStringList, argumenty);
+        QFETCH(QByteArray, blad);
+        hubsim::Hub hub;
+        hub.addSensor({.serial = 4711, .value = 234, .humidity = 55});
+        hub.setClock({2021, 6, 1, 12, 0, 0});
+        const auto rekord = hub.netRecord();
+        hub.setPersistentFault(hubsim::Fault::DroppedWrite);
+        hubsim::PtyEndpoint punkt(&hub, port.toStdString());
+        const TWynik w = NaPorcie(argumenty);
+        QVERIFY2(w.kod == 1, qPrintable(Opis(w)));
+        QVERIFY2(w.bledy.contains(blad), w.bledy.constData());
+        QVERIFY(w.wyjscie.isEmpty());
+        QVERIFY(hub.netRecord() == rekord);
+        QVERIFY(hub.sensor(4711).has_value());
+        QVERIFY(qAbs(hub.clockOffset().count()) > 86400);
+        QCOMPARE(hub.restarts(), 0);
+
+        // The same hub storing what it is sent confirms the write.
+        hub.clearFaults();
+        const TWynik dobrze = NaPorcie(argumenty);
+        QVERIFY2(dobrze.kod == 0, qPrintable(Opis(dobrze)));
+    }
+
+    // The program's fault option does the same.
+    void programGubiZapisy() {
+        UruchomNaPorcie({"--fault", "dropped-write"});
+        const TWynik w = NaPorcie({"net", "--pan", "9"});
+        QVERIFY2(w.kod == 1, qPrintable(Opis(w)));
+        QCOMPARE(Zadania(0x4A, 0x03).size(), 1);
+        QCOMPARE(Zadania(0x4A, 0x02).size(), 2);
+        QCOMPARE(NaPorcie({"net"}).json()["pan_id"].toInt(), 0);
+    }
+
+    void innyRejestratorNicNieDostaje_data() {
+        QTest::addColumn<QStringList>("argumenty");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<int>("kod");
+        const QList<QStringList> zapisy = {{"remove", "4711"},
+                                           {"restart"},
+                                           {"clock", "--set"},
+                                           {"net", "--pan", "9"},
+                                           {"pair", "--seconds", "1"}};
+        for (const QStringList& z : zapisy) {
+            QTest::addRow("%s, inny rejestrator", qPrintable(z.first())) << z << "999" << 1;
+            QTest::addRow("%s, ten sam rejestrator", qPrintable(z.first())) << z << "12345" << 0;
+        }
+    }
+
+    // With --serial, a write reaches only that hub: another one on the port gets the identity request alone.
+    void innyRejestratorNicNieDostaje() {
+        QFETCH(QStringList, argumenty);
+        QFETCH(QString, serial);
+        QFETCH(int, kod);
+        UruchomNaPorcie({"--sensor", "4711:0:234:55"});
+        const TWynik w = NaPorcie(QStringList{"--serial", serial} + argumenty);
+        QVERIFY2(w.kod == kod, qPrintable(Opis(w)));
+        const QList<QByteArray> zadania = Zadania();
+        QVERIFY(!zadania.isEmpty());
+        if (kod == 0) {
+            QVERIFY(zadania.size() > 1);
+            return;
+        }
+        QVERIFY2(w.bledy.contains("is 12345, not 999; nothing was sent"), w.bledy.constData());
+        for (const QByteArray& z : zadania) {
+            const bool zapis =
+                uint8_t(z[1]) == 0x47 || (uint8_t(z[1]) == 0x4A && (z[2] == 0x03 || z[2] == 0x0A));
+            QVERIFY2(!zapis, z.toHex(' ').constData());
+        }
+        QCOMPARE(Zadania(0x4A, 0xAB).size(), 1);
+    }
+
+    void parowaniePrzerwaneSygnalem_data() {
+        QTest::addColumn<int>("sygnal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+
+    // However the search is ended early, the hub leaves search mode and is restarted.
+    void parowaniePrzerwaneSygnalem() {
+        QFETCH(int, sygnal);
+        UruchomNaPorcie();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VELTRA_NO_SYSTEM_PORTS", "1");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(CLI_EXE), {"--port", port, "--timeout", "200", "pair", "--seconds", "60"});
+        QVERIFY(p.waitForStarted(CZEKANIE_MS));
+        QTRY_VERIFY_WITH_TIMEOUT(!Zadania(0x47, 0xFB).isEmpty(), CZEKANIE_MS);
+        QVERIFY(::kill(static_cast<pid_t>(p.processId()), sygnal) == 0);
+        QVERIFY(p.waitForFinished(CZEKANIE_MS));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(Zadania(0x47, 0xF9).size(), 1);
+        QCOMPARE(Zadania(0x47, 0xF6).size(), 2);
+        QCOMPARE(uint8_t(Zadania(0x47, 0xF6).last()[5]), uint8_t(0));
         QCOMPARE(Zadania().last().left(3).toHex(' '), QByteArray("01 4a 0a"));
     }
 

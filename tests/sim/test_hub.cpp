@@ -292,6 +292,41 @@ class TestHub : public QObject {
         QVERIFY(hub.faultsApplied() == oczekiwane);
     }
 
+    void droppedWriteAnsweredNotStored_data() {
+        QTest::addColumn<QByteArray>("zapis");
+        QTest::addColumn<int>("dlugosc");
+        const QByteArray rekord(220, '\x5A');
+        QTest::newRow("network record") << ZbudujRamke(1, 0x4A, 0x03, rekord) << 227;
+        QTest::newRow("clock") << ZbudujRamke(1, 0x47, 0x04, QByteArray::fromHex("150601120000")) << 13;
+        QTest::newRow("removal") << ZbudujRamke(1, 0x47, 0x30, Numer(4711)) << 9;
+        QTest::newRow("search start") << ZbudujRamke(1, 0x47, 0xFB) << 7;
+    }
+
+    // The write is answered as if it were done, while the hub keeps what it held; reads pass untouched and
+    // leave the fault waiting for the write.
+    void droppedWriteAnsweredNotStored() {
+        QFETCH(QByteArray, zapis);
+        QFETCH(int, dlugosc);
+        hubsim::Hub hub;
+        hub.addSensor({.serial = 4711, .value = 234, .humidity = 55});
+        const QByteArray odczytyPrzed =
+            Wyslij(hub, ZbudujRamke(1, 0x4A, 0x02)) + Wyslij(hub, ZbudujRamke(1, 0x46, 0x31));
+        const auto zegarPrzed = hub.clockOffset();
+        hub.injectOnce(hubsim::Fault::DroppedWrite);
+        QCOMPARE(Wyslij(hub, ZbudujRamke(1, 0x46, 0x31)).size(), 167);
+        QCOMPARE(SprawdzOdpowiedz(zapis, Wyslij(hub, zapis), dlugosc), int32_t(KOD_OK));
+        QCOMPARE(Wyslij(hub, ZbudujRamke(1, 0x4A, 0x02)) + Wyslij(hub, ZbudujRamke(1, 0x46, 0x31)),
+                 odczytyPrzed);
+        QCOMPARE(hub.clockOffset(), zegarPrzed);
+        QVERIFY(!hub.searching());
+        QVERIFY(hub.faultsApplied() == (std::map<hubsim::Fault, int>{{hubsim::Fault::DroppedWrite, 1}}));
+        // The next write is stored.
+        Wyslij(hub, zapis);
+        QVERIFY(Wyslij(hub, ZbudujRamke(1, 0x4A, 0x02)) + Wyslij(hub, ZbudujRamke(1, 0x46, 0x31)) !=
+                    odczytyPrzed ||
+                hub.clockOffset() != zegarPrzed || hub.searching());
+    }
+
     void randomFaultsFollowTheirSeed() {
         const QByteArray z = ZbudujRamke(1, 0x46, 0x04);
         auto przebieg = [&](double p, uint32_t ziarno) {

@@ -1,7 +1,9 @@
-// The wizard's whole flows, round after round, against a simulated hub that spoils replies at random:
-// find the hub over a pseudo-terminal, the sensor list, removal, pairing, the clock and the network record.
-// Every step's wait is bounded by the link's time-outs; the hub's request log must hold no write that the
-// step's click did not ask for, and the hub's network record changes only through the operator's write.
+// The wizard's whole flows, round after round, against a simulated hub that spoils replies at random
+// (dropping writes among them): find the hub over a pseudo-terminal, the sensor list, removal, pairing, the
+// clock and the network record, with double-clicks, records the page cannot show in range and a hub swapped
+// on the port. Every step's wait is bounded by the link's time-outs; the hub's request log must hold no write
+// that the step's click did not ask for, each write carries what the operator asked (the sensor chosen, the
+// record reviewed, the PC's time), and the hub's network record changes only through the operator's write.
 // VELTRA_SOAK_SEED, VELTRA_SOAK_S and VELTRA_SOAK_P change the seed (printed), the length and the fault rate.
 // Inside the private network of tests/netns/run-in-netns.sh (NETNS_PEER=1) the same flows run over the LAN,
 // with two hosts that are not the hub: an impostor on the hub's network that answers every request first,
@@ -15,8 +17,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -27,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <array>
 #include <functional>
@@ -67,13 +72,23 @@ const QMap<QString, QString> ZAPISY = {
     {QStringLiteral("4A 03"), QStringLiteral("network record write")},
 };
 
-// Function and register of a logged request; a datagram's envelope comes first.
-QString Polecenie(const hubsim::LoggedRequest& r) {
+const QString INNY_REJESTRATOR =
+    QStringLiteral("UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane.");
+
+// The frame of a logged request; a datagram's envelope comes first.
+hubsim::Bytes Ramka(const hubsim::LoggedRequest& r) {
     const size_t p = r.via == hubsim::Transport::Udp ? 4 : 0;
-    const hubsim::Bytes& b = r.bytes;
-    return b.size() < p + 3
-               ? QString()
-               : QString::fromStdString(hubsim::toHex(hubsim::Bytes(b.begin() + p + 1, b.begin() + p + 3)));
+    return r.bytes.size() < p ? hubsim::Bytes() : hubsim::Bytes(r.bytes.begin() + p, r.bytes.end());
+}
+
+// Function and register of a frame.
+QString Polecenie(const hubsim::Bytes& b) {
+    return b.size() < 3 ? QString()
+                        : QString::fromStdString(hubsim::toHex(hubsim::Bytes(b.begin() + 1, b.begin() + 3)));
+}
+
+QString Polecenie(const hubsim::LoggedRequest& r) {
+    return Polecenie(Ramka(r));
 }
 
 void Kliknij(QWidget* w) {
@@ -148,6 +163,16 @@ class SoakKreatora : public QObject {
     void Zegar();
     void Siec();
     void Przerwij();
+    void Zamien();
+    // A double-click on `w` as the platform delivers it: the second half comes once the first has changed
+    // the page (or after `limitMs`), stamped within the double-click interval.
+    void PodwojneKlikniecie(QWidget* cel, int limitMs);
+    // Content of a write the step allowed: the sensor asked for, the record reviewed, the PC's time.
+    void SprawdzTresc(const QString& nazwa, const hubsim::Bytes& b);
+    // The last box of this step said another hub answered: the wizard went back to the USB search.
+    bool InnyWKroku() const {
+        return okna->teksty.size() > pudelkaPrzedKrokiem && okna->teksty.last() == INNY_REJESTRATOR;
+    }
 
     // Runs one operator action and waits, at most `limitMs`, until `koniec` holds and the wizard is idle;
     // then checks the writes the hub received meanwhile against `dozwolone`. `poczatekKroku` is the request
@@ -194,7 +219,13 @@ class SoakKreatora : public QObject {
     size_t zapisySieci = 0;
     size_t poczatekKroku = 0;
     int bledyPrzedKrokiem = 0;
-    std::optional<uint16_t> usuniety, dolaczony;
+    std::optional<uint16_t> usuniety, dolaczony, doUsuniecia;
+    qsizetype pudelkaPrzedKrokiem = 0;
+    // The identity check lost every attempt to faults: the wizard is back at the USB search, the round ends.
+    bool przerwanaRunda = false;
+    int czasMyszy = 1000000;
+    // Replies of the hub's earlier terminals, before a swap made a new one.
+    int odpowiedziWczesniej = 0;
     QMap<QString, qint64> najdluzej;
     QMap<QString, int> wyniki;
 };
@@ -206,8 +237,9 @@ void SoakKreatora::initTestCase() {
     if (qEnvironmentVariableIsSet("VELTRA_SOAK_P")) {
         pBledu = qEnvironmentVariable("VELTRA_SOAK_P").toDouble();
     }
-    qInfo("soak seed %u: faults no-reply, bad-crc, wrong-address, short-reply, delay %d ms, each reply with "
-          "p=%.2f",
+    qInfo("soak seed %u: faults no-reply, bad-crc, wrong-address, short-reply, delay %d ms, dropped write, "
+          "each "
+          "reply with p=%.2f",
           ziarno, OPOZNIENIE_MS, pBledu);
     los.seed(ziarno);
     QVERIFY(katalog.isValid());
@@ -227,7 +259,7 @@ void SoakKreatora::initTestCase() {
     hub->setDelayFaultMs(std::chrono::milliseconds(OPOZNIENIE_MS));
     hub->setRandomFaults(pBledu, ziarno,
                          {hubsim::Fault::NoReply, hubsim::Fault::BadCrc, hubsim::Fault::WrongAddress,
-                          hubsim::Fault::ShortReply, hubsim::Fault::Delay});
+                          hubsim::Fault::ShortReply, hubsim::Fault::Delay, hubsim::Fault::DroppedWrite});
     lan = qEnvironmentVariableIsSet("HUBSIM_NS_PEER");
     if (lan) {
         hubsim::UdpOptions o;
@@ -292,7 +324,7 @@ void SoakKreatora::przeplywyZBledami() {
 
     const size_t zadania = hub->requestCount();
     qInfo("soak: %d rounds in %.1f s, %zu requests, %d replies sent, %lld boxes shown", runda,
-          zegar.elapsed() / 1000.0, zadania, pty ? pty->sent() : -1,
+          zegar.elapsed() / 1000.0, zadania, pty ? odpowiedziWczesniej + pty->sent() : -1,
           static_cast<long long>(okna->teksty.size()));
     if (lan) {
         // The two strangers were there all along: the impostor was asked, the reflector sent copies back.
@@ -319,7 +351,8 @@ void SoakKreatora::przeplywyZBledami() {
                                                     {hubsim::Fault::BadCrc, "bad CRC"},
                                                     {hubsim::Fault::WrongAddress, "wrong address"},
                                                     {hubsim::Fault::ShortReply, "short reply"},
-                                                    {hubsim::Fault::Delay, "delay"}};
+                                                    {hubsim::Fault::Delay, "delay"},
+                                                    {hubsim::Fault::DroppedWrite, "dropped write"}};
     int bledy = 0;
     for (const auto& [f, ile] : hub->faultsApplied()) {
         qInfo("  fault %s: %d", nazwy.value(f, "other"), ile);
@@ -338,6 +371,14 @@ void SoakKreatora::Runda() {
         hub->removeSensor(*dolaczony);
         dolaczony.reset();
     }
+    // Now and then the hub holds a record the page cannot show in range; this too is the test's doing.
+    if (runda % 2 == 1) {
+        potwierdzony[REK_PAN] = static_cast<uint8_t>(los() % 2 ? 0 : 17 + los() % 239);
+        potwierdzony[REK_DHCP] = static_cast<uint8_t>(los() % 2 ? 2 : los() % 2);
+        hub->setNetRecord(potwierdzony);
+        wyslane.clear();
+    }
+    przerwanaRunda = false;
     w = std::make_unique<TFWizardNew>(*kom);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -354,17 +395,31 @@ void SoakKreatora::Runda() {
                                                       [this] { Zegar(); }, [this] { Siec(); }};
     std::shuffle(przeplywy.begin(), przeplywy.end(), los);
     for (const auto& p : przeplywy) {
-        if (QTest::currentTestFailed()) {
-            return;
+        if (QTest::currentTestFailed() || przerwanaRunda) {
+            break;
         }
         p();
     }
     if (QTest::currentTestFailed()) {
         return;
     }
-    // Every third round the operator closes the wizard while an exchange is on the wire.
-    if (los() % 3 == 0) {
+    if (przerwanaRunda) {
+        ++wyniki[QStringLiteral("identity lost to faults, back to the USB search")];
+        Krok(
+            QStringLiteral("close after a lost identity"), {}, [this] { w->close(); },
+            [this] { return !w->isVisible(); }, KOMENDA_MS);
+        w.reset();
+        return;
+    }
+    // One round in three the operator closes the wizard while an exchange is on the wire; another one in
+    // three the cable goes to another hub before a write.
+    if (runda % 3 == 0) {
         Przerwij();
+        return;
+    }
+    // The LAN envelope carries the serial number, so there is no cable to move to another hub.
+    if (runda % 3 == 2 && !lan) {
+        Zamien();
         return;
     }
     Krok(
@@ -397,7 +452,13 @@ void SoakKreatora::Przerwij() {
                                 5 * KOMENDA_MS));
         Kliknij(w->SpeedButton4);
     }
-    QVERIFY(QTest::qWaitFor([&] { return ZapisOd(od, czekaNa); }, 2 * KOMENDA_MS));
+    const qsizetype pudelka = okna->teksty.size();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return ZapisOd(od, czekaNa) ||
+                   (okna->teksty.size() > pudelka && okna->teksty.last() == INNY_REJESTRATOR);
+        },
+        3 * KOMENDA_MS));
     w->close();
     w.reset();
     CzekajNaHub();
@@ -414,15 +475,55 @@ void SoakKreatora::Przerwij() {
                    : QStringLiteral("closed during a list pass")];
 }
 
+void SoakKreatora::Zamien() {
+    if (w->AktualnaStrona() == QLatin1String("EKRANKONCOWY")) {
+        Kliknij(w->Label106);
+    }
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    hubsim::Hub inny(NR_CENTRALI + 1, 0x03340102, 1);
+    inny.setClock({2021, 6, 1, 12, 0, 0});
+    const auto rekordInnego = inny.netRecord();
+    odpowiedziWczesniej += pty->sent();
+    pty.reset();
+    auto ptyInnego = std::make_unique<hubsim::PtyEndpoint>(&inny, sciezka.toStdString());
+    const bool zegar = los() % 2 == 0;
+    Kliknij(zegar ? w->Imageczas : w->Imagesiec);
+    // Reads reach the other hub (its clock, its record); the write must not.
+    Kliknij(w->lbDalejFunkcje);
+    const QString cel = zegar ? QStringLiteral("USTAWCZAS") : QStringLiteral("USTAWSIECLOUD");
+    QVERIFY(QTest::qWaitFor([&] { return w->AktualnaStrona() == cel && !QApplication::overrideCursor(); },
+                            2 * KOMENDA_MS));
+    const qsizetype pudelka = okna->teksty.size();
+    Kliknij(zegar ? static_cast<QWidget*>(w->SpeedButton4) : static_cast<QWidget*>(w->Label165));
+    QVERIFY(QTest::qWaitFor([&] { return okna->teksty.size() > pudelka; }, 2 * KOMENDA_MS));
+    QCOMPARE(okna->teksty.last(), INNY_REJESTRATOR);
+    QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("USB"), KOMENDA_MS);
+    w->close();
+    w.reset();
+    for (const hubsim::LoggedRequest& r : inny.requests()) {
+        QVERIFY2(!ZAPISY.contains(Polecenie(r)),
+                 qPrintable(QStringLiteral("round %1: the other hub on the port received a %2")
+                                .arg(runda)
+                                .arg(ZAPISY.value(Polecenie(r)))));
+    }
+    QVERIFY(inny.netRecord() == rekordInnego);
+    QVERIFY(std::abs(inny.clockOffset().count()) > 86400);
+    ptyInnego.reset();
+    pty = std::make_unique<hubsim::PtyEndpoint>(hub.get(), sciezka.toStdString());
+    ++wyniki[zegar ? QStringLiteral("hub swapped before a clock write")
+                   : QStringLiteral("hub swapped before a network write")];
+}
+
 void SoakKreatora::Krok(const QString& nazwa, const QStringList& dozwolone,
                         const std::function<void()>& akcja, const std::function<bool()>& koniec,
                         int limitMs) {
     const size_t od = poczatekKroku = hub->requestCount();
     bledyPrzedKrokiem = Bledy();
+    pudelkaPrzedKrokiem = okna->teksty.size();
     QElapsedTimer zegar;
     zegar.start();
     akcja();
-    const bool zdazyl = QTest::qWaitFor([&] { return koniec() && Bezczynny(); }, limitMs);
+    const bool zdazyl = QTest::qWaitFor([&] { return (koniec() || InnyWKroku()) && Bezczynny(); }, limitMs);
     const qint64 ms = zegar.elapsed();
     najdluzej[nazwa] = std::max(najdluzej.value(nazwa), ms);
     if (zdazyl) {
@@ -447,8 +548,68 @@ void SoakKreatora::Krok(const QString& nazwa, const QStringList& dozwolone,
                     .arg(runda)
                     .arg(nazwa, ZAPISY.value(p), QString::fromStdString(hubsim::toHex(log[i].bytes)))));
         }
+        SprawdzTresc(nazwa, Ramka(log[i]));
+        if (QTest::currentTestFailed()) {
+            return;
+        }
     }
     SprawdzRekordSieci(nazwa);
+    if (InnyWKroku()) {
+        // Only when every identity attempt was spoiled; the wizard is back at the USB search.
+        QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("USB"), KOMENDA_MS);
+        przerwanaRunda = true;
+    }
+}
+
+void SoakKreatora::SprawdzTresc(const QString& nazwa, const hubsim::Bytes& b) {
+    const QString p = Polecenie(b);
+    const auto blad = [&](const QString& co) {
+        QFAIL(qPrintable(QStringLiteral("round %1, %2: %3 (%4)")
+                             .arg(runda)
+                             .arg(nazwa, co, QString::fromStdString(hubsim::toHex(b)))));
+    };
+    if (p == QLatin1String("47 30")) {
+        const uint16_t nr = static_cast<uint16_t>(b[5] << 8 | b[6]);
+        if (!doUsuniecia || nr != *doUsuniecia) {
+            blad(QStringLiteral("a removal of another sensor than the one asked"));
+        }
+    } else if (p == QLatin1String("4A 03")) {
+        if (!wBiegu || !std::equal(wBiegu->begin(), wBiegu->end(), b.begin() + 5)) {
+            blad(QStringLiteral("a network record write with other bytes than the ones reviewed"));
+        }
+    } else if (p == QLatin1String("47 04")) {
+        const QDateTime wyslany(QDate(2000 + b[5], b[6], b[7]), QTime(b[8], b[9], b[10]));
+        if (!wyslany.isValid() || std::abs(wyslany.secsTo(QDateTime::currentDateTime())) > 10) {
+            blad(QStringLiteral("a clock write that is not the PC's time"));
+        }
+    } else if (p == QLatin1String("47 F6") && b[5] > 1) {
+        blad(QStringLiteral("a search mode other than 0 or 1"));
+    }
+}
+
+void SoakKreatora::PodwojneKlikniecie(QWidget* cel, int limitMs) {
+    // Delivered by position, so the control must be on the page shown.
+    QVERIFY(cel->isVisible());
+    QWindow* okno = w->windowHandle();
+    const QPointF punkt = cel->mapTo(w.get(), QPointF(cel->rect().center()));
+    const QPointF globalny = okno->mapToGlobal(punkt);
+    czasMyszy += 10000;
+    const auto mysz = [&](QEvent::Type typ, int czas) {
+        qt_handleMouseEvent(okno, punkt, globalny,
+                            typ == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton,
+                            Qt::LeftButton, typ, Qt::NoModifier, czas);
+        QCoreApplication::processEvents();
+    };
+    const QString strona = w->AktualnaStrona();
+    mysz(QEvent::MouseButtonPress, czasMyszy);
+    mysz(QEvent::MouseButtonRelease, czasMyszy + 20);
+    // The second half comes when the first has changed the page, or when it has not within the limit.
+    const bool zmieniona = QTest::qWaitFor(
+        [&] { return w->AktualnaStrona() != strona || okna->teksty.size() > pudelkaPrzedKrokiem; }, limitMs);
+    ++wyniki[zmieniona ? QStringLiteral("double-click, page changed between its halves")
+                       : QStringLiteral("double-click on one page")];
+    mysz(QEvent::MouseButtonPress, czasMyszy + 40);
+    mysz(QEvent::MouseButtonRelease, czasMyszy + 60);
 }
 
 // The hub takes one request at a time and a delayed reply holds the next request back, so a request sent
@@ -599,6 +760,11 @@ void SoakKreatora::SprawdzListe() {
 }
 
 void SoakKreatora::ListaCzujnikow() {
+    // The operator starts from the function page, as a flow that ended on the closing page goes back to it.
+    if (w->AktualnaStrona() == QLatin1String("EKRANKONCOWY")) {
+        Kliknij(w->Label106);
+    }
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     Kliknij(w->Imageczujniki);
     // Once the pass is on the wire the operator may press "Odśwież", or leave the page and come back.
     const int niecierpliwy = static_cast<int>(los() % 3);
@@ -638,6 +804,7 @@ void SoakKreatora::Usun() {
     const auto nr = static_cast<uint16_t>(w->memczujniki->Wiersz(r).nr_seryjny);
     const bool tak = los() % 2 == 0;
     w->JvDBGrid2->setCurrentIndex(w->memczujniki->index(r, 0));
+    doUsuniecia = nr;
     okna->odpowiedz = tak ? QStringLiteral("Tak") : QStringLiteral("Nie");
     const int pytania = okna->pytania;
     const qsizetype pudelka = okna->teksty.size();
@@ -646,8 +813,9 @@ void SoakKreatora::Usun() {
             : QStringLiteral("remove a sensor, answered Nie"),
         tak ? QStringList{QStringLiteral("47 30")} : QStringList{}, [this] { Kliknij(w->SpeedButton1); },
         [this, pytania] { return okna->pytania > pytania && !w->CzekaNaListe(); },
-        2 * KOMENDA_MS + 3 * (CZUJNIKI + 2) * KOMENDA_MS);
-    if (QTest::currentTestFailed()) {
+        3 * KOMENDA_MS + 3 * (CZUJNIKI + 2) * KOMENDA_MS);
+    doUsuniecia.reset();
+    if (QTest::currentTestFailed() || przerwanaRunda) {
         return;
     }
     const bool wPamieci = hub->sensor(nr).has_value();
@@ -657,8 +825,10 @@ void SoakKreatora::Usun() {
         ++wyniki[QStringLiteral("removal declined")];
         return;
     }
-    QVERIFY(ZapisOd(poczatekKroku, QStringLiteral("47 30")));
     QVERIFY(okna->teksty.size() > pudelka + 1);
+    if (!ZapisOd(poczatekKroku, QStringLiteral("47 30"))) {
+        QFAIL("a removal answered Tak sent nothing, yet the identity answered");
+    }
     const QString wynik = okna->teksty.last();
     if (!wPamieci) {
         usuniety = nr;
@@ -681,7 +851,7 @@ void SoakKreatora::Paruj() {
         QStringLiteral("Dodaj czujniki"), {QStringLiteral("47 F9"), QStringLiteral("47 F6")},
         [this] { Kliknij(w->SpeedButton2); },
         [this] { return w->AktualnaStrona() == QLatin1String("WLACZCZUJNIKI"); }, 2 * KOMENDA_MS);
-    if (QTest::currentTestFailed()) {
+    if (QTest::currentTestFailed() || przerwanaRunda) {
         return;
     }
     if ((los() % 2 == 0) != w->CheckBoxCzujnikiWS->isChecked()) {
@@ -690,8 +860,8 @@ void SoakKreatora::Paruj() {
     Krok(
         QStringLiteral("start the search"), {QStringLiteral("47 F6"), QStringLiteral("47 FB")},
         [this] { Kliknij(w->Label31); },
-        [this] { return w->AktualnaStrona() == QLatin1String("DODAJCZUJNIKI"); }, 2 * KOMENDA_MS);
-    if (QTest::currentTestFailed()) {
+        [this] { return w->AktualnaStrona() == QLatin1String("DODAJCZUJNIKI"); }, 3 * KOMENDA_MS);
+    if (QTest::currentTestFailed() || przerwanaRunda) {
         return;
     }
     // A hub that missed every attempt to start the search lets no sensor join; the ticks go on regardless.
@@ -729,8 +899,8 @@ void SoakKreatora::Paruj() {
         {QStringLiteral("47 F9"), QStringLiteral("47 F6"), QStringLiteral("4A 0A")},
         [this] { Kliknij(w->LabelDalejSzukaj); },
         [this] { return w->AktualnaStrona() == QLatin1String("EKRANCZUJNIKI") && !w->CzekaNaListe(); },
-        3 * KOMENDA_MS + TIK_MS + 3 * (CZUJNIKI + 4) * KOMENDA_MS);
-    if (QTest::currentTestFailed()) {
+        4 * KOMENDA_MS + TIK_MS + 3 * (CZUJNIKI + 4) * KOMENDA_MS);
+    if (QTest::currentTestFailed() || przerwanaRunda) {
         return;
     }
     QVERIFY(ZapisOd(poczatekKroku, QStringLiteral("4A 0A")));
@@ -740,11 +910,23 @@ void SoakKreatora::Paruj() {
 }
 
 void SoakKreatora::Zegar() {
+    // The operator starts from the function page, as a flow that ended on the closing page goes back to it.
+    if (w->AktualnaStrona() == QLatin1String("EKRANKONCOWY")) {
+        Kliknij(w->Label106);
+    }
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     hub->setClock({2021, 6, 1, 12, 0, 0});
     Kliknij(w->Imageczas);
     // The page reads the clock every 300 ms until a read succeeds.
     Krok(
-        QStringLiteral("clock read"), {}, [this] { Kliknij(w->lbDalejFunkcje); },
+        QStringLiteral("clock read"), {},
+        [this] {
+            if (los() % 3 == 0) {
+                PodwojneKlikniecie(w->lbDalejFunkcje, KOMENDA_MS);
+            } else {
+                Kliknij(w->lbDalejFunkcje);
+            }
+        },
         [this] {
             return w->AktualnaStrona() == QLatin1String("USTAWCZAS") &&
                    w->LabelCzasRejestratora->text() != QLatin1String("---");
@@ -762,8 +944,8 @@ void SoakKreatora::Zegar() {
                 Kliknij(w->SpeedButton4);
             }
         },
-        [this] { return w->LabelCzekajCzas->isHidden(); }, 2 * KOMENDA_MS);
-    if (QTest::currentTestFailed()) {
+        [this] { return w->LabelCzekajCzas->isHidden(); }, 3 * KOMENDA_MS);
+    if (QTest::currentTestFailed() || przerwanaRunda) {
         return;
     }
     QVERIFY(ZapisOd(poczatekKroku, QStringLiteral("47 04")));
@@ -782,15 +964,25 @@ void SoakKreatora::Zegar() {
 }
 
 void SoakKreatora::Siec() {
+    // The operator starts from the function page, as a flow that ended on the closing page goes back to it.
+    if (w->AktualnaStrona() == QLatin1String("EKRANKONCOWY")) {
+        Kliknij(w->Label106);
+    }
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     Kliknij(w->Imagesiec);
     // A failed read leaves the function page with a box; the operator tries again.
     for (int proba = 0; proba < 5 && w->AktualnaStrona() != QLatin1String("USTAWSIECLOUD"); ++proba) {
         const qsizetype pudelka = okna->teksty.size();
         Krok(
             QStringLiteral("network record read"), {},
-            [this, dwa = los() % 2 == 0] {
+            [this, jak = los() % 3] {
+                if (jak == 2) {
+                    // The second half lands on the network page's "Dalej >", in the same place.
+                    PodwojneKlikniecie(w->lbDalejFunkcje, 2 * KOMENDA_MS);
+                    return;
+                }
                 Kliknij(w->lbDalejFunkcje);
-                if (dwa) {
+                if (jak == 1) {
                     Kliknij(w->lbDalejFunkcje);
                 }
             },
@@ -812,8 +1004,10 @@ void SoakKreatora::Siec() {
     for (int i = 0; i < 12; ++i) {
         QCOMPARE(adresy[i]->wartosc(), static_cast<int>(odczytany[REK_IP + i]));
     }
+    QCOMPARE(w->RadioButton1->isChecked(), odczytany[REK_DHCP] == 1);
     QCOMPARE(w->RadioButton2->isChecked(), odczytany[REK_DHCP] == 0);
-    QCOMPARE(w->IntEditPanId->wartosc(), static_cast<int>(odczytany[REK_PAN]));
+    // Shown as read, also outside 1..16.
+    QCOMPARE(w->IntEditPanId->text(), QString::number(odczytany[REK_PAN]));
 
     const qsizetype przedSprawdzeniem = okna->teksty.size();
     Krok(
@@ -823,20 +1017,26 @@ void SoakKreatora::Siec() {
         return;
     }
 
+    // The operator may leave the mode and the PAN ID as they are: they go back as read.
     Rekord oczekiwany = odczytany;
-    const bool dhcp = los() % 2 == 0;
-    Kliknij(dhcp ? w->RadioButton1 : w->RadioButton2);
-    oczekiwany[REK_DHCP] = dhcp ? 1 : 0;
-    if (!dhcp) {
+    const int tryb = static_cast<int>(los() % 3);
+    const bool dhcp = tryb == 1 || (tryb == 2 && odczytany[REK_DHCP] == 1);
+    if (tryb < 2) {
+        Kliknij(dhcp ? w->RadioButton1 : w->RadioButton2);
+        oczekiwany[REK_DHCP] = dhcp ? 1 : 0;
+    }
+    if (!dhcp && w->GroupBox2->isEnabled()) {
         for (int i = 0; i < 12; ++i) {
             const int v = static_cast<int>(los() % 256);
             Wpisz(adresy[i], v);
             oczekiwany[REK_IP + i] = static_cast<uint8_t>(v);
         }
     }
-    const int pan = 1 + static_cast<int>(los() % 16);
-    Wpisz(w->IntEditPanId, pan);
-    oczekiwany[REK_PAN] = static_cast<uint8_t>(pan);
+    if (los() % 2 == 0) {
+        const int pan = 1 + static_cast<int>(los() % 16);
+        Wpisz(w->IntEditPanId, pan);
+        oczekiwany[REK_PAN] = static_cast<uint8_t>(pan);
+    }
     wBiegu = oczekiwany;
     wyslane << oczekiwany;
 
@@ -852,9 +1052,9 @@ void SoakKreatora::Siec() {
         [this, pudelka] {
             return w->AktualnaStrona() == QLatin1String("EKRANKONCOWY") || okna->teksty.size() > pudelka;
         },
-        3 * KOMENDA_MS);
+        5 * KOMENDA_MS);
     wBiegu.reset();
-    if (QTest::currentTestFailed()) {
+    if (QTest::currentTestFailed() || przerwanaRunda) {
         return;
     }
     QVERIFY(ZapisOd(poczatekKroku, QStringLiteral("4A 03")));

@@ -1,15 +1,17 @@
 #include "UmyMsgDlg.h"
 #include "hubsim.h"
-#include "kreator_na_pty.h"
 #include "komunikacja.h"
+#include "kreator_na_pty.h"
 #include "pomocnicze.h"
 #include "porty.h"
 #include "uWizardNew.h"
 
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -31,10 +33,11 @@ class TestLaczeKreatora : public QObject, private TKreatorNaPty {
     void wyjscieKonczyPowtorzenia();
     void wyjscieNieCzekaNaCalyPrzebieg_data();
     void wyjscieNieCzekaNaCalyPrzebieg();
+    void rejestratorZamienionyNaPorcie_data();
+    void rejestratorZamienionyNaPorcie();
 
   private:
     void PokazWyborFunkcji();
-
 };
 
 void TestLaczeKreatora::init() {
@@ -185,6 +188,77 @@ void TestLaczeKreatora::wyjscieNieCzekaNaCalyPrzebieg() {
     // The pass stops after the sensor it is asking, not after all of them.
     QVERIFY2(zegar.elapsed() < 4000, qPrintable(QString::number(zegar.elapsed())));
     QVERIFY(hub->requestCount() < size_t(1 + 2 * 3));
+}
+
+void TestLaczeKreatora::rejestratorZamienionyNaPorcie_data() {
+    QTest::addColumn<QString>("funkcja");
+    QTest::newRow("zapis sieci") << "Imagesiec";
+    QTest::newRow("ustawienie zegara") << "Imageczas";
+    QTest::newRow("usuniecie czujnika") << "Imageczujniki";
+}
+
+// The cable moves to another hub between two pages: the same port now leads to hub B, which answers at
+// the same bus address. B gets the identity request and nothing else; the wizard goes back to the search.
+void TestLaczeKreatora::rejestratorZamienionyNaPorcie() {
+    QFETCH(QString, funkcja);
+    const QString sciezka = katalog.filePath(QStringLiteral("hub0"));
+    hub->addSensor({.serial = 4711, .value = 234, .humidity = 55});
+    hub->setNetRecord({});
+    QStringList komunikaty;
+    QTimer zamykacz;
+    connect(&zamykacz, &QTimer::timeout, this, [&] {
+        auto* okno = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (auto* box = qobject_cast<TMymessageDlg*>(okno)) {
+            komunikaty << box->Label1->text();
+            box->accept();
+        } else if (auto* tak = okno ? okno->findChild<QPushButton*>(QStringLiteral("Button1")) : nullptr) {
+            komunikaty << okno->objectName();
+            tak->click(); // the removal's question: "Tak"
+        }
+    });
+    zamykacz.start(20);
+    PokazWyborFunkcji();
+    Kliknij(w->findChild<TKafel*>(funkcja));
+    Kliknij(w->lbDalejFunkcje);
+    QTRY_VERIFY_WITH_TIMEOUT(w->AktualnaStrona() != QLatin1String("WYBORFUNKCJI") && !w->CzekaNaListe(),
+                             5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 5000);
+
+    hubsim::Hub b(54321, 0x03340102, 1);
+    b.addSensor({.serial = 4711, .value = 234, .humidity = 55});
+    b.setClock({2021, 6, 1, 12, 0, 0});
+    const auto rekordB = b.netRecord();
+    pty.reset();
+    pty = std::make_unique<hubsim::PtyEndpoint>(&b, sciezka.toStdString());
+
+    if (funkcja == QLatin1String("Imagesiec")) {
+        Kliknij(w->IntEditPanId);
+        QTest::keyClicks(w->IntEditPanId, QStringLiteral("3"));
+        Kliknij(w->Label165);
+    } else if (funkcja == QLatin1String("Imageczas")) {
+        Kliknij(w->SpeedButton4);
+    } else {
+        Kliknij(w->SpeedButton1);
+    }
+    const QString inny =
+        QStringLiteral("UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane.");
+    QTRY_VERIFY_WITH_TIMEOUT(komunikaty.contains(inny), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("USB"), 5000);
+    for (const hubsim::LoggedRequest& r : b.requests()) {
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(r.bytes.data()), 3).toHex(' '),
+                 QByteArray("f6 4a ab"));
+    }
+    QVERIFY(b.requestCount() > 0);
+    QVERIFY(b.netRecord() == rekordB);
+    QVERIFY(b.netWrites().empty());
+    QVERIFY(b.sensor(4711).has_value());
+    QVERIFY(std::abs(b.clockOffset().count()) > 86400);
+    QCOMPARE(b.restarts(), 0);
+    // The new search finds hub B on the same port.
+    QTRY_COMPARE_WITH_TIMEOUT(w->LabelStatusUSB->text(), QStringLiteral("połączono z urządzeniem"), 10000);
+    zamykacz.stop();
+    w.reset();
+    pty.reset();
 }
 
 int main(int argc, char* argv[]) {

@@ -84,6 +84,8 @@ class TestNawigacja : public QObject {
     void naglowek();
     void zamkniecie_data();
     void zamkniecie();
+    void escNieZamyka_data();
+    void escNieZamyka();
 
   private:
     std::unique_ptr<TFkomunikacja> kom;
@@ -592,6 +594,9 @@ void TestNawigacja::naglowek_data() {
     QTest::newRow("duzy numer") << 2000000001 << "VELTRA"
                                 << "65535"
                                 << "Rejestrator: 2000000001 Typ: VELTRA Soft: 65535";
+    QTest::newRow("numer ponad 2^31") << static_cast<int>(static_cast<int32_t>(4000000000u)) << "KLD-02-ECO"
+                                      << "1"
+                                      << "Rejestrator: 4000000000 Typ: KLD-02-ECO Soft: 1";
     QTest::newRow("puste teksty") << 0 << ""
                                   << ""
                                   << "Rejestrator: 0 Typ:  Soft: ";
@@ -648,6 +653,31 @@ void TestNawigacja::zamkniecie() {
     QCOMPARE(koniec.count(), 1);
     QVERIFY(!w->isVisible());
     QVERIFY(!JestPytanieLubKomunikat());
+}
+
+void TestNawigacja::escNieZamyka_data() {
+    QTest::addColumn<QString>("strona");
+    for (const QString& strona : KolejnoscStron) {
+        QTest::newRow(qPrintable(strona)) << strona;
+    }
+}
+
+// Only the wizard's own exits end it; Esc, to whichever control has the focus, does nothing.
+void TestNawigacja::escNieZamyka() {
+    QFETCH(QString, strona);
+    w->hide();
+    w->open();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->PokazStrone(strona);
+    QWidget* fokus = QApplication::focusWidget();
+    QWidget* cel = fokus && fokus->window() == w.get() ? fokus : w.get();
+    QSignalSpy koniec(w.get(), &QDialog::finished);
+    QTest::keyClick(cel, Qt::Key_Escape);
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    QCOMPARE(koniec.count(), 0);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->AktualnaStrona(), strona);
 }
 
 int main(int argc, char* argv[]) {

@@ -77,37 +77,63 @@ void TestStronaCzasu::rejestratorOdpowiadaOdRazu() {
 }
 
 void TestStronaCzasu::ustawienieCzasu_data() {
-    QTest::addColumn<bool>("cichy");
-    QTest::newRow("rejestrator odpowiada") << false;
-    QTest::newRow("rejestrator milczy") << true;
+    QTest::addColumn<QList<int>>("bledy");
+    QTest::addColumn<bool>("inny");
+    QTest::addColumn<int>("zapisy");
+    QTest::addColumn<QString>("komunikat");
+    using F = hubsim::Fault;
+    const QString brak = QStringLiteral("Brak komunikacji z rejestratorem");
+    // Each reply in turn: the identity, then the write's attempts, then the read-back's.
+    QTest::newRow("rejestrator odpowiada") << QList<int>{} << false << 1 << QString();
+    QTest::newRow("zapis bez odpowiedzi")
+        << QList<int>{int(F::None), int(F::NoReply), int(F::NoReply), int(F::NoReply)} << false << 3 << brak;
+    QTest::newRow("zapis przyjety, nie zapamietany")
+        << QList<int>{int(F::None), int(F::DroppedWrite)} << false << 1 << brak;
+    QTest::newRow("odczyt zwrotny bez odpowiedzi")
+        << QList<int>{int(F::None), int(F::None), int(F::NoReply), int(F::NoReply), int(F::NoReply)} << false
+        << 1 << brak;
+    QTest::newRow("inny rejestrator na tym samym porcie")
+        << QList<int>{} << true << 0
+        << QStringLiteral("UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane.");
 }
 
 void TestStronaCzasu::ustawienieCzasu() {
-    QFETCH(bool, cichy);
+    QFETCH(QList<int>, bledy);
+    QFETCH(bool, inny);
+    QFETCH(int, zapisy);
+    QFETCH(QString, komunikat);
     const QDateTime wczesniej = QDateTime::currentDateTime().addDays(-3);
     s.hub->setClock({wczesniej.date().year(), wczesniej.date().month(), wczesniej.date().day(),
                      wczesniej.time().hour(), wczesniej.time().minute(), wczesniej.time().second()});
     OtworzStrone();
     QTRY_VERIFY_WITH_TIMEOUT(ZEtykiety(s.w->LabelCzasRejestratora).isValid(), 3000);
-    s.hub->setSilent(cichy);
+    for (int b : bledy) {
+        s.hub->injectOnce(static_cast<hubsim::Fault>(b));
+    }
+    if (inny) {
+        s.hub->setSerial(54321);
+    }
 
     Kliknij(s.w->SpeedButton4);
     QVERIFY(s.w->LabelCzekajCzas->isVisible());
     QVERIFY(QApplication::overrideCursor());
     Kliknij(s.w->SpeedButton4);
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->LabelCzekajCzas->isVisible(), 5000);
+    QCOMPARE(s.Zadania(ZAPIS, ZEGAR), size_t(zapisy));
+    QCOMPARE(s.okna->teksty, komunikat.isEmpty() ? QStringList() : QStringList{komunikat});
+    if (inny) {
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("USB"), 5000);
+        return;
+    }
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(s.Zadania(ZAPIS, ZEGAR), size_t(cichy ? 3 : 1));
 
     NastepnyKrok(s.w->LabelCzasRejestratora);
     const qint64 roznica = ZEtykiety(s.w->LabelCzasRejestratora).secsTo(ZEtykiety(s.w->LabelCzasKomputera));
-    if (cichy) {
-        QCOMPARE(s.okna->teksty, QStringList{QStringLiteral("Brak komunikacji z rejestratorem")});
+    if (!komunikat.isEmpty()) {
         QCOMPARE(s.okna->tytuly, QStringList{QApplication::applicationName()});
         // The shown hub time stays the estimate of what was read.
         QVERIFY(qAbs(roznica - 3 * 86400) <= 2);
     } else {
-        QVERIFY(s.okna->teksty.isEmpty());
         QVERIFY(qAbs(s.hub->clockOffset().count()) <= 1);
         QVERIFY(qAbs(roznica) <= 1);
     }

@@ -29,7 +29,9 @@ struct TStanowisko : TKreatorNaPty {
     void Zakoncz() { Rozbierz(); }
 };
 
-inline void Kliknij(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
+inline void Kliknij(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
 
 // A temperature and humidity sensor that answers.
 inline hubsim::Sensor Czujnik(uint16_t nr, int16_t dziesiate = 215, uint8_t wilgotnosc = 48) {
@@ -61,11 +63,15 @@ inline const QString TRYB_SZUKANIA = QStringLiteral("47 F6");
 inline const QString START_SZUKANIA = QStringLiteral("47 FB");
 inline const QString KONIEC_SZUKANIA = QStringLiteral("47 F9");
 inline const QString RESTART = QStringLiteral("4A 0A");
+// The identity request that makes sure the chosen hub is still the one on the port.
+inline const QString TOZSAMOSC = QStringLiteral("4A AB");
+inline const QString INNY_REJESTRATOR =
+    QStringLiteral("UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane.");
 
 // Answers the modal boxes of the application as they appear: notes each one's text and presses the
 // button with the given text, or closes the box when that text is empty.
 class TOdpowiadacz : public QObject {
-public:
+  public:
     explicit TOdpowiadacz(QStringList przyciski = {}) : przyciski_(std::move(przyciski)) {
         connect(&zegar_, &QTimer::timeout, this, &TOdpowiadacz::Sprawdz);
         zegar_.start(10);
@@ -74,7 +80,7 @@ public:
     // Texts of the boxes seen so far, in order.
     QStringList teksty;
 
-private:
+  private:
     void Sprawdz() {
         auto* okno = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!okno || okno->property("odpowiedziano").toBool()) {

@@ -9,7 +9,7 @@
 class TestListaCzujnikow : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { s.Przygotuj(); }
     void cleanup() { s.Zakoncz(); }
 
@@ -20,9 +20,10 @@ private slots:
     void komorki();
     void czujnikBezOdczytuMaWiersz_data();
     void czujnikBezOdczytuMaWiersz();
-    void przyciskiCzekajaNaPrzebieg();
+    void przyciskiDzialajaWTrakciePrzebiegu_data();
+    void przyciskiDzialajaWTrakciePrzebiegu();
 
-private:
+  private:
     void OtworzListe();
     QStringList Kolumna(int k) const;
 
@@ -67,7 +68,8 @@ void TestListaCzujnikow::siatka() {
     OtworzListe();
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
     for (int k = 0; k < tytuly.size(); ++k) {
-        const auto wyrownanie = s.w->memczujniki->index(0, k).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+        const auto wyrownanie =
+            s.w->memczujniki->index(0, k).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
         const bool pomiar = k >= TMemCzujniki::KolPomiar1 && k <= TMemCzujniki::KolPomiar4;
         QCOMPARE(wyrownanie & Qt::AlignHorizontal_Mask, pomiar ? Qt::AlignRight : Qt::AlignLeft);
     }
@@ -85,7 +87,8 @@ void TestListaCzujnikow::wiersze_data() {
     sloty[5] = 4711;
     sloty[63] = 5120;
     QTest::newRow("puste sloty i numer w dwoch slotach")
-        << sloty << QStringList{"4711", "5120"} << QStringList{ODCZYT_PAMIECI, ODCZYT_CZUJNIKA, ODCZYT_CZUJNIKA};
+        << sloty << QStringList{"4711", "5120"}
+        << QStringList{ODCZYT_PAMIECI, ODCZYT_CZUJNIKA, ODCZYT_CZUJNIKA};
     QList<int> puste(64, 0xFFFF);
     puste[7] = 0;
     QTest::newRow("rejestrator bez czujnikow") << puste << QStringList{} << QStringList{ODCZYT_PAMIECI};
@@ -119,7 +122,8 @@ void TestListaCzujnikow::komorki_data() {
     QTest::addColumn<int>("trzecia");
     QTest::addColumn<QStringList>("pomiary");
     // The test runs in a Polish locale: the decimal separator is a comma.
-    QTest::newRow("temperatura i wilgotnosc") << 0 << 215 << 48 << -123 << QStringList{"21,5", "48", "-12,3", "7"};
+    QTest::newRow("temperatura i wilgotnosc")
+        << 0 << 215 << 48 << -123 << QStringList{"21,5", "48", "-12,3", "7"};
     QTest::newRow("wilgotnosc rowna zero") << 0 << -95 << 0 << 0 << QStringList{"-9,5", "", "0", "7"};
     QTest::newRow("blad czujnika") << 0 << -3000 << 50 << -3000 << QStringList{"", "50", "", "7"};
     QTest::newRow("dokladnie -300") << 6 << -300 << 0 << 0 << QStringList{"-300", "", "0", "7"};
@@ -168,7 +172,8 @@ void TestListaCzujnikow::czujnikBezOdczytuMaWiersz() {
         s.hub->addSensor(Czujnik(4713));
     }
     OtworzListe();
-    const QStringList numery = milczyOstatni ? QStringList{"4711", "4712"} : QStringList{"4711", "4712", "4713"};
+    const QStringList numery =
+        milczyOstatni ? QStringList{"4711", "4712"} : QStringList{"4711", "4712", "4713"};
     QTRY_COMPARE_WITH_TIMEOUT(Kolumna(TMemCzujniki::KolNrSeryjny), numery, 5000);
     // The silent sensor keeps its number; every other cell of its row is empty.
     for (int k = TMemCzujniki::KolCzasOdczytu; k < TMemCzujniki::LiczbaKolumn; ++k) {
@@ -187,26 +192,59 @@ void TestListaCzujnikow::czujnikBezOdczytuMaWiersz() {
     }
 }
 
-void TestListaCzujnikow::przyciskiCzekajaNaPrzebieg() {
+void TestListaCzujnikow::przyciskiDzialajaWTrakciePrzebiegu_data() {
+    QTest::addColumn<QString>("przycisk");
+    QTest::newRow("Odśwież") << "SpeedButton3";
+    QTest::newRow("Usuń wybrany czujnik") << "SpeedButton1";
+    QTest::newRow("Dodaj czujniki") << "SpeedButton2";
+}
+
+// Rows come in as the pass reads them; a button pressed meanwhile stops the pass after its current sensor
+// and then acts.
+void TestListaCzujnikow::przyciskiDzialajaWTrakciePrzebiegu() {
+    QFETCH(QString, przycisk);
     for (uint16_t nr : {4711, 4712, 4713}) {
         s.hub->addSensor(Czujnik(nr));
     }
-    s.hub->setReplyDelay(std::chrono::milliseconds(60));
-    TOdpowiadacz odpowiadacz({QStringLiteral("Tak")});
+    s.hub->setReplyDelay(std::chrono::milliseconds(150));
+    TOdpowiadacz odpowiadacz({QStringLiteral("Tak"), QStringLiteral("OK")});
     OtworzListe();
     QVERIFY(s.w->CzekaNaListe());
-    QTRY_VERIFY_WITH_TIMEOUT(s.hub->requestCount() >= 2, 5000);
-    Kliknij(s.w->SpeedButton3);
-    Kliknij(s.w->SpeedButton1);
-    Kliknij(s.w->SpeedButton2);
-    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
-    // Only the one pass reached the hub; no question was asked, nothing was removed.
-    QCOMPARE(Polecenia(*s.hub),
-             (QStringList{ODCZYT_PAMIECI, ODCZYT_CZUJNIKA, ODCZYT_CZUJNIKA, ODCZYT_CZUJNIKA}));
-    QCOMPARE(odpowiadacz.teksty, QStringList());
-    QCOMPARE(Kolumna(TMemCzujniki::KolNrSeryjny), (QStringList{"4711", "4712", "4713"}));
+    QCOMPARE(s.w->memczujniki->rowCount(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(s.w->memczujniki->rowCount() > 0, 5000);
+    QVERIFY(s.w->CzekaNaListe());
+    QVERIFY(s.w->memczujniki->rowCount() < 3);
+    const QString wybrany = Kolumna(TMemCzujniki::KolNrSeryjny).last();
+    QCOMPARE(s.w->JvDBGrid2->currentIndex().row(), s.w->memczujniki->rowCount() - 1);
+
+    Kliknij(s.w->findChild<QPushButton*>(przycisk));
+    if (przycisk == QLatin1String("SpeedButton3")) {
+        QCOMPARE(s.w->memczujniki->rowCount(), 0);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 10000);
+    const QStringList polecenia = Polecenia(*s.hub);
+    if (przycisk == QLatin1String("SpeedButton3")) {
+        QCOMPARE(polecenia.count(ODCZYT_PAMIECI), 2);
+        QVERIFY(polecenia.count(ODCZYT_CZUJNIKA) < 6);
+        QCOMPARE(Kolumna(TMemCzujniki::KolNrSeryjny), (QStringList{"4711", "4712", "4713"}));
+    } else if (przycisk == QLatin1String("SpeedButton1")) {
+        QCOMPARE(odpowiadacz.teksty, (QStringList{QStringLiteral("Czy usunąć czujnik? ") + wybrany,
+                                                  QStringLiteral("Czujnik został usunięty")}));
+        QVERIFY(!s.hub->sensor(wybrany.toUShort()));
+        QStringList zostaly{"4711", "4712", "4713"};
+        zostaly.removeOne(wybrany);
+        QCOMPARE(Kolumna(TMemCzujniki::KolNrSeryjny), zostaly);
+        // The first pass did not read every sensor before the removal went out.
+        const qsizetype usun = polecenia.indexOf(USUN_CZUJNIK);
+        QVERIFY(usun > 0);
+        QVERIFY(polecenia.mid(0, usun).count(ODCZYT_CZUJNIKA) < 3);
+    } else {
+        QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
+        QVERIFY(polecenia.count(ODCZYT_CZUJNIKA) < 3);
+        QCOMPARE(polecenia.mid(polecenia.size() - 2), (QStringList{KONIEC_SZUKANIA, TRYB_SZUKANIA}));
+        QVERIFY(odpowiadacz.teksty.isEmpty());
+    }
     QVERIFY(!QApplication::overrideCursor());
 }
 

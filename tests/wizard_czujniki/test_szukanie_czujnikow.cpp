@@ -1,14 +1,16 @@
 #include "stanowisko.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 
 // Pairing new sensors: WLACZCZUJNIKI and DODAJCZUJNIKI against the simulated hub's search mode.
 class TestSzukanieCzujnikow : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { s.Przygotuj(); }
     void cleanup() { s.Zakoncz(); }
 
@@ -20,8 +22,12 @@ private slots:
     void dalejKonczyIPokazujeListe();
     void wsteczKonczySzukanie();
     void dodajCzujnikiKonczySzukanie();
+    void zamkniecieKonczySzukanie_data();
+    void zamkniecieKonczySzukanie();
+    void szukanieWInnymRejestratorze();
+    void zamkniecieWTrakcieTaktu();
 
-private:
+  private:
     // EKRANCZUJNIKI with the hub's list, then "Dodaj czujniki"; the log starts empty afterwards.
     void DoWlaczCzujniki();
     void Szukaj();
@@ -49,8 +55,8 @@ void TestSzukanieCzujnikow::Szukaj() {
 void TestSzukanieCzujnikow::trybSzukania_data() {
     QTest::addColumn<bool>("ws");
     QTest::addColumn<QString>("polecenia");
-    QTest::newRow("czujniki WS") << true << "47 F6 01";
-    QTest::newRow("czujniki WST(H)") << false << "47 F6 00|47 FB";
+    QTest::newRow("czujniki WS") << true << "4A AB|47 F6 01";
+    QTest::newRow("czujniki WST(H)") << false << "4A AB|47 F6 00|47 FB";
 }
 
 void TestSzukanieCzujnikow::trybSzukania() {
@@ -121,7 +127,8 @@ void TestSzukanieCzujnikow::pasekPrzewijania() {
     const QStringList linie = s.w->memoCzujniki->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(linie.first(), QStringLiteral("1. Czujnik 7000"));
     QCOMPARE(linie.last(), QStringLiteral("%1. Czujnik %2").arg(ile).arg(7000 + ile - 1));
-    QCOMPARE(s.w->memoCzujniki->verticalScrollBarPolicy(), ile > 10 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    QCOMPARE(s.w->memoCzujniki->verticalScrollBarPolicy(),
+             ile > 10 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
 void TestSzukanieCzujnikow::dalejKonczyIPokazujeListe() {
@@ -137,8 +144,8 @@ void TestSzukanieCzujnikow::dalejKonczyIPokazujeListe() {
     QVERIFY(!s.w->TimerSzukanie->isActive());
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
-    QCOMPARE(Polecenia(*s.hub, przed), (QStringList{KONIEC_SZUKANIA, TRYB_SZUKANIA, RESTART, ODCZYT_PAMIECI,
-                                                     ODCZYT_CZUJNIKA, ODCZYT_CZUJNIKA}));
+    QCOMPARE(Polecenia(*s.hub, przed), (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, RESTART,
+                                                    ODCZYT_PAMIECI, ODCZYT_CZUJNIKA, ODCZYT_CZUJNIKA}));
     QCOMPARE(s.hub->restarts(), 1);
     QCOMPARE(s.hub->lastSearchMode(), 0);
     QCOMPARE(s.w->memczujniki->NumerySeryjne(), (QSet<int32_t>{4711, 6001}));
@@ -178,6 +185,75 @@ void TestSzukanieCzujnikow::dodajCzujnikiKonczySzukanie() {
     // Sent also when no search runs.
     QCOMPARE(Polecenia(*s.hub, przed), (QStringList{KONIEC_SZUKANIA, TRYB_SZUKANIA}));
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestSzukanieCzujnikow::zamkniecieKonczySzukanie_data() {
+    QTest::addColumn<bool>("cichy");
+    QTest::newRow("rejestrator odpowiada") << false;
+    QTest::newRow("rejestrator zamilkl") << true;
+}
+
+// Closing the window in the middle of a search ends it in the hub as "Dalej >" would, and waits no longer
+// than those commands take.
+void TestSzukanieCzujnikow::zamkniecieKonczySzukanie() {
+    QFETCH(bool, cichy);
+    DoWlaczCzujniki();
+    Szukaj();
+    QVERIFY(s.hub->searching());
+    s.hub->setSilent(cichy);
+    const size_t przed = s.hub->requestCount();
+    QElapsedTimer zegar;
+    zegar.start();
+    s.w->close();
+    QVERIFY(!s.w->isVisible());
+    // Four commands of three attempts each at most, with this fixture's short time-outs.
+    QVERIFY2(zegar.elapsed() < 4000, qPrintable(QString::number(zegar.elapsed())));
+    const QStringList polecenia = Polecenia(*s.hub, przed);
+    if (cichy) {
+        QCOMPARE(QSet<QString>(polecenia.begin(), polecenia.end()), QSet<QString>{TOZSAMOSC});
+    } else {
+        QCOMPARE(polecenia, (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, RESTART}));
+        QVERIFY(!s.hub->searching());
+        QCOMPARE(s.hub->lastSearchMode(), 0);
+        QCOMPARE(s.hub->restarts(), 1);
+    }
+    QVERIFY(!QApplication::overrideCursor());
+    s.w.reset();
+    QCOMPARE(Polecenia(*s.hub, przed), polecenia);
+}
+
+// A tick that is reading many new sensors ends after the current one when the window closes; the end of
+// the search follows at once instead of after every new sensor's reading.
+void TestSzukanieCzujnikow::zamkniecieWTrakcieTaktu() {
+    DoWlaczCzujniki();
+    for (uint16_t nr = 7000; nr < 7020; ++nr) {
+        s.hub->queueJoining(Czujnik(nr), 1);
+    }
+    s.hub->setReplyDelay(std::chrono::milliseconds(50));
+    Szukaj();
+    QTRY_VERIFY_WITH_TIMEOUT(Polecenia(*s.hub).count(ODCZYT_CZUJNIKA) >= 2, 10000);
+    s.w->close();
+    QVERIFY(!s.w->isVisible());
+    const QStringList polecenia = Polecenia(*s.hub);
+    QVERIFY2(polecenia.count(ODCZYT_CZUJNIKA) < 20,
+             qPrintable(QString::number(polecenia.count(ODCZYT_CZUJNIKA))));
+    QCOMPARE(polecenia.mid(polecenia.size() - 4),
+             (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, RESTART}));
+    QVERIFY(!s.hub->searching());
+}
+
+// Another hub on the port gets no search, and the wizard goes back to finding the hub.
+void TestSzukanieCzujnikow::szukanieWInnymRejestratorze() {
+    DoWlaczCzujniki();
+    s.hub->setSerial(54321);
+    TOdpowiadacz odpowiadacz;
+    Kliknij(s.w->Label31);
+    QTRY_COMPARE_WITH_TIMEOUT(odpowiadacz.teksty, QStringList{INNY_REJESTRATOR}, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("USB"), 5000);
+    QVERIFY(!s.w->TimerSzukanie->isActive());
+    QVERIFY(!s.hub->searching());
+    const QStringList polecenia = Polecenia(*s.hub);
+    QCOMPARE(QSet<QString>(polecenia.begin(), polecenia.end()), QSet<QString>{TOZSAMOSC});
 }
 
 int main(int argc, char* argv[]) {

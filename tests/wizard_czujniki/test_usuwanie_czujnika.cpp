@@ -1,13 +1,14 @@
 #include "stanowisko.h"
 
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 
 // Deleting a sensor from EKRANCZUJNIKI, and the radio-memory check that judges the deletion.
 class TestUsuwanieCzujnika : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { s.Przygotuj(); }
     void cleanup() { s.Zakoncz(); }
 
@@ -22,7 +23,7 @@ private slots:
     void wyjscieWTrakcieUsuwania_data();
     void wyjscieWTrakcieUsuwania();
 
-private:
+  private:
     void OtworzListe();
     QStringList Numery() const;
 
@@ -117,8 +118,14 @@ void TestUsuwanieCzujnika::usuniecie_data() {
     // Without a click the current row is the last one listed.
     QTest::newRow("usuwa ostatni") << "usuwa" << -1 << usuniety << QStringList{"4711", "4712"};
     QTest::newRow("usuwa wskazany") << "usuwa" << 0 << usuniety << QStringList{"4712", "5120"};
-    QTest::newRow("czujnik zostaje w pamieci") << "zostawia" << -1 << brak << QStringList{"4711", "4712", "5120"};
-    QTest::newRow("rejestrator milczy") << "milczy" << -1 << brak << QStringList{"4711", "4712", "5120"};
+    QTest::newRow("czujnik zostaje w pamieci")
+        << "zostawia" << -1 << brak << QStringList{"4711", "4712", "5120"};
+    QTest::newRow("rejestrator milknie po identyfikacji")
+        << "milknie" << -1 << brak << QStringList{"4711", "4712", "5120"};
+    QTest::newRow("rejestrator milczy")
+        << "milczy" << -1 << INNY_REJESTRATOR << QStringList{"4711", "4712", "5120"};
+    QTest::newRow("inny rejestrator na tym samym porcie")
+        << "inny" << -1 << INNY_REJESTRATOR << QStringList{"4711", "4712", "5120"};
 }
 
 void TestUsuwanieCzujnika::usuniecie() {
@@ -146,21 +153,35 @@ void TestUsuwanieCzujnika::usuniecie() {
         });
     } else if (rejestrator == QLatin1String("milczy")) {
         s.hub->setSilent(true);
+    } else if (rejestrator == QLatin1String("milknie")) {
+        // The identity answers; the removal's two attempts and the memory read's three do not.
+        s.hub->injectOnce(hubsim::Fault::None);
+        s.hub->injectOnce(hubsim::Fault::NoReply, 5);
+    } else if (rejestrator == QLatin1String("inny")) {
+        s.hub->setSerial(54321);
     }
     const size_t przed = s.hub->requestCount();
     TOdpowiadacz odpowiadacz({QStringLiteral("Tak"), QStringLiteral("OK")});
     Kliknij(s.w->SpeedButton1);
-    QTRY_COMPARE_WITH_TIMEOUT(odpowiadacz.teksty, (QStringList{QStringLiteral("Czy usunąć czujnik? ") + nr, komunikat}),
-                              10000);
+    QTRY_COMPARE_WITH_TIMEOUT(odpowiadacz.teksty,
+                              (QStringList{QStringLiteral("Czy usunąć czujnik? ") + nr, komunikat}), 10000);
     s.hub->setSilent(false);
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
     s.hub->setRequestObserver(nullptr);
 
     const QStringList polecenia = Polecenia(*s.hub, przed);
-    QVERIFY(polecenia.size() >= 2);
-    QCOMPARE(polecenia.first(), USUN_CZUJNIK);
-    const hubsim::Bytes usun = s.hub->requests()[przed].bytes;
+    if (komunikat == INNY_REJESTRATOR) {
+        // Nothing but identity requests: the check, then the new USB search the wizard went back to.
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("USB"), 5000);
+        QCOMPARE(QSet<QString>(polecenia.begin(), polecenia.end()), QSet<QString>{TOZSAMOSC});
+        QCOMPARE(Numery(), poUsunieciu);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    QVERIFY(polecenia.size() >= 3);
+    QCOMPARE(polecenia.first(), TOZSAMOSC);
+    QCOMPARE(polecenia[1], USUN_CZUJNIK);
+    const hubsim::Bytes usun = s.hub->requests()[przed + 1].bytes;
     QCOMPARE(hubsim::Bytes(usun.begin() + 5, usun.begin() + 7),
              (hubsim::Bytes{static_cast<uint8_t>(nr.toInt() >> 8), static_cast<uint8_t>(nr.toInt() & 0xFF)}));
     const bool udane = komunikat.startsWith(QLatin1String("Czujnik"));
@@ -192,7 +213,8 @@ void TestUsuwanieCzujnika::przyciskiCzekajaNaUsuniecie() {
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
     QCOMPARE(odpowiadacz.teksty, (QStringList{"Czy usunąć czujnik? 4712", "Czujnik został usunięty"}));
-    QCOMPARE(Polecenia(*s.hub, przed), (QStringList{USUN_CZUJNIK, ODCZYT_PAMIECI, ODCZYT_PAMIECI, ODCZYT_CZUJNIKA}));
+    QCOMPARE(Polecenia(*s.hub, przed),
+             (QStringList{TOZSAMOSC, USUN_CZUJNIK, ODCZYT_PAMIECI, ODCZYT_PAMIECI, ODCZYT_CZUJNIKA}));
     QCOMPARE(Numery(), QStringList{"4711"});
     QVERIFY(!QApplication::overrideCursor());
 }
@@ -226,7 +248,7 @@ void TestUsuwanieCzujnika::wyjscieWTrakcieUsuwania() {
     // The result is told, but the operator is not pulled back to the list.
     QCOMPARE(odpowiadacz.teksty.last(), QStringLiteral("Czujnik został usunięty"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    QCOMPARE(Polecenia(*s.hub, przed), (QStringList{USUN_CZUJNIK, ODCZYT_PAMIECI}));
+    QCOMPARE(Polecenia(*s.hub, przed), (QStringList{TOZSAMOSC, USUN_CZUJNIK, ODCZYT_PAMIECI}));
     QVERIFY(!QApplication::overrideCursor());
 }
 

@@ -149,7 +149,7 @@ void TestPolaczenieLan::jedenRejestrator() {
 
     Kliknij(w->btnDalejLAN);
     QCOMPARE(w->LabelRejFunkcje->text(),
-             QStringLiteral("Rejestrator: %1 Typ: KLD-02-HD-GSM Soft: 261").arg(jakoInteger));
+             QStringLiteral("Rejestrator: %1 Typ: KLD-02-HD-GSM Soft: 261").arg(numer));
 
     // The next hub command goes to the hub by its serial number, its frame carrying the number's low byte.
     hub.clearRequests();

@@ -10,6 +10,8 @@ namespace {
 using Rekord = std::array<uint8_t, 220>;
 
 const QString BrakKomunikacji = QStringLiteral("UWAGA! Brak komunkacji z centralką");
+const QString InnyRejestrator =
+    QStringLiteral("UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane.");
 const QColor Srebrny(192, 192, 192);
 const QColor Niebieski(35, 118, 174);
 constexpr uint8_t SERWIS = 0x4A;
@@ -44,10 +46,17 @@ class TestStronaSieci : public QObject {
     void przelaczanieTrybu();
     void zapisWpisanychWartosci_data();
     void zapisWpisanychWartosci();
+    void rekordSpozaZakresu_data();
+    void rekordSpozaZakresu();
+    void enterWPoluNicNieRobi_data();
+    void enterWPoluNicNieRobi();
     void sprawdzeniePolaczenia_data();
     void sprawdzeniePolaczenia();
     void nieudanyOdczytNieOtwieraStrony();
+    void nieudanyZapisZostajeNaStronie_data();
     void nieudanyZapisZostajeNaStronie();
+    void innyRejestratorNicNieDostaje_data();
+    void innyRejestratorNicNieDostaje();
 
   private:
     void OtworzStrone();
@@ -91,7 +100,7 @@ void TestStronaSieci::stronaZRekordu_data() {
     QTest::addColumn<int>("wyslanyTryb");
     QTest::newRow("staly adres") << 0 << false << true << 0;
     QTest::newRow("adres automatyczny") << 1 << true << false << 1;
-    QTest::newRow("nieznany tryb") << 2 << false << false << 0;
+    QTest::newRow("nieznany tryb") << 2 << false << false << 2;
 }
 
 void TestStronaSieci::stronaZRekordu() {
@@ -131,10 +140,14 @@ void TestStronaSieci::stronaZRekordu() {
     oczekiwany[83] = static_cast<uint8_t>(wyslanyTryb);
     QCOMPARE(s.hub->netWrites().size(), size_t(1));
     QCOMPARE(Bajty(s.hub->netWrites().front()).toHex(' '), Bajty(oczekiwany).toHex(' '));
-    // The restart follows the write.
-    const auto zadania = s.hub->requests();
-    QCOMPARE(zadania.back().bytes[2], uint8_t(0x0A));
-    QCOMPARE(zadania[zadania.size() - 2].bytes[2], uint8_t(0x03));
+    // The chosen hub is asked for before the write and before the restart; the record is read back between.
+    QStringList polecenia;
+    for (const hubsim::LoggedRequest& r : s.hub->requests()) {
+        polecenia << QString::fromStdString(
+            hubsim::toHex(hubsim::Bytes(r.bytes.begin(), r.bytes.begin() + 3)));
+    }
+    QCOMPARE(polecenia,
+             (QStringList{"01 4A 02", "F6 4A AB", "01 4A 03", "01 4A 02", "F6 4A AB", "01 4A 0A"}));
     QVERIFY(s.okna->teksty.isEmpty());
 }
 
@@ -220,6 +233,91 @@ void TestStronaSieci::zapisWpisanychWartosci() {
     QTRY_COMPARE_WITH_TIMEOUT(s.hub->restarts(), 1, 5000);
 }
 
+void TestStronaSieci::rekordSpozaZakresu_data() {
+    QTest::addColumn<int>("pan");
+    QTest::addColumn<int>("dhcp");
+    QTest::addColumn<QString>("akcja");
+    QTest::addColumn<QString>("wpis");
+    QTest::addColumn<int>("wyslanyPan");
+    QTest::addColumn<int>("wyslanyTryb");
+    QTest::newRow("PAN 0 bez zmian") << 0 << 0 << QString() << QString() << 0 << 0;
+    QTest::newRow("PAN 17 bez zmian") << 17 << 1 << QString() << QString() << 17 << 1;
+    QTest::newRow("PAN 255 i DHCP 2 bez zmian") << 255 << 2 << QString() << QString() << 255 << 2;
+    QTest::newRow("PAN 0, fokus przeszedl przez pole") << 0 << 0 << "IntEditPanId" << QString() << 0 << 0;
+    QTest::newRow("PAN 17 wpisane na nowo") << 17 << 0 << "IntEditPanId"
+                                            << "17" << 16 << 0;
+    QTest::newRow("PAN 255, wpisane 0") << 255 << 0 << "IntEditPanId"
+                                        << "0" << 1 << 0;
+    QTest::newRow("DHCP 2, wybrany staly adres") << 5 << 2 << "RadioButton2" << QString() << 5 << 0;
+    QTest::newRow("DHCP 2, wybrany adres automatyczny") << 5 << 2 << "Label158" << QString() << 5 << 1;
+}
+
+// A byte the page cannot show in range goes back as read; only the operator's own edit changes it.
+void TestStronaSieci::rekordSpozaZakresu() {
+    QFETCH(int, pan);
+    QFETCH(int, dhcp);
+    QFETCH(QString, akcja);
+    QFETCH(QString, wpis);
+    QFETCH(int, wyslanyPan);
+    QFETCH(int, wyslanyTryb);
+    Rekord rekord = RekordWzorcowy(static_cast<uint8_t>(dhcp));
+    rekord[154] = static_cast<uint8_t>(pan);
+    s.hub->setNetRecord(rekord);
+    OtworzStrone();
+    QCOMPARE(s.w->IntEditPanId->text(), QString::number(pan));
+    if (dhcp == 2) {
+        QVERIFY(!s.w->RadioButton1->isChecked());
+        QVERIFY(!s.w->RadioButton2->isChecked());
+    }
+    if (!akcja.isEmpty()) {
+        QWidget* k = Kontrolka(akcja);
+        Kliknij(k);
+        if (!wpis.isEmpty()) {
+            QTest::keyClick(k, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(k, wpis);
+        } else if (akcja == QLatin1String("IntEditPanId")) {
+            // Passing through the edit without typing.
+            QTest::keyClick(k, Qt::Key_Tab);
+            QVERIFY(!k->hasFocus());
+            QCOMPARE(s.w->IntEditPanId->text(), QString::number(pan));
+        }
+    }
+    Kliknij(s.w->Label165);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("EKRANKONCOWY"), 5000);
+    Rekord oczekiwany = rekord;
+    oczekiwany[154] = static_cast<uint8_t>(wyslanyPan);
+    oczekiwany[83] = static_cast<uint8_t>(wyslanyTryb);
+    QCOMPARE(s.hub->netWrites().size(), size_t(1));
+    QCOMPARE(Bajty(s.hub->netWrites().front()).toHex(' '), Bajty(oczekiwany).toHex(' '));
+}
+
+void TestStronaSieci::enterWPoluNicNieRobi_data() {
+    QTest::addColumn<QString>("pole");
+    for (const char* nazwa :
+         {"IntEdit3", "IntEdit5", "IntEdit18", "IntEdit19", "IntEdit20", "IntEdit21", "IntEdit22",
+          "IntEdit23", "IntEdit24", "IntEdit25", "IntEdit26", "IntEdit27", "IntEditPanId"}) {
+        QTest::newRow(nazwa) << QString::fromLatin1(nazwa);
+    }
+}
+
+// Enter in an edit presses no button: no internet check, no write, nothing on the link.
+void TestStronaSieci::enterWPoluNicNieRobi() {
+    QFETCH(QString, pole);
+    s.hub->setNetRecord(RekordWzorcowy(0));
+    OtworzStrone();
+    QWidget* e = Kontrolka(pole);
+    Kliknij(e);
+    QVERIFY(e->hasFocus());
+    QTest::keyClick(e, Qt::Key_Return);
+    QTest::keyClick(e, Qt::Key_Enter);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(s.w->Flacze->Oczekujace(), 0);
+    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
+    QVERIFY(s.w->isVisible());
+    QCOMPARE(s.hub->requestCount(), size_t(1));
+    QVERIFY(s.okna->teksty.isEmpty());
+}
+
 void TestStronaSieci::sprawdzeniePolaczenia_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("komunikat");
@@ -272,26 +370,92 @@ void TestStronaSieci::nieudanyOdczytNieOtwieraStrony() {
     QCOMPARE(s.okna->teksty.size(), 1);
 }
 
+void TestStronaSieci::nieudanyZapisZostajeNaStronie_data() {
+    QTest::addColumn<QList<int>>("bledy");
+    QTest::addColumn<int>("zapisy");
+    using F = hubsim::Fault;
+    // Each reply in turn: the identity, then the write's attempts, then the read-back's.
+    QTest::newRow("zapis bez odpowiedzi")
+        << QList<int>{int(F::None), int(F::NoReply), int(F::NoReply), int(F::NoReply)} << 3;
+    QTest::newRow("zapis przyjety, nie zapamietany") << QList<int>{int(F::None), int(F::DroppedWrite)} << 1;
+    QTest::newRow("odczyt zwrotny bez odpowiedzi")
+        << QList<int>{int(F::None), int(F::None), int(F::NoReply), int(F::NoReply), int(F::NoReply)} << 1;
+    QTest::newRow("odczyt zwrotny ze zlym CRC")
+        << QList<int>{int(F::None), int(F::None), int(F::BadCrc), int(F::BadCrc), int(F::BadCrc)} << 1;
+}
+
+// A record that is not read back as sent is reported as not sent: no closing page, no restart.
 void TestStronaSieci::nieudanyZapisZostajeNaStronie() {
+    QFETCH(QList<int>, bledy);
+    QFETCH(int, zapisy);
     const Rekord rekord = RekordWzorcowy(0);
     s.hub->setNetRecord(rekord);
     OtworzStrone();
-    s.hub->setSilent(true);
+    Kliknij(s.w->IntEditPanId);
+    QTest::keyClick(s.w->IntEditPanId, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(s.w->IntEditPanId, QStringLiteral("9"));
+    for (int b : bledy) {
+        s.hub->injectOnce(static_cast<hubsim::Fault>(b));
+    }
     Kliknij(s.w->Label165);
     QTRY_COMPARE_WITH_TIMEOUT(s.okna->teksty, QStringList{BrakKomunikacji}, 5000);
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(s.Zadania(SERWIS, 0x03), size_t(3));
+    QCOMPARE(s.Zadania(SERWIS, 0x03), size_t(zapisy));
     QCOMPARE(s.Zadania(SERWIS, 0x0A), size_t(0));
+    QCOMPARE(s.hub->restarts(), 0);
 
-    // The same settings go out again once the hub answers, and only then the hub is restarted.
-    s.hub->setSilent(false);
+    // The same settings go out again once the hub takes them, and only then the hub is restarted.
+    s.hub->clearFaults();
     Kliknij(s.w->Label165);
     QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("EKRANKONCOWY"), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(s.hub->restarts(), 1, 5000);
-    QCOMPARE(s.hub->netWrites().size(), size_t(1));
-    QCOMPARE(Bajty(s.hub->netWrites().front()).toHex(' '), Bajty(rekord).toHex(' '));
+    Rekord oczekiwany = rekord;
+    oczekiwany[154] = 9;
+    QCOMPARE(Bajty(s.hub->netRecord()).toHex(' '), Bajty(oczekiwany).toHex(' '));
+    QCOMPARE(s.Zadania(SERWIS, 0x03), size_t(zapisy + 1));
     QCOMPARE(s.okna->teksty.size(), 1);
+}
+
+// A hub that does not answer to the chosen serial number, or another one on the cable, gets nothing.
+void TestStronaSieci::innyRejestratorNicNieDostaje_data() {
+    QTest::addColumn<QString>("rejestrator");
+    QTest::newRow("inny rejestrator na tym samym porcie") << "inny";
+    QTest::newRow("rejestrator milczy") << "milczy";
+    QTest::newRow("smieci w odpowiedzi na identyfikacje") << "smieci";
+}
+
+void TestStronaSieci::innyRejestratorNicNieDostaje() {
+    QFETCH(QString, rejestrator);
+    const Rekord rekord = RekordWzorcowy(0);
+    s.hub->setNetRecord(rekord);
+    OtworzStrone();
+    const bool cichy = rejestrator == QLatin1String("milczy");
+    if (cichy) {
+        s.hub->setSilent(true);
+    } else if (rejestrator == QLatin1String("inny")) {
+        s.hub->setSerial(54321);
+    } else {
+        s.hub->injectOnce(hubsim::Fault::BadCrc, 3);
+    }
+    const size_t przed = s.hub->requestCount();
+    Kliknij(s.w->Label165);
+    QTRY_COMPARE_WITH_TIMEOUT(s.okna->teksty, QStringList{InnyRejestrator}, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("USB"), 5000);
+    const auto zadania = s.hub->requests();
+    for (size_t i = przed; i < zadania.size(); ++i) {
+        QCOMPARE(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(zadania[i].bytes.data()), 3).toHex(' '),
+            QByteArray("f6 4a ab"));
+    }
+    QVERIFY(s.hub->netWrites().empty());
+    QCOMPARE(s.hub->restarts(), 0);
+    // The wizard stays usable: its new search finds the hub that answers.
+    if (!cichy) {
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->LabelStatusUSB->text(), QStringLiteral("połączono z urządzeniem"),
+                                  10000);
+        QVERIFY(s.hub->netWrites().empty());
+    }
 }
 
 int main(int argc, char* argv[]) {

@@ -101,6 +101,14 @@ bool CzytajOpcje(TCzytnik& c, const QString& o, TZlecenie& z) {
     if (o == "--hub-ip") {
         return c.Adres(o, z.ipCentrali, false);
     }
+    if (o == "--serial") {
+        uint32_t nr = 0;
+        if (!c.Liczba(o, 0, 0xFFFFFFFFu, nr)) {
+            return false;
+        }
+        z.serial = nr;
+        return true;
+    }
     if (o == "--address") {
         uint8_t a = 0;
         if (!c.Liczba(o, 0, 255, a)) {
@@ -258,6 +266,11 @@ bool CzytajArgumenty(const QStringList& argumenty, TZlecenie& z, QString& blad) 
     }
     if (z.ipCentrali && !z.lan) {
         blad = QStringLiteral("--hub-ip goes with --lan SERIAL");
+        return false;
+    }
+    // On the network the serial number already picks the hub that answers.
+    if (z.serial && !z.port) {
+        blad = QStringLiteral("--serial goes with --port");
         return false;
     }
     if (z.komenda == "remove") {

@@ -15,6 +15,8 @@ struct TZlecenie {
     std::optional<std::array<uint8_t, 4>> ipCentrali;
     std::optional<uint8_t> adres;
     std::optional<int> timeoutMs;
+    // The hub's serial number that every write on a serial port must reach; checked before each write.
+    std::optional<uint32_t> serial;
     bool json = false;
     bool pomoc = false;
     // remove

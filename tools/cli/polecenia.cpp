@@ -7,6 +7,7 @@
 #include "komunikacja.h"
 #include "porty.h"
 #include "powod_portu.h"
+#include "zapisy.h"
 
 #include <QDeadlineTimer>
 #include <QJsonArray>
@@ -34,10 +35,36 @@ struct TKontekst {
     QTextStream& err;
     TParamTrans t;
     uint8_t adres;
+    TWybranyRejestrator wybrany;
 
     int Blad(int32_t kod, const QString& co) {
         err << "veltra-cli: " << z.komenda << ": " << co << ": " << NazwaKodu(kod) << " (" << kod
             << "): " << OpisKodu(kod) << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
+
+    // A write flow that did not end confirmed; `co` names the write.
+    int BladZapisu(const TWynikZapisu& w, const QString& co) {
+        switch (w.etap) {
+        case TEtapZapisu::InnyRejestrator:
+            if (w.numerRejestratora) {
+                err << "veltra-cli: " << z.komenda << ": the hub on the port is " << *w.numerRejestratora
+                    << ", not " << *wybrany << "; nothing was sent" << Qt::endl;
+                return WYJSCIE_CENTRALA;
+            }
+            Blad(w.kod, QStringLiteral("reading the identity before ") + co);
+            err << "veltra-cli: " << z.komenda << ": nothing was sent" << Qt::endl;
+            return WYJSCIE_CENTRALA;
+        case TEtapZapisu::Zapis:
+            return Blad(w.kod, co);
+        case TEtapZapisu::OdczytZwrotny:
+            return Blad(w.kod, QStringLiteral("reading back after ") + co);
+        case TEtapZapisu::Niezgodny:
+        case TEtapZapisu::Potwierdzony:
+            break;
+        }
+        err << "veltra-cli: " << z.komenda << ": " << co << ": the hub does not read back what was sent"
+            << Qt::endl;
         return WYJSCIE_CENTRALA;
     }
 
@@ -161,9 +188,14 @@ int Czujniki(TKontekst& c) {
 }
 
 int Usun(TKontekst& c) {
-    const int32_t kod = c.k.UsunCzujnikZCentraliRadioSentaroPonow(c.z.czujnik, c.adres, c.t);
-    if (kod != KOD_OK) {
-        return c.Blad(kod, QStringLiteral("removing sensor %1").arg(c.z.czujnik));
+    const TWynikZapisu w = UsunCzujnikRejestratora(c.k, c.adres, c.t, c.z.czujnik, c.wybrany);
+    if (!w.potwierdzony()) {
+        if (w.etap == TEtapZapisu::Niezgodny) {
+            c.err << "veltra-cli: remove: sensor " << c.z.czujnik << " is still listed by the hub"
+                  << Qt::endl;
+            return WYJSCIE_CENTRALA;
+        }
+        return c.BladZapisu(w, QStringLiteral("removing sensor %1").arg(c.z.czujnik));
     }
     if (c.z.json) {
         c.Json({{"removed", c.z.czujnik}});
@@ -174,9 +206,9 @@ int Usun(TKontekst& c) {
 }
 
 int Restart(TKontekst& c) {
-    const int32_t kod = c.k.UruchomPonownieVELTRAPonow(c.adres, c.t);
-    if (kod != KOD_OK) {
-        return c.Blad(kod, QStringLiteral("restarting"));
+    const TWynikZapisu w = UruchomPonownieRejestrator(c.k, c.adres, c.t, c.wybrany);
+    if (!w.potwierdzony()) {
+        return c.BladZapisu(w, QStringLiteral("restarting"));
     }
     if (c.z.json) {
         c.Json({{"restarted", true}});
@@ -201,12 +233,18 @@ int Status(TKontekst& c) {
 }
 
 int Zegar(TKontekst& c) {
-    TDateTime czas = c.z.ustawZegar ? Teraz() : 0.0;
-    const int32_t kod = c.z.ustawZegar ? c.k.ZapiszCzasCentralkiSentaroPonow(czas, c.adres, c.t)
-                                       : c.k.OdczytajCzasCentralkiRadiowejPonow(czas, c.adres, c.t);
-    if (kod != KOD_OK) {
-        return c.Blad(kod, c.z.ustawZegar ? QStringLiteral("setting the clock")
-                                          : QStringLiteral("reading the clock"));
+    TDateTime czas = 0.0;
+    if (c.z.ustawZegar) {
+        const TWynikZapisu w = UstawZegarRejestratora(c.k, c.adres, c.t, Teraz(), c.wybrany);
+        if (!w.potwierdzony()) {
+            return c.BladZapisu(w, QStringLiteral("setting the clock"));
+        }
+        czas = w.czasRejestratora;
+    } else {
+        const int32_t kod = c.k.OdczytajCzasCentralkiRadiowejPonow(czas, c.adres, c.t);
+        if (kod != KOD_OK) {
+            return c.Blad(kod, QStringLiteral("reading the clock"));
+        }
     }
     if (czas == 0.0) {
         c.err << "veltra-cli: clock: the hub's clock holds no valid date" << Qt::endl;
@@ -241,9 +279,9 @@ int Siec(TKontekst& c) {
         if (c.z.pan) {
             e.pan_id_radio = *c.z.pan;
         }
-        kod = c.k.ZapiszETHVEltraPonow(e, c.adres, c.t);
-        if (kod != KOD_OK) {
-            return c.Blad(kod, QStringLiteral("writing the network record"));
+        const TWynikZapisu w = ZapiszRekordSieci(c.k, c.adres, c.t, e, c.wybrany);
+        if (!w.potwierdzony()) {
+            return c.BladZapisu(w, QStringLiteral("writing the network record"));
         }
     }
     if (c.z.json) {
@@ -290,15 +328,15 @@ int Paruj(TKontekst& c) {
     const QList<uint16_t> przed = CzujnikiZPamieci(blok);
     const QSet<uint16_t> znane(przed.begin(), przed.end());
 
-    kod = c.k.TrybSzukaniaVELTRAPonow(c.z.ws ? 1 : 0, c.adres, c.t);
-    if (kod == KOD_OK && !c.z.ws) {
-        kod = c.k.UstawWyszukiwanieVEltraPonow(c.adres, c.t);
-    }
-    if (kod != KOD_OK) {
-        return c.Blad(kod, QStringLiteral("starting the search"));
+    const TWynikZapisu start = RozpocznijParowanie(c.k, c.adres, c.t, c.z.ws, c.wybrany);
+    if (!start.potwierdzony()) {
+        return c.BladZapisu(start, QStringLiteral("starting the search"));
     }
     przerwano = false;
+    // Ended by the terminal, the session or a service manager alike: the hub must not stay searching.
     const auto poprzedni = std::signal(SIGINT, PrzerwijParowanie);
+    const auto poprzedniTerm = std::signal(SIGTERM, PrzerwijParowanie);
+    const auto poprzedniHup = std::signal(SIGHUP, PrzerwijParowanie);
     QList<uint16_t> nowe;
     const QDeadlineTimer koniec(c.z.sekundy * 1000);
     while (!przerwano) {
@@ -311,10 +349,10 @@ int Paruj(TKontekst& c) {
             TFkomunikacja::Czekaj(50);
         }
     }
+    const TWynikZapisu koniecSzukania = ZakonczParowanie(c.k, c.adres, c.t, false, c.wybrany);
     std::signal(SIGINT, poprzedni);
-
-    kod = c.k.KoniecWyszukiwanieVEltraPonow(c.adres, c.t);
-    const int32_t kodTrybu = c.k.TrybSzukaniaVELTRAPonow(0, c.adres, c.t);
+    std::signal(SIGTERM, poprzedniTerm);
+    std::signal(SIGHUP, poprzedniHup);
     if (c.z.json) {
         QJsonArray lista;
         for (const uint16_t nr : nowe) {
@@ -322,12 +360,13 @@ int Paruj(TKontekst& c) {
         }
         c.Json({{"new_sensors", lista}});
     }
-    if (kod != KOD_OK || kodTrybu != KOD_OK) {
-        return c.Blad(kod != KOD_OK ? kod : kodTrybu, QStringLiteral("ending the search"));
+    if (!koniecSzukania.potwierdzony()) {
+        return c.BladZapisu(koniecSzukania, QStringLiteral("ending the search"));
     }
-    kod = c.k.UruchomPonownieVELTRAPonow(c.adres, c.t);
-    if (kod != KOD_OK) {
-        return c.Blad(kod, QStringLiteral("restarting after the search"));
+    // The hub was checked just now, before the end of the search.
+    const TWynikZapisu restart = UruchomPonownieRejestrator(c.k, c.adres, c.t, std::nullopt);
+    if (!restart.potwierdzony()) {
+        return c.BladZapisu(restart, QStringLiteral("restarting after the search"));
     }
     return WYJSCIE_OK;
 }
@@ -385,7 +424,7 @@ QJsonValue WartoscPomiaru(double v) {
 }
 
 int Wykonaj(const TZlecenie& z, TFkomunikacja& k, QTextStream& wyjscie, QTextStream& bledy) {
-    TKontekst c{z, k, wyjscie, bledy, {}, z.AdresCentrali()};
+    TKontekst c{z, k, wyjscie, bledy, {}, z.AdresCentrali(), z.serial};
     if (z.port) {
         // A device path the system does not list (a pseudo-terminal, say) is offered the way tests offer one.
         const QByteArray dodatkowe = qgetenv("VELTRA_PORTS");

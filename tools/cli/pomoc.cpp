@@ -5,9 +5,8 @@
 const TPomoc& Pomoc() {
     static const TPomoc pomoc{
         QStringLiteral("veltra-cli"),
-        QStringLiteral(
-            "veltra-cli [--port DEVICE | --lan SERIAL [--hub-ip A]] [--address N] [--timeout MS] [--json] "
-            "COMMAND [ARGS]"),
+        QStringLiteral("veltra-cli [--port DEVICE [--serial N] | --lan SERIAL [--hub-ip A]] [--address N] "
+                       "[--timeout MS] [--json] COMMAND [ARGS]"),
         QStringLiteral(
             "Commissions a measuring hub and its radio sensors from the command line, over a serial port "
             "(USB cable) or the local network, with the same link as the wizard."),
@@ -21,6 +20,9 @@ const TPomoc& Pomoc() {
                  "nothing is sent when two devices answer with this serial number")},
             {QStringLiteral("--hub-ip"), QStringLiteral("A"),
              QStringLiteral("with --lan: the hub's IPv4 address, instead of the discovery")},
+            {QStringLiteral("--serial"), QStringLiteral("N"),
+             QStringLiteral("with --port: before every write, make sure the hub on the port has this serial "
+                            "number; another hub, or none, gets nothing")},
             {QStringLiteral("--address"), QStringLiteral("N"),
              QStringLiteral(
                  "hub bus address, 0 to 255; default 1 on a serial port (246 for info), the serial "
@@ -58,7 +60,9 @@ const TPomoc& Pomoc() {
              {}},
             {QStringLiteral("remove"),
              QStringLiteral("SERIAL"),
-             QStringLiteral("remove the sensor with this serial number (1 to 65534) from the hub"),
+             QStringLiteral(
+                 "remove the sensor with this serial number (1 to 65534) from the hub; done when the "
+                 "hub's radio memory, read again, no longer lists it"),
              {}},
             {QStringLiteral("restart"), {}, QStringLiteral("restart the hub"), {}},
             {QStringLiteral("status"), {}, QStringLiteral("read the hub's network status bytes"), {}},
@@ -67,12 +71,12 @@ const TPomoc& Pomoc() {
              QStringLiteral("read the hub's clock, or set it from this computer's local time"),
              {{QStringLiteral("--set"),
                {},
-               QStringLiteral("set the hub's clock from this computer's clock")}}},
+               QStringLiteral("set the hub's clock from this computer's clock; done when the clock read back "
+                              "is within 2 s of it")}}},
             {QStringLiteral("net"),
              {},
-             QStringLiteral(
-                 "read the hub's network settings; with options, change only what is given and write "
-                 "the record back (restart the hub to apply)"),
+             QStringLiteral("read the hub's network settings; with options, change only what is given, write "
+                            "the record back and read it back (restart the hub to apply)"),
              {{QStringLiteral("--dhcp"), {}, QStringLiteral("take the address from DHCP")},
               {QStringLiteral("--static"), {}, QStringLiteral("use the fixed address, mask and gateway")},
               {QStringLiteral("--ip"), QStringLiteral("A"), QStringLiteral("fixed IPv4 address, a.b.c.d")},
@@ -84,7 +88,7 @@ const TPomoc& Pomoc() {
             {QStringLiteral("pair"),
              {},
              QStringLiteral("put the hub into radio search mode, list new sensors as they join, then end the "
-                            "search and restart the hub; Ctrl+C ends the search early"),
+                            "search and restart the hub; Ctrl+C, SIGTERM or SIGHUP ends the search early"),
              {{QStringLiteral("--ws"), {}, QStringLiteral("search for WS sensors (search mode 1)")},
               {QStringLiteral("--seconds"), QStringLiteral("S"),
                QStringLiteral("how long to search, 1 to 3600; default 60")}}},

@@ -383,17 +383,21 @@ Bytes Hub::handle(const Bytes& request) {
     return respond(request, Transport::Direct).frame;
 }
 
-Fault Hub::nextFault() {
+Fault Hub::nextFault(bool write) {
     if (!once_.empty()) {
         const Fault f = once_.front();
+        if (f == Fault::DroppedWrite && !write) {
+            return Fault::None;
+        }
         once_.erase(once_.begin());
         return f;
     }
     if (persistent_ != Fault::None) {
-        return persistent_;
+        return persistent_ == Fault::DroppedWrite && !write ? Fault::None : persistent_;
     }
     if (randomP_ > 0.0 && std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < randomP_) {
-        return randomKinds_[std::uniform_int_distribution<size_t>(0, randomKinds_.size() - 1)(rng_)];
+        const Fault f = randomKinds_[std::uniform_int_distribution<size_t>(0, randomKinds_.size() - 1)(rng_)];
+        return f == Fault::DroppedWrite && !write ? Fault::None : f;
     }
     return Fault::None;
 }
@@ -406,13 +410,21 @@ Reply Hub::respond(const Bytes& frame, Transport via, const Bytes* logAs) {
     if (silent_) {
         return r;
     }
+    // What a write may change, kept so that a dropped write can leave the hub as it was.
+    const bool write = frame.size() > 2 && (frame[1] == kWrite || (frame[1] == kService && frame[2] == 0x03));
+    const auto slots = slots_;
+    const auto sensors = sensors_;
+    const auto clockOffset = clockOffset_;
+    const auto net = net_;
+    const bool searching = searching_;
+    const int searchMode = searchMode_;
     r.frame = answer(frame, via);
     if (r.frame.empty()) {
         return r;
     }
     r.delay = replyDelay_;
     Bytes& f = r.frame;
-    const Fault fault = nextFault();
+    const Fault fault = nextFault(write);
     if (fault != Fault::None) {
         ++applied_[fault];
     }
@@ -478,6 +490,14 @@ Reply Hub::respond(const Bytes& frame, Transport via, const Bytes* logAs) {
             f[kCutFrame - 1] = static_cast<uint8_t>(cut >> 8);
         }
         repairCrc(f);
+        break;
+    case Fault::DroppedWrite:
+        slots_ = slots;
+        sensors_ = sensors;
+        clockOffset_ = clockOffset;
+        net_ = net;
+        searching_ = searching;
+        searchMode_ = searchMode;
         break;
     }
     return r;

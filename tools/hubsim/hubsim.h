@@ -65,6 +65,8 @@ enum class Fault {
     ForeignIdentity, // UDP: the envelope carries serial + 1 (serial line: no effect)
     OversizedLength, // length field 1500, frame padded to 1500 bytes; its CRC checks over all 1500
                      // bytes and also over the first 996 (what a 1000-byte datagram buffer holds)
+    DroppedWrite,    // a write (function 0x47, or the network record) is answered as usual but not stored;
+                     // it waits for the next write and leaves every other reply alone
 };
 
 enum class Transport { Direct, Pty, Udp };
@@ -182,7 +184,7 @@ class Hub {
   private:
     Bytes answer(const Bytes& f, Transport via);
     void append(const Bytes& bytes, Transport via);
-    Fault nextFault();
+    Fault nextFault(bool write);
     Bytes readingReply(uint8_t address, uint16_t serial) const;
 
     mutable std::mutex mu_;

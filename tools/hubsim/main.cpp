@@ -36,7 +36,7 @@ const char* const kUsage = R"(usage: hubsim [options]
   --silent                log requests, answer nothing
   --log FILE              append every request as a hex line to FILE ('-' = stderr)
 faults: no-reply bad-crc swapped-crc wrong-address wrong-function short-reply delay stall
-        foreign-identity oversized-length
+        foreign-identity oversized-length dropped-write
 )";
 
 const std::map<std::string, hubsim::Fault> kFaults = {
@@ -50,6 +50,7 @@ const std::map<std::string, hubsim::Fault> kFaults = {
     {"stall", hubsim::Fault::Stall},
     {"foreign-identity", hubsim::Fault::ForeignIdentity},
     {"oversized-length", hubsim::Fault::OversizedLength},
+    {"dropped-write", hubsim::Fault::DroppedWrite},
 };
 
 [[noreturn]] void usageError(const std::string& why) {

@@ -1,0 +1,68 @@
+#include "straz_klikniec.h"
+
+#include "etykietalink.h"
+#include "kafel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStackedWidget>
+
+TStrazKlikniec::TStrazKlikniec(QWidget* okno, QStackedWidget* strony) : QObject(okno), okno_(okno) {
+    connect(strony, &QStackedWidget::currentChanged, this, [this] { ++pokolenie_; });
+    qApp->installEventFilter(this);
+}
+
+TStrazKlikniec::~TStrazKlikniec() {
+    qApp->removeEventFilter(this);
+}
+
+bool TStrazKlikniec::Pilnowany(QObject* o) const {
+    if (!o->isWidgetType()) {
+        return false;
+    }
+    auto* w = static_cast<QWidget*>(o);
+    return w->window() == okno_ &&
+           (qobject_cast<TEtykietaLink*>(w) || qobject_cast<TKafel*>(w) || qobject_cast<QAbstractButton*>(w));
+}
+
+bool TStrazKlikniec::eventFilter(QObject* o, QEvent* e) {
+    const QEvent::Type typ = e->type();
+    if (wysyla_ ||
+        (typ != QEvent::MouseButtonPress && typ != QEvent::MouseButtonRelease &&
+         typ != QEvent::MouseButtonDblClick) ||
+        !Pilnowany(o)) {
+        return false;
+    }
+    auto* m = static_cast<QMouseEvent*>(e);
+    if (m->button() != Qt::LeftButton) {
+        return false;
+    }
+    if (typ == QEvent::MouseButtonDblClick) {
+        // The first half of the double-click was the click; this press and its release are not another.
+        pominZwolnienie_ = true;
+        return true;
+    }
+    if (typ == QEvent::MouseButtonPress) {
+        pokolenieWcisniecia_ = pokolenie_;
+        pominZwolnienie_ = false;
+        return false;
+    }
+    if (pominZwolnienie_) {
+        pominZwolnienie_ = false;
+        return true;
+    }
+    if (pokolenieWcisniecia_ == pokolenie_) {
+        return false;
+    }
+    // Released after the page changed: the control is released away from itself, so it lets go without
+    // acting (a button that kept its press would stay down).
+    auto* w = static_cast<QWidget*>(o);
+    const QPointF obok(-1.0, -1.0);
+    QMouseEvent zwolnienie(QEvent::MouseButtonRelease, obok, w->mapToGlobal(obok), m->button(), m->buttons(),
+                           m->modifiers(), m->pointingDevice());
+    wysyla_ = true;
+    QApplication::sendEvent(w, &zwolnienie);
+    wysyla_ = false;
+    return true;
+}

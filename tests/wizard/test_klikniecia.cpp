@@ -1,0 +1,162 @@
+#include "hubsim.h"
+#include "kreator_na_pty.h"
+#include "pomocnicze.h"
+#include "uWizardNew.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyleHints>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+// Function and register of every command that changes the hub.
+bool JestZapisem(const hubsim::Bytes& b) {
+    return b.size() > 2 && (b[1] == 0x47 || (b[1] == 0x4A && (b[2] == 0x03 || b[2] == 0x0A)));
+}
+
+} // namespace
+
+// Clicks as the window system delivers them, on the real wizard against a simulated hub.
+class TestKlikniecia : public QObject, private TKreatorNaPty {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void podwojneKlikniecieNaDalej_data();
+    void podwojneKlikniecieNaDalej();
+    void zwolnienieNaInnejStronie_data();
+    void zwolnienieNaInnejStronie();
+
+  private:
+    // One press or release at `punkt` of the window, stamped `czas` ms, as the platform hands it over.
+    void Mysz(QEvent::Type typ, QPoint punkt, int czas) {
+        QWindow* okno = w->windowHandle();
+        const bool wcisniety = typ == QEvent::MouseButtonPress;
+        qt_handleMouseEvent(okno, punkt, okno->mapToGlobal(QPointF(punkt)),
+                            wcisniety ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton),
+                            Qt::LeftButton, typ, Qt::NoModifier, czas);
+        QCoreApplication::processEvents();
+    }
+
+    size_t Zapisy() const {
+        size_t n = 0;
+        for (const hubsim::LoggedRequest& r : hub->requests()) {
+            n += JestZapisem(r.bytes) ? 1 : 0;
+        }
+        return n;
+    }
+
+    int czas_ = 100000;
+};
+
+void TestKlikniecia::init() {
+    Zbuduj();
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    hub->setNetRecord({});
+    w->EkranWyboruFunkcji();
+}
+
+void TestKlikniecia::cleanup() {
+    Rozbierz();
+}
+
+void TestKlikniecia::podwojneKlikniecieNaDalej_data() {
+    QTest::addColumn<QString>("kafel");
+    QTest::addColumn<QString>("strona");
+    QTest::addColumn<QString>("dalej");
+    QTest::newRow("Czujniki") << "Imageczujniki"
+                              << "EKRANCZUJNIKI"
+                              << "Label35";
+    QTest::newRow("Data i czas") << "Imageczas"
+                                 << "USTAWCZAS"
+                                 << "LabelDalejCzas";
+    QTest::newRow("Sieć i radio") << "Imagesiec"
+                                  << "USTAWSIECLOUD"
+                                  << "Label165";
+}
+
+// The first half opens the function's page; the second lands where that page has its own "Dalej >".
+void TestKlikniecia::podwojneKlikniecieNaDalej() {
+    QFETCH(QString, kafel);
+    QFETCH(QString, strona);
+    QFETCH(QString, dalej);
+    Kliknij(w->findChild<TKafel*>(kafel));
+    const QPoint punkt = w->lbDalejFunkcje->mapTo(w.get(), w->lbDalejFunkcje->rect().center());
+    auto* dalejStrony = w->findChild<TEtykietaLink*>(dalej);
+    QVERIFY(dalejStrony->geometry().contains(dalejStrony->parentWidget()->mapFrom(w.get(), punkt)));
+    const int odstep = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 8;
+    czas_ += 10 * QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    Mysz(QEvent::MouseButtonPress, punkt, czas_);
+    Mysz(QEvent::MouseButtonRelease, punkt, czas_ + odstep);
+    QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), strona, 5000);
+    const size_t przed = hub->requestCount();
+    Mysz(QEvent::MouseButtonPress, punkt, czas_ + 2 * odstep);
+    Mysz(QEvent::MouseButtonRelease, punkt, czas_ + 3 * odstep);
+    QTest::qWait(300);
+    QCOMPARE(w->AktualnaStrona(), strona);
+    QCOMPARE(Zapisy(), size_t(0));
+    QCOMPARE(hub->restarts(), 0);
+    QVERIFY(hub->requestCount() >= przed);
+
+    // A click that is not the second half of a double-click still acts.
+    if (strona != QLatin1String("EKRANCZUJNIKI")) {
+        czas_ += 10 * QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        Mysz(QEvent::MouseButtonPress, punkt, czas_);
+        Mysz(QEvent::MouseButtonRelease, punkt, czas_ + odstep);
+        QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("EKRANKONCOWY"), 5000);
+    }
+}
+
+void TestKlikniecia::zwolnienieNaInnejStronie_data() {
+    QTest::addColumn<QString>("strona");
+    QTest::addColumn<QString>("kontrolka");
+    QTest::newRow("link Dalej na stronie startowej") << "START_PLUS"
+                                                     << "Label5";
+    QTest::newRow("przycisk ustawienia zegara") << "USTAWCZAS"
+                                                << "SpeedButton4";
+    QTest::newRow("przycisk sprawdzenia sieci") << "USTAWSIECLOUD"
+                                                << "SpeedButton5";
+}
+
+// Pressed on one page, released after another page came up: nothing happens, and a button lets go.
+void TestKlikniecia::zwolnienieNaInnejStronie() {
+    QFETCH(QString, strona);
+    QFETCH(QString, kontrolka);
+    w->PokazStrone(strona);
+    auto* k = w->Strony->currentWidget()->findChild<QWidget*>(kontrolka);
+    QVERIFY(k);
+    const size_t przed = hub->requestCount();
+    QTest::mousePress(k, Qt::LeftButton, Qt::NoModifier, k->rect().center());
+    w->PokazStrone(QStringLiteral("WYBORFUNKCJI"));
+    QTest::mouseRelease(k, Qt::LeftButton, Qt::NoModifier, k->rect().center());
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    QCOMPARE(w->Flacze->Oczekujace(), 0);
+    QVERIFY(!QApplication::overrideCursor());
+    if (auto* b = qobject_cast<QPushButton*>(k)) {
+        QVERIFY(!b->isDown());
+    }
+    QCOMPARE(hub->requestCount(), przed);
+
+    // Pressed and released on the page that is shown, the same control acts.
+    w->PokazStrone(strona);
+    Kliknij(k);
+    QVERIFY(w->AktualnaStrona() != strona || w->Flacze->Oczekujace() > 0);
+}
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VELTRA_NO_SYSTEM_PORTS", "1");
+    QApplication aplikacja(argc, argv);
+    TestKlikniecia test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_klikniecia.moc"
