@@ -19,8 +19,8 @@ QStringList PodajNazwyPortow() {
         wchar_t dane[64];
         DWORD dlugoscDanych = sizeof dane;
         DWORD typ = 0;
-        const LONG wynik = RegEnumValueW(klucz, i, nazwa, &dlugoscNazwy, nullptr, &typ, reinterpret_cast<BYTE*>(dane),
-                                         &dlugoscDanych);
+        const LONG wynik = RegEnumValueW(klucz, i, nazwa, &dlugoscNazwy, nullptr, &typ,
+                                         reinterpret_cast<BYTE*>(dane), &dlugoscDanych);
         if (wynik == ERROR_NO_MORE_ITEMS) {
             break;
         }
