@@ -5,7 +5,7 @@ PAKIETY=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6svg6-dev libgl-dev
   fonts-open-sans
-  iproute2 util-linux xvfb xauth
+  iproute2 util-linux xvfb xauth tzdata faketime
   weston qt6-wayland
   desktop-file-utils help2man dpkg-dev file devscripts
 )

@@ -12,3 +12,5 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_supp
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$BUILD" --output-on-failure -j2 --timeout 300
+# The pages show local time: the page tests once more in a zone with daylight saving, the hub's users' own.
+TZ=Europe/Warsaw ctest --test-dir "$BUILD" --output-on-failure -j2 --timeout 300 -R '^wizard'

@@ -128,11 +128,16 @@ void TestStronaCzasu::ustawienieCzasu() {
     QVERIFY(!QApplication::overrideCursor());
 
     NastepnyKrok(s.w->LabelCzasRejestratora);
-    const qint64 roznica = ZEtykiety(s.w->LabelCzasRejestratora).secsTo(ZEtykiety(s.w->LabelCzasKomputera));
+    const QDateTime rejestrator = ZEtykiety(s.w->LabelCzasRejestratora);
+    const QDateTime komputer = ZEtykiety(s.w->LabelCzasKomputera);
+    const qint64 roznica = rejestrator.secsTo(komputer);
     if (!komunikat.isEmpty()) {
         QCOMPARE(s.okna->tytuly, QStringList{QApplication::applicationName()});
-        // The shown hub time stays the estimate of what was read.
-        QVERIFY(qAbs(roznica - 3 * 86400) <= 2);
+        // The shown hub time stays the estimate of what was read: the same wall-clock time three calendar
+        // days back, which is not 3 x 86400 s when a daylight-saving change lies in between.
+        QVERIFY2(qAbs(rejestrator.secsTo(komputer.addDays(-3))) <= 2,
+                 qPrintable(rejestrator.toString(Qt::ISODate) + QLatin1String(" against ") +
+                            komputer.toString(Qt::ISODate)));
     } else {
         QVERIFY(qAbs(s.hub->clockOffset().count()) <= 1);
         QVERIFY(qAbs(roznica) <= 1);
