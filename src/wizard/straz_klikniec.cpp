@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QStyleHints>
 
 TStrazKlikniec::TStrazKlikniec(QWidget* okno, QStackedWidget* strony) : QObject(okno), okno_(okno) {
     connect(strony, &QStackedWidget::currentChanged, this, [this] { ++pokolenie_; });
@@ -37,6 +38,23 @@ bool TStrazKlikniec::eventFilter(QObject* o, QEvent* e) {
     auto* m = static_cast<QMouseEvent*>(e);
     if (m->button() != Qt::LeftButton) {
         return false;
+    }
+    const qint64 czas = static_cast<qint64>(m->timestamp());
+    const QPoint miejsce = m->globalPosition().toPoint();
+    const QStyleHints* wskazowki = QGuiApplication::styleHints();
+    const bool wSerii =
+        czasOstatniego_ && czas >= *czasOstatniego_ &&
+        czas - *czasOstatniego_ < wskazowki->mouseDoubleClickInterval() &&
+        (miejsce - miejsceOstatniego_).manhattanLength() <= wskazowki->mouseDoubleClickDistance();
+    if (!wSerii) {
+        pokolenieSerii_ = pokolenie_;
+    }
+    czasOstatniego_ = czas;
+    miejsceOstatniego_ = miejsce;
+    // A press of a burst that began on another page is not aimed at this one.
+    if (typ != QEvent::MouseButtonRelease && pokolenieSerii_ != pokolenie_) {
+        pominZwolnienie_ = true;
+        return true;
     }
     if (typ == QEvent::MouseButtonDblClick) {
         // The first half of the double-click was the click; this press and its release are not another.

@@ -407,22 +407,38 @@ class TestCli : public QObject {
 
     void parowaniePrzerwaneSygnalem_data() {
         QTest::addColumn<int>("sygnal");
-        QTest::newRow("SIGTERM") << int(SIGTERM);
-        QTest::newRow("SIGHUP") << int(SIGHUP);
-        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::addColumn<bool>("ws");
+        QTest::addColumn<int>("opoznienieMs");
+        QTest::addColumn<int>("poRejestrze");
+        // In the search: after its start command.
+        QTest::newRow("SIGTERM") << int(SIGTERM) << false << 0 << 0xFB;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << false << 0 << 0xFB;
+        QTest::newRow("SIGINT") << int(SIGINT) << false << 0 << 0xFB;
+        // While a slow hub is still answering the command that switches the WS search on.
+        QTest::newRow("SIGTERM, WS search being switched on") << int(SIGTERM) << true << 300 << 0xF6;
+        QTest::newRow("SIGINT, WS search being switched on") << int(SIGINT) << true << 300 << 0xF6;
     }
 
     // However the search is ended early, the hub leaves search mode and is restarted.
     void parowaniePrzerwaneSygnalem() {
         QFETCH(int, sygnal);
-        UruchomNaPorcie();
+        QFETCH(bool, ws);
+        QFETCH(int, opoznienieMs);
+        QFETCH(int, poRejestrze);
+        UruchomNaPorcie(opoznienieMs > 0 ? QStringList{"--delay", QString::number(opoznienieMs)}
+                                         : QStringList{});
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("VELTRA_NO_SYSTEM_PORTS", "1");
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(CLI_EXE), {"--port", port, "--timeout", "200", "pair", "--seconds", "60"});
+        QStringList argumenty{"--port", port,        "--timeout", QString::number(200 + 3 * opoznienieMs),
+                              "pair",   "--seconds", "60"};
+        if (ws) {
+            argumenty << "--ws";
+        }
+        p.start(QStringLiteral(CLI_EXE), argumenty);
         QVERIFY(p.waitForStarted(CZEKANIE_MS));
-        QTRY_VERIFY_WITH_TIMEOUT(!Zadania(0x47, 0xFB).isEmpty(), CZEKANIE_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(!Zadania(0x47, uint8_t(poRejestrze)).isEmpty(), CZEKANIE_MS);
         QVERIFY(::kill(static_cast<pid_t>(p.processId()), sygnal) == 0);
         QVERIFY(p.waitForFinished(CZEKANIE_MS));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);

@@ -72,22 +72,28 @@ void TestKlikniecia::podwojneKlikniecieNaDalej_data() {
     QTest::addColumn<QString>("kafel");
     QTest::addColumn<QString>("strona");
     QTest::addColumn<QString>("dalej");
-    QTest::newRow("Czujniki") << "Imageczujniki"
-                              << "EKRANCZUJNIKI"
-                              << "Label35";
-    QTest::newRow("Data i czas") << "Imageczas"
-                                 << "USTAWCZAS"
-                                 << "LabelDalejCzas";
-    QTest::newRow("Sieć i radio") << "Imagesiec"
-                                  << "USTAWSIECLOUD"
-                                  << "Label165";
+    QTest::addColumn<int>("klikniec");
+    for (const int n : {2, 3}) {
+        const char* ile = n == 2 ? "" : ", trzy szybkie";
+        QTest::addRow("Czujniki%s", ile) << "Imageczujniki"
+                                         << "EKRANCZUJNIKI"
+                                         << "Label35" << n;
+        QTest::addRow("Data i czas%s", ile) << "Imageczas"
+                                            << "USTAWCZAS"
+                                            << "LabelDalejCzas" << n;
+        QTest::addRow("Sieć i radio%s", ile) << "Imagesiec"
+                                             << "USTAWSIECLOUD"
+                                             << "Label165" << n;
+    }
 }
 
-// The first half opens the function's page; the second lands where that page has its own "Dalej >".
+// The first half opens the function's page; the second, and a third of the same quick burst, land where that
+// page has its own "Dalej >".
 void TestKlikniecia::podwojneKlikniecieNaDalej() {
     QFETCH(QString, kafel);
     QFETCH(QString, strona);
     QFETCH(QString, dalej);
+    QFETCH(int, klikniec);
     Kliknij(w->findChild<TKafel*>(kafel));
     const QPoint punkt = w->lbDalejFunkcje->mapTo(w.get(), w->lbDalejFunkcje->rect().center());
     auto* dalejStrony = w->findChild<TEtykietaLink*>(dalej);
@@ -98,8 +104,10 @@ void TestKlikniecia::podwojneKlikniecieNaDalej() {
     Mysz(QEvent::MouseButtonRelease, punkt, czas_ + odstep);
     QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), strona, 5000);
     const size_t przed = hub->requestCount();
-    Mysz(QEvent::MouseButtonPress, punkt, czas_ + 2 * odstep);
-    Mysz(QEvent::MouseButtonRelease, punkt, czas_ + 3 * odstep);
+    for (int k = 1; k < klikniec; ++k) {
+        Mysz(QEvent::MouseButtonPress, punkt, czas_ + 2 * k * odstep);
+        Mysz(QEvent::MouseButtonRelease, punkt, czas_ + (2 * k + 1) * odstep);
+    }
     QTest::qWait(300);
     QCOMPARE(w->AktualnaStrona(), strona);
     QCOMPARE(Zapisy(), size_t(0));

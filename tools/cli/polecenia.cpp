@@ -328,15 +328,19 @@ int Paruj(TKontekst& c) {
     const QList<uint16_t> przed = CzujnikiZPamieci(blok);
     const QSet<uint16_t> znane(przed.begin(), przed.end());
 
-    const TWynikZapisu start = RozpocznijParowanie(c.k, c.adres, c.t, c.z.ws, c.wybrany);
-    if (!start.potwierdzony()) {
-        return c.BladZapisu(start, QStringLiteral("starting the search"));
-    }
     przerwano = false;
-    // Ended by the terminal, the session or a service manager alike: the hub must not stay searching.
+    // Ended by the terminal, the session or a service manager alike: the hub must not stay searching, even
+    // when the signal comes while the search is being switched on.
     const auto poprzedni = std::signal(SIGINT, PrzerwijParowanie);
     const auto poprzedniTerm = std::signal(SIGTERM, PrzerwijParowanie);
     const auto poprzedniHup = std::signal(SIGHUP, PrzerwijParowanie);
+    const TWynikZapisu start = RozpocznijParowanie(c.k, c.adres, c.t, c.z.ws, c.wybrany);
+    if (!start.potwierdzony()) {
+        std::signal(SIGINT, poprzedni);
+        std::signal(SIGTERM, poprzedniTerm);
+        std::signal(SIGHUP, poprzedniHup);
+        return c.BladZapisu(start, QStringLiteral("starting the search"));
+    }
     QList<uint16_t> nowe;
     const QDeadlineTimer koniec(c.z.sekundy * 1000);
     while (!przerwano) {
