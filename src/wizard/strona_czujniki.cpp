@@ -1,6 +1,6 @@
-#include "Umyshowme.h"
 #include "dekodery.h"
 #include "obrazsvg.h"
+#include "pytanie.h"
 #include "uWizardNew.h"
 #include "wyglad.h"
 

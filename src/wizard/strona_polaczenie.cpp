@@ -1,4 +1,4 @@
-#include "UmyMsgDlg.h"
+#include "komunikat.h"
 #include "koperta.h"
 #include "obrazsvg.h"
 #include "porty.h"

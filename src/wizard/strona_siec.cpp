@@ -1,4 +1,4 @@
-#include "UmyMsgDlg.h"
+#include "komunikat.h"
 #include "uWizardNew.h"
 #include "wyglad.h"
 

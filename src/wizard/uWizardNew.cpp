@@ -1,6 +1,6 @@
 #include "uWizardNew.h"
 
-#include "UmyMsgDlg.h"
+#include "komunikat.h"
 #include "obrazsvg.h"
 #include "straz_klikniec.h"
 #include "wyglad.h"

@@ -1,5 +1,5 @@
-#include "UmyMsgDlg.h"
-#include "Umyshowme.h"
+#include "komunikat.h"
+#include "pytanie.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "UmyMsgDlg.h"
 #include "hubsim.h"
 #include "komunikacja.h"
+#include "komunikat.h"
 #include "kreator_na_pty.h"
 #include "pomocnicze.h"
 #include "porty.h"

@@ -1,6 +1,6 @@
-#include "UmyMsgDlg.h"
 #include "hubsim.h"
 #include "komunikacja.h"
+#include "komunikat.h"
 #include "uWizardNew.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "UmyMsgDlg.h"
+#include "komunikat.h"
 
 #include "wyglad_dialogu.h"
 

@@ -1,4 +1,4 @@
-#include "Umyshowme.h"
+#include "pytanie.h"
 
 #include "wyglad_dialogu.h"
 
