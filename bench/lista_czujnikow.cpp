@@ -1,11 +1,11 @@
 // A full sensor-list pass of the wizard with 64 sensors over a pseudo-terminal, beside the sum of the bare
 // exchanges that pass makes, measured in the same run; and the wire-time floor of those bytes at 115200 baud.
+#include "czujniki.h"
 #include "dekodery.h"
 #include "hubsim.h"
 #include "komunikacja.h"
 #include "porty.h"
 #include "ramka.h"
-#include "uWizardNew.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -19,7 +19,9 @@ namespace {
 
 using Zegar = std::chrono::steady_clock;
 
-double Ms(Zegar::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Zegar::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double Mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -61,7 +63,6 @@ int main(int argc, char* argv[]) {
     TFkomunikacja kom;
     kom.timeoutStand = 1000;
     kom.UstawParametry();
-    TFWizardNew okno(kom);
     TParamTrans t;
     t.port = IndeksPortu(sciezka);
     t.predkosc = PREDKOSC_115200;
@@ -72,14 +73,15 @@ int main(int argc, char* argv[]) {
     for (uint16_t nr : numery) {
         zadaniaOdczytu.push_back(ZbudujRamke(adres, FUNKCJA_ODCZYT, 0x30, NumerBE(nr)));
     }
-    const int bajty = zadaniePamieci.size() + DLUGOSC_ODP_PAMIEC +
-                      static_cast<int>(zadaniaOdczytu.size()) * (zadaniaOdczytu.front().size() + DLUGOSC_ODP_ODCZYT);
+    const int bajty =
+        zadaniePamieci.size() + DLUGOSC_ODP_PAMIEC +
+        static_cast<int>(zadaniaOdczytu.size()) * (zadaniaOdczytu.front().size() + DLUGOSC_ODP_ODCZYT);
     const double podloga = bajty * 11 * 1000.0 / 115200.0;
 
     std::vector<double> przebiegi, golych;
     for (int r = 0; r < rundy; ++r) {
         const auto p0 = Zegar::now();
-        const TPrzebiegListy przebieg = okno.OdczytajListeCzujnikow(adres, t);
+        const TPrzebiegListy przebieg = OdczytajListeCzujnikow(kom, adres, t);
         przebiegi.push_back(Ms(Zegar::now() - p0));
         if (!przebieg.udany || przebieg.wiersze.size() != LICZBA_SLOTOW) {
             out << "list pass failed: " << przebieg.wiersze.size() << " rows\n";

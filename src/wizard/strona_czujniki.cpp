@@ -1,3 +1,4 @@
+#include "czujniki.h"
 #include "dekodery.h"
 #include "obrazsvg.h"
 #include "pytanie.h"
@@ -44,38 +45,15 @@ QStringList Linie(const QPlainTextEdit* memo) {
     return tekst.isEmpty() ? QStringList() : tekst.split(QLatin1Char('\n'));
 }
 
-TWierszCzujnika WierszZOdczytu(int32_t nr, const TDanePAVO& dane) {
-    TWierszCzujnika w;
-    w.nr_seryjny = nr;
-    w.pomiar1 = dane.temperatura;
-    w.pomiar2 = dane.wilg;
-    w.pomiar3 = dane.pom3;
-    w.pomiar4 = dane.AlarmVOLMA;
-    w.czas_odczytu = dane.czas_odczytu;
-    w.sygnal = dane.sygnal;
-    w.bateria = dane.bateria;
-    return w;
-}
-
-// A listed sensor that did not answer: left out, the pairing search would later offer it as new.
-TWierszCzujnika WierszBezOdczytu(int32_t nr) {
-    TWierszCzujnika w;
-    w.nr_seryjny = nr;
-    w.pomiar1 = w.pomiar2 = w.pomiar3 = w.pomiar4 = BRAK_ODCZYTU;
-    w.odczytany = false;
-    return w;
-}
-
 // A tick's finds onto the search page: each listed once, numbered in the order found in this search.
 void DopiszZnalezione(TFWizardNew& w, const QList<int32_t>& nowe) {
     for (int32_t nr : nowe) {
-        const QString numer = QString::number(nr);
-        if (Linie(w.Memo1).contains(numer)) {
+        if (w.FpokazaneCzujniki.contains(nr)) {
             continue;
         }
-        w.Memo1->appendPlainText(numer);
-        w.memoCzujniki->appendPlainText(QString::number(Linie(w.Memo1).size()) + QStringLiteral(". ") +
-                                        QStringLiteral("Czujnik ") + numer);
+        w.FpokazaneCzujniki.append(nr);
+        w.memoCzujniki->appendPlainText(QString::number(w.FpokazaneCzujniki.size()) + QStringLiteral(". ") +
+                                        QStringLiteral("Czujnik ") + QString::number(nr));
         if (Linie(w.memoCzujniki).size() > 10) {
             w.memoCzujniki->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         }
@@ -183,9 +161,6 @@ void TFWizardNew::ZbudujDodajCzujniki(QWidget* s) {
         QStringLiteral("QPlainTextEdit { background: white; color: rgb(35,118,174); }"));
     const int gora = lista->y() + lista->height() + 8;
     memoCzujniki->setGeometry(Margines, gora, SzerokoscStrony - 2 * Margines, WierszLinkow - 12 - gora);
-    Memo1 = new QPlainTextEdit(s);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->hide();
     TimerSzukanie = new QTimer(this);
     TimerSzukanie->setObjectName(QStringLiteral("TimerSzukanie"));
     TimerSzukanie->setInterval(2000);
@@ -203,55 +178,6 @@ void TFWizardNew::LabelwsteczCzujnikiClick() {
     TimerCzasRej->stop();
 }
 
-TPrzebiegListy TFWizardNew::OdczytajListeCzujnikow(uint8_t adres, const TParamTrans& trans,
-                                                   const std::atomic<bool>* przerwij,
-                                                   const std::function<void(const TPostepListy&)>& postep) {
-    TPrzebiegListy przebieg;
-    QByteArray pamiec;
-    if (Fkom.OdczytajPamiecRadioSentaroPonow(pamiec, adres, trans) != KOD_OK) {
-        return przebieg;
-    }
-    const QList<uint16_t> wPamieci = CzujnikiZPamieci(pamiec);
-    const auto zglos = [&postep](TPostepListy p) {
-        if (postep) {
-            postep(p);
-        }
-    };
-    zglos({wPamieci, -1, {}});
-    przebieg.udany = true;
-    QSet<int32_t> odczytane;
-    QHash<int32_t, int> bezOdczytu;
-    for (uint16_t nr : wPamieci) {
-        if (przerwij && przerwij->load()) {
-            przebieg.udany = false;
-            break;
-        }
-        if (odczytane.contains(nr)) {
-            continue;
-        }
-        TDanePAVO dane;
-        QByteArray odp;
-        przebieg.udany = Fkom.odczytRadioSentaroPonow(odp, dane, adres, nr, trans) == KOD_OK;
-        // A sensor that failed is asked again in its next slot, as before; it still gets one row only.
-        const auto wczesniej = bezOdczytu.constFind(nr);
-        if (przebieg.udany) {
-            odczytane.insert(nr);
-            const int indeks = wczesniej != bezOdczytu.cend() ? *wczesniej : int(przebieg.wiersze.size());
-            if (indeks == przebieg.wiersze.size()) {
-                przebieg.wiersze.append(WierszZOdczytu(nr, dane));
-            } else {
-                przebieg.wiersze[indeks] = WierszZOdczytu(nr, dane);
-            }
-            zglos({{}, indeks, przebieg.wiersze[indeks]});
-        } else if (wczesniej == bezOdczytu.cend()) {
-            bezOdczytu.insert(nr, przebieg.wiersze.size());
-            przebieg.wiersze.append(WierszBezOdczytu(nr));
-            zglos({{}, int(przebieg.wiersze.size() - 1), przebieg.wiersze.back()});
-        }
-    }
-    return przebieg;
-}
-
 void TFWizardNew::PokazPostepListy(const TPostepListy& postep) {
     if (postep.indeks < 0) {
         FnumeryZPamieci = QSet<int32_t>(postep.wPamieci.begin(), postep.wPamieci.end());
@@ -263,7 +189,7 @@ void TFWizardNew::PokazPostepListy(const TPostepListy& postep) {
     const bool nowy = postep.indeks == memczujniki->rowCount();
     memczujniki->UstawWiersz(postep.indeks, postep.wiersz);
     if (nowy) {
-        Memo1->appendPlainText(QString::number(postep.wiersz.nr_seryjny));
+        FpokazaneCzujniki.append(postep.wiersz.nr_seryjny);
         // The current row follows the rows as they come, unless the operator has picked another one.
         if (naOstatnim) {
             JvDBGrid2->setCurrentIndex(memczujniki->index(postep.indeks, 0));
@@ -290,50 +216,13 @@ void TFWizardNew::WypelnijListeCzujnikow(const TPrzebiegListy& przebieg) {
         return;
     }
     memczujniki->Wypelnij(przebieg.wiersze);
-    Memo1->clear();
+    FpokazaneCzujniki.clear();
     for (const TWierszCzujnika& w : przebieg.wiersze) {
-        Memo1->appendPlainText(QString::number(w.nr_seryjny));
+        FpokazaneCzujniki.append(w.nr_seryjny);
     }
     if (memczujniki->rowCount() > 0) {
         JvDBGrid2->setCurrentIndex(memczujniki->index(memczujniki->rowCount() - 1, 0));
     }
-}
-
-bool TFWizardNew::CzujnikWPamieciRejestratora(int32_t nr_seryjny, uint8_t adres, const TParamTrans& trans) {
-    QByteArray pamiec;
-    if (Fkom.OdczytajPamiecRadioSentaroPonow(pamiec, adres, trans) != KOD_OK) {
-        return true;
-    }
-    for (uint16_t nr : CzujnikiZPamieci(pamiec)) {
-        if (nr == nr_seryjny) {
-            return true;
-        }
-    }
-    return false;
-}
-
-QList<int32_t> TFWizardNew::SprawdzNoweCzujniki(uint8_t adres, const TParamTrans& trans,
-                                                const QSet<int32_t>& znane,
-                                                const std::atomic<bool>* przerwij) {
-    QList<int32_t> nowe;
-    QByteArray pamiec;
-    if (Fkom.OdczytajPamiecRadioSentaroPonow(pamiec, adres, trans) != KOD_OK) {
-        return nowe;
-    }
-    for (uint16_t nr : CzujnikiZPamieci(pamiec)) {
-        if (przerwij && przerwij->load()) {
-            break;
-        }
-        if (znane.contains(nr)) {
-            continue;
-        }
-        TDanePAVO dane;
-        QByteArray odp;
-        if (Fkom.odczytRadioSentaroPonow(odp, dane, adres, nr, trans) == KOD_OK) {
-            nowe.append(nr);
-        }
-    }
-    return nowe;
 }
 
 void TFWizardNew::SpeedButton1Click() {
@@ -461,7 +350,7 @@ void TFWizardNew::ZakonczParowaniePrzyZamknieciu() {
 }
 
 void TFWizardNew::RozpocznijWyszukiwanieCzujnikow() {
-    Memo1->clear();
+    FpokazaneCzujniki.clear();
     memoCzujniki->clear();
     LabelDalejSzukaj->setTag(0);
     LabelDalejSzukaj->UstawKolor(KolorNieaktywny);
@@ -473,7 +362,7 @@ void TFWizardNew::UruchomSzukanieWCentrali() {
     const int pokolenie = ++FpokolenieSzukania;
     koniecTrybuSzukania = false;
     jestobsluga = false;
-    Memo1->clear();
+    FpokazaneCzujniki.clear();
     auto* czekanie = new TKursorCzekania(this);
     const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
     const TParamTrans trans = t;
@@ -516,7 +405,8 @@ void TFWizardNew::TimerSzukanieTimer() {
     const TParamTrans trans = t;
     Flacze->Zlec(
         [this, adres, trans, znane, przerwij = FprzerwijTik] {
-            return SprawdzNoweCzujniki(adres, trans, znane, przerwij.get());
+            return SprawdzNoweCzujniki(
+                Fkom, adres, trans, [&znane](int32_t nr) { return znane.contains(nr); }, przerwij.get());
         },
         this,
         [this, pokolenie](TWynikZlecenia<QList<int32_t>> wynik) {

@@ -78,7 +78,7 @@ TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
 
     PrzebiegListy = [this](uint8_t adres, const TParamTrans& trans, const std::atomic<bool>& przerwij,
                            const std::function<void(const TPostepListy&)>& postep) {
-        return OdczytajListeCzujnikow(adres, trans, &przerwij, postep);
+        return OdczytajListeCzujnikow(Fkom, adres, trans, &przerwij, postep);
     };
 }
 
@@ -339,7 +339,7 @@ void TFWizardNew::PokazListeCzujnikow() {
     // The grid starts empty and fills as the pass reads, so a row removed meanwhile never lingers; a pass
     // repeated after a failed one updates the rows in place.
     memczujniki->Wypelnij({});
-    Memo1->clear();
+    FpokazaneCzujniki.clear();
     Labeltrwaodczyt->show();
     if (!FczekaNaListe) {
         FczekaNaListe = true;

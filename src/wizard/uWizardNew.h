@@ -173,18 +173,8 @@ class TFWizardNew : public QDialog {
     TEtykietaLink* Label107 = nullptr;
 
     // EKRANCZUJNIKI, WLACZCZUJNIKI, DODAJCZUJNIKI (strona_czujniki.cpp).
-    // `postep`, when given, gets the radio memory's serials and then each row as it is read.
-    TPrzebiegListy OdczytajListeCzujnikow(uint8_t adres, const TParamTrans& trans,
-                                          const std::atomic<bool>* przerwij = nullptr,
-                                          const std::function<void(const TPostepListy&)>& postep = {});
     void WypelnijListeCzujnikow(const TPrzebiegListy& przebieg);
     void PokazPostepListy(const TPostepListy& postep);
-    // Runs on the link thread. True when the serial is listed in the hub's radio memory or the read fails.
-    bool CzujnikWPamieciRejestratora(int32_t nr_seryjny, uint8_t adres, const TParamTrans& trans);
-    // Runs on the link thread: the serials outside `znane` that the hub lists and that answer, in slot order.
-    // `przerwij` turning true ends it after the sensor being read.
-    QList<int32_t> SprawdzNoweCzujniki(uint8_t adres, const TParamTrans& trans, const QSet<int32_t>& znane,
-                                       const std::atomic<bool>* przerwij = nullptr);
     void LabelwsteczCzujnikiClick();
     void SpeedButton1Click();
     void SpeedButton2Click();
@@ -200,6 +190,8 @@ class TFWizardNew : public QDialog {
     void ZakonczParowaniePrzyZamknieciu();
     // True while a deletion runs: the page's buttons then do nothing. A list pass does not hold them back.
     bool CzujnikiZajete() const { return FusuwaCzujnik; }
+    // The serials the page shows, in order: the list's rows, or this pairing search's finds.
+    QList<int32_t> FpokazaneCzujniki;
     // The serials the radio memory listed at the last pass, read or not.
     QSet<int32_t> FnumeryZPamieci;
     bool koniecTrybuSzukania = true;
@@ -219,7 +211,6 @@ class TFWizardNew : public QDialog {
     TEtykietaLink* Label30 = nullptr;
     TEtykietaLink* Label31 = nullptr;
     QPlainTextEdit* memoCzujniki = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
     TEtykietaLink* Label36 = nullptr;
     TEtykietaLink* LabelDalejSzukaj = nullptr;
     QTimer* TimerSzukanie = nullptr;

@@ -866,15 +866,11 @@ void SoakKreatora::Paruj() {
     }
     // A hub that missed every attempt to start the search lets no sensor join; the ticks go on regardless.
     const bool szuka = hub->searching();
-    const QString numer = QString::number(nowy);
     // It joins at the search's second memory read; a tick reads the memory and the new sensor, each with
     // its retries, and a tick that fails is made up by the next, so six ticks leave room for four failures.
     Krok(
         QStringLiteral("search ticks"), {}, [] {},
-        [this, szuka, numer] {
-            return !szuka ||
-                   (w->Memo1->toPlainText().split(QLatin1Char('\n')).contains(numer) && !w->jestobsluga);
-        },
+        [this, szuka, nowy] { return !szuka || (w->FpokazaneCzujniki.contains(nowy) && !w->jestobsluga); },
         6 * (TIK_MS + 3 * KOMENDA_MS));
     if (QTest::currentTestFailed()) {
         return;

@@ -246,7 +246,6 @@ void TestNawigacja::kontrolki_data() {
         {"EKRANCZUJNIKI", "SpeedButton3", "QPushButton", false},
         {"WLACZCZUJNIKI", "CheckBoxCzujnikiWS", "QCheckBox", false},
         {"DODAJCZUJNIKI", "memoCzujniki", "QPlainTextEdit", false},
-        {"DODAJCZUJNIKI", "Memo1", "QPlainTextEdit", true},
         {"DODAJCZUJNIKI", "LabelDalejSzukaj", "TEtykietaLink", false},
         {"USTAWCZAS", "LabelCzasKomputera", "QLabel", false},
         {"USTAWCZAS", "LabelCzasRejestratora", "QLabel", false},

@@ -104,7 +104,7 @@ void TestSzukanieCzujnikow::noweCzujniki() {
     // Four ticks: 6001 joins at the second memory read, 6002 at the third; both are seen again later.
     QTRY_VERIFY_WITH_TIMEOUT(OdczytyPamieci() >= 4 && !s.w->jestobsluga, 15000);
     QCOMPARE(s.w->memoCzujniki->toPlainText(), QStringLiteral("1. Czujnik 6001\n2. Czujnik 6002"));
-    QCOMPARE(s.w->Memo1->toPlainText(), QStringLiteral("6001\n6002"));
+    QCOMPARE(s.w->FpokazaneCzujniki, (QList<int32_t>{6001, 6002}));
     QCOMPARE(s.w->LabelDalejSzukaj->tag(), 1);
     QCOMPARE(s.w->LabelDalejSzukaj->Kolor(), QColor(35, 118, 174));
     QCOMPARE(s.w->memoCzujniki->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);

@@ -70,7 +70,7 @@ void TestUsuwanieCzujnika::czujnikWPamieci() {
     }
     s.hub->setSlot(slot, static_cast<uint16_t>(zawartosc));
     s.hub->setSilent(cichy);
-    QCOMPARE(s.w->CzujnikWPamieciRejestratora(numer, 1, s.w->t), jest);
+    QCOMPARE(CzujnikWPamieciRejestratora(s.w->Fkom, 1, s.w->t, numer), jest);
     // Through the retry wrapper: a failed read was asked three times.
     QCOMPARE(s.hub->requestCount(), size_t(cichy ? 3 : 1));
 }

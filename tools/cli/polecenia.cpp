@@ -2,6 +2,7 @@
 
 #include "bladgniazda.h"
 #include "czas.h"
+#include "czujniki.h"
 #include "dekodery.h"
 #include "kody.h"
 #include "komunikacja.h"
@@ -300,23 +301,15 @@ int Siec(TKontekst& c) {
 
 // New sensors of one search tick: listed now, not before the search, and answering a reading.
 void SzukajNowych(TKontekst& c, const QSet<uint16_t>& znane, QList<uint16_t>& nowe) {
-    QByteArray blok;
-    if (c.k.OdczytajPamiecRadioSentaroPonow(blok, c.adres, c.t) != KOD_OK) {
-        return;
-    }
-    for (const uint16_t nr : CzujnikiZPamieci(blok)) {
-        if (znane.contains(nr) || nowe.contains(nr)) {
-            continue;
+    const auto znany = [&](int32_t nr) {
+        return znane.contains(uint16_t(nr)) || nowe.contains(uint16_t(nr));
+    };
+    SprawdzNoweCzujniki(c.k, c.adres, c.t, znany, nullptr, [&](int32_t nr) {
+        nowe.append(uint16_t(nr));
+        if (!c.z.json) {
+            c.out << "new sensor: " << nr << Qt::endl;
         }
-        TDanePAVO d;
-        QByteArray r;
-        if (c.k.odczytRadioSentaroPonow(r, d, c.adres, nr, c.t) == KOD_OK) {
-            nowe.append(nr);
-            if (!c.z.json) {
-                c.out << "new sensor: " << nr << Qt::endl;
-            }
-        }
-    }
+    });
 }
 
 int Paruj(TKontekst& c) {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "komunikacja.h"
+#include "rekordy.h"
+
+#include <QList>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+// One row of the hub's sensor list as a list pass read it.
+struct TWierszCzujnika {
+    int32_t nr_seryjny = 0;
+    double pomiar1 = 0.0;
+    double pomiar2 = 0.0;
+    double pomiar3 = 0.0;
+    double pomiar4 = 0.0;
+    TDateTime czas_odczytu = 0.0;
+    int32_t sygnal = 0;
+    int32_t bateria = 0;
+    // False for a listed sensor whose reading failed: it keeps its row, without values.
+    bool odczytany = true;
+};
+
+// The outcome of one list pass: whether it counts as successful, and the rows it read.
+struct TPrzebiegListy {
+    bool udany = false;
+    QList<TWierszCzujnika> wiersze;
+};
+
+// What a list pass hands over while it runs: first the serials the radio memory lists (indeks -1), then
+// each row as it is read, at its place in the list (a later read may replace a row without values).
+struct TPostepListy {
+    QList<uint16_t> wPamieci;
+    int indeks = -1;
+    TWierszCzujnika wiersz;
+};
+
+// Reads the radio memory, then each listed sensor in slot order. `przerwij` turning true ends the pass after
+// the sensor being read (the pass then does not count); `postep` gets the memory's serials and each row.
+TPrzebiegListy OdczytajListeCzujnikow(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
+                                      const std::atomic<bool>* przerwij = nullptr,
+                                      const std::function<void(const TPostepListy&)>& postep = {});
+
+// True when the serial is listed in the hub's radio memory or the read fails.
+bool CzujnikWPamieciRejestratora(TFkomunikacja& k, uint8_t adres, const TParamTrans& t, int32_t nr_seryjny);
+
+// One tick of a pairing search: the serials the hub lists for which `znany` is false and that answer a
+// reading, in slot order; `znaleziony` hears of each as it answers, before the next is asked. `przerwij`
+// turning true ends it after the sensor being read.
+QList<int32_t> SprawdzNoweCzujniki(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
+                                   const std::function<bool(int32_t)>& znany,
+                                   const std::atomic<bool>* przerwij = nullptr,
+                                   const std::function<void(int32_t)>& znaleziony = {});
