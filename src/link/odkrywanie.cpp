@@ -1,3 +1,4 @@
+#include "odkrywanie.h"
 #include "bladgniazda.h"
 #include "dekodery.h"
 #include "gniazdo_udp.h"
@@ -6,7 +7,6 @@
 
 #include <QDeadlineTimer>
 #include <QNetworkInterface>
-#include <QPair>
 #include <QUdpSocket>
 #include <algorithm>
 #include <optional>
@@ -15,9 +15,6 @@
 namespace {
 
 constexpr int MAKS_DATAGRAMOW = 20;
-
-// A hub's serial number and the address it answered from.
-using TAdresy = QList<QPair<uint32_t, QString>>;
 
 // One local address asked: its own receive window, its datagram count and what its hubs said.
 struct TKandydat {
@@ -29,8 +26,7 @@ struct TKandydat {
     bool echoPominiete = false;
     int odebrane = 0;
     QDeadlineTimer okno;
-    QStringList lista;
-    TAdresy adresy;
+    QList<TOdpowiedzOdkrycia> odpowiedzi;
 };
 
 TKandydat Kandydat(const QString& adres) {
@@ -89,9 +85,7 @@ void Przyjmij(TKandydat& k, const QByteArray& bajty, const QString& nadawca, con
     }
     THubLAN hub;
     if (DekodujOdkrycie(bajty, hub)) {
-        k.lista << QString::number(hub.nrSeryjny) << QString::number(hub.wersja)
-                << NazwaModelu(hub.rodzaj, hub.wariant) << nadawca;
-        k.adresy.append({hub.nrSeryjny, nadawca});
+        k.odpowiedzi.append({hub, nadawca});
     }
     k.skonczony = ++k.odebrane >= MAKS_DATAGRAMOW;
 }
@@ -103,7 +97,7 @@ std::optional<TKandydat*> Zwyciezca(std::vector<TKandydat>& kandydaci) {
         if (!k.skonczony) {
             return std::nullopt;
         }
-        if (!k.lista.isEmpty()) {
+        if (!k.odpowiedzi.isEmpty()) {
             return &k;
         }
     }
@@ -112,7 +106,7 @@ std::optional<TKandydat*> Zwyciezca(std::vector<TKandydat>& kandydaci) {
 
 // Asks every hub behind all candidates at once: one broadcast out of each, then the answers of all of them
 // gathered together, each candidate in its own receive windows. The outcome is that of asking them in turn.
-void SzukajPrzez(TFkomunikacja& k, const QStringList& adresy, QStringList& lista, TAdresy& znalezione) {
+void SzukajPrzez(TFkomunikacja& k, const QStringList& adresy, QList<TOdpowiedzOdkrycia>& odpowiedzi) {
     const uint16_t port = k.PortUDP.load();
     const int limitMs = k.CzasOdkrywaniaMs.load();
     const QByteArray wyslany = DatagramOdkrywania();
@@ -162,11 +156,18 @@ void SzukajPrzez(TFkomunikacja& k, const QStringList& adresy, QStringList& lista
         }
     }
     if (*wynik) {
-        lista = (*wynik)->lista;
-        znalezione = (*wynik)->adresy;
+        odpowiedzi = (*wynik)->odpowiedzi;
         k.UstawUDPInterface((*wynik)->adres);
     } else if (blad) {
         throw *blad;
+    }
+}
+
+// Four lines per hub (serial, firmware, model, IP), the documented form of discovery's result.
+void DoLinii(const QList<TOdpowiedzOdkrycia>& odpowiedzi, QStringList& lista) {
+    for (const auto& [hub, adres] : odpowiedzi) {
+        lista << QString::number(hub.nrSeryjny) << QString::number(hub.wersja)
+              << NazwaModelu(hub.rodzaj, hub.wariant) << adres;
     }
 }
 
@@ -174,43 +175,56 @@ void SzukajPrzez(TFkomunikacja& k, const QStringList& adresy, QStringList& lista
 
 void TFkomunikacja::SzukajUDPVeltra2(QStringList& lista) {
     lista.clear();
-    const QString ostatni = UDPInterface().trimmed();
+    QList<TOdpowiedzOdkrycia> odpowiedzi;
+    SzukajCentralLAN(*this, odpowiedzi);
+    DoLinii(odpowiedzi, lista);
+}
+
+void TFkomunikacja::SzukajUDPVeltra2(QStringList& lista, const QStringList& kandydaci) {
+    lista.clear();
+    QList<TOdpowiedzOdkrycia> odpowiedzi;
+    SzukajCentralLAN(*this, odpowiedzi, kandydaci);
+    DoLinii(odpowiedzi, lista);
+}
+
+void SzukajCentralLAN(TFkomunikacja& k, QList<TOdpowiedzOdkrycia>& odpowiedzi) {
+    odpowiedzi.clear();
+    const QString ostatni = k.UDPInterface().trimmed();
     if (!ostatni.isEmpty()) {
         try {
-            SzukajUDPVeltra2(lista, {ostatni});
+            SzukajCentralLAN(k, odpowiedzi, {ostatni});
             return;
         } catch (const TBladGniazda& e) {
             if (e.rodzaj() != TRodzajBleduGniazda::Wysylanie) {
                 throw;
             }
             // The PC's address changed since it worked: its current addresses are asked instead.
-            UstawUDPInterface(QString());
+            k.UstawUDPInterface(QString());
         }
     }
     QStringList kandydaci;
-    PodajAdresyLokalne(kandydaci);
-    SzukajUDPVeltra2(lista, kandydaci);
+    k.PodajAdresyLokalne(kandydaci);
+    SzukajCentralLAN(k, odpowiedzi, kandydaci);
 }
 
-void TFkomunikacja::SzukajUDPVeltra2(QStringList& lista, const QStringList& kandydaci) {
-    lista.clear();
-    TAdresy adresy;
+void SzukajCentralLAN(TFkomunikacja& k, QList<TOdpowiedzOdkrycia>& odpowiedzi, const QStringList& kandydaci) {
+    odpowiedzi.clear();
     // Exchanges trust only what this discovery heard, whatever its outcome.
     struct Zapamietaj {
         TFkomunikacja& k;
-        const TAdresy& adresy;
+        const QList<TOdpowiedzOdkrycia>& odpowiedzi;
         ~Zapamietaj() {
             k.ZapomnijAdresyCentral();
-            for (const auto& [nr, adres] : adresy) {
-                k.DodajAdresCentrali(nr, adres);
+            for (const auto& [hub, adres] : odpowiedzi) {
+                k.DodajAdresCentrali(hub.nrSeryjny, adres);
             }
         }
-    } zapamietaj{*this, adresy};
+    } zapamietaj{k, odpowiedzi};
     QStringList adresyLokalne;
     for (const QString& kandydat : kandydaci) {
         if (!kandydat.trimmed().isEmpty()) {
             adresyLokalne << kandydat.trimmed();
         }
     }
-    SzukajPrzez(*this, adresyLokalne, lista, adresy);
+    SzukajPrzez(k, adresyLokalne, odpowiedzi);
 }

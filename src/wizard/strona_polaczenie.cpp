@@ -11,12 +11,11 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QSet>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 
 using namespace Wyglad;
 
@@ -80,10 +79,6 @@ void TFWizardNew::ZbudujStronePolaczenia(QWidget* s, const QString& przewod, QLa
         TimerSzukajcentrali->setObjectName(QStringLiteral("TimerSzukajcentrali"));
         TimerSzukajcentrali->setInterval(1000);
         connect(TimerSzukajcentrali, &QTimer::timeout, this, &TFWizardNew::TimerSzukajcentraliTimer);
-    } else if (przewod == QLatin1String("LAN")) {
-        Memo7 = new QPlainTextEdit(s);
-        Memo7->setObjectName(QStringLiteral("Memo7"));
-        Memo7->hide();
     }
 }
 
@@ -224,9 +219,9 @@ void TFWizardNew::SzukajRejestratorow(bool usb) {
     adresRS = 1;
     t.predkosc = PREDKOSC_115200;
     memNoweCentrale->removeRows(0, memNoweCentrale->rowCount());
+    FhubyLAN.clear();
     const int pokolenie = FpokolenieSkanu;
     if (!usb) {
-        Memo7->clear();
         UruchomWatki({WatekWizard(WatekWizard::TRYB_LAN, WatekWizard::ADRES_SZUKANIA, t)}, pokolenie,
                      [this](const std::vector<WatekWizard>& watki) { PrzejmijWynikLAN(watki.front()); });
         return;
@@ -274,16 +269,16 @@ void TFWizardNew::PrzejmijWynikLAN(const WatekWizard& watek) {
         FpokazanyBladLAN = watek.Fblad;
         PokazKomunikat(watek.Fblad);
     }
-    const QStringList linie = Memo7->toPlainText().split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i + 3 < linie.size(); i += 4) {
+    for (const TRejestratorLAN& hub : FhubyLAN) {
         if (wyjdzzWyszukiwania) {
             ZakonczSkan();
             return;
         }
-        memNoweCentrale->appendRow({new QStandardItem(linie[i]),
-                                    new QStandardItem(QStringLiteral("Rejestrator ") + linie[i]),
-                                    new QStandardItem(linie[i + 1]), new QStandardItem(linie[i + 2]),
-                                    new QStandardItem(linie[i + 3]), new QStandardItem()});
+        const QString nr = QString::number(hub.nrSeryjny);
+        memNoweCentrale->appendRow(
+            {new QStandardItem(nr), new QStandardItem(QStringLiteral("Rejestrator ") + nr),
+             new QStandardItem(QString::number(hub.wersja)), new QStandardItem(hub.model),
+             new QStandardItem(hub.adres), new QStandardItem()});
         nrportu = PORT_UDP;
     }
     WynikSkanu(false);
@@ -323,7 +318,7 @@ void TFWizardNew::ThreadDone(const WatekWizard& watek) {
             FTypRej = watek.FtypCentr;
         }
     } else {
-        Memo7->setPlainText(watek.memowyniki.join(QLatin1Char('\n')));
+        FhubyLAN = watek.FhubyLAN;
     }
     FjestWatek = false;
 }
@@ -357,11 +352,12 @@ void TFWizardNew::WynikSkanu(bool usb) {
             adresRS = 1;
             t.port = pole(5).toInt();
         } else {
-            nr_seryjny_centralki = NumerSeryjny(pole(0));
+            const TRejestratorLAN& hub = FhubyLAN.front();
+            nr_seryjny_centralki = static_cast<int32_t>(hub.nrSeryjny);
             adresRS = nr_seryjny_centralki;
             t.predkosc = nr_seryjny_centralki;
-            FSoft = pole(2);
-            FTypRej = pole(3);
+            FSoft = QString::number(hub.wersja);
+            FTypRej = hub.model;
         }
     }
     ZakonczSkan();
@@ -395,11 +391,11 @@ void TFWizardNew::Label54Click() {
 
 void TFWizardNew::Label140Click() {
     const int w = WybranyWiersz(JvDBGrid1);
-    if (w >= memNoweCentrale->rowCount()) {
+    if (w >= memNoweCentrale->rowCount() || w >= FhubyLAN.size()) {
         return;
     }
-    const auto pole = [this, w](int kolumna) { return memNoweCentrale->item(w, kolumna)->text(); };
-    WybierzRejestratorLAN(NumerSeryjny(pole(0)), pole(2), pole(3));
+    const TRejestratorLAN& hub = FhubyLAN[w];
+    WybierzRejestratorLAN(static_cast<int32_t>(hub.nrSeryjny), QString::number(hub.wersja), hub.model);
 }
 
 void TFWizardNew::WybierzRejestratorUSB(int nr_seryjny, const QString& soft, const QString& portCOM,
@@ -421,13 +417,10 @@ bool TFWizardNew::SprawdzRejestratorLAN(int nr_seryjny) {
             "UWAGA! Ten rejestrator nie ma numeru seryjnego. Nie można go skonfigurować przez sieć LAN."));
         return false;
     }
-    QSet<QString> adresy;
-    for (int w = 0; w < memNoweCentrale->rowCount(); ++w) {
-        if (static_cast<uint32_t>(NumerSeryjny(memNoweCentrale->item(w, 0)->text())) == nr) {
-            adresy.insert(memNoweCentrale->item(w, 4)->text());
-        }
-    }
-    if (adresy.size() > 1 || Fkom.AdresyCentrali(nr).size() > 1) {
+    const bool zdublowany = std::any_of(FhubyLAN.cbegin(), FhubyLAN.cend(), [nr](const TRejestratorLAN& hub) {
+        return hub.nrSeryjny == nr && hub.zdublowany();
+    });
+    if (zdublowany || Fkom.AdresyCentrali(nr).size() > 1) {
         PokazKomunikat(
             QStringLiteral(
                 "UWAGA! Dwa urządzenia odpowiadają jako rejestrator %1. Nic nie zostanie zapisane.")

@@ -152,9 +152,10 @@ class TFWizardNew : public QDialog {
     TEtykietaLink* btnDalejLAN = nullptr;
     TEtykietaLink* btnDalejWIFI = nullptr;
     QComboBox* ComboBoxCom = nullptr;
-    QPlainTextEdit* Memo7 = nullptr;
     QTimer* TimerSzukajcentrali = nullptr;
     QStandardItemModel* memNoweCentrale = nullptr;
+    // The hubs of the last LAN scan, in the order of their rows in memNoweCentrale.
+    QList<TRejestratorLAN> FhubyLAN;
     QTableView* JvDBGrid1 = nullptr;
     QTableView* JvDBGrid3 = nullptr;
     TEtykietaLink* Label53 = nullptr;

@@ -21,7 +21,7 @@ WatekWizard::WatekWizard(int tryb, int adres, const TParamTrans& t) : Ftryb(tryb
 
 void WatekWizard::Execute(TFkomunikacja& kom) {
     if (Ftryb == TRYB_LAN) {
-        kom.SzukajUDPVeltra2(memowyniki);
+        FhubyLAN = SzukajRejestratorowLAN(kom);
         return;
     }
     FWynik = 0;
@@ -51,11 +51,11 @@ void WatekWizard::ExecuteRazem(std::vector<WatekWizard>& watki, TFkomunikacja& k
                 try {
                     sonda.Execute(kom);
                 } catch (const TBladGniazda& e) {
-                    sonda.memowyniki.clear();
+                    sonda.FhubyLAN.clear();
                     sonda.Fblad = QString::fromStdString(e.what());
                 } catch (...) {
                     sonda.FWynik = 0;
-                    sonda.memowyniki.clear();
+                    sonda.FhubyLAN.clear();
                 }
                 std::lock_guard blokada(wyniki);
                 w = std::move(sonda);

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "komunikacja.h"
+#include "odkrywanie_hubow.h"
 #include "rekordy.h"
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +30,8 @@ class WatekWizard {
     int Fadresrs = ADRES_SZUKANIA;
     TParamTrans Ft{};
     uint32_t FWynik = 0;
-    QStringList memowyniki;
+    // The hubs the discovery found, in order of arrival.
+    QList<TRejestratorLAN> FhubyLAN;
     uint32_t Fsoft = 0;
     QString FtypCentr;
     // Why the probe's port could not be used; Brak when it opened (whether or not a hub answered).

@@ -233,7 +233,6 @@ void TestNawigacja::kontrolki_data() {
         {"LAN", "LabelStatusLAN", "QLabel", false},
         {"LAN", "btnDalejLAN", "TEtykietaLink", false},
         {"LAN", "ProgressBar1", "QProgressBar", false},
-        {"LAN", "Memo7", "QPlainTextEdit", true},
         {"PLUS_PODLACZENIA", "Image3", "TKafel", false},
         {"PLUS_PODLACZENIA", "Image4", "TKafel", false},
         {"PLUS_PODLACZENIA", "ImageWifi", "TKafel", true},

@@ -6,6 +6,7 @@
 #include "dekodery.h"
 #include "kody.h"
 #include "komunikacja.h"
+#include "odkrywanie_hubow.h"
 #include "porty.h"
 #include "powod_portu.h"
 #include "zapisy.h"
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstring>
@@ -101,28 +103,29 @@ int Porty(TKontekst& c) {
 }
 
 int Odkryj(TKontekst& c) {
-    QStringList linie;
+    QList<TRejestratorLAN> znalezione;
     try {
-        c.k.SzukajUDPVeltra2(linie);
+        znalezione = SzukajRejestratorowLAN(c.k);
     } catch (const TBladGniazda& e) {
         c.err << "veltra-cli: discover: " << OpisBleduGniazda(e) << Qt::endl;
         return WYJSCIE_CENTRALA;
     }
     QJsonArray huby;
-    for (int i = 0; i + 3 < linie.size(); i += 4) {
+    for (const TRejestratorLAN& hub : znalezione) {
         if (c.z.json) {
-            huby.append(QJsonObject{{"serial", linie[i].toDouble()},
-                                    {"firmware", linie[i + 1].toInt()},
-                                    {"model", linie[i + 2]},
-                                    {"ip", linie[i + 3]}});
+            huby.append(QJsonObject{{"serial", double(hub.nrSeryjny)},
+                                    {"firmware", int(hub.wersja)},
+                                    {"model", hub.model},
+                                    {"ip", hub.adres}});
         } else {
-            c.out << linie[i] << '\t' << linie[i + 1] << '\t' << linie[i + 2] << '\t' << linie[i + 3] << '\n';
+            c.out << QString::number(hub.nrSeryjny) << '\t' << QString::number(hub.wersja) << '\t'
+                  << hub.model << '\t' << hub.adres << '\n';
         }
     }
     if (c.z.json) {
         c.Json({{"hubs", huby}});
     }
-    if (linie.isEmpty()) {
+    if (znalezione.isEmpty()) {
         c.err << "veltra-cli: discover: no hub answered" << Qt::endl;
         return WYJSCIE_CENTRALA;
     }
@@ -374,18 +377,18 @@ int ZnajdzCentraleLAN(TKontekst& c, uint32_t nr) {
         c.k.DodajAdresCentrali(nr, TekstIPv4(c.z.ipCentrali->data()));
         return WYJSCIE_OK;
     }
-    QStringList linie;
-    c.k.SzukajUDPVeltra2(linie);
-    const QStringList adresy = c.k.AdresyCentrali(nr);
-    if (adresy.isEmpty()) {
+    const QList<TRejestratorLAN> huby = SzukajRejestratorowLAN(c.k);
+    const auto hub = std::find_if(huby.cbegin(), huby.cend(),
+                                  [nr](const TRejestratorLAN& h) { return h.nrSeryjny == nr; });
+    if (hub == huby.cend()) {
         c.err << "veltra-cli: " << c.z.komenda << ": hub " << nr << " did not answer the discovery"
               << Qt::endl;
         return WYJSCIE_CENTRALA;
     }
-    if (adresy.size() > 1) {
+    if (hub->zdublowany()) {
         // Every device that claims the serial would receive the broadcast writes.
         c.err << "veltra-cli: " << c.z.komenda << ": two devices answer as hub " << nr << " ("
-              << adresy.join(QStringLiteral(", ")) << "); nothing will be written" << Qt::endl;
+              << hub->adresyNumeru.join(QStringLiteral(", ")) << "); nothing will be written" << Qt::endl;
         return WYJSCIE_CENTRALA;
     }
     return WYJSCIE_OK;
