@@ -18,7 +18,9 @@
 
 namespace {
 
-void Kliknij(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
+void Kliknij(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
 
 // One scan with `ciche` silent ports before the hub; milliseconds, or -1 when no hub was found.
 qint64 ZmierzSkan(const QTemporaryDir& katalog, int ciche, int naRaz) {
@@ -30,7 +32,8 @@ qint64 ZmierzSkan(const QTemporaryDir& katalog, int ciche, int naRaz) {
     QStringList sciezki;
     for (int i = 0; i <= ciche; ++i) {
         const QString sciezka = katalog.filePath(QStringLiteral("port%1").arg(licznik++));
-        porty.push_back(std::make_unique<hubsim::PtyEndpoint>(i == ciche ? &hub : &cisza, sciezka.toStdString()));
+        porty.push_back(
+            std::make_unique<hubsim::PtyEndpoint>(i == ciche ? &hub : &cisza, sciezka.toStdString()));
         sciezki << sciezka;
     }
     qputenv("VELTRA_PORTS", sciezki.join(QLatin1Char(':')).toLocal8Bit());
@@ -78,8 +81,8 @@ int main(int argc, char* argv[]) {
         }
         rownolegle.push_back(razem);
         std::printf("%-8d %14lld %9.1f %14lld %9.1f\n", porty, static_cast<long long>(kolejno),
-                    samKolejno > 0 ? double(kolejno) / double(samKolejno) : 0.0, static_cast<long long>(razem),
-                    samRazem > 0 ? double(razem) / double(samRazem) : 0.0);
+                    samKolejno > 0 ? double(kolejno) / double(samKolejno) : 0.0,
+                    static_cast<long long>(razem), samRazem > 0 ? double(razem) / double(samRazem) : 0.0);
     }
     // Hub behind 7 silent ports against behind 1, all at once; the goal is at most 1.2.
     std::printf("all at once, 7 silent / 1 silent: %.2f\n",

@@ -54,7 +54,8 @@ QString NazwaPowoduPortu(TPowodPortu powod) {
 QString OpisPowoduPortu(TPowodPortu powod, const QString& port) {
     switch (powod) {
     case TPowodPortu::BrakUprawnien:
-        return QStringLiteral("Brak uprawnień do portu %1. Dodaj użytkownika do grupy dialout i zaloguj się ponownie.")
+        return QStringLiteral(
+                   "Brak uprawnień do portu %1. Dodaj użytkownika do grupy dialout i zaloguj się ponownie.")
             .arg(port);
     case TPowodPortu::Zajety:
         return QStringLiteral("Port %1 jest zajęty przez inny program.").arg(port);

@@ -6,8 +6,8 @@
 // Records that travel between the wizard, the link and the hub. Plain values, copied freely.
 
 struct TParamTrans {
-    int32_t port = 0;      // serial port index; PORT_UDP selects the LAN path
-    int32_t predkosc = 0;  // baud-rate index on a serial port, the hub's serial number on the LAN
+    int32_t port = 0;     // serial port index; PORT_UDP selects the LAN path
+    int32_t predkosc = 0; // baud-rate index on a serial port, the hub's serial number on the LAN
     int32_t IlePowtorzen = 0;
     int32_t ReadTotalTimeoutConstant = 0;
 };

@@ -21,8 +21,8 @@ void TFWizardNew::ZbudujWyborFunkcji(QWidget* s) {
     for (TKafel* k : {Imageczujniki, Imageczas, Imagesiec}) {
         connect(k, &TKafel::clicked, this, [this, k] { ImagesiecClick(k); });
     }
-    NoweLinkiDolu(s, lbWsteczFunkcje, QStringLiteral("lbWsteczFunkcje"), QStringLiteral("< Wstecz"), lbDalejFunkcje,
-                  QStringLiteral("lbDalejFunkcje"), QStringLiteral("Dalej >"));
+    NoweLinkiDolu(s, lbWsteczFunkcje, QStringLiteral("lbWsteczFunkcje"), QStringLiteral("< Wstecz"),
+                  lbDalejFunkcje, QStringLiteral("lbDalejFunkcje"), QStringLiteral("Dalej >"));
     connect(lbWsteczFunkcje, &TEtykietaLink::clicked, this, &TFWizardNew::lbWsteczFunkcjeClick);
     connect(lbDalejFunkcje, &TEtykietaLink::clicked, this, &TFWizardNew::lbDalejFunkcjeClick);
 }
@@ -31,8 +31,8 @@ void TFWizardNew::ZbudujEkranKoncowy(QWidget* s) {
     auto* obraz = new TObrazSvg(QStringLiteral(":/obrazy/wybrany.svg"), s);
     obraz->setObjectName(QStringLiteral("ImageKoniec"));
     obraz->setGeometry((SzerokoscStrony - 110) / 2, 120, 110, 110);
-    auto* l = NowyTekst(s, QStringLiteral("Label105"), QStringLiteral("Dane konfiguracyjne zostały wysłane do rejestratora"),
-                        0, 270);
+    auto* l = NowyTekst(s, QStringLiteral("Label105"),
+                        QStringLiteral("Dane konfiguracyjne zostały wysłane do rejestratora"), 0, 270);
     l->move((SzerokoscStrony - l->width()) / 2, l->y());
     NoweLinkiDolu(s, Label106, QStringLiteral("Label106"), QStringLiteral("< Wstecz"), Label107,
                   QStringLiteral("Label107"), QStringLiteral("Koniec "));

@@ -10,13 +10,13 @@ void TFWizardNew::ZbudujStartPlus(QWidget* s) {
     auto* obraz = new TObrazSvg(QStringLiteral(":/obrazy/rejestrator.svg"), s);
     obraz->setObjectName(QStringLiteral("ImageRejestrator"));
     obraz->setGeometry(Margines, 110, 260, 260);
-    NowyTekst(s, QStringLiteral("Label1"), QStringLiteral("Witamy w konfiguratorze Veltra Config Tool"), 340, 160,
-              SzerokoscStrony - 340 - Margines);
-    NowyTekst(s, QStringLiteral("Label2"), QStringLiteral("Przeprowadzimy Cię przez proces konfiguracji "), 340,
-              230);
+    NowyTekst(s, QStringLiteral("Label1"), QStringLiteral("Witamy w konfiguratorze Veltra Config Tool"), 340,
+              160, SzerokoscStrony - 340 - Margines);
+    NowyTekst(s, QStringLiteral("Label2"), QStringLiteral("Przeprowadzimy Cię przez proces konfiguracji "),
+              340, 230);
     NowyTekst(s, QStringLiteral("Label3"), QStringLiteral("rejestratora VELTRA"), 340, 264);
-    NoweLinkiDolu(s, Label4, QStringLiteral("Label4"), QStringLiteral("Zamknij"), Label5, QStringLiteral("Label5"),
-                  QStringLiteral("Dalej >"));
+    NoweLinkiDolu(s, Label4, QStringLiteral("Label4"), QStringLiteral("Zamknij"), Label5,
+                  QStringLiteral("Label5"), QStringLiteral("Dalej >"));
     connect(Label4, &TEtykietaLink::clicked, this, &TFWizardNew::Label4Click);
     connect(Label5, &TEtykietaLink::clicked, this, &TFWizardNew::Label5Click);
 }
@@ -27,10 +27,10 @@ void TFWizardNew::ZbudujPlusPodlaczenia(QWidget* s) {
     // The Wi-Fi tile is hidden, so the two shown tiles stand as a centred pair.
     const int odstep = 60;
     const int lewy = (SzerokoscStrony - 2 * SzerokoscKafla - odstep) / 2;
-    Image3 = NowyKafel(s, QStringLiteral("Image3"), QStringLiteral(":/obrazy/usb.svg"), QStringLiteral("Kabel USB"),
-                       lewy);
-    Image4 = NowyKafel(s, QStringLiteral("Image4"), QStringLiteral(":/obrazy/lan.svg"), QStringLiteral("Kabel LAN"),
-                       lewy + SzerokoscKafla + odstep);
+    Image3 = NowyKafel(s, QStringLiteral("Image3"), QStringLiteral(":/obrazy/usb.svg"),
+                       QStringLiteral("Kabel USB"), lewy);
+    Image4 = NowyKafel(s, QStringLiteral("Image4"), QStringLiteral(":/obrazy/lan.svg"),
+                       QStringLiteral("Kabel LAN"), lewy + SzerokoscKafla + odstep);
     ImageWifi = NowyKafel(s, QStringLiteral("ImageWifi"), QStringLiteral(":/obrazy/wifi.svg"),
                           QStringLiteral("Sieć WIFI"), lewy + 2 * (SzerokoscKafla + odstep), &LabelWifi);
     ImageWifi->hide();
@@ -45,6 +45,10 @@ void TFWizardNew::ZbudujPlusPodlaczenia(QWidget* s) {
     connect(Label11, &TEtykietaLink::clicked, this, &TFWizardNew::Label11Click);
 }
 
-void TFWizardNew::Label4Click() { close(); }
+void TFWizardNew::Label4Click() {
+    close();
+}
 
-void TFWizardNew::Label10Click() { close(); }
+void TFWizardNew::Label10Click() {
+    close();
+}

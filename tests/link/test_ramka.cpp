@@ -23,7 +23,7 @@ QByteArray NaprawCrc(QByteArray ramka) {
 
 class TestRamka : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void crc_data() {
         QTest::addColumn<QByteArray>("dane");
         QTest::addColumn<int>("ile");
@@ -56,7 +56,8 @@ private slots:
         QFETCH(int, rejestr);
         QFETCH(QByteArray, dane);
         QFETCH(QByteArray, ramka);
-        QCOMPARE(ZbudujRamke(uint8_t(adres), uint8_t(funkcja), uint8_t(rejestr), dane).toHex(), ramka.toHex());
+        QCOMPARE(ZbudujRamke(uint8_t(adres), uint8_t(funkcja), uint8_t(rejestr), dane).toHex(),
+                 ramka.toHex());
     }
 
     void polaDlugosci_data() {

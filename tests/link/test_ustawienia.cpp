@@ -5,7 +5,7 @@
 
 class TestUstawienia : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void nowyObiektMaStaleProjektu() {
         TFkomunikacja k;
         QCOMPARE(k.timeoutStand.load(), 2000);
@@ -66,7 +66,8 @@ private slots:
     void ponowKonczyNaPierwszymSukcesie() {
         TFkomunikacja k;
         int wywolan = 0;
-        const int32_t wynik = k.Ponow(TPolitykaCzasu::Lacze, 3, 1, [&] { return int32_t(++wywolan == 2 ? 0 : 8); });
+        const int32_t wynik =
+            k.Ponow(TPolitykaCzasu::Lacze, 3, 1, [&] { return int32_t(++wywolan == 2 ? 0 : 8); });
         QCOMPARE(wynik, 0);
         QCOMPARE(wywolan, 2);
     }
@@ -85,8 +86,10 @@ private slots:
         TParamTrans t;
         t.port = 987654; // never listed: touching it would fail with code 1
         QByteArray odpowiedz;
-        QCOMPARE(k.WymienRamke(QByteArray::fromHex("F646040007F95E"), 3, t, odpowiedz), int32_t(KOD_ZLA_DLUGOSC_OCZEKIWANA));
-        QCOMPARE(k.WymienRamke(QByteArray::fromHex("F646040007F95E"), 13, t, odpowiedz), int32_t(KOD_BLAD_OTWARCIA));
+        QCOMPARE(k.WymienRamke(QByteArray::fromHex("F646040007F95E"), 3, t, odpowiedz),
+                 int32_t(KOD_ZLA_DLUGOSC_OCZEKIWANA));
+        QCOMPARE(k.WymienRamke(QByteArray::fromHex("F646040007F95E"), 13, t, odpowiedz),
+                 int32_t(KOD_BLAD_OTWARCIA));
     }
 };
 

@@ -5,12 +5,11 @@
 #include <QLocale>
 #include <QTest>
 
-
 // The sensor table on its own: the display text of the measured values, and the model's contract.
 class TestCzujnikiModel : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void tekstPomiaru_data();
     void tekstPomiaru();

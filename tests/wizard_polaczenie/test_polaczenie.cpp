@@ -28,9 +28,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void Kliknij(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
+void Kliknij(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
 
-QByteArray Bajty(const hubsim::Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())); }
+QByteArray Bajty(const hubsim::Bytes& b) {
+    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+}
 
 // The identity request every probe sends: address 246, service function, extended register.
 const QByteArray ZAPYTANIE_SONDY = Bajty(hubsim::buildFrame(246, 0x4A, 0xAB));
@@ -43,7 +47,7 @@ constexpr int CZAS_MS = 15000;
 class TestPolaczenie : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -64,7 +68,8 @@ private slots:
     void urzadzenieUSB();
 
   private:
-    // A port with a hub that answers (serial != 0) or a silent one (serial 0) whose requests are still logged.
+    // A port with a hub that answers (serial != 0) or a silent one (serial 0) whose requests are still
+    // logged.
     hubsim::Hub* DodajPort(uint32_t serial, uint32_t soft = 0x03340102);
     void UstawPorty();
     void Szukaj();
@@ -199,11 +204,16 @@ void TestPolaczenie::typIWersja_data() {
     QTest::addColumn<uint>("slowo");
     QTest::addColumn<QString>("typ");
     QTest::addColumn<QString>("soft");
-    QTest::newRow("0x34 z 2") << 0x02340102u << "KLD-02-HD-GSM" << "258";
-    QTest::newRow("0x34 z 3") << 0x03340009u << "KLD-02-HD" << "9";
-    QTest::newRow("0x34 z 7") << 0x0734ABCDu << "KLD-02-ECO" << "43981";
-    QTest::newRow("inny rodzaj") << 0x033CFFFFu << "VELTRA" << "65535";
-    QTest::newRow("rodzaj 0") << 0x00000000u << "VELTRA" << "0";
+    QTest::newRow("0x34 z 2") << 0x02340102u << "KLD-02-HD-GSM"
+                              << "258";
+    QTest::newRow("0x34 z 3") << 0x03340009u << "KLD-02-HD"
+                              << "9";
+    QTest::newRow("0x34 z 7") << 0x0734ABCDu << "KLD-02-ECO"
+                              << "43981";
+    QTest::newRow("inny rodzaj") << 0x033CFFFFu << "VELTRA"
+                                 << "65535";
+    QTest::newRow("rodzaj 0") << 0x00000000u << "VELTRA"
+                              << "0";
 }
 
 void TestPolaczenie::typIWersja() {
@@ -264,8 +274,9 @@ void TestPolaczenie::dwaRejestratory() {
     QCOMPARE(w->t.port, wiersz == 0 ? portPierwszego : portDrugiego);
     QCOMPARE(w->t.predkosc, 12);
     QCOMPARE(w->adresRS, 1);
-    QCOMPARE(w->LabelRejFunkcje->text(), wiersz == 0 ? QStringLiteral("Rejestrator: 111 Typ: KLD-02-HD-GSM Soft: 5")
-                                                     : QStringLiteral("Rejestrator: 222 Typ: VELTRA Soft: 7"));
+    QCOMPARE(w->LabelRejFunkcje->text(), wiersz == 0
+                                             ? QStringLiteral("Rejestrator: 111 Typ: KLD-02-HD-GSM Soft: 5")
+                                             : QStringLiteral("Rejestrator: 222 Typ: VELTRA Soft: 7"));
 }
 
 void TestPolaczenie::brakRejestratoraPowtarzaAzDoPodlaczenia() {

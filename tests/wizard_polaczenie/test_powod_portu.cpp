@@ -23,7 +23,9 @@
 
 namespace {
 
-void Kliknij(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
+void Kliknij(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
 
 constexpr int CZAS_MS = 15000;
 
@@ -48,7 +50,7 @@ int TrzymajPort(const QString& sciezka) {
 class TestPowodPortu : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -58,7 +60,7 @@ private slots:
     void wierszPodStatusem_data();
     void wierszPodStatusem();
 
-private:
+  private:
     QString DodajPort(hubsim::Hub* hub);
     // Makes the port unusable in the named way; returns the undo, or fails the test.
     std::function<void()> Zepsuj(const QString& jak, const QString& sciezka);
@@ -123,7 +125,8 @@ std::function<void()> TestPowodPortu::Zepsuj(const QString& jak, const QString& 
         trzymacz = std::make_unique<QProcess>();
         trzymacz->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--trzymaj"), sciezka});
         if (!trzymacz->waitForReadyRead(5000) || !trzymacz->readAll().startsWith("TRZYMAM")) {
-            QTest::qFail(qPrintable(QString::fromLocal8Bit(trzymacz->readAllStandardError())), __FILE__, __LINE__);
+            QTest::qFail(qPrintable(QString::fromLocal8Bit(trzymacz->readAllStandardError())), __FILE__,
+                         __LINE__);
             return {};
         }
         return [this] {
@@ -171,7 +174,8 @@ void TestPowodPortu::powodySondy() {
     cli.start(qEnvironmentVariable("TEST_VELTRA_CLI"), {QStringLiteral("--json"), QStringLiteral("ports")});
     QVERIFY(cli.waitForFinished(10000));
     QCOMPARE(cli.exitCode(), 0);
-    const QJsonArray lista = QJsonDocument::fromJson(cli.readAllStandardOutput()).object()[QStringLiteral("ports")].toArray();
+    const QJsonArray lista =
+        QJsonDocument::fromJson(cli.readAllStandardOutput()).object()[QStringLiteral("ports")].toArray();
     QCOMPARE(lista.size(), 1);
     const QString opis = OpisPowoduPortu(powod, NazwaPortu(IndeksPortu(sciezka)));
     QCOMPARE(lista[0].toObject()[QStringLiteral("reason")].toString(), opis);
@@ -188,9 +192,11 @@ void TestPowodPortu::powodySondy() {
 void TestPowodPortu::wierszPodStatusem_data() {
     QTest::addColumn<QString>("jak");
     QTest::addColumn<QString>("wiersz");
-    QTest::newRow("bez praw") << "prawa"
-                              << "Brak uprawnień do portu %1. Dodaj użytkownika do grupy dialout i zaloguj się ponownie.";
-    QTest::newRow("trzymany przez inny proces") << "zajety" << "Port %1 jest zajęty przez inny program.";
+    QTest::newRow("bez praw")
+        << "prawa"
+        << "Brak uprawnień do portu %1. Dodaj użytkownika do grupy dialout i zaloguj się ponownie.";
+    QTest::newRow("trzymany przez inny proces") << "zajety"
+                                                << "Port %1 jest zajęty przez inny program.";
 }
 
 void TestPowodPortu::wierszPodStatusem() {
