@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+# The committed format holds: a drift fails the run before anything is built.
+find src tools tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
 BUILD=${BUILD_DIR:-build-test}
 rm -rf "$BUILD"
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DVELTRA_SANITIZE=ON
