@@ -3,6 +3,7 @@
 #include "czujniki.h"
 #include "hubsim.h"
 #include "komunikacja.h"
+#include "lacze_na_pty.h"
 #include "porty.h"
 
 #include <QTemporaryDir>
@@ -10,14 +11,8 @@
 
 #include <memory>
 
-class TestCzujniki : public QObject {
+class TestCzujniki : public QObject, TLaczeNaPty {
     Q_OBJECT
-
-    QTemporaryDir katalog;
-    std::unique_ptr<hubsim::Hub> hub;
-    std::unique_ptr<hubsim::PtyEndpoint> pty;
-    std::unique_ptr<TFkomunikacja> k;
-    TParamTrans t;
 
     // Fills the radio memory slot by slot; a serial listed twice has one reading.
     void UstawPamiec(const QList<int>& sloty, const QList<int>& ciche) {
@@ -55,28 +50,8 @@ class TestCzujniki : public QObject {
     }
 
   private slots:
-    void init() {
-        QVERIFY(katalog.isValid());
-        const QString sciezka = katalog.filePath(QStringLiteral("hub0"));
-        hub = std::make_unique<hubsim::Hub>(12345, 0x03340102, 1);
-        pty = std::make_unique<hubsim::PtyEndpoint>(hub.get(), sciezka.toStdString());
-        qputenv("VELTRA_PORTS", sciezka.toLocal8Bit());
-        QVERIFY(PodajNazwyPortow().contains(sciezka));
-        k = std::make_unique<TFkomunikacja>();
-        k->timeoutStand = 150;
-        k->ReadInterval = 50;
-        k->LimitOdczytuMs = 150;
-        k->PauzaBleduMs = 5;
-        k->UstawParametry();
-        t.port = IndeksPortu(sciezka);
-        t.predkosc = PREDKOSC_115200;
-    }
-
-    void cleanup() {
-        k.reset();
-        pty.reset();
-        hub.reset();
-    }
+    void init() { Zbuduj(); }
+    void cleanup() { Rozbierz(); }
 
     void przebiegListy_data() {
         QTest::addColumn<QList<int>>("sloty");
@@ -117,7 +92,7 @@ class TestCzujniki : public QObject {
         UstawPamiec(sloty, ciche);
         QList<uint16_t> wPamieci;
         QList<TWierszCzujnika> zPostepu;
-        const TPrzebiegListy p = OdczytajListeCzujnikow(*k, 1, t, nullptr, [&](const TPostepListy& postep) {
+        const TPrzebiegListy p = OdczytajListeCzujnikow(*kom, 1, t, nullptr, [&](const TPostepListy& postep) {
             if (postep.indeks < 0) {
                 wPamieci = postep.wPamieci;
             } else if (postep.indeks == zPostepu.size()) {
@@ -149,7 +124,7 @@ class TestCzujniki : public QObject {
         hub->setPersistentFault(hubsim::Fault::NoReply);
         bool postep = false;
         const TPrzebiegListy p =
-            OdczytajListeCzujnikow(*k, 1, t, nullptr, [&](const TPostepListy&) { postep = true; });
+            OdczytajListeCzujnikow(*kom, 1, t, nullptr, [&](const TPostepListy&) { postep = true; });
         QVERIFY(!p.udany);
         QVERIFY(p.wiersze.isEmpty());
         QVERIFY(!postep);
@@ -172,11 +147,12 @@ class TestCzujniki : public QObject {
         QFETCH(bool, udany);
         UstawPamiec({4711, 4712, 4713, 4714}, {});
         std::atomic<bool> przerwij{false};
-        const TPrzebiegListy p = OdczytajListeCzujnikow(*k, 1, t, &przerwij, [&](const TPostepListy& postep) {
-            if (postep.indeks == poWierszu) {
-                przerwij = true;
-            }
-        });
+        const TPrzebiegListy p =
+            OdczytajListeCzujnikow(*kom, 1, t, &przerwij, [&](const TPostepListy& postep) {
+                if (postep.indeks == poWierszu) {
+                    przerwij = true;
+                }
+            });
         const QList<int> czytane = QList<int>{4711, 4712, 4713, 4714}.mid(0, poWierszu + 1);
         QCOMPARE(Pytane(), czytane);
         QCOMPARE(Numery(p.wiersze), czytane);
@@ -209,8 +185,9 @@ class TestCzujniki : public QObject {
         UstawPamiec(sloty, ciche);
         QList<int32_t> znalezione;
         const QList<int32_t> wynik = SprawdzNoweCzujniki(
-            *k, 1, t, [&](int32_t nr) { return nr == 6001 || (znalezioneZnane && znalezione.contains(nr)); },
-            nullptr, [&](int32_t nr) { znalezione.append(nr); });
+            *kom, 1, t,
+            [&](int32_t nr) { return nr == 6001 || (znalezioneZnane && znalezione.contains(nr)); }, nullptr,
+            [&](int32_t nr) { znalezione.append(nr); });
         QCOMPARE(QList<int>(wynik.begin(), wynik.end()), nowe);
         QCOMPARE(QList<int>(znalezione.begin(), znalezione.end()), nowe);
         QCOMPARE(Pytane(), pytane);
@@ -221,7 +198,7 @@ class TestCzujniki : public QObject {
         UstawPamiec({6002, 6003, 6004}, {});
         std::atomic<bool> przerwij{false};
         const QList<int32_t> wynik = SprawdzNoweCzujniki(
-            *k, 1, t, [](int32_t) { return false; }, &przerwij, [&](int32_t) { przerwij = true; });
+            *kom, 1, t, [](int32_t) { return false; }, &przerwij, [&](int32_t) { przerwij = true; });
         QCOMPARE(wynik, QList<int32_t>{6002});
         QCOMPARE(Pytane(), QList<int>{6002});
     }

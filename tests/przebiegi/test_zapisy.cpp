@@ -3,6 +3,7 @@
 #include "czas.h"
 #include "hubsim.h"
 #include "komunikacja.h"
+#include "lacze_na_pty.h"
 #include "porty.h"
 #include "zapisy.h"
 
@@ -13,38 +14,12 @@
 #include <cstring>
 #include <memory>
 
-class TestZapisy : public QObject {
+class TestZapisy : public QObject, TLaczeNaPty {
     Q_OBJECT
 
-    QTemporaryDir katalog;
-    std::unique_ptr<hubsim::Hub> hub;
-    std::unique_ptr<hubsim::PtyEndpoint> pty;
-    std::unique_ptr<TFkomunikacja> k;
-    TParamTrans t;
-
   private slots:
-    void init() {
-        QVERIFY(katalog.isValid());
-        const QString sciezka = katalog.filePath(QStringLiteral("hub0"));
-        hub = std::make_unique<hubsim::Hub>(12345, 0x03340102, 1);
-        pty = std::make_unique<hubsim::PtyEndpoint>(hub.get(), sciezka.toStdString());
-        qputenv("VELTRA_PORTS", sciezka.toLocal8Bit());
-        QVERIFY(PodajNazwyPortow().contains(sciezka));
-        k = std::make_unique<TFkomunikacja>();
-        k->timeoutStand = 150;
-        k->ReadInterval = 50;
-        k->LimitOdczytuMs = 150;
-        k->PauzaBleduMs = 5;
-        k->UstawParametry();
-        t.port = IndeksPortu(sciezka);
-        t.predkosc = PREDKOSC_115200;
-    }
-
-    void cleanup() {
-        k.reset();
-        pty.reset();
-        hub.reset();
-    }
+    void init() { Zbuduj(); }
+    void cleanup() { Rozbierz(); }
 
     void rejestratorDoSprawdzenia() {
         QCOMPARE(RejestratorDoSprawdzenia(t, 4000000000u), std::optional<uint32_t>(4000000000u));
@@ -77,7 +52,7 @@ class TestZapisy : public QObject {
         QFETCH(int, etap);
         QFETCH(bool, numer);
         hub->setPersistentFault(static_cast<hubsim::Fault>(blad));
-        const TWynikZapisu w = UruchomPonownieRejestrator(*k, 1, t, wybrany);
+        const TWynikZapisu w = UruchomPonownieRejestrator(*kom, 1, t, wybrany);
         QCOMPARE(int(w.etap), etap);
         QCOMPARE(w.numerRejestratora.has_value(), numer);
         if (numer) {
@@ -105,7 +80,7 @@ class TestZapisy : public QObject {
         hub->setClock({c.date().year(), c.date().month(), c.date().day(), c.time().hour(), c.time().minute(),
                        c.time().second()});
         hub->setPersistentFault(hubsim::Fault::DroppedWrite);
-        const TWynikZapisu w = UstawZegarRejestratora(*k, 1, t, Teraz(), std::nullopt);
+        const TWynikZapisu w = UstawZegarRejestratora(*kom, 1, t, Teraz(), std::nullopt);
         QCOMPARE(w.potwierdzony(), potwierdzony);
         QCOMPARE(int(w.etap), int(potwierdzony ? TEtapZapisu::Potwierdzony : TEtapZapisu::Niezgodny));
         QVERIFY(std::abs((w.czasRejestratora - Teraz()) * SEKUND_NA_DOBE - przesuniecie) <= 2.0);
@@ -129,7 +104,7 @@ class TestZapisy : public QObject {
         if (gubi) {
             hub->setPersistentFault(hubsim::Fault::DroppedWrite);
         }
-        const TWynikZapisu w = ZapiszRekordSieci(*k, 1, t, rekord, 12345u);
+        const TWynikZapisu w = ZapiszRekordSieci(*kom, 1, t, rekord, 12345u);
         QCOMPARE(int(w.etap), int(gubi ? TEtapZapisu::Niezgodny : TEtapZapisu::Potwierdzony));
         QCOMPARE(hub->netWrites().size(), size_t(1));
     }
