@@ -10,6 +10,7 @@
 // with its own record, clock and sensors, and hides from discovery; and a reflector behind the other
 // interface that sends every datagram back.
 #include "hubsim.h"
+#include "klik.h"
 #include "komunikacja.h"
 #include "porty.h"
 #include "uWizardNew.h"
@@ -89,10 +90,6 @@ QString Polecenie(const hubsim::Bytes& b) {
 
 QString Polecenie(const hubsim::LoggedRequest& r) {
     return Polecenie(Ramka(r));
-}
-
-void Kliknij(QWidget* w) {
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
 }
 
 hubsim::Sensor Czujnik(uint16_t nr) {

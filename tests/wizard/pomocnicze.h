@@ -1,5 +1,6 @@
 #pragma once
 
+#include "klik.h"
 #include <QApplication>
 #include <QEnterEvent>
 #include <QTest>
@@ -15,8 +16,4 @@ inline void Najedz(QWidget* w) {
 inline void Opusc(QWidget* w) {
     QEvent e(QEvent::Leave);
     QApplication::sendEvent(w, &e);
-}
-
-inline void Kliknij(QWidget* w) {
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hubsim.h"
+#include "klik.h"
 #include "kreator_na_pty.h"
 #include "ramka.h"
 #include "uWizardNew.h"
@@ -28,10 +29,6 @@ struct TStanowisko : TKreatorNaPty {
 
     void Zakoncz() { Rozbierz(); }
 };
-
-inline void Kliknij(QWidget* w) {
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-}
 
 // A temperature and humidity sensor that answers.
 inline hubsim::Sensor Czujnik(uint16_t nr, int16_t dziesiate = 215, uint8_t wilgotnosc = 48) {

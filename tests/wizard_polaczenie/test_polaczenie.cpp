@@ -1,4 +1,5 @@
 #include "hubsim.h"
+#include "klik.h"
 #include "komunikacja.h"
 #include "porty.h"
 #include "uWizardNew.h"
@@ -27,10 +28,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-void Kliknij(QWidget* w) {
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-}
 
 QByteArray Bajty(const hubsim::Bytes& b) {
     return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));

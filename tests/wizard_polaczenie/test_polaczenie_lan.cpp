@@ -1,4 +1,5 @@
 #include "hubsim.h"
+#include "klik.h"
 #include "komunikacja.h"
 #include "komunikat.h"
 #include "uWizardNew.h"
@@ -17,10 +18,6 @@
 #include <memory>
 
 namespace {
-
-void Kliknij(QWidget* w) {
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-}
 
 constexpr int CZAS_MS = 15000;
 

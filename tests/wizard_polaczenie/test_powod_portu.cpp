@@ -1,4 +1,5 @@
 #include "hubsim.h"
+#include "klik.h"
 #include "komunikacja.h"
 #include "porty.h"
 #include "powod_portu.h"
@@ -22,10 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-void Kliknij(QWidget* w) {
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-}
 
 constexpr int CZAS_MS = 15000;
 
