@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -288,10 +289,10 @@ void TestPolaczenieLan::zajetyPortKomunikat() {
     QTRY_COMPARE_WITH_TIMEOUT(komunikaty.size(), 1, CZAS_MS);
     QVERIFY2(komunikaty.front().startsWith(QStringLiteral("Port UDP 9966 jest zajęty przez inny program.")),
              qPrintable(komunikaty.front()));
-    // The next retry fails the same way and says nothing more.
-    QTRY_VERIFY_WITH_TIMEOUT(w->TimerSzukajcentrali->isActive(), CZAS_MS);
-    QTRY_VERIFY_WITH_TIMEOUT(!w->TimerSzukajcentrali->isActive(), CZAS_MS);
-    QTRY_VERIFY_WITH_TIMEOUT(w->TimerSzukajcentrali->isActive(), CZAS_MS);
+    // The next retries fail the same way and say nothing more. They are counted by the retry timer's ticks:
+    // a failed bind ends a retry within milliseconds, too short a gap for polling the timer to see.
+    QSignalSpy ponowienia(w->TimerSzukajcentrali, &QTimer::timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(ponowienia.count() >= 3, CZAS_MS);
     QCOMPARE(komunikaty.size(), 1);
     QCOMPARE(w->LabelStatusLAN->text(), QStringLiteral("brak połączenia!"));
 }
