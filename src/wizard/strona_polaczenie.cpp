@@ -141,6 +141,10 @@ void TFWizardNew::Label5Click() {
         PokazStrone(QStringLiteral("PLUS_PODLACZENIA"));
         return;
     }
+    PokazUSBiSzukaj();
+}
+
+void TFWizardNew::PokazUSBiSzukaj() {
     ProgressBar1->show();
     ProgressBar2->show();
     wyjdzzWyszukiwania = false;

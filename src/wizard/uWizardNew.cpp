@@ -247,14 +247,7 @@ void TFWizardNew::InnyRejestrator() {
 void TFWizardNew::WrocDoPolaczeniaUSB() {
     TimerCzasRej->stop();
     TimerCzytajCzasZCentralki->stop();
-    wyjdzzWyszukiwania = false;
-    ProgressBar1->show();
-    ProgressBar2->show();
-    PodajPorty();
-    PokazStrone(QStringLiteral("USB"));
-    UstawBrakPolaczenia(LabelStatusUSB, btnDalejUSB);
-    LabelPowodUSB->hide();
-    SzukajRejestratorow(true);
+    PokazUSBiSzukaj();
 }
 
 void TFWizardNew::Label17Click() {

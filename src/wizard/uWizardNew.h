@@ -71,6 +71,8 @@ class TFWizardNew : public QDialog {
     void InnyRejestrator();
     // The USB page with a new scan, as "Dalej >" with "Kabel USB" opens it.
     void WrocDoPolaczeniaUSB();
+    // Shows the USB page and starts its search, as "Dalej >" of the start page does.
+    void PokazUSBiSzukaj();
     void Image3Click(TKafel* kafel);
     void ImagesiecClick(TKafel* kafel);
     void Label17Click();
