@@ -140,7 +140,12 @@ class TestUdpTransport : public QObject {
         hub->injectOnce(blad);
         const QByteArray zadanie = ZbudujRamke(1, 0x46, 0x04);
         const QByteArray r = k->WyslijUDP(zadany, zadanie, 13, adresHuba, ipHuba);
-        QVERIFY(hub->waitForRequests(zadany == 0 ? 0 : 1, std::chrono::milliseconds(0)));
+        // Identity 0 is never a target: nothing may reach the hub.
+        if (zadany == 0) {
+            QCOMPARE(hub->requestCount(), size_t(0));
+        } else {
+            QVERIFY(hub->waitForRequests(1, std::chrono::milliseconds(0)));
+        }
         QCOMPARE(r.isEmpty(), !przyjeta);
         if (przyjeta) {
             QCOMPARE(r.size(), 13);
@@ -257,8 +262,7 @@ class TestUdpTransport : public QObject {
         e.pan_id_radio = 5;
         QCOMPARE(k->ZapiszETHVEltraPonow(e, static_cast<uint8_t>(kNumer), Lan(kNumer)), int32_t(KOD_OK));
         auto oczekiwany = wlasny;
-        std::memcpy(oczekiwany.data() + offsetof(eth_config_t, pan_id_radio), &e.pan_id_radio,
-                    sizeof e.pan_id_radio);
+        oczekiwany[154] = 5; // the PAN ID's place in the record
         QCOMPARE(hub->netRecord(), oczekiwany);
         QCOMPARE(hub->netWrites().size(), size_t(1));
         // The impostor did answer both, first.

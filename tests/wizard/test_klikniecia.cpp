@@ -103,16 +103,15 @@ void TestKlikniecia::podwojneKlikniecieNaDalej() {
     Mysz(QEvent::MouseButtonPress, punkt, czas_);
     Mysz(QEvent::MouseButtonRelease, punkt, czas_ + odstep);
     QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), strona, 5000);
-    const size_t przed = hub->requestCount();
     for (int k = 1; k < klikniec; ++k) {
         Mysz(QEvent::MouseButtonPress, punkt, czas_ + 2 * k * odstep);
         Mysz(QEvent::MouseButtonRelease, punkt, czas_ + (2 * k + 1) * odstep);
     }
-    QTest::qWait(300);
+    // Whatever the extra clicks queued has been sent once the link is idle.
+    QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 5000);
     QCOMPARE(w->AktualnaStrona(), strona);
     QCOMPARE(Zapisy(), size_t(0));
     QCOMPARE(hub->restarts(), 0);
-    QVERIFY(hub->requestCount() >= przed);
 
     // A click that is not the second half of a double-click still acts.
     if (strona != QLatin1String("EKRANCZUJNIKI")) {
