@@ -1,8 +1,8 @@
 // CPU time the wizard uses while it waits 10 s on the USB scan page with no hub and no ports, beside the
 // wall time of that wait. A page that waits on timers and events uses a small fraction of one core.
 #include "komunikacja.h"
+#include "okno_kreatora.h"
 #include "pomiar.h"
-#include "uWizardNew.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -48,8 +48,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "the wizard was not shown\n");
         return 1;
     }
-    Kliknij(w.Label5);
-    Kliknij(w.Label11);
+    Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("Label5")));
+    Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("Label11")));
     if (w.AktualnaStrona() != QLatin1String("USB") ||
         !QTest::qWaitFor([&] { return !w.SzukaRejestratorow(); }, 10000)) {
         std::fprintf(stderr, "the USB page did not finish its first scan (page %s)\n",
@@ -57,7 +57,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     int ponowienia = 0;
-    QObject::connect(w.TimerSzukajcentrali, &QTimer::timeout, [&] { ++ponowienia; });
+    QObject::connect(w.findChild<QTimer*>(QStringLiteral("TimerSzukajcentrali")), &QTimer::timeout,
+                     [&] { ++ponowienia; });
 
     QEventLoop petla;
     QTimer::singleShot(sekundy * 1000, Qt::PreciseTimer, &petla, &QEventLoop::quit);
@@ -68,7 +69,8 @@ int main(int argc, char* argv[]) {
     const double sciana = pomiar::Us(pomiar::Zegar::now() - t0) / 1000.0;
 
     // The page must really have been scanning all along, once a second.
-    if (ponowienia < sekundy / 2 || w.LabelStatusUSB->text() != QStringLiteral("brak połączenia!")) {
+    if (ponowienia < sekundy / 2 || w.findChild<QLabel*>(QStringLiteral("LabelStatusUSB"))->text() !=
+                                        QStringLiteral("brak połączenia!")) {
         std::fprintf(stderr, "the page stopped scanning: %d retries in %d s\n", ponowienia, sekundy);
         return 1;
     }

@@ -3,9 +3,9 @@
 // this program again, started with a role, so that its peak is its own.
 #include "hubsim.h"
 #include "komunikacja.h"
+#include "okno_kreatora.h"
 #include "pomiar.h"
 #include "porty.h"
-#include "uWizardNew.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -34,10 +34,10 @@ int Pokaz(int argc, char* argv[], const char* sciezka) {
     TFWizardNew w(kom);
     if (sciezka) {
         PodajNazwyPortow();
-        w.t.port = IndeksPortu(QString::fromLocal8Bit(sciezka));
-        w.t.predkosc = PREDKOSC_115200;
-        w.adresRS = 1;
-        w.nr_seryjny_centralki = 12345;
+        w.hub.t.port = IndeksPortu(QString::fromLocal8Bit(sciezka));
+        w.hub.t.predkosc = PREDKOSC_115200;
+        w.hub.adresRS = 1;
+        w.hub.nr_seryjny = 12345;
     }
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) {
@@ -45,8 +45,12 @@ int Pokaz(int argc, char* argv[], const char* sciezka) {
     }
     if (sciezka) {
         w.PokazListeCzujnikow();
-        if (!QTest::qWaitFor([&] { return !w.CzekaNaListe() && w.memczujniki->rowCount() == LICZBA; },
-                             60000)) {
+        if (!QTest::qWaitFor(
+                [&] {
+                    return !w.CzekaNaListe() &&
+                           w.findChild<TMemCzujniki*>(QStringLiteral("memczujniki"))->rowCount() == LICZBA;
+                },
+                60000)) {
             return 3;
         }
     }

@@ -3,8 +3,8 @@
 // Uses the program's own link settings.
 #include "hubsim.h"
 #include "komunikacja.h"
+#include "okno_kreatora.h"
 #include "porty.h"
-#include "uWizardNew.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,12 +46,16 @@ qint64 ZmierzSkan(const QTemporaryDir& katalog, int ciche, int naRaz) {
     TFWizardNew w(kom);
     w.FsondyNaRaz = naRaz;
     w.show();
-    Kliknij(w.Label5);
+    Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("Label5")));
     QElapsedTimer zegar;
     zegar.start();
-    Kliknij(w.Label11);
+    Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("Label11")));
     const bool znaleziony = QTest::qWaitFor(
-        [&] { return w.LabelStatusUSB->text() == QStringLiteral("połączono z urządzeniem"); }, 120000);
+        [&] {
+            return w.findChild<QLabel*>(QStringLiteral("LabelStatusUSB"))->text() ==
+                   QStringLiteral("połączono z urządzeniem");
+        },
+        120000);
     const qint64 ms = zegar.elapsed();
     const bool zakonczony = QTest::qWaitFor([&] { return !w.SzukaRejestratorow(); }, 10000);
     return znaleziony && zakonczony ? ms : -1;

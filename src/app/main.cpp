@@ -1,6 +1,6 @@
 #include "aplikacja.h"
 #include "komunikacja.h"
-#include "umain.h"
+#include "okno_glowne.h"
 
 int main(int argc, char* argv[]) {
     TAplikacja aplikacja(argc, argv);

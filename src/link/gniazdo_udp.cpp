@@ -1,6 +1,6 @@
 #include "gniazdo_udp.h"
 
-#include "bladgniazda.h"
+#include "blad_gniazda.h"
 
 #include <QDeadlineTimer>
 #include <QNetworkDatagram>

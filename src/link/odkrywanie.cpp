@@ -1,5 +1,5 @@
 #include "odkrywanie.h"
-#include "bladgniazda.h"
+#include "blad_gniazda.h"
 #include "dekodery.h"
 #include "gniazdo_udp.h"
 #include "komunikacja.h"

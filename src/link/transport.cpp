@@ -1,4 +1,4 @@
-#include "bladgniazda.h"
+#include "blad_gniazda.h"
 #include "gniazdo_udp.h"
 #include "komunikacja.h"
 #include "koperta.h"

@@ -1,6 +1,6 @@
 #include "kafel.h"
 
-#include "obrazsvg.h"
+#include "obraz_svg.h"
 #include "wyglad.h"
 
 #include <QMouseEvent>

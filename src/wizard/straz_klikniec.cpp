@@ -1,6 +1,6 @@
 #include "straz_klikniec.h"
 
-#include "etykietalink.h"
+#include "etykieta_link.h"
 #include "kafel.h"
 
 #include <QAbstractButton>

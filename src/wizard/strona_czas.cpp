@@ -1,6 +1,6 @@
 #include "czas.h"
-#include "obrazsvg.h"
-#include "uWizardNew.h"
+#include "obraz_svg.h"
+#include "okno_kreatora.h"
 #include "wyglad.h"
 
 #include <QApplication>
@@ -87,8 +87,8 @@ void TFWizardNew::TimerCzytajCzasZCentralkiTimer() {
     }
     FczytaCzas = true;
     TFkomunikacja* kom = &Fkom;
-    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
-    const TParamTrans trans = t;
+    const uint8_t adres = hub.Adres();
+    const TParamTrans trans = hub.t;
     Flacze->Zlec(
         [kom, adres, trans] {
             TOdczytCzasu odczyt;
@@ -124,8 +124,8 @@ void TFWizardNew::SpeedButton4Click() {
     LabelCzekajCzas->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TFkomunikacja* kom = &Fkom;
-    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
-    const TParamTrans trans = t;
+    const uint8_t adres = hub.Adres();
+    const TParamTrans trans = hub.t;
     const TWybranyRejestrator wybrany = WybranyRejestrator();
     Flacze->Zlec(
         [kom, adres, trans, wybrany] { return UstawZegarRejestratora(*kom, adres, trans, Teraz(), wybrany); },

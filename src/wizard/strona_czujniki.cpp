@@ -1,8 +1,8 @@
 #include "czujniki.h"
 #include "dekodery.h"
-#include "obrazsvg.h"
+#include "obraz_svg.h"
+#include "okno_kreatora.h"
 #include "pytanie.h"
-#include "uWizardNew.h"
 #include "wyglad.h"
 
 #include <QApplication>
@@ -245,8 +245,8 @@ void TFWizardNew::SpeedButton1Click() {
     PrzerwijListeCzujnikow();
     Labeltrwaodczyt->show();
     auto* czekanie = new TKursorCzekania(this);
-    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
-    const TParamTrans trans = t;
+    const uint8_t adres = hub.Adres();
+    const TParamTrans trans = hub.t;
     const TWybranyRejestrator wybrany = WybranyRejestrator();
     Flacze->Zlec([this, nr, adres, trans,
                   wybrany] { return UsunCzujnikRejestratora(Fkom, adres, trans, nr, wybrany); },
@@ -307,8 +307,8 @@ void TFWizardNew::LabelDalejSzukajClick() {
     koniecTrybuSzukania = true;
     TimerSzukanie->stop();
     auto* czekanie = new TKursorCzekania(this);
-    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
-    const TParamTrans trans = t;
+    const uint8_t adres = hub.Adres();
+    const TParamTrans trans = hub.t;
     const TWybranyRejestrator wybrany = WybranyRejestrator();
     Flacze->Zlec(
         [this, adres, trans, wybrany] { return ZakonczParowanie(Fkom, adres, trans, true, wybrany); },
@@ -335,8 +335,8 @@ void TFWizardNew::ZakonczParowaniePrzyZamknieciu() {
     // A tick on the link ends after the sensor it is reading instead of reading every new one first.
     FprzerwijTik->store(true);
     FprzerwijTik = std::make_shared<std::atomic<bool>>(false);
-    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
-    const TParamTrans trans = t;
+    const uint8_t adres = hub.Adres();
+    const TParamTrans trans = hub.t;
     const TWybranyRejestrator wybrany = WybranyRejestrator();
     // The window is going: the link thread drops what is still queued when it ends, so this waits for the
     // end of the search, bounded by its commands' own time-outs; the operator's input waits meanwhile.
@@ -364,8 +364,8 @@ void TFWizardNew::UruchomSzukanieWCentrali() {
     jestobsluga = false;
     FpokazaneCzujniki.clear();
     auto* czekanie = new TKursorCzekania(this);
-    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
-    const TParamTrans trans = t;
+    const uint8_t adres = hub.Adres();
+    const TParamTrans trans = hub.t;
     const TWybranyRejestrator wybrany = WybranyRejestrator();
     Flacze->Zlec(
         [this, ws, adres, trans, wybrany] { return RozpocznijParowanie(Fkom, adres, trans, ws, wybrany); },
@@ -401,8 +401,8 @@ void TFWizardNew::TimerSzukanieTimer() {
     const int pokolenie = FpokolenieSzukania;
     // A pass stopped early shows part of the list; what the hub listed then is not new either.
     const QSet<int32_t> znane = memczujniki->NumerySeryjne() | FnumeryZPamieci;
-    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
-    const TParamTrans trans = t;
+    const uint8_t adres = hub.Adres();
+    const TParamTrans trans = hub.t;
     Flacze->Zlec(
         [this, adres, trans, znane, przerwij = FprzerwijTik] {
             return SprawdzNoweCzujniki(
@@ -430,8 +430,8 @@ void TFWizardNew::KoniecWyszukiwaniaCzujnikow() {
     koniecTrybuSzukania = true;
     TimerSzukanie->stop();
     auto* czekanie = new TKursorCzekania(this);
-    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
-    const TParamTrans trans = t;
+    const uint8_t adres = hub.Adres();
+    const TParamTrans trans = hub.t;
     Flacze->Zlec(
         [this, adres, trans] {
             Fkom.KoniecWyszukiwanieVEltraPonow(adres, trans);

@@ -1,10 +1,10 @@
 #include "komunikat.h"
 #include "koperta.h"
-#include "obrazsvg.h"
+#include "obraz_svg.h"
+#include "okno_kreatora.h"
 #include "porty.h"
 #include "powod_portu.h"
 #include "system.h"
-#include "uWizardNew.h"
 #include "wyglad.h"
 
 #include <QApplication>
@@ -175,7 +175,7 @@ void TFWizardNew::Label11Click() {
 void TFWizardNew::btnDalejUSBClick(TEtykietaLink* nadawca) {
     switch (nadawca->tag()) {
     case 1:
-        if (nadawca == btnDalejLAN && !SprawdzRejestratorLAN(nr_seryjny_centralki)) {
+        if (nadawca == btnDalejLAN && !SprawdzRejestratorLAN(hub.nr_seryjny)) {
             break;
         }
         EkranWyboruFunkcji();
@@ -220,21 +220,21 @@ void TFWizardNew::SzukajRejestratorow(bool usb) {
     }
     PodajPorty();
     nrportu = -1;
-    adresRS = 1;
-    t.predkosc = PREDKOSC_115200;
+    hub.adresRS = 1;
+    hub.t.predkosc = PREDKOSC_115200;
     memNoweCentrale->removeRows(0, memNoweCentrale->rowCount());
     FhubyLAN.clear();
     const int pokolenie = FpokolenieSkanu;
     if (!usb) {
-        UruchomWatki({WatekWizard(WatekWizard::TRYB_LAN, WatekWizard::ADRES_SZUKANIA, t)}, pokolenie,
+        UruchomWatki({WatekWizard(WatekWizard::TRYB_LAN, WatekWizard::ADRES_SZUKANIA, hub.t)}, pokolenie,
                      [this](const std::vector<WatekWizard>& watki) { PrzejmijWynikLAN(watki.front()); });
         return;
     }
     std::vector<WatekWizard> sondy;
     for (int i = 0; i < ComboBoxCom->count(); ++i) {
         ComboBoxCom->setCurrentIndex(i);
-        t.port = PodajnrComa();
-        sondy.emplace_back(WatekWizard::TRYB_USB, WatekWizard::ADRES_SZUKANIA, t);
+        hub.t.port = PodajnrComa();
+        sondy.emplace_back(WatekWizard::TRYB_USB, WatekWizard::ADRES_SZUKANIA, hub.t);
     }
     UruchomWatki(std::move(sondy), pokolenie,
                  [this](const std::vector<WatekWizard>& watki) { PrzejmijWynikiUSB(watki); });
@@ -253,7 +253,7 @@ void TFWizardNew::PrzejmijWynikiUSB(const std::vector<WatekWizard>& watki) {
             const QString nr = QString::number(FwynikWatka);
             memNoweCentrale->appendRow({new QStandardItem(nr),
                                         new QStandardItem(QStringLiteral("Rejestrator ") + nr),
-                                        new QStandardItem(FSoft), new QStandardItem(FTypRej),
+                                        new QStandardItem(hub.soft), new QStandardItem(hub.typ),
                                         new QStandardItem(), new QStandardItem(QString::number(port))});
             nrportu = port;
         }
@@ -273,16 +273,16 @@ void TFWizardNew::PrzejmijWynikLAN(const WatekWizard& watek) {
         FpokazanyBladLAN = watek.Fblad;
         PokazKomunikat(watek.Fblad);
     }
-    for (const TRejestratorLAN& hub : FhubyLAN) {
+    for (const TRejestratorLAN& znaleziony : FhubyLAN) {
         if (wyjdzzWyszukiwania) {
             ZakonczSkan();
             return;
         }
-        const QString nr = QString::number(hub.nrSeryjny);
+        const QString nr = QString::number(znaleziony.nrSeryjny);
         memNoweCentrale->appendRow(
             {new QStandardItem(nr), new QStandardItem(QStringLiteral("Rejestrator ") + nr),
-             new QStandardItem(QString::number(hub.wersja)), new QStandardItem(hub.model),
-             new QStandardItem(hub.adres), new QStandardItem()});
+             new QStandardItem(QString::number(znaleziony.wersja)), new QStandardItem(znaleziony.model),
+             new QStandardItem(znaleziony.adres), new QStandardItem()});
         nrportu = PORT_UDP;
     }
     WynikSkanu(false);
@@ -318,8 +318,8 @@ void TFWizardNew::ThreadDone(const WatekWizard& watek) {
     if (watek.Ftryb == WatekWizard::TRYB_USB) {
         FwynikWatka = watek.FWynik;
         if (FwynikWatka != 0) {
-            FSoft = QString::number(watek.Fsoft & 0xFFFF);
-            FTypRej = watek.FtypCentr;
+            hub.soft = QString::number(watek.Fsoft & 0xFFFF);
+            hub.typ = watek.FtypCentr;
         }
     } else {
         FhubyLAN = watek.FhubyLAN;
@@ -346,22 +346,22 @@ void TFWizardNew::WynikSkanu(bool usb) {
     ProgressBar1->hide();
     ProgressBar2->hide();
     if (!wyjdzzWyszukiwania) {
-        t.port = nrportu;
+        hub.t.port = nrportu;
         dalej->setTag(1);
         const auto pole = [this](int kolumna) { return memNoweCentrale->item(0, kolumna)->text(); };
         if (memNoweCentrale->rowCount() > 1) {
             dalej->setTag(usb ? 3 : 2);
         } else if (usb) {
-            nr_seryjny_centralki = NumerSeryjny(pole(0));
-            adresRS = 1;
-            t.port = pole(5).toInt();
+            hub.nr_seryjny = NumerSeryjny(pole(0));
+            hub.adresRS = 1;
+            hub.t.port = pole(5).toInt();
         } else {
-            const TRejestratorLAN& hub = FhubyLAN.front();
-            nr_seryjny_centralki = static_cast<int32_t>(hub.nrSeryjny);
-            adresRS = nr_seryjny_centralki;
-            t.predkosc = nr_seryjny_centralki;
-            FSoft = QString::number(hub.wersja);
-            FTypRej = hub.model;
+            const TRejestratorLAN& znaleziony = FhubyLAN.front();
+            hub.nr_seryjny = static_cast<int32_t>(znaleziony.nrSeryjny);
+            hub.adresRS = hub.nr_seryjny;
+            hub.t.predkosc = hub.nr_seryjny;
+            hub.soft = QString::number(znaleziony.wersja);
+            hub.typ = znaleziony.model;
         }
     }
     ZakonczSkan();
@@ -398,18 +398,19 @@ void TFWizardNew::Label140Click() {
     if (w >= memNoweCentrale->rowCount() || w >= FhubyLAN.size()) {
         return;
     }
-    const TRejestratorLAN& hub = FhubyLAN[w];
-    WybierzRejestratorLAN(static_cast<int32_t>(hub.nrSeryjny), QString::number(hub.wersja), hub.model);
+    const TRejestratorLAN& wiersz = FhubyLAN[w];
+    WybierzRejestratorLAN(static_cast<int32_t>(wiersz.nrSeryjny), QString::number(wiersz.wersja),
+                          wiersz.model);
 }
 
 void TFWizardNew::WybierzRejestratorUSB(int nr_seryjny, const QString& soft, const QString& portCOM,
                                         const QString& typ) {
-    nr_seryjny_centralki = nr_seryjny;
-    FSoft = soft;
-    FTypRej = typ;
-    adresRS = 1;
-    t.predkosc = PREDKOSC_115200;
-    t.port = portCOM.toInt();
+    hub.nr_seryjny = nr_seryjny;
+    hub.soft = soft;
+    hub.typ = typ;
+    hub.adresRS = 1;
+    hub.t.predkosc = PREDKOSC_115200;
+    hub.t.port = portCOM.toInt();
     EkranWyboruFunkcji();
 }
 
@@ -421,8 +422,8 @@ bool TFWizardNew::SprawdzRejestratorLAN(int nr_seryjny) {
             "UWAGA! Ten rejestrator nie ma numeru seryjnego. Nie można go skonfigurować przez sieć LAN."));
         return false;
     }
-    const bool zdublowany = std::any_of(FhubyLAN.cbegin(), FhubyLAN.cend(), [nr](const TRejestratorLAN& hub) {
-        return hub.nrSeryjny == nr && hub.zdublowany();
+    const bool zdublowany = std::any_of(FhubyLAN.cbegin(), FhubyLAN.cend(), [nr](const TRejestratorLAN& h) {
+        return h.nrSeryjny == nr && h.zdublowany();
     });
     if (zdublowany || Fkom.AdresyCentrali(nr).size() > 1) {
         PokazKomunikat(
@@ -438,10 +439,10 @@ void TFWizardNew::WybierzRejestratorLAN(int nr_seryjny, const QString& soft, con
     if (!SprawdzRejestratorLAN(nr_seryjny)) {
         return;
     }
-    nr_seryjny_centralki = nr_seryjny;
-    adresRS = nr_seryjny;
-    t.predkosc = nr_seryjny;
-    FSoft = soft;
-    FTypRej = typ;
+    hub.nr_seryjny = nr_seryjny;
+    hub.adresRS = nr_seryjny;
+    hub.t.predkosc = nr_seryjny;
+    hub.soft = soft;
+    hub.typ = typ;
     EkranWyboruFunkcji();
 }

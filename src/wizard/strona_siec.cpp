@@ -1,5 +1,5 @@
 #include "komunikat.h"
-#include "uWizardNew.h"
+#include "okno_kreatora.h"
 #include "wyglad.h"
 
 #include <QApplication>
@@ -204,8 +204,8 @@ void TFWizardNew::ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TWy
     ZapiszBajt(IntEditPanId, r.pan_id_radio);
     TFkomunikacja* kom = &Fkom;
     const eth_config_t rekord = r;
-    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
-    const TParamTrans trans = t;
+    const uint8_t adres = hub.Adres();
+    const TParamTrans trans = hub.t;
     const TWybranyRejestrator wybrany = WybranyRejestrator();
     Flacze->Zlec([kom, rekord, adres, trans,
                   wybrany] { return ZapiszRekordSieci(*kom, adres, trans, rekord, wybrany); },
@@ -238,8 +238,8 @@ void TFWizardNew::Label165Click() {
             PokazStrone(QStringLiteral("EKRANKONCOWY"));
         }
         TFkomunikacja* kom = &Fkom;
-        const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
-        const TParamTrans trans = t;
+        const uint8_t adres = hub.Adres();
+        const TParamTrans trans = hub.t;
         const TWybranyRejestrator wybrany = WybranyRejestrator();
         Flacze->Zlec(
             [kom, adres, trans, wybrany] { return UruchomPonownieRejestrator(*kom, adres, trans, wybrany); },
@@ -259,8 +259,8 @@ void TFWizardNew::SpeedButton5Click() {
     FpracaSieci = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TFkomunikacja* kom = &Fkom;
-    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
-    const TParamTrans trans = t;
+    const uint8_t adres = hub.Adres();
+    const TParamTrans trans = hub.t;
     Flacze->Zlec(
         [kom, adres, trans] {
             TStatusLAN s;

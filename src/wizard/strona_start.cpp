@@ -1,5 +1,5 @@
-#include "obrazsvg.h"
-#include "uWizardNew.h"
+#include "obraz_svg.h"
+#include "okno_kreatora.h"
 #include "wyglad.h"
 
 #include <QLabel>

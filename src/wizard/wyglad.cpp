@@ -1,8 +1,8 @@
 #include "wyglad.h"
 
-#include "etykietalink.h"
+#include "etykieta_link.h"
 #include "kafel.h"
-#include "obrazsvg.h"
+#include "obraz_svg.h"
 
 #include <QFontDatabase>
 #include <QHeaderView>

@@ -1,5 +1,5 @@
 #include "aplikacja.h"
-#include "bladgniazda.h"
+#include "blad_gniazda.h"
 
 #include <QMessageBox>
 #include <QTest>

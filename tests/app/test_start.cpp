@@ -1,7 +1,7 @@
 #include "aplikacja.h"
 #include "komunikacja.h"
-#include "uWizardNew.h"
-#include "umain.h"
+#include "okno_glowne.h"
+#include "okno_kreatora.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

@@ -2,7 +2,7 @@
 // NETNS_PEER=1): this process lives in "pc", one hub in "hub", a hub that never answers in "dead", and
 // hosts that are not the hub (a reflector, an impostor) in "peer", on the hub's network.
 
-#include "bladgniazda.h"
+#include "blad_gniazda.h"
 #include "hubsim.h"
 #include "komunikacja.h"
 #include "ramka.h"

@@ -12,8 +12,10 @@
 #include "hubsim.h"
 #include "klik.h"
 #include "komunikacja.h"
+#include "kontrolka.h"
+#include "okna_modalne.h"
+#include "okno_kreatora.h"
 #include "porty.h"
-#include "uWizardNew.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -103,43 +105,6 @@ hubsim::Sensor Czujnik(uint16_t nr) {
 
 // Answers every modal box as it appears: the question of a removal with `odpowiedz`, anything else with
 // its only button. Notes the text of each.
-class TOperatorOkien : public QObject {
-  public:
-    TOperatorOkien() {
-        connect(&zegar_, &QTimer::timeout, this, &TOperatorOkien::Sprawdz);
-        zegar_.start(10);
-    }
-    QString odpowiedz = QStringLiteral("Nie");
-    QStringList teksty;
-    int pytania = 0;
-
-  private:
-    void Sprawdz() {
-        auto* okno = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!okno || okno->property("odpowiedziano").toBool()) {
-            return;
-        }
-        okno->setProperty("odpowiedziano", true);
-        const bool pytanie = okno->objectName() == QLatin1String("TFMyMessageDLG");
-        if (auto* m = qobject_cast<QMessageBox*>(okno)) {
-            teksty << m->text();
-        } else if (auto* l = okno->findChild<QLabel*>(QStringLiteral("Label1"))) {
-            teksty << l->text();
-        }
-        pytania += pytanie ? 1 : 0;
-        const auto przyciski = okno->findChildren<QAbstractButton*>();
-        for (auto* b : przyciski) {
-            const QString tekst = b->text().remove(QLatin1Char('&'));
-            if (!pytanie || tekst == odpowiedz) {
-                QTest::mouseClick(b, Qt::LeftButton);
-                return;
-            }
-        }
-        okno->close();
-    }
-    QTimer zegar_;
-};
-
 } // namespace
 
 class SoakKreatora : public QObject {
@@ -203,7 +168,7 @@ class SoakKreatora : public QObject {
     std::unique_ptr<hubsim::UdpEndpoint> udp, udpOszusta, udpLustra;
     std::unique_ptr<TFkomunikacja> kom;
     std::unique_ptr<TFWizardNew> w;
-    std::unique_ptr<TOperatorOkien> okna;
+    std::unique_ptr<TOdpowiadacz> okna;
     std::mt19937 los;
     uint32_t ziarno = 20261213;
     double pBledu = 0.2;
@@ -289,7 +254,7 @@ void SoakKreatora::initTestCase() {
     kom->LimitOdczytuMs = STALA_MS;
     kom->PauzaBleduMs = 5;
     kom->UstawParametry();
-    okna = std::make_unique<TOperatorOkien>();
+    okna = std::make_unique<TOdpowiadacz>();
 }
 
 void SoakKreatora::cleanupTestCase() {
@@ -423,7 +388,7 @@ void SoakKreatora::Runda() {
         QStringLiteral("end of the wizard"), {},
         [this] {
             if (w->AktualnaStrona() == QLatin1String("EKRANKONCOWY")) {
-                Kliknij(w->Label107);
+                Kliknij(Kontrolka<TEtykietaLink>(w, "Label107"));
             } else {
                 w->close();
             }
@@ -436,18 +401,19 @@ void SoakKreatora::Runda() {
 
 void SoakKreatora::Przerwij() {
     if (w->AktualnaStrona() == QLatin1String("EKRANKONCOWY")) {
-        Kliknij(w->Label106);
+        Kliknij(Kontrolka<TEtykietaLink>(w, "Label106"));
     }
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     const bool zegar = los() % 2 == 0;
     const size_t od = hub->requestCount();
     const QString czekaNa = zegar ? QStringLiteral("47 04") : QStringLiteral("46 31");
-    Kliknij(zegar ? w->Imageczas : w->Imageczujniki);
-    Kliknij(w->lbDalejFunkcje);
+    Kliknij(zegar ? Kontrolka<TKafel>(w, "Imageczas") : Kontrolka<TKafel>(w, "Imageczujniki"));
+    Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
     if (zegar) {
-        QVERIFY(QTest::qWaitFor([this] { return w->LabelCzasRejestratora->text() != QLatin1String("---"); },
-                                5 * KOMENDA_MS));
-        Kliknij(w->SpeedButton4);
+        QVERIFY(QTest::qWaitFor(
+            [this] { return Kontrolka<QLabel>(w, "LabelCzasRejestratora")->text() != QLatin1String("---"); },
+            5 * KOMENDA_MS));
+        Kliknij(Kontrolka<QPushButton>(w, "SpeedButton4"));
     }
     const qsizetype pudelka = okna->teksty.size();
     QVERIFY(QTest::qWaitFor(
@@ -474,7 +440,7 @@ void SoakKreatora::Przerwij() {
 
 void SoakKreatora::Zamien() {
     if (w->AktualnaStrona() == QLatin1String("EKRANKONCOWY")) {
-        Kliknij(w->Label106);
+        Kliknij(Kontrolka<TEtykietaLink>(w, "Label106"));
     }
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     hubsim::Hub inny(NR_CENTRALI + 1, 0x03340102, 1);
@@ -484,14 +450,15 @@ void SoakKreatora::Zamien() {
     pty.reset();
     auto ptyInnego = std::make_unique<hubsim::PtyEndpoint>(&inny, sciezka.toStdString());
     const bool zegar = los() % 2 == 0;
-    Kliknij(zegar ? w->Imageczas : w->Imagesiec);
+    Kliknij(zegar ? Kontrolka<TKafel>(w, "Imageczas") : Kontrolka<TKafel>(w, "Imagesiec"));
     // Reads reach the other hub (its clock, its record); the write must not.
-    Kliknij(w->lbDalejFunkcje);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
     const QString cel = zegar ? QStringLiteral("USTAWCZAS") : QStringLiteral("USTAWSIECLOUD");
     QVERIFY(QTest::qWaitFor([&] { return w->AktualnaStrona() == cel && !QApplication::overrideCursor(); },
                             2 * KOMENDA_MS));
     const qsizetype pudelka = okna->teksty.size();
-    Kliknij(zegar ? static_cast<QWidget*>(w->SpeedButton4) : static_cast<QWidget*>(w->Label165));
+    Kliknij(zegar ? static_cast<QWidget*>(Kontrolka<QPushButton>(w, "SpeedButton4"))
+                  : static_cast<QWidget*>(Kontrolka<TEtykietaLink>(w, "Label165")));
     QVERIFY(QTest::qWaitFor([&] { return okna->teksty.size() > pudelka; }, 2 * KOMENDA_MS));
     QCOMPARE(okna->teksty.last(), INNY_REJESTRATOR);
     QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("USB"), KOMENDA_MS);
@@ -679,7 +646,7 @@ void SoakKreatora::SprawdzRekordSieci(const QString& nazwa) {
 
 void SoakKreatora::Znajdz() {
     Krok(
-        QStringLiteral("start page"), {}, [this] { Kliknij(w->Label5); },
+        QStringLiteral("start page"), {}, [this] { Kliknij(Kontrolka<TEtykietaLink>(w, "Label5")); },
         [this] { return w->AktualnaStrona() == QLatin1String("PLUS_PODLACZENIA"); }, KOMENDA_MS);
     if (QTest::currentTestFailed()) {
         return;
@@ -691,37 +658,46 @@ void SoakKreatora::Znajdz() {
     // Every scan probes both ports at once and is retried a second later; a scan misses the hub only when
     // all three probes of it fail.
     Krok(
-        QStringLiteral("find the hub over USB"), {}, [this] { Kliknij(w->Label11); },
-        [this] { return w->LabelStatusUSB->text() == QStringLiteral("połączono z urządzeniem"); },
+        QStringLiteral("find the hub over USB"), {},
+        [this] { Kliknij(Kontrolka<TEtykietaLink>(w, "Label11")); },
+        [this] {
+            return Kontrolka<QLabel>(w, "LabelStatusUSB")->text() ==
+                   QStringLiteral("połączono z urządzeniem");
+        },
         6 * (KOMENDA_MS + SKAN_MS));
     if (QTest::currentTestFailed()) {
         return;
     }
-    Kliknij(w->btnDalejUSB);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "btnDalejUSB"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    QCOMPARE(w->nr_seryjny_centralki, static_cast<int32_t>(NR_CENTRALI));
-    QCOMPARE(w->t.port, IndeksPortu(sciezka));
-    QCOMPARE(w->adresRS, 1);
+    QCOMPARE(w->hub.nr_seryjny, static_cast<int32_t>(NR_CENTRALI));
+    QCOMPARE(w->hub.t.port, IndeksPortu(sciezka));
+    QCOMPARE(w->hub.adresRS, 1);
 }
 
 // A discovery misses the hub only when its reply is lost; the page then retries a second later.
 void SoakKreatora::ZnajdzPrzezLan() {
-    Kliknij(w->Image4);
+    Kliknij(Kontrolka<TKafel>(w, "Image4"));
     Krok(
-        QStringLiteral("find the hub over LAN"), {}, [this] { Kliknij(w->Label11); },
-        [this] { return w->LabelStatusLAN->text() == QStringLiteral("połączono z urządzeniem"); },
+        QStringLiteral("find the hub over LAN"), {},
+        [this] { Kliknij(Kontrolka<TEtykietaLink>(w, "Label11")); },
+        [this] {
+            return Kontrolka<QLabel>(w, "LabelStatusLAN")->text() ==
+                   QStringLiteral("połączono z urządzeniem");
+        },
         10 * (2 * OPOZNIENIE_MS + SKAN_MS) + KOMENDA_MS);
     if (QTest::currentTestFailed()) {
         return;
     }
     // The impostor hides from discovery, so the hub is the one row, at the hub's own address.
-    QCOMPARE(w->memNoweCentrale->rowCount(), 1);
-    QCOMPARE(w->memNoweCentrale->item(0, 4)->text(), qEnvironmentVariable("HUBSIM_HUB_IP"));
-    Kliknij(w->btnDalejLAN);
+    QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 1);
+    QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->item(0, 4)->text(),
+             qEnvironmentVariable("HUBSIM_HUB_IP"));
+    Kliknij(Kontrolka<TEtykietaLink>(w, "btnDalejLAN"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    QCOMPARE(w->nr_seryjny_centralki, static_cast<int32_t>(NR_CENTRALI));
-    QCOMPARE(w->t.port, PORT_UDP);
-    QCOMPARE(w->t.predkosc, static_cast<int32_t>(NR_CENTRALI));
+    QCOMPARE(w->hub.nr_seryjny, static_cast<int32_t>(NR_CENTRALI));
+    QCOMPARE(w->hub.t.port, PORT_UDP);
+    QCOMPARE(w->hub.t.predkosc, static_cast<int32_t>(NR_CENTRALI));
 }
 
 // A successful pass lists the hub's sensors in slot order, each once; a sensor whose every read failed is
@@ -734,8 +710,8 @@ void SoakKreatora::SprawdzListe() {
         }
     }
     QList<int32_t> naLiscie;
-    for (int r = 0; r < w->memczujniki->rowCount(); ++r) {
-        naLiscie << w->memczujniki->Wiersz(r).nr_seryjny;
+    for (int r = 0; r < Kontrolka<TMemCzujniki>(w, "memczujniki")->rowCount(); ++r) {
+        naLiscie << Kontrolka<TMemCzujniki>(w, "memczujniki")->Wiersz(r).nr_seryjny;
     }
     qsizetype j = 0;
     for (int32_t nr : naLiscie) {
@@ -759,10 +735,10 @@ void SoakKreatora::SprawdzListe() {
 void SoakKreatora::ListaCzujnikow() {
     // The operator starts from the function page, as a flow that ended on the closing page goes back to it.
     if (w->AktualnaStrona() == QLatin1String("EKRANKONCOWY")) {
-        Kliknij(w->Label106);
+        Kliknij(Kontrolka<TEtykietaLink>(w, "Label106"));
     }
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    Kliknij(w->Imageczujniki);
+    Kliknij(Kontrolka<TKafel>(w, "Imageczujniki"));
     // Once the pass is on the wire the operator may press "Odśwież", or leave the page and come back.
     const int niecierpliwy = static_cast<int>(los() % 3);
     const QStringList nazwy = {QStringLiteral("sensor list"),
@@ -774,17 +750,17 @@ void SoakKreatora::ListaCzujnikow() {
         nazwy[niecierpliwy], {},
         [this, niecierpliwy] {
             const size_t od = hub->requestCount();
-            Kliknij(w->lbDalejFunkcje);
+            Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
             if (niecierpliwy == 0 ||
                 !QTest::qWaitFor([&] { return ZapisOd(od, QStringLiteral("46 31")); }, KOMENDA_MS)) {
                 return;
             }
             if (niecierpliwy == 1) {
-                Kliknij(w->SpeedButton3);
+                Kliknij(Kontrolka<QPushButton>(w, "SpeedButton3"));
             } else {
-                Kliknij(w->LabelwsteczCzujniki);
-                Kliknij(w->Imageczujniki);
-                Kliknij(w->lbDalejFunkcje);
+                Kliknij(Kontrolka<TEtykietaLink>(w, "LabelwsteczCzujniki"));
+                Kliknij(Kontrolka<TKafel>(w, "Imageczujniki"));
+                Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
             }
         },
         [this] { return w->AktualnaStrona() == QLatin1String("EKRANCZUJNIKI") && !w->CzekaNaListe(); },
@@ -795,12 +771,13 @@ void SoakKreatora::ListaCzujnikow() {
 }
 
 void SoakKreatora::Usun() {
-    const int wiersze = w->memczujniki->rowCount();
+    const int wiersze = Kontrolka<TMemCzujniki>(w, "memczujniki")->rowCount();
     QVERIFY(wiersze > 0);
     const int r = static_cast<int>(los() % static_cast<uint32_t>(wiersze));
-    const auto nr = static_cast<uint16_t>(w->memczujniki->Wiersz(r).nr_seryjny);
+    const auto nr = static_cast<uint16_t>(Kontrolka<TMemCzujniki>(w, "memczujniki")->Wiersz(r).nr_seryjny);
     const bool tak = los() % 2 == 0;
-    w->JvDBGrid2->setCurrentIndex(w->memczujniki->index(r, 0));
+    Kontrolka<QTableView>(w, "JvDBGrid2")
+        ->setCurrentIndex(Kontrolka<TMemCzujniki>(w, "memczujniki")->index(r, 0));
     doUsuniecia = nr;
     okna->odpowiedz = tak ? QStringLiteral("Tak") : QStringLiteral("Nie");
     const int pytania = okna->pytania;
@@ -808,7 +785,8 @@ void SoakKreatora::Usun() {
     Krok(
         tak ? QStringLiteral("remove a sensor, answered Tak")
             : QStringLiteral("remove a sensor, answered Nie"),
-        tak ? QStringList{QStringLiteral("47 30")} : QStringList{}, [this] { Kliknij(w->SpeedButton1); },
+        tak ? QStringList{QStringLiteral("47 30")} : QStringList{},
+        [this] { Kliknij(Kontrolka<QPushButton>(w, "SpeedButton1")); },
         [this, pytania] { return okna->pytania > pytania && !w->CzekaNaListe(); },
         3 * KOMENDA_MS + 3 * (CZUJNIKI + 2) * KOMENDA_MS);
     doUsuniecia.reset();
@@ -846,17 +824,17 @@ void SoakKreatora::Paruj() {
     hub->queueJoining(Czujnik(nowy), 2);
     Krok(
         QStringLiteral("Dodaj czujniki"), {QStringLiteral("47 F9"), QStringLiteral("47 F6")},
-        [this] { Kliknij(w->SpeedButton2); },
+        [this] { Kliknij(Kontrolka<QPushButton>(w, "SpeedButton2")); },
         [this] { return w->AktualnaStrona() == QLatin1String("WLACZCZUJNIKI"); }, 2 * KOMENDA_MS);
     if (QTest::currentTestFailed() || przerwanaRunda) {
         return;
     }
-    if ((los() % 2 == 0) != w->CheckBoxCzujnikiWS->isChecked()) {
-        Kliknij(w->CheckBoxCzujnikiWS);
+    if ((los() % 2 == 0) != Kontrolka<QCheckBox>(w, "CheckBoxCzujnikiWS")->isChecked()) {
+        Kliknij(Kontrolka<QCheckBox>(w, "CheckBoxCzujnikiWS"));
     }
     Krok(
         QStringLiteral("start the search"), {QStringLiteral("47 F6"), QStringLiteral("47 FB")},
-        [this] { Kliknij(w->Label31); },
+        [this] { Kliknij(Kontrolka<TEtykietaLink>(w, "Label31")); },
         [this] { return w->AktualnaStrona() == QLatin1String("DODAJCZUJNIKI"); }, 3 * KOMENDA_MS);
     if (QTest::currentTestFailed() || przerwanaRunda) {
         return;
@@ -875,14 +853,14 @@ void SoakKreatora::Paruj() {
     if (hub->sensor(nowy)) {
         dolaczony = nowy;
     }
-    if (w->LabelDalejSzukaj->tag() != 1) {
+    if (Kontrolka<TEtykietaLink>(w, "LabelDalejSzukaj")->tag() != 1) {
         ++wyniki[QStringLiteral("search not started")];
         Krok(
             QStringLiteral("Wstecz from the search"), {QStringLiteral("47 F9"), QStringLiteral("47 F6")},
-            [this] { Kliknij(w->Label36); },
+            [this] { Kliknij(Kontrolka<TEtykietaLink>(w, "Label36")); },
             [this] { return w->AktualnaStrona() == QLatin1String("WLACZCZUJNIKI"); },
             2 * KOMENDA_MS + TIK_MS + (CZUJNIKI + 3) * KOMENDA_MS);
-        Kliknij(w->Label30);
+        Kliknij(Kontrolka<TEtykietaLink>(w, "Label30"));
         QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
         return;
     }
@@ -890,7 +868,7 @@ void SoakKreatora::Paruj() {
     Krok(
         QStringLiteral("end the search, restart, list"),
         {QStringLiteral("47 F9"), QStringLiteral("47 F6"), QStringLiteral("4A 0A")},
-        [this] { Kliknij(w->LabelDalejSzukaj); },
+        [this] { Kliknij(Kontrolka<TEtykietaLink>(w, "LabelDalejSzukaj")); },
         [this] { return w->AktualnaStrona() == QLatin1String("EKRANCZUJNIKI") && !w->CzekaNaListe(); },
         4 * KOMENDA_MS + TIK_MS + 3 * (CZUJNIKI + 4) * KOMENDA_MS);
     if (QTest::currentTestFailed() || przerwanaRunda) {
@@ -898,31 +876,31 @@ void SoakKreatora::Paruj() {
     }
     QVERIFY(ZapisOd(poczatekKroku, QStringLiteral("4A 0A")));
     SprawdzListe();
-    Kliknij(w->LabelwsteczCzujniki);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "LabelwsteczCzujniki"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
 }
 
 void SoakKreatora::Zegar() {
     // The operator starts from the function page, as a flow that ended on the closing page goes back to it.
     if (w->AktualnaStrona() == QLatin1String("EKRANKONCOWY")) {
-        Kliknij(w->Label106);
+        Kliknij(Kontrolka<TEtykietaLink>(w, "Label106"));
     }
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     hub->setClock({2021, 6, 1, 12, 0, 0});
-    Kliknij(w->Imageczas);
+    Kliknij(Kontrolka<TKafel>(w, "Imageczas"));
     // The page reads the clock every 300 ms until a read succeeds.
     Krok(
         QStringLiteral("clock read"), {},
         [this] {
             if (los() % 3 == 0) {
-                PodwojneKlikniecie(w->lbDalejFunkcje, KOMENDA_MS);
+                PodwojneKlikniecie(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"), KOMENDA_MS);
             } else {
-                Kliknij(w->lbDalejFunkcje);
+                Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
             }
         },
         [this] {
             return w->AktualnaStrona() == QLatin1String("USTAWCZAS") &&
-                   w->LabelCzasRejestratora->text() != QLatin1String("---");
+                   Kontrolka<QLabel>(w, "LabelCzasRejestratora")->text() != QLatin1String("---");
         },
         5 * KOMENDA_MS);
     if (QTest::currentTestFailed()) {
@@ -932,12 +910,12 @@ void SoakKreatora::Zegar() {
     Krok(
         QStringLiteral("clock write"), {QStringLiteral("47 04")},
         [this, dwa = los() % 2 == 0] {
-            Kliknij(w->SpeedButton4);
+            Kliknij(Kontrolka<QPushButton>(w, "SpeedButton4"));
             if (dwa) {
-                Kliknij(w->SpeedButton4);
+                Kliknij(Kontrolka<QPushButton>(w, "SpeedButton4"));
             }
         },
-        [this] { return w->LabelCzekajCzas->isHidden(); }, 3 * KOMENDA_MS);
+        [this] { return Kontrolka<QLabel>(w, "LabelCzekajCzas")->isHidden(); }, 3 * KOMENDA_MS);
     if (QTest::currentTestFailed() || przerwanaRunda) {
         return;
     }
@@ -952,17 +930,17 @@ void SoakKreatora::Zegar() {
         QCOMPARE(okna->teksty.last(), QStringLiteral("Brak komunikacji z rejestratorem"));
         ++wyniki[QStringLiteral("clock write not confirmed")];
     }
-    Kliknij(w->LabelwsteczCzas);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "LabelwsteczCzas"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
 }
 
 void SoakKreatora::Siec() {
     // The operator starts from the function page, as a flow that ended on the closing page goes back to it.
     if (w->AktualnaStrona() == QLatin1String("EKRANKONCOWY")) {
-        Kliknij(w->Label106);
+        Kliknij(Kontrolka<TEtykietaLink>(w, "Label106"));
     }
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    Kliknij(w->Imagesiec);
+    Kliknij(Kontrolka<TKafel>(w, "Imagesiec"));
     // A failed read leaves the function page with a box; the operator tries again.
     for (int proba = 0; proba < 5 && w->AktualnaStrona() != QLatin1String("USTAWSIECLOUD"); ++proba) {
         const qsizetype pudelka = okna->teksty.size();
@@ -971,12 +949,12 @@ void SoakKreatora::Siec() {
             [this, jak = los() % 3] {
                 if (jak == 2) {
                     // The second half lands on the network page's "Dalej >", in the same place.
-                    PodwojneKlikniecie(w->lbDalejFunkcje, 2 * KOMENDA_MS);
+                    PodwojneKlikniecie(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"), 2 * KOMENDA_MS);
                     return;
                 }
-                Kliknij(w->lbDalejFunkcje);
+                Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
                 if (jak == 1) {
-                    Kliknij(w->lbDalejFunkcje);
+                    Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
                 }
             },
             [this, pudelka] {
@@ -990,21 +968,26 @@ void SoakKreatora::Siec() {
     }
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
     const Rekord odczytany = hub->netRecord();
-    const std::array<TIntEdit*, 12> adresy = {w->IntEdit3,  w->IntEdit5,  w->IntEdit18, w->IntEdit19,
-                                              w->IntEdit24, w->IntEdit25, w->IntEdit26, w->IntEdit27,
-                                              w->IntEdit20, w->IntEdit21, w->IntEdit22, w->IntEdit23};
+    const std::array<TIntEdit*, 12> adresy = {
+        Kontrolka<TIntEdit>(w, "IntEdit3"),  Kontrolka<TIntEdit>(w, "IntEdit5"),
+        Kontrolka<TIntEdit>(w, "IntEdit18"), Kontrolka<TIntEdit>(w, "IntEdit19"),
+        Kontrolka<TIntEdit>(w, "IntEdit24"), Kontrolka<TIntEdit>(w, "IntEdit25"),
+        Kontrolka<TIntEdit>(w, "IntEdit26"), Kontrolka<TIntEdit>(w, "IntEdit27"),
+        Kontrolka<TIntEdit>(w, "IntEdit20"), Kontrolka<TIntEdit>(w, "IntEdit21"),
+        Kontrolka<TIntEdit>(w, "IntEdit22"), Kontrolka<TIntEdit>(w, "IntEdit23")};
     // The page shows the hub's record: address, gateway and mask rows in the record's order above.
     for (int i = 0; i < 12; ++i) {
         QCOMPARE(adresy[i]->wartosc(), static_cast<int>(odczytany[REK_IP + i]));
     }
-    QCOMPARE(w->RadioButton1->isChecked(), odczytany[REK_DHCP] == 1);
-    QCOMPARE(w->RadioButton2->isChecked(), odczytany[REK_DHCP] == 0);
+    QCOMPARE(Kontrolka<QRadioButton>(w, "RadioButton1")->isChecked(), odczytany[REK_DHCP] == 1);
+    QCOMPARE(Kontrolka<QRadioButton>(w, "RadioButton2")->isChecked(), odczytany[REK_DHCP] == 0);
     // Shown as read, also outside 1..16.
-    QCOMPARE(w->IntEditPanId->text(), QString::number(odczytany[REK_PAN]));
+    QCOMPARE(Kontrolka<TIntEdit>(w, "IntEditPanId")->text(), QString::number(odczytany[REK_PAN]));
 
     const qsizetype przedSprawdzeniem = okna->teksty.size();
     Krok(
-        QStringLiteral("check the network"), {}, [this] { Kliknij(w->SpeedButton5); },
+        QStringLiteral("check the network"), {},
+        [this] { Kliknij(Kontrolka<QPushButton>(w, "SpeedButton5")); },
         [this, przedSprawdzeniem] { return okna->teksty.size() > przedSprawdzeniem; }, 2 * KOMENDA_MS);
     if (QTest::currentTestFailed()) {
         return;
@@ -1015,10 +998,11 @@ void SoakKreatora::Siec() {
     const int tryb = static_cast<int>(los() % 3);
     const bool dhcp = tryb == 1 || (tryb == 2 && odczytany[REK_DHCP] == 1);
     if (tryb < 2) {
-        Kliknij(dhcp ? w->RadioButton1 : w->RadioButton2);
+        Kliknij(dhcp ? Kontrolka<QRadioButton>(w, "RadioButton1")
+                     : Kontrolka<QRadioButton>(w, "RadioButton2"));
         oczekiwany[REK_DHCP] = dhcp ? 1 : 0;
     }
-    if (!dhcp && w->GroupBox2->isEnabled()) {
+    if (!dhcp && Kontrolka<QGroupBox>(w, "GroupBox2")->isEnabled()) {
         for (int i = 0; i < 12; ++i) {
             const int v = static_cast<int>(los() % 256);
             Wpisz(adresy[i], v);
@@ -1027,7 +1011,7 @@ void SoakKreatora::Siec() {
     }
     if (los() % 2 == 0) {
         const int pan = 1 + static_cast<int>(los() % 16);
-        Wpisz(w->IntEditPanId, pan);
+        Wpisz(Kontrolka<TIntEdit>(w, "IntEditPanId"), pan);
         oczekiwany[REK_PAN] = static_cast<uint8_t>(pan);
     }
     wBiegu = oczekiwany;
@@ -1037,9 +1021,9 @@ void SoakKreatora::Siec() {
     Krok(
         QStringLiteral("network record write"), {QStringLiteral("4A 03"), QStringLiteral("4A 0A")},
         [this, dwa = los() % 2 == 0] {
-            Kliknij(w->Label165);
+            Kliknij(Kontrolka<TEtykietaLink>(w, "Label165"));
             if (dwa) {
-                Kliknij(w->Label165);
+                Kliknij(Kontrolka<TEtykietaLink>(w, "Label165"));
             }
         },
         [this, pudelka] {
@@ -1065,7 +1049,7 @@ void SoakKreatora::Siec() {
         QVERIFY(!ZapisOd(poczatekKroku, QStringLiteral("4A 0A")));
         ++wyniki[hub->netRecord() == oczekiwany ? QStringLiteral("network write landed, answer lost")
                                                 : QStringLiteral("network write not confirmed")];
-        Kliknij(w->Label18);
+        Kliknij(Kontrolka<TEtykietaLink>(w, "Label18"));
         QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     }
 }

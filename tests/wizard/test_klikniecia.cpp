@@ -1,7 +1,8 @@
 #include "hubsim.h"
+#include "kontrolka.h"
 #include "kreator_na_pty.h"
+#include "okno_kreatora.h"
 #include "pomocnicze.h"
-#include "uWizardNew.h"
 
 #include <QPushButton>
 #include <QStackedWidget>
@@ -95,7 +96,8 @@ void TestKlikniecia::podwojneKlikniecieNaDalej() {
     QFETCH(QString, dalej);
     QFETCH(int, klikniec);
     Kliknij(w->findChild<TKafel*>(kafel));
-    const QPoint punkt = w->lbDalejFunkcje->mapTo(w.get(), w->lbDalejFunkcje->rect().center());
+    const QPoint punkt = Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje")
+                             ->mapTo(w.get(), Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje")->rect().center());
     auto* dalejStrony = w->findChild<TEtykietaLink*>(dalej);
     QVERIFY(dalejStrony->geometry().contains(dalejStrony->parentWidget()->mapFrom(w.get(), punkt)));
     const int odstep = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 8;

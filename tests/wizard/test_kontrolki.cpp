@@ -1,9 +1,9 @@
-#include "bladgniazda.h"
-#include "etykietalink.h"
-#include "intedit.h"
+#include "blad_gniazda.h"
+#include "etykieta_link.h"
 #include "kafel.h"
+#include "pole_liczby.h"
 #include "pomocnicze.h"
-#include "watekLacza.h"
+#include "watek_lacza.h"
 #include "wyglad.h"
 
 #include <QFocusEvent>

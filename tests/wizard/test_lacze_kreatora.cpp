@@ -1,10 +1,11 @@
 #include "hubsim.h"
 #include "komunikacja.h"
 #include "komunikat.h"
+#include "kontrolka.h"
 #include "kreator_na_pty.h"
+#include "okno_kreatora.h"
 #include "pomocnicze.h"
 #include "porty.h"
-#include "uWizardNew.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -88,12 +89,12 @@ void TestLaczeKreatora::odczytSieciPrzedStronaSieci() {
     zamykacz.start(20);
 
     PokazWyborFunkcji();
-    Kliknij(w->Imagesiec);
-    Kliknij(w->lbDalejFunkcje);
+    Kliknij(Kontrolka<TKafel>(w, "Imagesiec"));
+    Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
     // The read runs on the link thread: the page waits with the hourglass, and a second click adds nothing.
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     QVERIFY(QApplication::overrideCursor());
-    Kliknij(w->lbDalejFunkcje);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
     QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 15000);
     QTRY_VERIFY(!QApplication::overrideCursor());
 
@@ -116,12 +117,12 @@ void TestLaczeKreatora::listaPowtarzanaDoSkutku() {
     // More silent replies than one pass's attempts, so the first pass fails and the list is read again.
     hub->injectOnce(hubsim::Fault::NoReply, 4);
     PokazWyborFunkcji();
-    Kliknij(w->lbDalejFunkcje);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
-    QVERIFY(w->Labeltrwaodczyt->isVisible());
+    QVERIFY(Kontrolka<QLabel>(w, "Labeltrwaodczyt")->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!w->CzekaNaListe(), 10000);
     QCOMPARE(hub->requestCount(), size_t(5));
-    QVERIFY(!w->Labeltrwaodczyt->isVisible());
+    QVERIFY(!Kontrolka<QLabel>(w, "Labeltrwaodczyt")->isVisible());
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(w->Flacze->Oczekujace(), 0);
@@ -147,7 +148,7 @@ void TestLaczeKreatora::wyjscieKonczyPowtorzenia() {
     } else {
         Kliknij(w->Strony->currentWidget()->findChild<TEtykietaLink*>(wyjscie));
         QVERIFY(!w->CzekaNaListe());
-        QVERIFY(!w->Labeltrwaodczyt->isVisible());
+        QVERIFY(!Kontrolka<QLabel>(w, "Labeltrwaodczyt")->isVisible());
         QCOMPARE(w->AktualnaStrona(), wyjscie == QLatin1String("Label35") ? QStringLiteral("EKRANKONCOWY")
                                                                           : QStringLiteral("WYBORFUNKCJI"));
         QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 15000);
@@ -182,7 +183,7 @@ void TestLaczeKreatora::wyjscieNieCzekaNaCalyPrzebieg() {
         w->close();
         w.reset();
     } else {
-        Kliknij(w->LabelwsteczCzujniki);
+        Kliknij(Kontrolka<TEtykietaLink>(w, "LabelwsteczCzujniki"));
         QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 30000);
     }
     // The pass stops after the sensor it is asking, not after all of them.
@@ -219,7 +220,7 @@ void TestLaczeKreatora::rejestratorZamienionyNaPorcie() {
     zamykacz.start(20);
     PokazWyborFunkcji();
     Kliknij(w->findChild<TKafel*>(funkcja));
-    Kliknij(w->lbDalejFunkcje);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
     QTRY_VERIFY_WITH_TIMEOUT(w->AktualnaStrona() != QLatin1String("WYBORFUNKCJI") && !w->CzekaNaListe(),
                              5000);
     QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 5000);
@@ -232,13 +233,13 @@ void TestLaczeKreatora::rejestratorZamienionyNaPorcie() {
     pty = std::make_unique<hubsim::PtyEndpoint>(&b, sciezka.toStdString());
 
     if (funkcja == QLatin1String("Imagesiec")) {
-        Kliknij(w->IntEditPanId);
-        QTest::keyClicks(w->IntEditPanId, QStringLiteral("3"));
-        Kliknij(w->Label165);
+        Kliknij(Kontrolka<TIntEdit>(w, "IntEditPanId"));
+        QTest::keyClicks(Kontrolka<TIntEdit>(w, "IntEditPanId"), QStringLiteral("3"));
+        Kliknij(Kontrolka<TEtykietaLink>(w, "Label165"));
     } else if (funkcja == QLatin1String("Imageczas")) {
-        Kliknij(w->SpeedButton4);
+        Kliknij(Kontrolka<QPushButton>(w, "SpeedButton4"));
     } else {
-        Kliknij(w->SpeedButton1);
+        Kliknij(Kontrolka<QPushButton>(w, "SpeedButton1"));
     }
     const QString inny =
         QStringLiteral("UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane.");
@@ -255,7 +256,8 @@ void TestLaczeKreatora::rejestratorZamienionyNaPorcie() {
     QVERIFY(std::abs(b.clockOffset().count()) > 86400);
     QCOMPARE(b.restarts(), 0);
     // The new search finds hub B on the same port.
-    QTRY_COMPARE_WITH_TIMEOUT(w->LabelStatusUSB->text(), QStringLiteral("połączono z urządzeniem"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(),
+                              QStringLiteral("połączono z urządzeniem"), 10000);
     zamykacz.stop();
     w.reset();
     pty.reset();

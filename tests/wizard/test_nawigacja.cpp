@@ -1,7 +1,8 @@
 #include "komunikacja.h"
-#include "obrazsvg.h"
+#include "kontrolka.h"
+#include "obraz_svg.h"
+#include "okno_kreatora.h"
 #include "pomocnicze.h"
-#include "uWizardNew.h"
 #include "wyglad.h"
 
 #include <QAbstractButton>
@@ -390,14 +391,14 @@ void TestNawigacja::linki() {
     QFETCH(bool, zegarStoi);
     w->PokazStrone(strona);
     w->wyjdzzWyszukiwania = false;
-    w->TimerCzasRej->start();
+    Kontrolka<QTimer>(w, "TimerCzasRej")->start();
     auto* l = w->Strony->currentWidget()->findChild<TEtykietaLink*>(link);
     QVERIFY(l);
     QVERIFY(l->isVisible());
     Kliknij(l);
     QCOMPARE(w->AktualnaStrona(), cel);
     QCOMPARE(w->wyjdzzWyszukiwania, wyjdz);
-    QCOMPARE(w->TimerCzasRej->isActive(), !zegarStoi);
+    QCOMPARE(Kontrolka<QTimer>(w, "TimerCzasRej")->isActive(), !zegarStoi);
     QVERIFY(w->isVisible());
 }
 
@@ -421,14 +422,16 @@ void TestNawigacja::dalejNaStronieSzukania() {
     QFETCH(int, tag);
     QFETCH(QString, cel);
     QFETCH(QString, fokus);
-    w->nr_seryjny_centralki = 777;
+    w->hub.nr_seryjny = 777;
     w->PokazStrone(strona);
-    TEtykietaLink* dalej = strona == QLatin1String("USB") ? w->btnDalejUSB : w->btnDalejLAN;
+    TEtykietaLink* dalej = strona == QLatin1String("USB") ? Kontrolka<TEtykietaLink>(w, "btnDalejUSB")
+                                                          : Kontrolka<TEtykietaLink>(w, "btnDalejLAN");
     dalej->setTag(tag);
     Kliknij(dalej);
     QCOMPARE(w->AktualnaStrona(), cel);
     if (tag == 1) {
-        QCOMPARE(w->LabelRejFunkcje->text(), QStringLiteral("Rejestrator: 777 Typ:  Soft: "));
+        QCOMPARE(Kontrolka<QLabel>(w, "LabelRejFunkcje")->text(),
+                 QStringLiteral("Rejestrator: 777 Typ:  Soft: "));
     }
     if (!fokus.isEmpty()) {
         QCOMPARE(w->focusWidget() ? w->focusWidget()->objectName() : QString(), fokus);
@@ -455,33 +458,37 @@ void TestNawigacja::dalejZWyboruPolaczenia() {
         Kliknij(w->findChild<TKafel*>(nazwa));
     }
     // A scan page found a hub earlier: entering it again starts from "no hub yet".
-    for (TEtykietaLink* d : {w->btnDalejUSB, w->btnDalejLAN}) {
+    for (TEtykietaLink* d :
+         {Kontrolka<TEtykietaLink>(w, "btnDalejUSB"), Kontrolka<TEtykietaLink>(w, "btnDalejLAN")}) {
         d->setTag(1);
         d->UstawKolor(Wyglad::KolorLinku);
     }
-    w->LabelStatusUSB->setText("połączono z urządzeniem");
-    w->LabelStatusLAN->setText("połączono z urządzeniem");
+    Kontrolka<QLabel>(w, "LabelStatusUSB")->setText("połączono z urządzeniem");
+    Kontrolka<QLabel>(w, "LabelStatusLAN")->setText("połączono z urządzeniem");
     w->wyjdzzWyszukiwania = true;
-    w->ProgressBar1->hide();
-    w->ProgressBar2->hide();
+    Kontrolka<QProgressBar>(w, "ProgressBar1")->hide();
+    Kontrolka<QProgressBar>(w, "ProgressBar2")->hide();
 
-    Kliknij(w->Label11);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "Label11"));
     QCOMPARE(w->AktualnaStrona(), cel);
     QVERIFY(!w->wyjdzzWyszukiwania);
     const bool usb = cel == QLatin1String("USB");
-    QLabel* status = usb ? w->LabelStatusUSB : w->LabelStatusLAN;
-    TEtykietaLink* dalej = usb ? w->btnDalejUSB : w->btnDalejLAN;
+    QLabel* status = usb ? Kontrolka<QLabel>(w, "LabelStatusUSB") : Kontrolka<QLabel>(w, "LabelStatusLAN");
+    TEtykietaLink* dalej =
+        usb ? Kontrolka<TEtykietaLink>(w, "btnDalejUSB") : Kontrolka<TEtykietaLink>(w, "btnDalejLAN");
     QCOMPARE(status->text(), QStringLiteral("brak połączenia!"));
     QCOMPARE(status->palette().color(QPalette::WindowText), QColor(190, 67, 45));
     QCOMPARE(dalej->tag(), 0);
     QCOMPARE(dalej->Kolor(), QColor(176, 184, 203));
-    QVERIFY((usb ? w->ProgressBar2 : w->ProgressBar1)->isVisible());
+    QVERIFY((usb ? Kontrolka<QProgressBar>(w, "ProgressBar2") : Kontrolka<QProgressBar>(w, "ProgressBar1"))
+                ->isVisible());
 
     // Back to the connection choice: the tile chosen before is still the selected one.
-    Kliknij(usb ? w->LabelWsteczUSB : w->LabelWsteczLAN);
+    Kliknij(usb ? Kontrolka<TEtykietaLink>(w, "LabelWsteczUSB")
+                : Kontrolka<TEtykietaLink>(w, "LabelWsteczLAN"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("PLUS_PODLACZENIA"));
-    QCOMPARE(w->Image3->tag(), usb ? 1 : 0);
-    QCOMPARE(w->Image4->tag(), usb ? 0 : 1);
+    QCOMPARE(Kontrolka<TKafel>(w, "Image3")->tag(), usb ? 1 : 0);
+    QCOMPARE(Kontrolka<TKafel>(w, "Image4")->tag(), usb ? 0 : 1);
 }
 
 void TestNawigacja::kafle_data() {
@@ -553,31 +560,31 @@ void TestNawigacja::kafle() {
 
 void TestNawigacja::dalejZWyboruFunkcjiBezKlikniecia() {
     w->PokazStrone("WYBORFUNKCJI");
-    Kliknij(w->lbDalejFunkcje);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
-    QVERIFY(w->Labeltrwaodczyt->isVisible());
+    QVERIFY(Kontrolka<QLabel>(w, "Labeltrwaodczyt")->isVisible());
     QVERIFY(w->CzekaNaListe());
     QCOMPARE(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
              Qt::WaitCursor);
     // No hub answers here; going back ends the waiting.
-    Kliknij(w->LabelwsteczCzujniki);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "LabelwsteczCzujniki"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    QVERIFY(!w->Labeltrwaodczyt->isVisible());
+    QVERIFY(!Kontrolka<QLabel>(w, "Labeltrwaodczyt")->isVisible());
     QVERIFY(!w->CzekaNaListe());
     QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestNawigacja::dalejZWyboruFunkcjiDataICzas() {
     w->PokazStrone("WYBORFUNKCJI");
-    Kliknij(w->Imageczas);
+    Kliknij(Kontrolka<TKafel>(w, "Imageczas"));
     w->FczasCentr = 45000.5;
-    Kliknij(w->lbDalejFunkcje);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("USTAWCZAS"));
     QCOMPARE(w->FczasCentr, 0.0);
-    QVERIFY(w->TimerCzasRej->isActive());
-    QCOMPARE(w->TimerCzasRej->interval(), 1000);
-    QVERIFY(w->TimerCzytajCzasZCentralki->isActive());
-    QCOMPARE(w->TimerCzytajCzasZCentralki->interval(), 300);
+    QVERIFY(Kontrolka<QTimer>(w, "TimerCzasRej")->isActive());
+    QCOMPARE(Kontrolka<QTimer>(w, "TimerCzasRej")->interval(), 1000);
+    QVERIFY(Kontrolka<QTimer>(w, "TimerCzytajCzasZCentralki")->isActive());
+    QCOMPARE(Kontrolka<QTimer>(w, "TimerCzytajCzasZCentralki")->interval(), 300);
     QCOMPARE(w->Flacze->Oczekujace(), 0);
 }
 
@@ -605,9 +612,9 @@ void TestNawigacja::naglowek() {
     QFETCH(QString, typ);
     QFETCH(QString, soft);
     QFETCH(QString, oczekiwany);
-    w->nr_seryjny_centralki = serial;
-    w->FTypRej = typ;
-    w->FSoft = soft;
+    w->hub.nr_seryjny = serial;
+    w->hub.typ = typ;
+    w->hub.soft = soft;
     w->EkranWyboruFunkcji();
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     for (const QString strona :

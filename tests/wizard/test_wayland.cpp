@@ -1,5 +1,5 @@
 #include "komunikacja.h"
-#include "uWizardNew.h"
+#include "okno_kreatora.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,3 +1,4 @@
+#include "kontrolka.h"
 #include "stanowisko.h"
 
 #include <QDateTime>
@@ -46,34 +47,36 @@ class TestStronaCzasu : public QObject {
 };
 
 void TestStronaCzasu::OtworzStrone() {
-    Kliknij(s.w->Imageczas);
-    Kliknij(s.w->lbDalejFunkcje);
+    Kliknij(Kontrolka<TKafel>(s.w, "Imageczas"));
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "lbDalejFunkcje"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWCZAS"));
 }
 
 void TestStronaCzasu::NastepnyKrok(const QLabel* etykieta) {
     const QString przed = etykieta->text();
     QTRY_VERIFY_WITH_TIMEOUT(etykieta->text() != przed, 3000);
-    QVERIFY(ZEtykiety(s.w->LabelCzasKomputera).isValid());
-    QVERIFY(qAbs(ZEtykiety(s.w->LabelCzasKomputera).secsTo(QDateTime::currentDateTime())) <= 1);
+    QVERIFY(ZEtykiety(Kontrolka<QLabel>(s.w, "LabelCzasKomputera")).isValid());
+    QVERIFY(
+        qAbs(ZEtykiety(Kontrolka<QLabel>(s.w, "LabelCzasKomputera")).secsTo(QDateTime::currentDateTime())) <=
+        1);
 }
 
 void TestStronaCzasu::rejestratorOdpowiadaOdRazu() {
     s.hub->setClock({2021, 3, 4, 5, 6, 7});
     OtworzStrone();
-    QCOMPARE(s.w->LabelCzasKomputera->text(), QStringLiteral("---"));
-    NastepnyKrok(s.w->LabelCzasKomputera);
-    const QDateTime pierwszy = ZEtykiety(s.w->LabelCzasRejestratora);
-    QVERIFY2(pierwszy.isValid(), qPrintable(s.w->LabelCzasRejestratora->text()));
+    QCOMPARE(Kontrolka<QLabel>(s.w, "LabelCzasKomputera")->text(), QStringLiteral("---"));
+    NastepnyKrok(Kontrolka<QLabel>(s.w, "LabelCzasKomputera"));
+    const QDateTime pierwszy = ZEtykiety(Kontrolka<QLabel>(s.w, "LabelCzasRejestratora"));
+    QVERIFY2(pierwszy.isValid(), qPrintable(Kontrolka<QLabel>(s.w, "LabelCzasRejestratora")->text()));
     QVERIFY(qAbs(pierwszy.secsTo(CzasRejestratora(*s.hub))) <= 2);
     // The hub's label, not the PC's, marks the steps: a timer tick may land on either side of a second.
     for (int krok = 1; krok <= 2; ++krok) {
-        NastepnyKrok(s.w->LabelCzasRejestratora);
-        QCOMPARE(ZEtykiety(s.w->LabelCzasRejestratora), pierwszy.addSecs(krok));
+        NastepnyKrok(Kontrolka<QLabel>(s.w, "LabelCzasRejestratora"));
+        QCOMPARE(ZEtykiety(Kontrolka<QLabel>(s.w, "LabelCzasRejestratora")), pierwszy.addSecs(krok));
     }
     // One read was enough: the read timer stays off.
     QCOMPARE(s.hub->requestCount(), size_t(1));
-    QVERIFY(!s.w->TimerCzytajCzasZCentralki->isActive());
+    QVERIFY(!Kontrolka<QTimer>(s.w, "TimerCzytajCzasZCentralki")->isActive());
 }
 
 void TestStronaCzasu::ustawienieCzasu_data() {
@@ -106,7 +109,7 @@ void TestStronaCzasu::ustawienieCzasu() {
     s.hub->setClock({wczesniej.date().year(), wczesniej.date().month(), wczesniej.date().day(),
                      wczesniej.time().hour(), wczesniej.time().minute(), wczesniej.time().second()});
     OtworzStrone();
-    QTRY_VERIFY_WITH_TIMEOUT(ZEtykiety(s.w->LabelCzasRejestratora).isValid(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(ZEtykiety(Kontrolka<QLabel>(s.w, "LabelCzasRejestratora")).isValid(), 3000);
     for (int b : bledy) {
         s.hub->injectOnce(static_cast<hubsim::Fault>(b));
     }
@@ -114,11 +117,11 @@ void TestStronaCzasu::ustawienieCzasu() {
         s.hub->setSerial(54321);
     }
 
-    Kliknij(s.w->SpeedButton4);
-    QVERIFY(s.w->LabelCzekajCzas->isVisible());
+    Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton4"));
+    QVERIFY(Kontrolka<QLabel>(s.w, "LabelCzekajCzas")->isVisible());
     QVERIFY(QApplication::overrideCursor());
-    Kliknij(s.w->SpeedButton4);
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->LabelCzekajCzas->isVisible(), 5000);
+    Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton4"));
+    QTRY_VERIFY_WITH_TIMEOUT(!Kontrolka<QLabel>(s.w, "LabelCzekajCzas")->isVisible(), 5000);
     QCOMPARE(s.Zadania(ZAPIS, ZEGAR), size_t(zapisy));
     QCOMPARE(s.okna->teksty, komunikat.isEmpty() ? QStringList() : QStringList{komunikat});
     if (inny) {
@@ -127,9 +130,9 @@ void TestStronaCzasu::ustawienieCzasu() {
     }
     QVERIFY(!QApplication::overrideCursor());
 
-    NastepnyKrok(s.w->LabelCzasRejestratora);
-    const QDateTime rejestrator = ZEtykiety(s.w->LabelCzasRejestratora);
-    const QDateTime komputer = ZEtykiety(s.w->LabelCzasKomputera);
+    NastepnyKrok(Kontrolka<QLabel>(s.w, "LabelCzasRejestratora"));
+    const QDateTime rejestrator = ZEtykiety(Kontrolka<QLabel>(s.w, "LabelCzasRejestratora"));
+    const QDateTime komputer = ZEtykiety(Kontrolka<QLabel>(s.w, "LabelCzasKomputera"));
     const qint64 roznica = rejestrator.secsTo(komputer);
     if (!komunikat.isEmpty()) {
         QCOMPARE(s.okna->tytuly, QStringList{QApplication::applicationName()});
@@ -160,8 +163,8 @@ void TestStronaCzasu::cichyRejestrator() {
     // Three read attempts of three tries each.
     QTRY_VERIFY_WITH_TIMEOUT(s.Zadania(ODCZYT, ZEGAR) >= 7, 8000);
     QCOMPARE(s.hub->requestCount(), s.Zadania(ODCZYT, ZEGAR));
-    QVERIFY(ZEtykiety(s.w->LabelCzasKomputera).isValid());
-    QCOMPARE(s.w->LabelCzasRejestratora->text(), QStringLiteral("---"));
+    QVERIFY(ZEtykiety(Kontrolka<QLabel>(s.w, "LabelCzasKomputera")).isValid());
+    QCOMPARE(Kontrolka<QLabel>(s.w, "LabelCzasRejestratora")->text(), QStringLiteral("---"));
     const auto zadania = s.hub->requests();
     for (size_t i = 3; i < zadania.size(); i += 3) {
         const auto przerwa =
@@ -174,32 +177,36 @@ void TestStronaCzasu::cichyRejestrator() {
     if (wTrakcieOdczytu) {
         QTRY_VERIFY_WITH_TIMEOUT(s.w->Flacze->Oczekujace() > 0, 3000);
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(s.w->TimerCzytajCzasZCentralki->isActive(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(Kontrolka<QTimer>(s.w, "TimerCzytajCzasZCentralki")->isActive(), 3000);
     }
     Kliknij(s.w->findChild<TEtykietaLink*>(wyjscie));
     QVERIFY(s.w->AktualnaStrona() != QLatin1String("USTAWCZAS"));
-    QVERIFY(!s.w->TimerCzasRej->isActive());
+    QVERIFY(!Kontrolka<QTimer>(s.w, "TimerCzasRej")->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
     const size_t po = s.hub->requestCount();
-    const QString komputer = s.w->LabelCzasKomputera->text();
+    const QString komputer = Kontrolka<QLabel>(s.w, "LabelCzasKomputera")->text();
     QTest::qWait(1200);
     QCOMPARE(s.hub->requestCount(), po);
-    QVERIFY(!s.w->TimerCzytajCzasZCentralki->isActive());
-    QCOMPARE(s.w->LabelCzasKomputera->text(), komputer);
+    QVERIFY(!Kontrolka<QTimer>(s.w, "TimerCzytajCzasZCentralki")->isActive());
+    QCOMPARE(Kontrolka<QLabel>(s.w, "LabelCzasKomputera")->text(), komputer);
 }
 
 void TestStronaCzasu::powrotCzytaPonownie() {
     s.hub->setClock({2021, 3, 4, 5, 6, 7});
     OtworzStrone();
-    QTRY_COMPARE_WITH_TIMEOUT(ZEtykiety(s.w->LabelCzasRejestratora).date().year(), 2021, 3000);
-    Kliknij(s.w->LabelwsteczCzas);
+    QTRY_COMPARE_WITH_TIMEOUT(ZEtykiety(Kontrolka<QLabel>(s.w, "LabelCzasRejestratora")).date().year(), 2021,
+                              3000);
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "LabelwsteczCzas"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
 
     s.hub->setClock({2030, 7, 8, 9, 10, 11});
-    Kliknij(s.w->lbDalejFunkcje);
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "lbDalejFunkcje"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWCZAS"));
-    QTRY_COMPARE_WITH_TIMEOUT(ZEtykiety(s.w->LabelCzasRejestratora).date().year(), 2030, 3000);
-    QVERIFY(qAbs(ZEtykiety(s.w->LabelCzasRejestratora).secsTo(CzasRejestratora(*s.hub))) <= 2);
+    QTRY_COMPARE_WITH_TIMEOUT(ZEtykiety(Kontrolka<QLabel>(s.w, "LabelCzasRejestratora")).date().year(), 2030,
+                              3000);
+    QVERIFY(
+        qAbs(ZEtykiety(Kontrolka<QLabel>(s.w, "LabelCzasRejestratora")).secsTo(CzasRejestratora(*s.hub))) <=
+        2);
     QCOMPARE(s.Zadania(ODCZYT, ZEGAR), size_t(2));
 }
 

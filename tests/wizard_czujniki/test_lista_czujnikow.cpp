@@ -1,3 +1,4 @@
+#include "kontrolka.h"
 #include "stanowisko.h"
 
 #include <QHeaderView>
@@ -32,27 +33,28 @@ class TestListaCzujnikow : public QObject {
 
 void TestListaCzujnikow::OtworzListe() {
     s.w->EkranWyboruFunkcji();
-    Kliknij(s.w->lbDalejFunkcje);
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "lbDalejFunkcje"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
 }
 
 QStringList TestListaCzujnikow::Kolumna(int k) const {
     QStringList kolumna;
-    for (int r = 0; r < s.w->memczujniki->rowCount(); ++r) {
-        kolumna << s.w->memczujniki->index(r, k).data().toString();
+    for (int r = 0; r < Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount(); ++r) {
+        kolumna << Kontrolka<TMemCzujniki>(s.w, "memczujniki")->index(r, k).data().toString();
     }
     return kolumna;
 }
 
 void TestListaCzujnikow::siatka() {
-    QTableView* g = s.w->JvDBGrid2;
-    QCOMPARE(g->model(), s.w->memczujniki);
+    QTableView* g = Kontrolka<QTableView>(s.w, "JvDBGrid2");
+    QCOMPARE(g->model(), Kontrolka<TMemCzujniki>(s.w, "memczujniki"));
     const QStringList tytuly = {"Nr czujnika", "Czas odczytu", "Pomiar 1", "Pomiar 2",
                                 "Pomiar 3",    "Pomiar 4",     "Sygnał",   "Bateria"};
     const int szerokosci[] = {-1, 191, 92, 97, 96, 98, 61, 69};
-    QCOMPARE(s.w->memczujniki->columnCount(), tytuly.size());
+    QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->columnCount(), tytuly.size());
     for (int k = 0; k < tytuly.size(); ++k) {
-        QCOMPARE(s.w->memczujniki->headerData(k, Qt::Horizontal).toString(), tytuly[k]);
+        QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->headerData(k, Qt::Horizontal).toString(),
+                 tytuly[k]);
         if (szerokosci[k] > 0) {
             QCOMPARE(g->columnWidth(k), szerokosci[k]);
         }
@@ -68,8 +70,10 @@ void TestListaCzujnikow::siatka() {
     OtworzListe();
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
     for (int k = 0; k < tytuly.size(); ++k) {
-        const auto wyrownanie =
-            s.w->memczujniki->index(0, k).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+        const auto wyrownanie = Kontrolka<TMemCzujniki>(s.w, "memczujniki")
+                                    ->index(0, k)
+                                    .data(Qt::TextAlignmentRole)
+                                    .value<Qt::Alignment>();
         const bool pomiar = k >= TMemCzujniki::KolPomiar1 && k <= TMemCzujniki::KolPomiar4;
         QCOMPARE(wyrownanie & Qt::AlignHorizontal_Mask, pomiar ? Qt::AlignRight : Qt::AlignLeft);
     }
@@ -109,10 +113,10 @@ void TestListaCzujnikow::wiersze() {
     // One pass was enough: it counted as successful.
     QCOMPARE(Polecenia(*s.hub), polecenia);
     QCOMPARE(Kolumna(TMemCzujniki::KolNrSeryjny), numery);
-    QVERIFY(!s.w->Labeltrwaodczyt->isVisible());
+    QVERIFY(!Kontrolka<QLabel>(s.w, "Labeltrwaodczyt")->isVisible());
     QVERIFY(!QApplication::overrideCursor());
     // The current row is the last one appended, so a deletion offers the last listed sensor.
-    QCOMPARE(s.w->JvDBGrid2->currentIndex().row(), numery.size() - 1);
+    QCOMPARE(Kontrolka<QTableView>(s.w, "JvDBGrid2")->currentIndex().row(), numery.size() - 1);
 }
 
 void TestListaCzujnikow::komorki_data() {
@@ -145,10 +149,10 @@ void TestListaCzujnikow::komorki() {
     s.hub->addSensor(c);
     OtworzListe();
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
-    QCOMPARE(s.w->memczujniki->rowCount(), 1);
+    QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount(), 1);
     QStringList widziane;
     for (int k = TMemCzujniki::KolPomiar1; k <= TMemCzujniki::KolPomiar4; ++k) {
-        widziane << s.w->memczujniki->index(0, k).data().toString();
+        widziane << Kontrolka<TMemCzujniki>(s.w, "memczujniki")->index(0, k).data().toString();
     }
     QCOMPARE(widziane, pomiary);
     QCOMPARE(Kolumna(TMemCzujniki::KolSygnal), QStringList{"92"});
@@ -177,8 +181,8 @@ void TestListaCzujnikow::czujnikBezOdczytuMaWiersz() {
     QTRY_COMPARE_WITH_TIMEOUT(Kolumna(TMemCzujniki::KolNrSeryjny), numery, 5000);
     // The silent sensor keeps its number; every other cell of its row is empty.
     for (int k = TMemCzujniki::KolCzasOdczytu; k < TMemCzujniki::LiczbaKolumn; ++k) {
-        QCOMPARE(s.w->memczujniki->index(1, k).data().toString(), QString());
-        QVERIFY(!s.w->memczujniki->index(0, k).data().toString().isEmpty());
+        QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->index(1, k).data().toString(), QString());
+        QVERIFY(!Kontrolka<TMemCzujniki>(s.w, "memczujniki")->index(0, k).data().toString().isEmpty());
     }
     if (milczyOstatni) {
         // The last sensor asked did not answer: the pass failed and is repeated, as before.
@@ -210,16 +214,17 @@ void TestListaCzujnikow::przyciskiDzialajaWTrakciePrzebiegu() {
     TOdpowiadacz odpowiadacz({QStringLiteral("Tak"), QStringLiteral("OK")});
     OtworzListe();
     QVERIFY(s.w->CzekaNaListe());
-    QCOMPARE(s.w->memczujniki->rowCount(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(s.w->memczujniki->rowCount() > 0, 5000);
+    QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount() > 0, 5000);
     QVERIFY(s.w->CzekaNaListe());
-    QVERIFY(s.w->memczujniki->rowCount() < 3);
+    QVERIFY(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount() < 3);
     const QString wybrany = Kolumna(TMemCzujniki::KolNrSeryjny).last();
-    QCOMPARE(s.w->JvDBGrid2->currentIndex().row(), s.w->memczujniki->rowCount() - 1);
+    QCOMPARE(Kontrolka<QTableView>(s.w, "JvDBGrid2")->currentIndex().row(),
+             Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount() - 1);
 
     Kliknij(s.w->findChild<QPushButton*>(przycisk));
     if (przycisk == QLatin1String("SpeedButton3")) {
-        QCOMPARE(s.w->memczujniki->rowCount(), 0);
+        QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount(), 0);
     }
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 10000);

@@ -1,3 +1,4 @@
+#include "kontrolka.h"
 #include "stanowisko.h"
 
 #include <QCheckBox>
@@ -39,17 +40,17 @@ class TestSzukanieCzujnikow : public QObject {
 void TestSzukanieCzujnikow::DoWlaczCzujniki() {
     s.w->PokazListeCzujnikow();
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
-    Kliknij(s.w->SpeedButton2);
+    Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton2"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
     s.hub->clearRequests();
 }
 
 void TestSzukanieCzujnikow::Szukaj() {
-    Kliknij(s.w->Label31);
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label31"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("DODAJCZUJNIKI"));
-    QTRY_VERIFY_WITH_TIMEOUT(s.w->TimerSzukanie->isActive(), 5000);
-    QCOMPARE(s.w->TimerSzukanie->interval(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive(), 5000);
+    QCOMPARE(Kontrolka<QTimer>(s.w, "TimerSzukanie")->interval(), 2000);
 }
 
 void TestSzukanieCzujnikow::trybSzukania_data() {
@@ -62,11 +63,11 @@ void TestSzukanieCzujnikow::trybSzukania_data() {
 void TestSzukanieCzujnikow::trybSzukania() {
     QFETCH(bool, ws);
     QFETCH(QString, polecenia);
-    QVERIFY(!s.w->CheckBoxCzujnikiWS->isChecked());
+    QVERIFY(!Kontrolka<QCheckBox>(s.w, "CheckBoxCzujnikiWS")->isChecked());
     DoWlaczCzujniki();
     if (ws) {
-        Kliknij(s.w->CheckBoxCzujnikiWS);
-        QVERIFY(s.w->CheckBoxCzujnikiWS->isChecked());
+        Kliknij(Kontrolka<QCheckBox>(s.w, "CheckBoxCzujnikiWS"));
+        QVERIFY(Kontrolka<QCheckBox>(s.w, "CheckBoxCzujnikiWS")->isChecked());
     }
     Szukaj();
     QStringList faktyczne;
@@ -89,25 +90,27 @@ void TestSzukanieCzujnikow::noweCzujniki() {
     s.hub->addSensor(cichy);
     s.hub->addSensor(Czujnik(4711));
     DoWlaczCzujniki();
-    QCOMPARE(s.w->memczujniki->rowCount(), 2);
+    QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount(), 2);
     s.hub->setSensor(Czujnik(4712));
     s.hub->queueJoining(Czujnik(6001), 2);
     s.hub->queueJoining(Czujnik(6002), 3);
     Szukaj();
-    QCOMPARE(s.w->LabelDalejSzukaj->tag(), 0);
-    QCOMPARE(s.w->LabelDalejSzukaj->Kolor(), QColor(176, 184, 203));
+    QCOMPARE(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->tag(), 0);
+    QCOMPARE(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->Kolor(), QColor(176, 184, 203));
     // "Dalej >" does nothing before the first find.
-    Kliknij(s.w->LabelDalejSzukaj);
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("DODAJCZUJNIKI"));
-    QVERIFY(s.w->TimerSzukanie->isActive());
+    QVERIFY(Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive());
 
     // Four ticks: 6001 joins at the second memory read, 6002 at the third; both are seen again later.
     QTRY_VERIFY_WITH_TIMEOUT(OdczytyPamieci() >= 4 && !s.w->jestobsluga, 15000);
-    QCOMPARE(s.w->memoCzujniki->toPlainText(), QStringLiteral("1. Czujnik 6001\n2. Czujnik 6002"));
+    QCOMPARE(Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->toPlainText(),
+             QStringLiteral("1. Czujnik 6001\n2. Czujnik 6002"));
     QCOMPARE(s.w->FpokazaneCzujniki, (QList<int32_t>{6001, 6002}));
-    QCOMPARE(s.w->LabelDalejSzukaj->tag(), 1);
-    QCOMPARE(s.w->LabelDalejSzukaj->Kolor(), QColor(35, 118, 174));
-    QCOMPARE(s.w->memoCzujniki->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->tag(), 1);
+    QCOMPARE(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->Kolor(), QColor(35, 118, 174));
+    QCOMPARE(Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->verticalScrollBarPolicy(),
+             Qt::ScrollBarAlwaysOff);
 }
 
 void TestSzukanieCzujnikow::pasekPrzewijania_data() {
@@ -123,11 +126,14 @@ void TestSzukanieCzujnikow::pasekPrzewijania() {
         s.hub->queueJoining(Czujnik(static_cast<uint16_t>(7000 + i)), 1);
     }
     Szukaj();
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->memoCzujniki->toPlainText().count(QLatin1Char('\n')) + 1, ile, 10000);
-    const QStringList linie = s.w->memoCzujniki->toPlainText().split(QLatin1Char('\n'));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->toPlainText().count(QLatin1Char('\n')) + 1, ile,
+        10000);
+    const QStringList linie =
+        Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(linie.first(), QStringLiteral("1. Czujnik 7000"));
     QCOMPARE(linie.last(), QStringLiteral("%1. Czujnik %2").arg(ile).arg(7000 + ile - 1));
-    QCOMPARE(s.w->memoCzujniki->verticalScrollBarPolicy(),
+    QCOMPARE(Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->verticalScrollBarPolicy(),
              ile > 10 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
@@ -136,19 +142,19 @@ void TestSzukanieCzujnikow::dalejKonczyIPokazujeListe() {
     DoWlaczCzujniki();
     s.hub->queueJoining(Czujnik(6001), 1);
     Szukaj();
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->LabelDalejSzukaj->tag(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->tag(), 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->jestobsluga, 5000);
     const size_t przed = s.hub->requestCount();
-    Kliknij(s.w->LabelDalejSzukaj);
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
-    QVERIFY(!s.w->TimerSzukanie->isActive());
+    QVERIFY(!Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive());
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
     QCOMPARE(Polecenia(*s.hub, przed), (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, RESTART,
                                                     ODCZYT_PAMIECI, ODCZYT_CZUJNIKA, ODCZYT_CZUJNIKA}));
     QCOMPARE(s.hub->restarts(), 1);
     QCOMPARE(s.hub->lastSearchMode(), 0);
-    QCOMPARE(s.w->memczujniki->NumerySeryjne(), (QSet<int32_t>{4711, 6001}));
+    QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->NumerySeryjne(), (QSet<int32_t>{4711, 6001}));
     QVERIFY(!QApplication::overrideCursor());
 }
 
@@ -156,30 +162,31 @@ void TestSzukanieCzujnikow::wsteczKonczySzukanie() {
     DoWlaczCzujniki();
     s.hub->queueJoining(Czujnik(6001), 1);
     Szukaj();
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->LabelDalejSzukaj->tag(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->tag(), 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->jestobsluga, 5000);
     const size_t przed = s.hub->requestCount();
-    Kliknij(s.w->Label36);
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label36"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
-    QVERIFY(!s.w->TimerSzukanie->isActive());
+    QVERIFY(!Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
     QCOMPARE(Polecenia(*s.hub, przed), (QStringList{KONIEC_SZUKANIA, TRYB_SZUKANIA}));
     QVERIFY(!s.hub->searching());
     // No tick follows, and the found sensors stay listed for a return to the page.
     QTest::qWait(2500);
     QCOMPARE(s.hub->requestCount(), przed + 2);
-    QCOMPARE(s.w->memoCzujniki->toPlainText(), QStringLiteral("1. Czujnik 6001"));
+    QCOMPARE(Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->toPlainText(),
+             QStringLiteral("1. Czujnik 6001"));
     // A new search starts from an empty list.
     Szukaj();
-    QCOMPARE(s.w->memoCzujniki->toPlainText(), QString());
-    QCOMPARE(s.w->LabelDalejSzukaj->tag(), 0);
+    QCOMPARE(Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->toPlainText(), QString());
+    QCOMPARE(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->tag(), 0);
 }
 
 void TestSzukanieCzujnikow::dodajCzujnikiKonczySzukanie() {
     s.w->PokazListeCzujnikow();
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
     const size_t przed = s.hub->requestCount();
-    Kliknij(s.w->SpeedButton2);
+    Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton2"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
     // Sent also when no search runs.
@@ -247,10 +254,10 @@ void TestSzukanieCzujnikow::szukanieWInnymRejestratorze() {
     DoWlaczCzujniki();
     s.hub->setSerial(54321);
     TOdpowiadacz odpowiadacz;
-    Kliknij(s.w->Label31);
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label31"));
     QTRY_COMPARE_WITH_TIMEOUT(odpowiadacz.teksty, QStringList{INNY_REJESTRATOR}, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("USB"), 5000);
-    QVERIFY(!s.w->TimerSzukanie->isActive());
+    QVERIFY(!Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive());
     QVERIFY(!s.hub->searching());
     const QStringList polecenia = Polecenia(*s.hub);
     QCOMPARE(QSet<QString>(polecenia.begin(), polecenia.end()), QSet<QString>{TOZSAMOSC});

@@ -1,3 +1,4 @@
+#include "kontrolka.h"
 #include "stanowisko.h"
 
 #include <QPushButton>
@@ -38,8 +39,11 @@ void TestUsuwanieCzujnika::OtworzListe() {
 
 QStringList TestUsuwanieCzujnika::Numery() const {
     QStringList numery;
-    for (int r = 0; r < s.w->memczujniki->rowCount(); ++r) {
-        numery << s.w->memczujniki->index(r, TMemCzujniki::KolNrSeryjny).data().toString();
+    for (int r = 0; r < Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount(); ++r) {
+        numery << Kontrolka<TMemCzujniki>(s.w, "memczujniki")
+                      ->index(r, TMemCzujniki::KolNrSeryjny)
+                      .data()
+                      .toString();
     }
     return numery;
 }
@@ -70,17 +74,17 @@ void TestUsuwanieCzujnika::czujnikWPamieci() {
     }
     s.hub->setSlot(slot, static_cast<uint16_t>(zawartosc));
     s.hub->setSilent(cichy);
-    QCOMPARE(CzujnikWPamieciRejestratora(s.w->Fkom, 1, s.w->t, numer), jest);
+    QCOMPARE(CzujnikWPamieciRejestratora(s.w->Fkom, 1, s.w->hub.t, numer), jest);
     // Through the retry wrapper: a failed read was asked three times.
     QCOMPARE(s.hub->requestCount(), size_t(cichy ? 3 : 1));
 }
 
 void TestUsuwanieCzujnika::pustaLista() {
     OtworzListe();
-    QCOMPARE(s.w->memczujniki->rowCount(), 0);
+    QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount(), 0);
     const size_t przed = s.hub->requestCount();
     TOdpowiadacz odpowiadacz;
-    Kliknij(s.w->SpeedButton1);
+    Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton1"));
     QTRY_COMPARE(odpowiadacz.teksty, QStringList{"Brak czujnika"});
     QTRY_COMPARE(s.w->Flacze->Oczekujace(), 0);
     QCOMPARE(s.hub->requestCount(), przed);
@@ -98,13 +102,13 @@ void TestUsuwanieCzujnika::bezZgody() {
     OtworzListe();
     const size_t przed = s.hub->requestCount();
     TOdpowiadacz odpowiadacz({odpowiedz});
-    Kliknij(s.w->SpeedButton1);
+    Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton1"));
     QTRY_COMPARE(odpowiadacz.teksty, QStringList{"Czy usunąć czujnik? 4711"});
     QTRY_COMPARE(s.w->Flacze->Oczekujace(), 0);
     QCOMPARE(s.hub->requestCount(), przed);
     QCOMPARE(Numery(), QStringList{"4711"});
     // A refused deletion leaves the buttons working.
-    Kliknij(s.w->SpeedButton3);
+    Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton3"));
     QVERIFY(s.w->CzekaNaListe());
 }
 
@@ -138,9 +142,10 @@ void TestUsuwanieCzujnika::usuniecie() {
     }
     OtworzListe();
     if (klikniety >= 0) {
-        QTableView* g = s.w->JvDBGrid2;
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          g->visualRect(s.w->memczujniki->index(klikniety, 0)).center());
+        QTableView* g = Kontrolka<QTableView>(s.w, "JvDBGrid2");
+        QTest::mouseClick(
+            g->viewport(), Qt::LeftButton, Qt::NoModifier,
+            g->visualRect(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->index(klikniety, 0)).center());
     }
     const QString nr = klikniety >= 0 ? QStringLiteral("4711") : QStringLiteral("5120");
     if (rejestrator == QLatin1String("zostawia")) {
@@ -162,7 +167,7 @@ void TestUsuwanieCzujnika::usuniecie() {
     }
     const size_t przed = s.hub->requestCount();
     TOdpowiadacz odpowiadacz({QStringLiteral("Tak"), QStringLiteral("OK")});
-    Kliknij(s.w->SpeedButton1);
+    Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton1"));
     QTRY_COMPARE_WITH_TIMEOUT(odpowiadacz.teksty,
                               (QStringList{QStringLiteral("Czy usunąć czujnik? ") + nr, komunikat}), 10000);
     s.hub->setSilent(false);
@@ -188,7 +193,7 @@ void TestUsuwanieCzujnika::usuniecie() {
     // A performed removal is followed by a new list pass; a doubtful one leaves the list as it was.
     QCOMPARE(polecenia.count(ODCZYT_CZUJNIKA), udane ? 2 : 0);
     QCOMPARE(Numery(), poUsunieciu);
-    QVERIFY(!s.w->Labeltrwaodczyt->isVisible());
+    QVERIFY(!Kontrolka<QLabel>(s.w, "Labeltrwaodczyt")->isVisible());
     QVERIFY(!QApplication::overrideCursor());
 }
 
@@ -200,14 +205,14 @@ void TestUsuwanieCzujnika::przyciskiCzekajaNaUsuniecie() {
     s.hub->setReplyDelay(std::chrono::milliseconds(100));
     const size_t przed = s.hub->requestCount();
     TOdpowiadacz odpowiadacz({QStringLiteral("Tak"), QStringLiteral("OK"), QStringLiteral("Tak")});
-    Kliknij(s.w->SpeedButton1);
+    Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton1"));
     QTRY_COMPARE(odpowiadacz.teksty.size(), 1);
-    QVERIFY(s.w->Labeltrwaodczyt->isVisible());
+    QVERIFY(Kontrolka<QLabel>(s.w, "Labeltrwaodczyt")->isVisible());
     QVERIFY(QApplication::overrideCursor());
     // Meanwhile the page's buttons do nothing.
-    Kliknij(s.w->SpeedButton1);
-    Kliknij(s.w->SpeedButton3);
-    Kliknij(s.w->SpeedButton2);
+    Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton1"));
+    Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton3"));
+    Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton2"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
     QTRY_COMPARE_WITH_TIMEOUT(odpowiadacz.teksty.size(), 2, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
@@ -232,7 +237,7 @@ void TestUsuwanieCzujnika::wyjscieWTrakcieUsuwania() {
     s.hub->setReplyDelay(std::chrono::milliseconds(100));
     const size_t przed = s.hub->requestCount();
     TOdpowiadacz odpowiadacz({QStringLiteral("Tak"), QStringLiteral("OK")});
-    Kliknij(s.w->SpeedButton1);
+    Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton1"));
     QTRY_COMPARE(odpowiadacz.teksty.size(), 1);
     QVERIFY(QApplication::overrideCursor());
     if (zamknij) {
@@ -241,7 +246,7 @@ void TestUsuwanieCzujnika::wyjscieWTrakcieUsuwania() {
         QVERIFY(!QApplication::overrideCursor());
         return;
     }
-    Kliknij(s.w->LabelwsteczCzujniki);
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "LabelwsteczCzujniki"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     QTRY_COMPARE_WITH_TIMEOUT(odpowiadacz.teksty.size(), 2, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);

@@ -1,8 +1,9 @@
 #include "hubsim.h"
 #include "klik.h"
 #include "komunikacja.h"
+#include "kontrolka.h"
+#include "okno_kreatora.h"
 #include "porty.h"
-#include "uWizardNew.h"
 #include "wyglad.h"
 
 #include <QApplication>
@@ -70,7 +71,9 @@ class TestPolaczenie : public QObject {
     hubsim::Hub* DodajPort(uint32_t serial, uint32_t soft = 0x03340102);
     void UstawPorty();
     void Szukaj();
-    QString Pole(int wiersz, int kolumna) const { return w->memNoweCentrale->item(wiersz, kolumna)->text(); }
+    QString Pole(int wiersz, int kolumna) const {
+        return Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->item(wiersz, kolumna)->text();
+    }
 
     QTemporaryDir katalog;
     std::vector<std::unique_ptr<hubsim::Hub>> huby;
@@ -122,9 +125,9 @@ void TestPolaczenie::UstawPorty() {
 
 // From the start page through "Kabel USB" to the scan page, as the operator goes.
 void TestPolaczenie::Szukaj() {
-    Kliknij(w->Label5);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "Label5"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("PLUS_PODLACZENIA"));
-    Kliknij(w->Label11);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "Label11"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("USB"));
     QVERIFY(w->SzukaRejestratorow());
     QCOMPARE(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
@@ -153,20 +156,22 @@ void TestPolaczenie::jedenRejestrator() {
     UstawPorty();
 
     Szukaj();
-    QTRY_COMPARE_WITH_TIMEOUT(w->LabelStatusUSB->text(), QStringLiteral("połączono z urządzeniem"), CZAS_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(),
+                              QStringLiteral("połączono z urządzeniem"), CZAS_MS);
     QTRY_VERIFY(!w->SzukaRejestratorow());
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(w->LabelStatusUSB->palette().color(QPalette::WindowText), QColor(65, 166, 42));
-    QCOMPARE(w->btnDalejUSB->Kolor(), QColor(35, 118, 174));
-    QCOMPARE(w->btnDalejUSB->tag(), 1);
-    QVERIFY(w->ProgressBar2->isHidden());
-    QCOMPARE(w->t.port, IndeksPortu(sciezkaHuba));
-    QCOMPARE(w->t.predkosc, 12);
-    QCOMPARE(w->adresRS, 1);
-    QCOMPARE(w->nr_seryjny_centralki, 12345);
-    QCOMPARE(w->memNoweCentrale->rowCount(), 1);
+    QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusUSB")->palette().color(QPalette::WindowText),
+             QColor(65, 166, 42));
+    QCOMPARE(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->Kolor(), QColor(35, 118, 174));
+    QCOMPARE(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 1);
+    QVERIFY(Kontrolka<QProgressBar>(w, "ProgressBar2")->isHidden());
+    QCOMPARE(w->hub.t.port, IndeksPortu(sciezkaHuba));
+    QCOMPARE(w->hub.t.predkosc, 12);
+    QCOMPARE(w->hub.adresRS, 1);
+    QCOMPARE(w->hub.nr_seryjny, 12345);
+    QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 1);
     QCOMPARE(Pole(0, 5), QString::number(IndeksPortu(sciezkaHuba)));
-    QVERIFY(!w->TimerSzukajcentrali->isActive());
+    QVERIFY(!Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
 
     // All ports are probed at once: every first request comes before any silent port's last attempt.
     auto pierwsze = hubsim::Clock::time_point::min();
@@ -191,9 +196,10 @@ void TestPolaczenie::jedenRejestrator() {
         }
     }
 
-    Kliknij(w->btnDalejUSB);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "btnDalejUSB"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    QCOMPARE(w->LabelRejFunkcje->text(), QStringLiteral("Rejestrator: 12345 Typ: KLD-02-HD Soft: 258"));
+    QCOMPARE(Kontrolka<QLabel>(w, "LabelRejFunkcje")->text(),
+             QStringLiteral("Rejestrator: 12345 Typ: KLD-02-HD Soft: 258"));
     QVERIFY(!QApplication::activeModalWidget());
 }
 
@@ -220,13 +226,14 @@ void TestPolaczenie::typIWersja() {
     DodajPort(4321, slowo);
     UstawPorty();
     Szukaj();
-    QTRY_COMPARE_WITH_TIMEOUT(w->btnDalejUSB->tag(), 1, CZAS_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 1, CZAS_MS);
     QCOMPARE(Pole(0, 1), QStringLiteral("Rejestrator 4321"));
     QCOMPARE(Pole(0, 2), soft);
     QCOMPARE(Pole(0, 3), typ);
     QCOMPARE(Pole(0, 4), QString());
-    Kliknij(w->btnDalejUSB);
-    QCOMPARE(w->LabelRejFunkcje->text(), QStringLiteral("Rejestrator: 4321 Typ: %1 Soft: %2").arg(typ, soft));
+    Kliknij(Kontrolka<TEtykietaLink>(w, "btnDalejUSB"));
+    QCOMPARE(Kontrolka<QLabel>(w, "LabelRejFunkcje")->text(),
+             QStringLiteral("Rejestrator: 4321 Typ: %1 Soft: %2").arg(typ, soft));
 }
 
 void TestPolaczenie::dwaRejestratory_data() {
@@ -246,34 +253,35 @@ void TestPolaczenie::dwaRejestratory() {
     const int portDrugiego = IndeksPortu(sciezki[3]);
 
     Szukaj();
-    QTRY_COMPARE_WITH_TIMEOUT(w->btnDalejUSB->tag(), 3, CZAS_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 3, CZAS_MS);
     QTRY_VERIFY(!w->SzukaRejestratorow());
-    QCOMPARE(w->LabelStatusUSB->text(), QStringLiteral("połączono z urządzeniem"));
-    QCOMPARE(w->memNoweCentrale->rowCount(), 2);
+    QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(), QStringLiteral("połączono z urządzeniem"));
+    QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 2);
     QCOMPARE(Pole(0, 0), QStringLiteral("111"));
     QCOMPARE(Pole(0, 5), QString::number(portPierwszego));
     QCOMPARE(Pole(1, 0), QStringLiteral("222"));
     QCOMPARE(Pole(1, 5), QString::number(portDrugiego));
     // Several hubs fix nothing yet: the link points at the last port that answered.
-    QCOMPARE(w->t.port, portDrugiego);
+    QCOMPARE(w->hub.t.port, portDrugiego);
 
-    Kliknij(w->btnDalejUSB);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "btnDalejUSB"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORCENTRALIUSB"));
-    QCOMPARE(w->focusWidget(), w->JvDBGrid3);
-    QTableView* siatka = w->JvDBGrid3;
-    QTest::mouseClick(siatka->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      siatka->visualRect(w->memNoweCentrale->index(wiersz, 1)).center());
+    QCOMPARE(w->focusWidget(), Kontrolka<QTableView>(w, "JvDBGrid3"));
+    QTableView* siatka = Kontrolka<QTableView>(w, "JvDBGrid3");
+    QTest::mouseClick(
+        siatka->viewport(), Qt::LeftButton, Qt::NoModifier,
+        siatka->visualRect(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->index(wiersz, 1)).center());
     QCOMPARE(siatka->currentIndex().row(), wiersz);
-    w->t.predkosc = 0;
-    w->adresRS = 0;
-    Kliknij(w->Label54);
+    w->hub.t.predkosc = 0;
+    w->hub.adresRS = 0;
+    Kliknij(Kontrolka<TEtykietaLink>(w, "Label54"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    QCOMPARE(w->t.port, wiersz == 0 ? portPierwszego : portDrugiego);
-    QCOMPARE(w->t.predkosc, 12);
-    QCOMPARE(w->adresRS, 1);
-    QCOMPARE(w->LabelRejFunkcje->text(), wiersz == 0
-                                             ? QStringLiteral("Rejestrator: 111 Typ: KLD-02-HD-GSM Soft: 5")
-                                             : QStringLiteral("Rejestrator: 222 Typ: VELTRA Soft: 7"));
+    QCOMPARE(w->hub.t.port, wiersz == 0 ? portPierwszego : portDrugiego);
+    QCOMPARE(w->hub.t.predkosc, 12);
+    QCOMPARE(w->hub.adresRS, 1);
+    QCOMPARE(Kontrolka<QLabel>(w, "LabelRejFunkcje")->text(),
+             wiersz == 0 ? QStringLiteral("Rejestrator: 111 Typ: KLD-02-HD-GSM Soft: 5")
+                         : QStringLiteral("Rejestrator: 222 Typ: VELTRA Soft: 7"));
 }
 
 void TestPolaczenie::brakRejestratoraPowtarzaAzDoPodlaczenia() {
@@ -281,25 +289,25 @@ void TestPolaczenie::brakRejestratoraPowtarzaAzDoPodlaczenia() {
     UstawPorty();
     Szukaj();
     QVERIFY(cichy->waitForRequests(3, 5s));
-    QTRY_VERIFY(w->TimerSzukajcentrali->isActive());
+    QTRY_VERIFY(Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
     QVERIFY(!w->SzukaRejestratorow());
     QVERIFY(!QApplication::overrideCursor());
     QTRY_COMPARE_WITH_TIMEOUT(cichy->requestCount(), size_t(6), CZAS_MS);
     const auto log = cichy->requests();
     const auto przerwa = std::chrono::duration_cast<std::chrono::milliseconds>(log[3].at - log[2].at);
     QVERIFY2(przerwa >= 1000ms, qPrintable(QString::number(przerwa.count())));
-    QCOMPARE(w->LabelStatusUSB->text(), QStringLiteral("brak połączenia!"));
-    QCOMPARE(w->btnDalejUSB->tag(), 0);
-    QVERIFY(w->ProgressBar2->isVisible());
+    QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(), QStringLiteral("brak połączenia!"));
+    QCOMPARE(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 0);
+    QVERIFY(Kontrolka<QProgressBar>(w, "ProgressBar2")->isVisible());
     QVERIFY(!QApplication::activeModalWidget());
 
     // The port list is read again by every retry, so a hub plugged in meanwhile is found.
     DodajPort(777);
     UstawPorty();
-    QTRY_COMPARE_WITH_TIMEOUT(w->btnDalejUSB->tag(), 1, CZAS_MS);
-    QCOMPARE(w->t.port, IndeksPortu(sciezki.last()));
-    QCOMPARE(w->nr_seryjny_centralki, 777);
-    QVERIFY(!w->TimerSzukajcentrali->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 1, CZAS_MS);
+    QCOMPARE(w->hub.t.port, IndeksPortu(sciezki.last()));
+    QCOMPARE(w->hub.nr_seryjny, 777);
+    QVERIFY(!Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
 }
 
 void TestPolaczenie::wsteczPodczasSkanu_data() {
@@ -321,17 +329,17 @@ void TestPolaczenie::wsteczPodczasSkanu() {
     if (!rejestratorCzeka) {
         QTRY_COMPARE(porty[1]->sent(), 1);
     }
-    Kliknij(w->LabelWsteczUSB);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "LabelWsteczUSB"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("PLUS_PODLACZENIA"));
     QTRY_VERIFY_WITH_TIMEOUT(!w->SzukaRejestratorow(), CZAS_MS);
     QVERIFY(!QApplication::overrideCursor());
     QTRY_COMPARE(w->Flacze->Oczekujace(), 0);
     QCOMPARE(cichy->requestCount(), size_t(3));
-    QCOMPARE(w->memNoweCentrale->rowCount(), 0);
+    QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 0);
     QCOMPARE(hub->requestCount(), size_t(1));
-    QVERIFY(!w->TimerSzukajcentrali->isActive());
-    QCOMPARE(w->btnDalejUSB->tag(), 0);
-    QCOMPARE(w->LabelStatusUSB->text(), QStringLiteral("brak połączenia!"));
+    QVERIFY(!Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
+    QCOMPARE(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 0);
+    QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(), QStringLiteral("brak połączenia!"));
 }
 
 void TestPolaczenie::wsteczIDalejPodczasSondy() {
@@ -340,31 +348,31 @@ void TestPolaczenie::wsteczIDalejPodczasSondy() {
     UstawPorty();
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(cichy->requestCount(), size_t(1), CZAS_MS);
-    Kliknij(w->LabelWsteczUSB);
-    Kliknij(w->Label11);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "LabelWsteczUSB"));
+    Kliknij(Kontrolka<TEtykietaLink>(w, "Label11"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("USB"));
-    QTRY_COMPARE_WITH_TIMEOUT(w->btnDalejUSB->tag(), 1, CZAS_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 1, CZAS_MS);
     QTRY_VERIFY(!w->SzukaRejestratorow());
     // The interrupted scan ran out its probes without effect; the new one started only after them.
     QCOMPARE(hub->requestCount(), size_t(2));
     QCOMPARE(cichy->requestCount(), size_t(6));
     QVERIFY(hub->requests()[1].at > cichy->requests()[2].at);
-    QCOMPARE(w->memNoweCentrale->rowCount(), 1);
-    QCOMPARE(w->t.port, IndeksPortu(sciezki[1]));
+    QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 1);
+    QCOMPARE(w->hub.t.port, IndeksPortu(sciezki[1]));
 }
 
 void TestPolaczenie::dalejPrzyCzekajacymPowtorzeniu() {
     hubsim::Hub* cichy = DodajPort(0);
     UstawPorty();
     Szukaj();
-    QTRY_VERIFY_WITH_TIMEOUT(w->TimerSzukajcentrali->isActive(), CZAS_MS);
-    Kliknij(w->LabelWsteczUSB);
-    Kliknij(w->Label11);
+    QTRY_VERIFY_WITH_TIMEOUT(Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive(), CZAS_MS);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "LabelWsteczUSB"));
+    Kliknij(Kontrolka<TEtykietaLink>(w, "Label11"));
     // The new scan owns the page: the earlier scan's retry is gone.
     QVERIFY(w->SzukaRejestratorow());
-    QVERIFY(!w->TimerSzukajcentrali->isActive());
+    QVERIFY(!Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(cichy->requestCount(), size_t(6), CZAS_MS);
-    QTRY_VERIFY(w->TimerSzukajcentrali->isActive());
+    QTRY_VERIFY(Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
     QCOMPARE(cichy->requestCount(), size_t(6));
 }
 
@@ -409,9 +417,9 @@ void TestPolaczenie::skanOmijaPortyPozaUSB() {
     qunsetenv("VELTRA_NO_SYSTEM_PORTS");
     const auto przywroc = qScopeGuard([] { qputenv("VELTRA_NO_SYSTEM_PORTS", "1"); });
     Szukaj();
-    QTRY_COMPARE_WITH_TIMEOUT(w->btnDalejUSB->tag(), 1, CZAS_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 1, CZAS_MS);
     QTRY_VERIFY(!w->SzukaRejestratorow());
-    QCOMPARE(w->nr_seryjny_centralki, 4242);
+    QCOMPARE(w->hub.nr_seryjny, 4242);
 
     alignas(inotify_event) char bufor[4096];
     std::vector<int> otwarte;
@@ -427,7 +435,7 @@ void TestPolaczenie::skanOmijaPortyPozaUSB() {
     for (size_t i = 0; i < obserwowane.size(); ++i) {
         QVERIFY2(std::count(otwarte.begin(), otwarte.end(), obserwowane[i]) == 0, qPrintable(obce[int(i)]));
     }
-    QCOMPARE(w->ComboBoxCom->count(), opisy.size() - obce.size());
+    QCOMPARE(Kontrolka<QComboBox>(w, "ComboBoxCom")->count(), opisy.size() - obce.size());
 }
 
 void TestPolaczenie::urzadzenieUSB_data() {

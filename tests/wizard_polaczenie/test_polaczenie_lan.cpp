@@ -2,7 +2,8 @@
 #include "klik.h"
 #include "komunikacja.h"
 #include "komunikat.h"
-#include "uWizardNew.h"
+#include "kontrolka.h"
+#include "okno_kreatora.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -45,7 +46,9 @@ class TestPolaczenieLan : public QObject {
   private:
     std::unique_ptr<hubsim::UdpEndpoint> Uruchom(hubsim::Hub& hub);
     void Szukaj();
-    QString Pole(int wiersz, int kolumna) const { return w->memNoweCentrale->item(wiersz, kolumna)->text(); }
+    QString Pole(int wiersz, int kolumna) const {
+        return Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->item(wiersz, kolumna)->text();
+    }
 
     std::unique_ptr<hubsim::UdpEndpoint> UruchomObcy(hubsim::Hub& hub);
     // Collects and closes the message boxes the wizard shows while the test runs.
@@ -112,9 +115,9 @@ void TestPolaczenieLan::ZbierajKomunikaty() {
 }
 
 void TestPolaczenieLan::Szukaj() {
-    Kliknij(w->Label5);
-    Kliknij(w->Image4);
-    Kliknij(w->Label11);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "Label5"));
+    Kliknij(Kontrolka<TKafel>(w, "Image4"));
+    Kliknij(Kontrolka<TEtykietaLink>(w, "Label11"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("LAN"));
     QVERIFY(w->SzukaRejestratorow());
 }
@@ -133,26 +136,28 @@ void TestPolaczenieLan::jedenRejestrator() {
     hubsim::Hub hub(numer, 0x02340105);
     const auto punkt = Uruchom(hub);
     Szukaj();
-    QTRY_COMPARE_WITH_TIMEOUT(w->LabelStatusLAN->text(), QStringLiteral("połączono z urządzeniem"), CZAS_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<QLabel>(w, "LabelStatusLAN")->text(),
+                              QStringLiteral("połączono z urządzeniem"), CZAS_MS);
     QTRY_VERIFY(!w->SzukaRejestratorow());
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(w->LabelStatusLAN->palette().color(QPalette::WindowText), QColor(65, 166, 42));
-    QCOMPARE(w->btnDalejLAN->tag(), 1);
-    QCOMPARE(w->t.port, -100);
-    QCOMPARE(w->t.predkosc, jakoInteger);
-    QCOMPARE(w->adresRS, jakoInteger);
-    QCOMPARE(w->memNoweCentrale->rowCount(), 1);
+    QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusLAN")->palette().color(QPalette::WindowText),
+             QColor(65, 166, 42));
+    QCOMPARE(Kontrolka<TEtykietaLink>(w, "btnDalejLAN")->tag(), 1);
+    QCOMPARE(w->hub.t.port, -100);
+    QCOMPARE(w->hub.t.predkosc, jakoInteger);
+    QCOMPARE(w->hub.adresRS, jakoInteger);
+    QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 1);
     QCOMPARE(Pole(0, 4), adresCentrali);
     QCOMPARE(Pole(0, 5), QString());
 
-    Kliknij(w->btnDalejLAN);
-    QCOMPARE(w->LabelRejFunkcje->text(),
+    Kliknij(Kontrolka<TEtykietaLink>(w, "btnDalejLAN"));
+    QCOMPARE(Kontrolka<QLabel>(w, "LabelRejFunkcje")->text(),
              QStringLiteral("Rejestrator: %1 Typ: KLD-02-HD-GSM Soft: 261").arg(numer));
 
     // The next hub command goes to the hub by its serial number, its frame carrying the number's low byte.
     hub.clearRequests();
-    Kliknij(w->Imagesiec);
-    Kliknij(w->lbDalejFunkcje);
+    Kliknij(Kontrolka<TKafel>(w, "Imagesiec"));
+    Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
     QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"), CZAS_MS);
     const auto log = hub.requests();
     QVERIFY(!log.empty());
@@ -169,39 +174,41 @@ void TestPolaczenieLan::dwaRejestratory() {
     const auto p1 = Uruchom(pierwszy);
     const auto p2 = Uruchom(drugi);
     Szukaj();
-    QTRY_COMPARE_WITH_TIMEOUT(w->btnDalejLAN->tag(), 2, CZAS_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejLAN")->tag(), 2, CZAS_MS);
     QTRY_VERIFY(!w->SzukaRejestratorow());
-    QCOMPARE(w->memNoweCentrale->rowCount(), 2);
+    QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 2);
     QCOMPARE(Pole(0, 1), QStringLiteral("Rejestrator 777"));
     QCOMPARE(Pole(1, 1), QStringLiteral("Rejestrator 4242"));
     QCOMPARE(Pole(0, 4), adresCentrali);
     QCOMPARE(Pole(1, 4), adresCentrali);
 
-    Kliknij(w->btnDalejLAN);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "btnDalejLAN"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORCENTRALILAN"));
-    QTableView* siatka = w->JvDBGrid1;
+    QTableView* siatka = Kontrolka<QTableView>(w, "JvDBGrid1");
     QVERIFY(!siatka->isColumnHidden(4));
-    QTest::mouseClick(siatka->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      siatka->visualRect(w->memNoweCentrale->index(1, 1)).center());
-    Kliknij(w->Label140);
+    QTest::mouseClick(
+        siatka->viewport(), Qt::LeftButton, Qt::NoModifier,
+        siatka->visualRect(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->index(1, 1)).center());
+    Kliknij(Kontrolka<TEtykietaLink>(w, "Label140"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    QCOMPARE(w->t.port, -100);
-    QCOMPARE(w->t.predkosc, 4242);
-    QCOMPARE(w->adresRS, 4242);
-    QCOMPARE(w->LabelRejFunkcje->text(), QStringLiteral("Rejestrator: 4242 Typ: VELTRA Soft: 258"));
+    QCOMPARE(w->hub.t.port, -100);
+    QCOMPARE(w->hub.t.predkosc, 4242);
+    QCOMPARE(w->hub.adresRS, 4242);
+    QCOMPARE(Kontrolka<QLabel>(w, "LabelRejFunkcje")->text(),
+             QStringLiteral("Rejestrator: 4242 Typ: VELTRA Soft: 258"));
 }
 
 void TestPolaczenieLan::brakRejestratoraPowtarza() {
     Szukaj();
-    QTRY_VERIFY_WITH_TIMEOUT(w->TimerSzukajcentrali->isActive(), CZAS_MS);
-    QCOMPARE(w->LabelStatusLAN->text(), QStringLiteral("brak połączenia!"));
-    QCOMPARE(w->btnDalejLAN->tag(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive(), CZAS_MS);
+    QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusLAN")->text(), QStringLiteral("brak połączenia!"));
+    QCOMPARE(Kontrolka<TEtykietaLink>(w, "btnDalejLAN")->tag(), 0);
     // A hub that comes up later is found by a retry of the LAN discovery, not of the USB scan.
     hubsim::Hub hub(99, 0x03340102);
     const auto punkt = Uruchom(hub);
-    QTRY_COMPARE_WITH_TIMEOUT(w->btnDalejLAN->tag(), 1, CZAS_MS);
-    QCOMPARE(w->t.predkosc, 99);
-    QCOMPARE(w->LabelStatusUSB->text(), QStringLiteral("brak połączenia!"));
+    QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejLAN")->tag(), 1, CZAS_MS);
+    QCOMPARE(w->hub.t.predkosc, 99);
+    QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(), QStringLiteral("brak połączenia!"));
     QVERIFY(!QApplication::activeModalWidget());
 }
 
@@ -244,12 +251,12 @@ void TestPolaczenieLan::rejestratorNieDoWybrania() {
         punktInnego = drugiObcy ? UruchomObcy(*inny) : Uruchom(*inny);
     }
     Szukaj();
-    QTRY_VERIFY_WITH_TIMEOUT(w->btnDalejLAN->tag() != 0, CZAS_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejLAN")->tag() != 0, CZAS_MS);
     QTRY_VERIFY(!w->SzukaRejestratorow());
     // It is listed, with its address.
-    QCOMPARE(w->memNoweCentrale->rowCount(), drugi != 0 ? 2 : 1);
+    QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), drugi != 0 ? 2 : 1);
     int wiersz = -1;
-    for (int i = 0; i < w->memNoweCentrale->rowCount(); ++i) {
+    for (int i = 0; i < Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(); ++i) {
         if (Pole(i, 0) == QString::number(numer) && Pole(i, 4) == adresCentrali) {
             wiersz = i;
         }
@@ -261,12 +268,15 @@ void TestPolaczenieLan::rejestratorNieDoWybrania() {
     }
 
     ZbierajKomunikaty();
-    Kliknij(w->btnDalejLAN);
-    if (w->btnDalejLAN->tag() == 2) {
+    Kliknij(Kontrolka<TEtykietaLink>(w, "btnDalejLAN"));
+    if (Kontrolka<TEtykietaLink>(w, "btnDalejLAN")->tag() == 2) {
         QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORCENTRALILAN"));
-        QTest::mouseClick(w->JvDBGrid1->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          w->JvDBGrid1->visualRect(w->memNoweCentrale->index(wiersz, 1)).center());
-        Kliknij(w->Label140);
+        QTest::mouseClick(
+            Kontrolka<QTableView>(w, "JvDBGrid1")->viewport(), Qt::LeftButton, Qt::NoModifier,
+            Kontrolka<QTableView>(w, "JvDBGrid1")
+                ->visualRect(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->index(wiersz, 1))
+                .center());
+        Kliknij(Kontrolka<TEtykietaLink>(w, "Label140"));
     }
     QTRY_COMPARE(komunikaty, QStringList{komunikat});
     QVERIFY(w->AktualnaStrona() != QStringLiteral("WYBORFUNKCJI"));
@@ -291,10 +301,10 @@ void TestPolaczenieLan::zajetyPortKomunikat() {
              qPrintable(komunikaty.front()));
     // The next retries fail the same way and say nothing more. They are counted by the retry timer's ticks:
     // a failed bind ends a retry within milliseconds, too short a gap for polling the timer to see.
-    QSignalSpy ponowienia(w->TimerSzukajcentrali, &QTimer::timeout);
+    QSignalSpy ponowienia(Kontrolka<QTimer>(w, "TimerSzukajcentrali"), &QTimer::timeout);
     QTRY_VERIFY_WITH_TIMEOUT(ponowienia.count() >= 3, CZAS_MS);
     QCOMPARE(komunikaty.size(), 1);
-    QCOMPARE(w->LabelStatusLAN->text(), QStringLiteral("brak połączenia!"));
+    QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusLAN")->text(), QStringLiteral("brak połączenia!"));
 }
 
 // The hub was found, then it is gone and a host that sends every datagram back is on its network: a copy
@@ -306,11 +316,11 @@ void TestPolaczenieLan::odbijajacyBezCentrali() {
     std::unique_ptr<hubsim::Hub> hub = std::make_unique<hubsim::Hub>(1234, 0x03340102);
     auto punkt = Uruchom(*hub);
     Szukaj();
-    QTRY_COMPARE_WITH_TIMEOUT(w->btnDalejLAN->tag(), 1, CZAS_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejLAN")->tag(), 1, CZAS_MS);
     QTRY_VERIFY(!w->SzukaRejestratorow());
-    Kliknij(w->btnDalejLAN);
-    Kliknij(w->Imagesiec);
-    Kliknij(w->lbDalejFunkcje);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "btnDalejLAN"));
+    Kliknij(Kontrolka<TKafel>(w, "Imagesiec"));
+    Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
     QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"), CZAS_MS);
 
     punkt.reset();
@@ -320,20 +330,20 @@ void TestPolaczenieLan::odbijajacyBezCentrali() {
     o.reflect = true;
     hubsim::UdpEndpoint odbijajacy(lustro, o);
     ZbierajKomunikaty();
-    Kliknij(w->Label165);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "Label165"));
     QTRY_COMPARE_WITH_TIMEOUT(komunikaty, QStringList{QStringLiteral("UWAGA! Brak komunkacji z centralką")},
                               CZAS_MS);
     QVERIFY(w->AktualnaStrona() != QStringLiteral("EKRANKONCOWY"));
     QVERIFY(lustro.requestCount() > 0);
 
-    Kliknij(w->Label18);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "Label18"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    Kliknij(w->Imageczas);
-    Kliknij(w->lbDalejFunkcje);
+    Kliknij(Kontrolka<TKafel>(w, "Imageczas"));
+    Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
     QTRY_COMPARE(w->AktualnaStrona(), QStringLiteral("USTAWCZAS"));
     komunikaty.clear();
     const size_t przed = lustro.requestCount();
-    Kliknij(w->SpeedButton4);
+    Kliknij(Kontrolka<QPushButton>(w, "SpeedButton4"));
     QTRY_VERIFY_WITH_TIMEOUT(komunikaty.contains(QStringLiteral("Brak komunikacji z rejestratorem")),
                              CZAS_MS);
     QVERIFY(lustro.requestCount() > przed);

@@ -1,9 +1,10 @@
 #include "hubsim.h"
 #include "klik.h"
 #include "komunikacja.h"
+#include "kontrolka.h"
+#include "okno_kreatora.h"
 #include "porty.h"
 #include "powod_portu.h"
-#include "uWizardNew.h"
 
 #include <QApplication>
 #include <QFile>
@@ -214,19 +215,21 @@ void TestPowodPortu::wierszPodStatusem() {
     TFWizardNew w(*kom);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    Kliknij(w.Label5);
-    Kliknij(w.Label11);
-    QTRY_VERIFY_WITH_TIMEOUT(w.LabelPowodUSB->isVisible(), CZAS_MS);
-    QCOMPARE(w.LabelPowodUSB->text(), wiersz.arg(NazwaPortu(IndeksPortu(sciezka))));
-    QCOMPARE(w.LabelPowodUSB->palette().color(QPalette::WindowText), QColor(190, 67, 45));
-    QCOMPARE(w.LabelStatusUSB->text(), QStringLiteral("brak połączenia!"));
-    QVERIFY(w.LabelPowodUSB->geometry().top() >= w.LabelStatusUSB->geometry().bottom());
+    Kliknij(Kontrolka<TEtykietaLink>(&w, "Label5"));
+    Kliknij(Kontrolka<TEtykietaLink>(&w, "Label11"));
+    QTRY_VERIFY_WITH_TIMEOUT(Kontrolka<QLabel>(&w, "LabelPowodUSB")->isVisible(), CZAS_MS);
+    QCOMPARE(Kontrolka<QLabel>(&w, "LabelPowodUSB")->text(), wiersz.arg(NazwaPortu(IndeksPortu(sciezka))));
+    QCOMPARE(Kontrolka<QLabel>(&w, "LabelPowodUSB")->palette().color(QPalette::WindowText),
+             QColor(190, 67, 45));
+    QCOMPARE(Kontrolka<QLabel>(&w, "LabelStatusUSB")->text(), QStringLiteral("brak połączenia!"));
+    QVERIFY(Kontrolka<QLabel>(&w, "LabelPowodUSB")->geometry().top() >=
+            Kontrolka<QLabel>(&w, "LabelStatusUSB")->geometry().bottom());
 
     // The next retry reaches the hub and the line goes.
     napraw();
-    QTRY_COMPARE_WITH_TIMEOUT(w.btnDalejUSB->tag(), 1, CZAS_MS);
-    QVERIFY(!w.LabelPowodUSB->isVisible());
-    QCOMPARE(w.t.port, IndeksPortu(sciezka));
+    QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(&w, "btnDalejUSB")->tag(), 1, CZAS_MS);
+    QVERIFY(!Kontrolka<QLabel>(&w, "LabelPowodUSB")->isVisible());
+    QCOMPARE(w.hub.t.port, IndeksPortu(sciezka));
 }
 
 int main(int argc, char* argv[]) {

@@ -2,8 +2,9 @@
 
 #include "hubsim.h"
 #include "kreator_na_pty.h"
+#include "okna_modalne.h"
+#include "okno_kreatora.h"
 #include "pomocnicze.h"
-#include "uWizardNew.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -16,45 +17,9 @@
 
 #include <memory>
 
-// Answers every modal box as it opens: notes its title and text, then presses its only button.
-class TOdbiorcaOkien : public QObject {
-  public:
-    TOdbiorcaOkien() {
-        connect(&zegar_, &QTimer::timeout, this, [this] { Odbierz(); });
-        zegar_.start(10);
-    }
-
-    QStringList tytuly;
-    QStringList teksty;
-
-  private:
-    void Odbierz() {
-        auto* okno = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!okno || !okno->isVisible()) {
-            return;
-        }
-        tytuly << okno->windowTitle();
-        if (auto* mb = qobject_cast<QMessageBox*>(okno)) {
-            teksty << mb->text();
-        } else if (auto* l = okno->findChild<QLabel*>(QStringLiteral("Label1"))) {
-            teksty << l->text();
-        } else {
-            teksty << QString();
-        }
-        const auto przyciski = okno->findChildren<QPushButton*>();
-        if (przyciski.size() == 1) {
-            przyciski.front()->click();
-        } else {
-            okno->reject();
-        }
-    }
-
-    QTimer zegar_;
-};
-
 // The real wizard, shown and active, talking to a simulated hub on a pseudo-terminal with short time-outs.
 struct TStanowisko : TKreatorNaPty {
-    std::unique_ptr<TOdbiorcaOkien> okna;
+    std::unique_ptr<TOdpowiadacz> okna;
 
     void Uruchom() {
         Zbuduj();
@@ -64,7 +29,7 @@ struct TStanowisko : TKreatorNaPty {
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        okna = std::make_unique<TOdbiorcaOkien>();
+        okna = std::make_unique<TOdpowiadacz>();
         w->EkranWyboruFunkcji();
         QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     }

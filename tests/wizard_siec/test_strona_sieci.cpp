@@ -1,3 +1,4 @@
+#include "kontrolka.h"
 #include "stanowisko.h"
 
 #include <QGroupBox>
@@ -62,34 +63,34 @@ class TestStronaSieci : public QObject {
     void OtworzStrone();
     // The mode shown: 'A' automatic address, 'S' fixed address; the group, colours and focus must agree.
     void SprawdzTryb(QChar tryb);
-    QWidget* Kontrolka(const QString& nazwa) { return s.w->findChild<QWidget*>(nazwa); }
 
     TStanowisko s;
 };
 
 void TestStronaSieci::OtworzStrone() {
-    Kliknij(s.w->Imagesiec);
-    Kliknij(s.w->lbDalejFunkcje);
+    Kliknij(Kontrolka<TKafel>(s.w, "Imagesiec"));
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "lbDalejFunkcje"));
     QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"), 5000);
     QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestStronaSieci::SprawdzTryb(QChar tryb) {
     const bool automatyczny = tryb == QLatin1Char('A');
-    QCOMPARE(s.w->RadioButton1->isChecked(), automatyczny);
-    QCOMPARE(s.w->RadioButton2->isChecked(), !automatyczny);
-    QCOMPARE(s.w->GroupBox2->isEnabled(), !automatyczny);
+    QCOMPARE(Kontrolka<QRadioButton>(s.w, "RadioButton1")->isChecked(), automatyczny);
+    QCOMPARE(Kontrolka<QRadioButton>(s.w, "RadioButton2")->isChecked(), !automatyczny);
+    QCOMPARE(Kontrolka<QGroupBox>(s.w, "GroupBox2")->isEnabled(), !automatyczny);
     const QColor kolor = automatyczny ? Srebrny : Niebieski;
     for (const char* nazwa : {"Label160", "Label161", "Label162"}) {
-        QCOMPARE(Kontrolka(QLatin1String(nazwa))->palette().color(QPalette::WindowText), kolor);
+        QCOMPARE(Kontrolka(s.w, nazwa)->palette().color(QPalette::WindowText), kolor);
     }
-    for (TIntEdit* e : s.w->GroupBox2->findChildren<TIntEdit*>()) {
+    for (TIntEdit* e : Kontrolka<QGroupBox>(s.w, "GroupBox2")->findChildren<TIntEdit*>()) {
         QCOMPARE(e->palette().color(QPalette::Disabled, QPalette::Text), kolor);
         QCOMPARE(e->palette().color(QPalette::Active, QPalette::Text), kolor);
     }
     if (!automatyczny) {
-        QVERIFY(s.w->IntEdit3->hasFocus());
-        QCOMPARE(s.w->IntEdit3->selectedText(), s.w->IntEdit3->text());
+        QVERIFY(Kontrolka<TIntEdit>(s.w, "IntEdit3")->hasFocus());
+        QCOMPARE(Kontrolka<TIntEdit>(s.w, "IntEdit3")->selectedText(),
+                 Kontrolka<TIntEdit>(s.w, "IntEdit3")->text());
     }
 }
 
@@ -117,22 +118,22 @@ void TestStronaSieci::stronaZRekordu() {
         {"IntEdit25", 5},  {"IntEdit26", 6},  {"IntEdit27", 7},     {"IntEdit20", 8}, {"IntEdit21", 9},
         {"IntEdit22", 10}, {"IntEdit23", 11}, {"IntEditPanId", 154}};
     for (auto [nazwa, przesuniecie] : oktety) {
-        QCOMPARE(qobject_cast<TIntEdit*>(Kontrolka(QLatin1String(nazwa)))->text(),
+        QCOMPARE(qobject_cast<TIntEdit*>(Kontrolka(s.w, nazwa))->text(),
                  QString::number(rekord[przesuniecie]));
     }
-    QCOMPARE(s.w->RadioButton1->isChecked(), automatyczny);
-    QCOMPARE(s.w->RadioButton2->isChecked(), staly);
+    QCOMPARE(Kontrolka<QRadioButton>(s.w, "RadioButton1")->isChecked(), automatyczny);
+    QCOMPARE(Kontrolka<QRadioButton>(s.w, "RadioButton2")->isChecked(), staly);
     if (dhcp != 2) {
         SprawdzTryb(automatyczny ? QLatin1Char('A') : QLatin1Char('S'));
     } else {
-        QVERIFY(s.w->GroupBox2->isEnabled());
-        QCOMPARE(s.w->Label160->palette().color(QPalette::WindowText), Niebieski);
+        QVERIFY(Kontrolka<QGroupBox>(s.w, "GroupBox2")->isEnabled());
+        QCOMPARE(Kontrolka<QLabel>(s.w, "Label160")->palette().color(QPalette::WindowText), Niebieski);
     }
 
     // A second click while the write is on the link adds nothing.
-    Kliknij(s.w->Label165);
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label165"));
     QVERIFY(QApplication::overrideCursor());
-    Kliknij(s.w->Label165);
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label165"));
     QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("EKRANKONCOWY"), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(s.hub->restarts(), 1, 5000);
     QVERIFY(!QApplication::overrideCursor());
@@ -170,7 +171,7 @@ void TestStronaSieci::przelaczanieTrybu() {
     s.hub->setNetRecord(RekordWzorcowy(static_cast<uint8_t>(dhcp)));
     OtworzStrone();
     for (int i = 0; i < klikniecia.size(); ++i) {
-        Kliknij(Kontrolka(klikniecia[i]));
+        Kliknij(Kontrolka(s.w, klikniecia[i]));
         SprawdzTryb(tryby[i]);
         if (QTest::currentTestFailed()) {
             qWarning() << "po kliknieciu" << i + 1;
@@ -216,13 +217,13 @@ void TestStronaSieci::zapisWpisanychWartosci() {
     s.hub->setNetRecord(rekord);
     OtworzStrone();
     for (int i = 0; i < pola.size(); ++i) {
-        QWidget* pole = Kontrolka(pola[i]);
+        QWidget* pole = Kontrolka(s.w, pola[i]);
         Kliknij(pole);
         QVERIFY(pole->hasFocus());
         QTest::keyClick(pole, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(pole, wpisy[i]);
     }
-    Kliknij(s.w->Label165);
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label165"));
     QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("EKRANKONCOWY"), 5000);
     QCOMPARE(s.hub->netWrites().size(), size_t(1));
     Rekord oczekiwany = rekord;
@@ -264,13 +265,13 @@ void TestStronaSieci::rekordSpozaZakresu() {
     rekord[154] = static_cast<uint8_t>(pan);
     s.hub->setNetRecord(rekord);
     OtworzStrone();
-    QCOMPARE(s.w->IntEditPanId->text(), QString::number(pan));
+    QCOMPARE(Kontrolka<TIntEdit>(s.w, "IntEditPanId")->text(), QString::number(pan));
     if (dhcp == 2) {
-        QVERIFY(!s.w->RadioButton1->isChecked());
-        QVERIFY(!s.w->RadioButton2->isChecked());
+        QVERIFY(!Kontrolka<QRadioButton>(s.w, "RadioButton1")->isChecked());
+        QVERIFY(!Kontrolka<QRadioButton>(s.w, "RadioButton2")->isChecked());
     }
     if (!akcja.isEmpty()) {
-        QWidget* k = Kontrolka(akcja);
+        QWidget* k = Kontrolka(s.w, akcja);
         Kliknij(k);
         if (!wpis.isEmpty()) {
             QTest::keyClick(k, Qt::Key_A, Qt::ControlModifier);
@@ -279,10 +280,10 @@ void TestStronaSieci::rekordSpozaZakresu() {
             // Passing through the edit without typing.
             QTest::keyClick(k, Qt::Key_Tab);
             QVERIFY(!k->hasFocus());
-            QCOMPARE(s.w->IntEditPanId->text(), QString::number(pan));
+            QCOMPARE(Kontrolka<TIntEdit>(s.w, "IntEditPanId")->text(), QString::number(pan));
         }
     }
-    Kliknij(s.w->Label165);
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label165"));
     QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("EKRANKONCOWY"), 5000);
     Rekord oczekiwany = rekord;
     oczekiwany[154] = static_cast<uint8_t>(wyslanyPan);
@@ -305,7 +306,7 @@ void TestStronaSieci::enterWPoluNicNieRobi() {
     QFETCH(QString, pole);
     s.hub->setNetRecord(RekordWzorcowy(0));
     OtworzStrone();
-    QWidget* e = Kontrolka(pole);
+    QWidget* e = Kontrolka(s.w, pole);
     Kliknij(e);
     QVERIFY(e->hasFocus());
     QTest::keyClick(e, Qt::Key_Return);
@@ -337,7 +338,7 @@ void TestStronaSieci::sprawdzeniePolaczenia() {
     } else {
         s.hub->setLanStatus(static_cast<uint8_t>(status), 0);
     }
-    Kliknij(s.w->SpeedButton5);
+    Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton5"));
     QVERIFY(QApplication::overrideCursor());
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::overrideCursor(), 5000);
     QCOMPARE(s.okna->teksty, komunikat.isEmpty() ? QStringList() : QStringList{komunikat});
@@ -353,8 +354,8 @@ void TestStronaSieci::nieudanyOdczytNieOtwieraStrony() {
     const Rekord rekord = RekordWzorcowy(1);
     s.hub->setNetRecord(rekord);
     s.hub->setSilent(true);
-    Kliknij(s.w->Imagesiec);
-    Kliknij(s.w->lbDalejFunkcje);
+    Kliknij(Kontrolka<TKafel>(s.w, "Imagesiec"));
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "lbDalejFunkcje"));
     QTRY_COMPARE_WITH_TIMEOUT(s.okna->teksty, QStringList{BrakKomunikacji}, 5000);
     QCOMPARE(s.okna->tytuly, QStringList{QStringLiteral("Veltra soft")});
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
@@ -366,7 +367,7 @@ void TestStronaSieci::nieudanyOdczytNieOtwieraStrony() {
     s.hub->setSilent(false);
     OtworzStrone();
     QCOMPARE(std::memcmp(&s.w->FUstawieniaLAN, rekord.data(), rekord.size()), 0);
-    QVERIFY(s.w->RadioButton1->isChecked());
+    QVERIFY(Kontrolka<QRadioButton>(s.w, "RadioButton1")->isChecked());
     QCOMPARE(s.okna->teksty.size(), 1);
 }
 
@@ -391,13 +392,13 @@ void TestStronaSieci::nieudanyZapisZostajeNaStronie() {
     const Rekord rekord = RekordWzorcowy(0);
     s.hub->setNetRecord(rekord);
     OtworzStrone();
-    Kliknij(s.w->IntEditPanId);
-    QTest::keyClick(s.w->IntEditPanId, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(s.w->IntEditPanId, QStringLiteral("9"));
+    Kliknij(Kontrolka<TIntEdit>(s.w, "IntEditPanId"));
+    QTest::keyClick(Kontrolka<TIntEdit>(s.w, "IntEditPanId"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Kontrolka<TIntEdit>(s.w, "IntEditPanId"), QStringLiteral("9"));
     for (int b : bledy) {
         s.hub->injectOnce(static_cast<hubsim::Fault>(b));
     }
-    Kliknij(s.w->Label165);
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label165"));
     QTRY_COMPARE_WITH_TIMEOUT(s.okna->teksty, QStringList{BrakKomunikacji}, 5000);
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
     QVERIFY(!QApplication::overrideCursor());
@@ -407,7 +408,7 @@ void TestStronaSieci::nieudanyZapisZostajeNaStronie() {
 
     // The same settings go out again once the hub takes them, and only then the hub is restarted.
     s.hub->clearFaults();
-    Kliknij(s.w->Label165);
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label165"));
     QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("EKRANKONCOWY"), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(s.hub->restarts(), 1, 5000);
     Rekord oczekiwany = rekord;
@@ -439,7 +440,7 @@ void TestStronaSieci::innyRejestratorNicNieDostaje() {
         s.hub->injectOnce(hubsim::Fault::BadCrc, 3);
     }
     const size_t przed = s.hub->requestCount();
-    Kliknij(s.w->Label165);
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label165"));
     QTRY_COMPARE_WITH_TIMEOUT(s.okna->teksty, QStringList{InnyRejestrator}, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("USB"), 5000);
     const auto zadania = s.hub->requests();
@@ -452,8 +453,8 @@ void TestStronaSieci::innyRejestratorNicNieDostaje() {
     QCOMPARE(s.hub->restarts(), 0);
     // The wizard stays usable: its new search finds the hub that answers.
     if (!cichy) {
-        QTRY_COMPARE_WITH_TIMEOUT(s.w->LabelStatusUSB->text(), QStringLiteral("połączono z urządzeniem"),
-                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<QLabel>(s.w, "LabelStatusUSB")->text(),
+                                  QStringLiteral("połączono z urządzeniem"), 10000);
         QVERIFY(s.hub->netWrites().empty());
     }
 }

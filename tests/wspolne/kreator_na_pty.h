@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lacze_na_pty.h"
-#include "uWizardNew.h"
+#include "okno_kreatora.h"
 
 #include <memory>
 
@@ -16,9 +16,9 @@ struct TKreatorNaPty : TLaczeNaPty {
             return;
         }
         w = std::make_unique<TFWizardNew>(*kom);
-        w->t = t;
-        w->adresRS = 1;
-        w->nr_seryjny_centralki = 12345;
+        w->hub.t = t;
+        w->hub.adresRS = 1;
+        w->hub.nr_seryjny = 12345;
     }
 
     // The window goes first: its link thread may still be talking to the hub.

@@ -1,6 +1,6 @@
 #include "polecenia.h"
 
-#include "bladgniazda.h"
+#include "blad_gniazda.h"
 #include "czas.h"
 #include "czujniki.h"
 #include "dekodery.h"

@@ -1,7 +1,7 @@
 // The demo where no display is found: walks the real wizard through its main pages against the hub in
 // VELTRA_PORTS, as an operator clicks, and saves each page as <folder>/NN_PAGE.png.
 #include "komunikacja.h"
-#include "uWizardNew.h"
+#include "okno_kreatora.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,50 +59,60 @@ bool Przejdz(TFWizardNew& w, TPrzejscie& p) {
     if (!p.Czekaj(strona("START_PLUS"), "show the start page") || !p.Zapisz()) {
         return false;
     }
-    p.Kliknij(w.Label5);
+    p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("Label5")));
     if (!p.Czekaj(strona("PLUS_PODLACZENIA"), "show the connection choice") || !p.Zapisz()) {
         return false;
     }
-    p.Kliknij(w.Label11);
-    if (!p.Czekaj([&w] { return w.btnDalejUSB->tag() == 1 && !w.SzukaRejestratorow(); },
-                  "answer the USB scan") ||
+    p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("Label11")));
+    if (!p.Czekaj(
+            [&w] {
+                return w.findChild<TEtykietaLink*>(QStringLiteral("btnDalejUSB"))->tag() == 1 &&
+                       !w.SzukaRejestratorow();
+            },
+            "answer the USB scan") ||
         !p.Zapisz()) {
         return false;
     }
-    p.Kliknij(w.btnDalejUSB);
+    p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("btnDalejUSB")));
     if (!p.Czekaj(strona("WYBORFUNKCJI"), "show the function choice") || !p.Zapisz()) {
         return false;
     }
-    p.Kliknij(w.lbDalejFunkcje);
-    if (!p.Czekaj([&w] { return !w.CzekaNaListe() && w.memczujniki->rowCount() > 0; }, "list its sensors") ||
+    p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("lbDalejFunkcje")));
+    if (!p.Czekaj(
+            [&w] {
+                return !w.CzekaNaListe() &&
+                       w.findChild<TMemCzujniki*>(QStringLiteral("memczujniki"))->rowCount() > 0;
+            },
+            "list its sensors") ||
         !p.Zapisz()) {
         return false;
     }
-    p.Kliknij(w.LabelwsteczCzujniki);
-    p.Kliknij(w.Imageczas);
-    p.Kliknij(w.lbDalejFunkcje);
+    p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("LabelwsteczCzujniki")));
+    p.Kliknij(w.findChild<TKafel*>(QStringLiteral("Imageczas")));
+    p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("lbDalejFunkcje")));
     // The display timer shows the hub's clock once a second after it was read.
     const auto czasWidac = [&w] {
-        return w.FczasCentr != 0.0 && w.LabelCzasRejestratora->text() != QLatin1String("---");
+        return w.FczasCentr != 0.0 &&
+               w.findChild<QLabel*>(QStringLiteral("LabelCzasRejestratora"))->text() != QLatin1String("---");
     };
     if (!p.Czekaj(czasWidac, "tell its clock") || !p.Zapisz()) {
         return false;
     }
-    p.Kliknij(w.LabelwsteczCzas);
-    p.Kliknij(w.Imagesiec);
-    p.Kliknij(w.lbDalejFunkcje);
+    p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("LabelwsteczCzas")));
+    p.Kliknij(w.findChild<TKafel*>(QStringLiteral("Imagesiec")));
+    p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("lbDalejFunkcje")));
     if (!p.Czekaj([&] { return strona("USTAWSIECLOUD")() && !QApplication::overrideCursor(); },
                   "send its network record") ||
         !p.Zapisz()) {
         return false;
     }
-    p.Kliknij(w.Label18);
-    p.Kliknij(w.Imageczujniki);
-    p.Kliknij(w.lbDalejFunkcje);
+    p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("Label18")));
+    p.Kliknij(w.findChild<TKafel*>(QStringLiteral("Imageczujniki")));
+    p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("lbDalejFunkcje")));
     if (!p.Czekaj([&w] { return !w.CzekaNaListe(); }, "list its sensors again")) {
         return false;
     }
-    p.Kliknij(w.Label35);
+    p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("Label35")));
     return p.Czekaj(strona("EKRANKONCOWY"), "show the last page") && p.Zapisz();
 }
 

@@ -1,7 +1,7 @@
 // Renders every page of the wizard to <folder>/<PAGE>.png, filled with a sample hub, for reviewing the look.
 #include "czas.h"
 #include "komunikacja.h"
-#include "uWizardNew.h"
+#include "okno_kreatora.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,9 +11,9 @@
 #include <QTextStream>
 
 static void WypelnijPrzyklad(TFWizardNew& w) {
-    w.nr_seryjny_centralki = 12345;
-    w.FTypRej = QStringLiteral("KLD-02-HD");
-    w.FSoft = QStringLiteral("258");
+    w.hub.nr_seryjny = 12345;
+    w.hub.typ = QStringLiteral("KLD-02-HD");
+    w.hub.soft = QStringLiteral("258");
     w.EkranWyboruFunkcji();
 
     TPrzebiegListy lista;
@@ -22,7 +22,8 @@ static void WypelnijPrzyklad(TFWizardNew& w) {
                      {4712, -12.3, -400000.0, -100000.0, 0, teraz, 71, 85},
                      {5120, 1523, -100000.0, -100000.0, 0, teraz, 64, 40}};
     w.WypelnijListeCzujnikow(lista);
-    w.memoCzujniki->setPlainText(QStringLiteral("1. Czujnik 4711\n2. Czujnik 4712"));
+    w.findChild<QPlainTextEdit*>(QStringLiteral("memoCzujniki"))
+        ->setPlainText(QStringLiteral("1. Czujnik 4711\n2. Czujnik 4712"));
 
     const QList<QStringList> centrale = {
         {QStringLiteral("12345"), QStringLiteral("Rejestrator 12345"), QStringLiteral("258"),
@@ -34,7 +35,7 @@ static void WypelnijPrzyklad(TFWizardNew& w) {
         for (const QString& pole : c) {
             wiersz << new QStandardItem(pole);
         }
-        w.memNoweCentrale->appendRow(wiersz);
+        w.findChild<QStandardItemModel*>(QStringLiteral("memNoweCentrale"))->appendRow(wiersz);
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "hubsim.h"
 
-#include "bladgniazda.h"
+#include "blad_gniazda.h"
 #include "dekodery.h"
 #include "komunikacja.h"
 #include "ramki_testowe.h"
@@ -397,4 +397,4 @@ class TestOdkrywanie : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestOdkrywanie)
-#include "tst_odkrywanie.moc"
+#include "test_odkrywanie.moc"

@@ -161,4 +161,4 @@ void TestArgumenty::maska() {
 }
 
 QTEST_GUILESS_MAIN(TestArgumenty)
-#include "tst_argumenty.moc"
+#include "test_argumenty.moc"

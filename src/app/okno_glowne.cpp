@@ -1,6 +1,6 @@
-#include "umain.h"
+#include "okno_glowne.h"
 
-#include "uWizardNew.h"
+#include "okno_kreatora.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

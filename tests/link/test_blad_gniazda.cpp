@@ -1,4 +1,4 @@
-#include "bladgniazda.h"
+#include "blad_gniazda.h"
 
 #include <QTest>
 
@@ -67,4 +67,4 @@ class TestBladGniazda : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestBladGniazda)
-#include "test_bladgniazda.moc"
+#include "test_blad_gniazda.moc"

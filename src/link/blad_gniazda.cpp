@@ -1,4 +1,4 @@
-#include "bladgniazda.h"
+#include "blad_gniazda.h"
 
 TBladGniazda::TBladGniazda(TRodzajBleduGniazda rodzaj, uint16_t port, const QString& szczegoly)
     : std::runtime_error(KomunikatBleduGniazda(rodzaj, port, szczegoly).toStdString()), rodzaj_(rodzaj),

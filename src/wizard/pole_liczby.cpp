@@ -1,4 +1,4 @@
-#include "intedit.h"
+#include "pole_liczby.h"
 
 #include <QRegularExpressionValidator>
 

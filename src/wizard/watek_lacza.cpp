@@ -1,6 +1,6 @@
-#include "watekLacza.h"
+#include "watek_lacza.h"
 
-#include "bladgniazda.h"
+#include "blad_gniazda.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "obrazsvg.h"
+#include "obraz_svg.h"
 
 #include <QPainter>
 

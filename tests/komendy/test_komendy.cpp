@@ -623,4 +623,4 @@ void TestKomendy::politykaCzasu() {
 }
 
 QTEST_GUILESS_MAIN(TestKomendy)
-#include "tst_komendy.moc"
+#include "test_komendy.moc"

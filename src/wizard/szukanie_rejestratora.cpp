@@ -1,6 +1,6 @@
-#include "uwatekwizard.h"
+#include "szukanie_rejestratora.h"
 
-#include "bladgniazda.h"
+#include "blad_gniazda.h"
 #include "dekodery.h"
 #include "kody.h"
 

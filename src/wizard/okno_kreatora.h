@@ -2,13 +2,14 @@
 
 #include "czujniki.h"
 #include "czujniki_model.h"
-#include "etykietalink.h"
-#include "intedit.h"
+#include "etykieta_link.h"
 #include "kafel.h"
 #include "komunikacja.h"
+#include "pole_liczby.h"
 #include "rekordy.h"
-#include "uwatekwizard.h"
-#include "watekLacza.h"
+#include "szukanie_rejestratora.h"
+#include "watek_lacza.h"
+#include "wybrany_hub.h"
 #include "zapisy.h"
 
 #include <QDialog>
@@ -50,17 +51,13 @@ class TFWizardNew : public QDialog {
     // Every hub conversation of the wizard runs here, one at a time.
     TWatekLacza* Flacze;
 
-    // The chosen hub and its link.
-    TParamTrans t;
-    int32_t adresRS = 0;
-    int32_t nr_seryjny_centralki = 0;
-    QString FSoft;
-    QString FTypRej;
+    // The chosen hub.
+    TWybranyHub hub;
     bool wyjdzzWyszukiwania = false;
     eth_config_t FUstawieniaLAN{};
     TDateTime FczasCentr = 0.0;
 
-    // Shell, navigation and tiles (uWizardNew.cpp).
+    // Shell, navigation and tiles (okno_kreatora.cpp).
     void FormShow();
     void FormCloseQuery(bool& CanClose);
     void EkranWyboruFunkcji();

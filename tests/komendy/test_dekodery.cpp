@@ -404,4 +404,4 @@ void TestDekodery::echoIKoniecOdkrywania() {
 }
 
 QTEST_GUILESS_MAIN(TestDekodery)
-#include "tst_dekodery.moc"
+#include "test_dekodery.moc"

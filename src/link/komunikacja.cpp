@@ -1,6 +1,6 @@
+#include "komunikacja.h"
 #include "czas.h"
 #include "dekodery.h"
-#include "komunikacja.h"
 #include "ramka.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "uWizardNew.h"
+#include "okno_kreatora.h"
 
 #include "komunikat.h"
-#include "obrazsvg.h"
+#include "obraz_svg.h"
 #include "straz_klikniec.h"
 #include "wyglad.h"
 
@@ -221,9 +221,7 @@ void TFWizardNew::ImagesiecClick(TKafel* kafel) {
 
 void TFWizardNew::EkranWyboruFunkcji() {
     // The field holds the serial number's 32 bits as an Integer; shown unsigned, as the choice lists show it.
-    const QString naglowek = QStringLiteral("Rejestrator: ") +
-                             QString::number(static_cast<uint32_t>(nr_seryjny_centralki)) +
-                             QStringLiteral(" Typ: ") + FTypRej + QStringLiteral(" Soft: ") + FSoft;
+    const QString naglowek = hub.Naglowek();
     for (QLabel* l : {Label166, LabelRejFunkcje, LabelRejCzujniki, LabelRejWlacz, LabelRejCzas}) {
         l->setText(naglowek);
     }
@@ -235,7 +233,7 @@ void TFWizardNew::KoniecInstalacji() {
 }
 
 TWybranyRejestrator TFWizardNew::WybranyRejestrator() const {
-    return RejestratorDoSprawdzenia(t, static_cast<uint32_t>(nr_seryjny_centralki));
+    return hub.DoSprawdzenia();
 }
 
 void TFWizardNew::InnyRejestrator() {
@@ -289,8 +287,8 @@ void TFWizardNew::lbDalejFunkcjeClick() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         TFkomunikacja* kom = &Fkom;
         const eth_config_t dotychczasowe = FUstawieniaLAN;
-        const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
-        const TParamTrans trans = t;
+        const uint8_t adres = hub.Adres();
+        const TParamTrans trans = hub.t;
         Flacze->Zlec(
             [kom, dotychczasowe, adres, trans] {
                 std::pair<int32_t, eth_config_t> odczyt{0, dotychczasowe};
@@ -342,8 +340,8 @@ void TFWizardNew::PokazListeCzujnikow() {
 }
 
 void TFWizardNew::ZlecPrzebiegListy(int pokolenie) {
-    const uint8_t adres = static_cast<uint8_t>(adresRS & 0xFF);
-    const TParamTrans trans = t;
+    const uint8_t adres = hub.Adres();
+    const TParamTrans trans = hub.t;
     TWatekLacza* lacze = Flacze;
     const auto postep = [this, lacze, pokolenie](const TPostepListy& p) {
         lacze->Przekaz(this, [this, pokolenie, p] {

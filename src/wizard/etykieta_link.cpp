@@ -1,4 +1,4 @@
-#include "etykietalink.h"
+#include "etykieta_link.h"
 
 #include <QMouseEvent>
 
