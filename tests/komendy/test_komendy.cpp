@@ -1,7 +1,9 @@
 // Every hub command and its retry wrapper against the simulated hub, on a real pseudo-terminal or,
 // when HUBSIM_NS_HUB names the hub's network namespace (tests/netns/run-in-netns.sh), over real UDP.
 
+#include "bajty.h"
 #include "hubsim.h"
+#include "stale.h"
 
 #include "czas.h"
 #include "dekodery.h"
@@ -24,11 +26,7 @@ namespace {
 
 using Polecenie = std::function<int32_t(TFkomunikacja&, uint8_t, const TParamTrans&)>;
 
-QByteArray Qb(const hubsim::Bytes& b) {
-    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
-}
-
-constexpr uint32_t NR_CENTRALI = 12345;
+constexpr uint32_t NR_CENTRALI = NR_HUBA;
 constexpr int STALA_MS = 150;
 constexpr int PAUZA_BLEDU_MS = 30;
 constexpr uint16_t CZUJNIK = 4711;
@@ -116,7 +114,7 @@ void TestKomendy::initTestCase() {
 }
 
 void TestKomendy::init() {
-    hub = std::make_unique<hubsim::Hub>(NR_CENTRALI, 0x03340102, 1);
+    hub = std::make_unique<hubsim::Hub>(NR_CENTRALI, SOFT_HUBA, 1);
     k = std::make_unique<TFkomunikacja>();
     k->timeoutStand = STALA_MS;
     k->LimitOdczytuMs = STALA_MS;
@@ -213,7 +211,7 @@ void TestKomendy::zadaniaPolecen() {
     QCOMPARE(polecenie(*k, adres, trans), int32_t(KOD_OK));
     const auto log = hub->requests();
     QCOMPARE(log.size(), size_t(1));
-    QCOMPARE(Qb(log[0].bytes).toHex(' '), JakZalogowane(zadanie).toHex(' '));
+    QCOMPARE(Bajty(log[0].bytes).toHex(' '), JakZalogowane(zadanie).toHex(' '));
 }
 
 void TestKomendy::identyfikacja() {
@@ -352,7 +350,7 @@ void TestKomendy::zapisZegaraBezDaty() {
     // The hub answered; a write is not sent again.
     const auto log = hub->requests();
     QCOMPARE(log.size(), size_t(1));
-    QCOMPARE(Qb(log[0].bytes).toHex(' '),
+    QCOMPARE(Bajty(log[0].bytes).toHex(' '),
              JakZalogowane(Zadanie("01 47 04 00 0D 00 00 00 00 00 00 00 00")).toHex(' '));
 }
 

@@ -3,6 +3,7 @@
 // sockets; the hubs are the simulator or a scripted sender.
 
 #include "hubsim.h"
+#include "stale.h"
 
 #include "blad_gniazda.h"
 #include "dekodery.h"
@@ -157,7 +158,7 @@ class TestOdkrywanie : public QObject {
         QVERIFY(k->UDPInterface().isEmpty());
         QVERIFY(zegar.elapsed() >= ODBIOR_MS);
 
-        hubsim::Hub hub(12345, 0x03340102);
+        hubsim::Hub hub(NR_HUBA, SOFT_HUBA);
         const auto punkt = Uruchom(hub);
         zegar.restart();
         k->SzukajUDPVeltra2(lista);
@@ -231,7 +232,7 @@ class TestOdkrywanie : public QObject {
                                                       drugi);
             QVERIFY(s2->gotowa());
         }
-        hubsim::Hub hub(12345, 0x03340102);
+        hubsim::Hub hub(NR_HUBA, SOFT_HUBA);
         std::unique_ptr<hubsim::UdpEndpoint> punkt;
         if (centralaZaTrzecim) {
             punkt = Uruchom(hub);
@@ -262,7 +263,7 @@ class TestOdkrywanie : public QObject {
 
     void bladJednegoKandydata() {
         QFETCH(bool, centralaPrzed);
-        hubsim::Hub hub(12345, 0x03340102);
+        hubsim::Hub hub(NR_HUBA, SOFT_HUBA);
         const auto punkt = Uruchom(hub);
         const QStringList kandydaci = centralaPrzed ? QStringList{adresPC, QStringLiteral("10.213.77.1")}
                                                     : QStringList{qEnvironmentVariable("HUBSIM_ADDR_DEAD"),
@@ -376,7 +377,7 @@ class TestOdkrywanie : public QObject {
 
     // The remembered address is no longer the PC's (DHCP, another network): the current ones are asked.
     void zapamietanyAdresZniknal() {
-        hubsim::Hub hub(12345, 0x03340102);
+        hubsim::Hub hub(NR_HUBA, SOFT_HUBA);
         const auto punkt = Uruchom(hub);
         k->UstawUDPInterface(QStringLiteral("10.213.77.1"));
         QStringList lista;

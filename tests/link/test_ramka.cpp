@@ -1,25 +1,9 @@
+#include "bajty.h"
 #include "czas.h"
 #include "kody.h"
 #include "ramka.h"
 
 #include <QTest>
-
-namespace {
-
-QByteArray Hex(const char* tekst) {
-    return QByteArray::fromHex(tekst);
-}
-
-// Replaces the last two bytes with the right CRC, so one other fault can be tested alone.
-QByteArray NaprawCrc(QByteArray ramka) {
-    ramka.chop(2);
-    const uint16_t crc = LiczCRC16(ramka, static_cast<int>(ramka.size()));
-    ramka.append(static_cast<char>(crc & 0xFF));
-    ramka.append(static_cast<char>(crc >> 8));
-    return ramka;
-}
-
-} // namespace
 
 class TestRamka : public QObject {
     Q_OBJECT

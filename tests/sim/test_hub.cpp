@@ -1,26 +1,25 @@
 // The simulated hub's command set without a transport; its replies are read with the link's own decoders,
 // so a layout the two sides disagree on shows here.
 
+#include "bajty.h"
 #include "czas.h"
 #include "dekodery.h"
 #include "hubsim.h"
 #include "kody.h"
 #include "ramka.h"
+#include "stale.h"
 
 #include <QDateTime>
 #include <QTest>
 
 namespace {
 
-QByteArray Qb(const hubsim::Bytes& b) {
-    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
-}
 hubsim::Bytes Hb(const QByteArray& q) {
     return hubsim::Bytes(q.begin(), q.end());
 }
 
 QByteArray Wyslij(hubsim::Hub& hub, const QByteArray& zadanie) {
-    return Qb(hub.handle(Hb(zadanie)));
+    return Bajty(hub.handle(Hb(zadanie)));
 }
 
 QByteArray Numer(uint16_t nr) {
@@ -73,8 +72,9 @@ class TestHub : public QObject {
         QFETCH(QByteArray, zadanie);
         QFETCH(int, transport);
         QFETCH(int, dlugosc);
-        hubsim::Hub hub(12345, 0x03340102, 7);
-        const QByteArray odp = Qb(hub.respond(Hb(zadanie), static_cast<hubsim::Transport>(transport)).frame);
+        hubsim::Hub hub(NR_HUBA, SOFT_HUBA, 7);
+        const QByteArray odp =
+            Bajty(hub.respond(Hb(zadanie), static_cast<hubsim::Transport>(transport)).frame);
         QCOMPARE(odp.size(), dlugosc);
         if (dlugosc > 0) {
             QCOMPARE(SprawdzOdpowiedz(zadanie, odp, dlugosc), int32_t(KOD_OK));

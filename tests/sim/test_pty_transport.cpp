@@ -1,9 +1,11 @@
 // The serial exchange against the simulated hub over a real pseudo-terminal.
 
+#include "bajty.h"
 #include "hubsim.h"
 #include "komunikacja.h"
 #include "porty.h"
 #include "ramka.h"
+#include "stale.h"
 
 #include <QElapsedTimer>
 #include <QSerialPort>
@@ -14,10 +16,6 @@
 Q_DECLARE_METATYPE(hubsim::Fault)
 
 namespace {
-
-QByteArray Qb(const hubsim::Bytes& b) {
-    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
-}
 
 // Registers a device path with the platform layer and returns its port index.
 int Zarejestruj(const QString& sciezka) {
@@ -53,7 +51,7 @@ class TestPtyTransport : public QObject {
     }
 
     void init() {
-        hub = std::make_unique<hubsim::Hub>(12345, 0x03340102, 1);
+        hub = std::make_unique<hubsim::Hub>(NR_HUBA, SOFT_HUBA, 1);
         pty = std::make_unique<hubsim::PtyEndpoint>(hub.get(), sciezka.toStdString());
         k = std::make_unique<TFkomunikacja>();
         k->timeoutStand = kStala;
@@ -78,9 +76,10 @@ class TestPtyTransport : public QObject {
         // Soft word 0x03340102 and serial 12345, little-endian after "Ok".
         QTest::newRow("identity at 246")
             << ZbudujRamke(246, 0x4A, 0xAB)
-            << Qb(hubsim::buildFrame(246, 0x4A, 0xAB, {'O', 'k', 0x39, 0x30, 0, 0, 0x02, 0x01, 0x34, 0x03}));
+            << Bajty(
+                   hubsim::buildFrame(246, 0x4A, 0xAB, {'O', 'k', 0x39, 0x30, 0, 0, 0x02, 0x01, 0x34, 0x03}));
         QTest::newRow("status at bus address")
-            << ZbudujRamke(1, 0x4A, 0x42) << Qb(hubsim::buildFrame(1, 0x4A, 0x42, {1, 0, 0, 0, 0, 0}));
+            << ZbudujRamke(1, 0x4A, 0x42) << Bajty(hubsim::buildFrame(1, 0x4A, 0x42, {1, 0, 0, 0, 0, 0}));
         QTest::newRow("end of search, reply equals request")
             << ZbudujRamke(1, 0x47, 0xF9) << ZbudujRamke(1, 0x47, 0xF9);
     }
@@ -93,7 +92,7 @@ class TestPtyTransport : public QObject {
         QCOMPARE(odpowiedz.toHex(' '), oczekiwana.toHex(' '));
         const auto log = hub->requests();
         QCOMPARE(log.size(), size_t(1));
-        QCOMPARE(Qb(log[0].bytes).toHex(' '), zadanie.toHex(' '));
+        QCOMPARE(Bajty(log[0].bytes).toHex(' '), zadanie.toHex(' '));
         QCOMPARE(log[0].via, hubsim::Transport::Pty);
     }
 
@@ -195,7 +194,7 @@ class TestPtyTransport : public QObject {
         QCOMPARE(Wymien(ZbudujRamke(1, 0x4A, 0x0A), 9, odpowiedz), KOD_OK);
         const auto log = hub->requests();
         QCOMPARE(log.size(), size_t(1));
-        QCOMPARE(Qb(log[0].bytes), ZbudujRamke(1, 0x4A, 0x0A));
+        QCOMPARE(Bajty(log[0].bytes), ZbudujRamke(1, 0x4A, 0x0A));
     }
 
     void portHeldByAnotherFailsToOpen_data() {

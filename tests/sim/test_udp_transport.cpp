@@ -2,10 +2,12 @@
 // NETNS_PEER=1): this process lives in "pc", one hub in "hub", a hub that never answers in "dead", and
 // hosts that are not the hub (a reflector, an impostor) in "peer", on the hub's network.
 
+#include "bajty.h"
 #include "blad_gniazda.h"
 #include "hubsim.h"
 #include "komunikacja.h"
 #include "ramka.h"
+#include "stale.h"
 
 #include "rekordy.h"
 
@@ -25,10 +27,6 @@ Q_DECLARE_METATYPE(hubsim::Fault)
 
 namespace {
 
-QByteArray Qb(const hubsim::Bytes& b) {
-    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
-}
-
 QByteArray Koperta(uint32_t nr, const QByteArray& ramka) {
     QByteArray d;
     for (int i = 0; i < 4; ++i) {
@@ -38,7 +36,7 @@ QByteArray Koperta(uint32_t nr, const QByteArray& ramka) {
 }
 
 constexpr int kCzasUdp = 250;
-constexpr uint32_t kNumer = 12345;
+constexpr uint32_t kNumer = NR_HUBA;
 
 } // namespace
 
@@ -81,8 +79,8 @@ class TestUdpTransport : public QObject {
     }
 
     void init() {
-        hub = std::make_unique<hubsim::Hub>(kNumer, 0x03340102, 1);
-        martwy = std::make_unique<hubsim::Hub>(kNumer, 0x03340102, 1);
+        hub = std::make_unique<hubsim::Hub>(kNumer, SOFT_HUBA, 1);
+        martwy = std::make_unique<hubsim::Hub>(kNumer, SOFT_HUBA, 1);
         martwy->setSilent(true);
         UruchomHub(false);
         hubsim::UdpOptions o;
@@ -119,7 +117,7 @@ class TestUdpTransport : public QObject {
         const auto log = hub->requests();
         QCOMPARE(log.size(), size_t(1));
         QCOMPARE(log[0].via, hubsim::Transport::Udp);
-        QCOMPARE(Qb(log[0].bytes).toHex(' '), (koperta + zadanie).toHex(' '));
+        QCOMPARE(Bajty(log[0].bytes).toHex(' '), (koperta + zadanie).toHex(' '));
     }
 
     void replyIdentityChecked_data() {
@@ -231,7 +229,7 @@ class TestUdpTransport : public QObject {
         QCOMPARE(k->WymienRamke(zadanie, dlugosc, Lan(kNumer), odpowiedz), KOD_BRAK_UDP);
         // The reflector did send the copy back, so there was a copy to refuse.
         QVERIFY(lustro.waitForRequests(1, std::chrono::milliseconds(1000)));
-        QCOMPARE(Qb(lustro.requests()[0].bytes).toHex(' '), Koperta(kNumer, zadanie).toHex(' '));
+        QCOMPARE(Bajty(lustro.requests()[0].bytes).toHex(' '), Koperta(kNumer, zadanie).toHex(' '));
     }
 
     // A host that answers before the hub, with another record, and hides from discovery: the record read
@@ -244,7 +242,7 @@ class TestUdpTransport : public QObject {
         }
         hub->setNetRecord(wlasny);
         hub->setReplyDelay(std::chrono::milliseconds(30));
-        hubsim::Hub oszust(kNumer, 0x03340102, 1);
+        hubsim::Hub oszust(kNumer, SOFT_HUBA, 1);
         oszust.setNetRecord(obcy);
         hubsim::UdpOptions o;
         o.netns = nsObcego;
@@ -271,7 +269,7 @@ class TestUdpTransport : public QObject {
 
     // Two devices answer discovery with one serial number: the broadcast writes would reach both.
     void serialClaimedTwiceSendsNothing() {
-        hubsim::Hub oszust(kNumer, 0x03340102, 1);
+        hubsim::Hub oszust(kNumer, SOFT_HUBA, 1);
         hubsim::UdpOptions o;
         o.netns = nsObcego;
         hubsim::UdpEndpoint udpOszusta(oszust, o);
