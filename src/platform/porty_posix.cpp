@@ -71,16 +71,6 @@ QStringList PodajNazwyPortow() {
     return nazwy;
 }
 
-QStringList PodajPortyDoSondowania() {
-    QStringList nazwy;
-    for (const auto& opis : PodajOpisyPortow()) {
-        if (opis.sondowany) {
-            nazwy.append(opis.nazwa);
-        }
-    }
-    return nazwy;
-}
-
 int IndeksPortu(const QString& nazwa) {
     std::lock_guard blokada(mutexIndeksow);
     return static_cast<int>(sciezkiWgIndeksu.indexOf(nazwa));

@@ -41,16 +41,6 @@ QList<TOpisPortu> PodajOpisyPortow() {
     return opisy;
 }
 
-QStringList PodajPortyDoSondowania() {
-    QStringList nazwy;
-    for (const auto& opis : PodajOpisyPortow()) {
-        if (opis.sondowany) {
-            nazwy.append(opis.nazwa);
-        }
-    }
-    return nazwy;
-}
-
 bool UrzadzenieUSB(const QString&) {
     return false;
 }
