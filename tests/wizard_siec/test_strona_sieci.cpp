@@ -366,7 +366,7 @@ void TestStronaSieci::nieudanyOdczytNieOtwieraStrony() {
     // Once the hub answers, the page opens with what it holds.
     s.hub->setSilent(false);
     OtworzStrone();
-    QCOMPARE(std::memcmp(&s.w->FUstawieniaLAN, rekord.data(), rekord.size()), 0);
+    QCOMPARE(std::memcmp(&s.w->siec->FUstawieniaLAN, rekord.data(), rekord.size()), 0);
     QVERIFY(Kontrolka<QRadioButton>(s.w, "RadioButton1")->isChecked());
     QCOMPARE(s.okna->teksty.size(), 1);
 }
