@@ -167,12 +167,12 @@ void TStronaCzasu::SpeedButton4Click() {
             FustawiaCzas.Wylacz();
             LabelCzekajCzas->hide();
             if (!wynik.udane()) {
-                QMessageBox::critical(this, QApplication::applicationName(), wynik.blad);
+                QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
             } else if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
                 okno_.InnyRejestrator();
             } else if (!wynik.wartosc.potwierdzony()) {
                 QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(),
-                            QStringLiteral("Brak komunikacji z rejestratorem"), QMessageBox::Ok, this)
+                            QStringLiteral("Brak komunikacji z rejestratorem"), QMessageBox::Ok, &okno_)
                     .exec();
             } else {
                 FczasCentr = Teraz();

@@ -142,7 +142,7 @@ void TStronaSieci::OdczytajIPokaz() {
         [this](TWynikZlecenia<std::pair<int32_t, eth_config_t>> wynik) {
             FczekaNaSiec.Wylacz();
             if (!wynik.udane()) {
-                QMessageBox::critical(this, QApplication::applicationName(), wynik.blad);
+                QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
                 return;
             }
             // The page's "Dalej >" writes the whole record back, so a record that was not read stays away.
@@ -248,7 +248,7 @@ void TStronaSieci::Label165Click() {
     ZapiszUstawieniaSieciowe([this](TWynikZlecenia<TWynikZapisu> wynik) {
         FpracaSieci.Wylacz();
         if (!wynik.udane()) {
-            QMessageBox::critical(this, QApplication::applicationName(), wynik.blad);
+            QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
             return;
         }
         if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
@@ -297,7 +297,7 @@ void TStronaSieci::SpeedButton5Click() {
         [this](TWynikZlecenia<TStatusLAN> wynik) {
             FpracaSieci.Wylacz();
             if (!wynik.udane()) {
-                QMessageBox::critical(this, QApplication::applicationName(), wynik.blad);
+                QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
             } else if (wynik.wartosc.kod != KOD_OK) {
                 PokazKomunikat(BrakKomunikacji);
             } else if (wynik.wartosc.status == 0) {
