@@ -64,14 +64,14 @@ TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
                            ProgressBar1, LabelWsteczLAN, btnDalejLAN);
     ZbudujStronePolaczenia(NowaStrona(QStringLiteral("WIFI")), QStringLiteral("WIFI"), LabelStatusWIFI,
                            ProgressBar3, LabelWsteczWIFI, btnDalejWIFI);
-    ZbudujEkranKoncowy(NowaStrona(QStringLiteral("EKRANKONCOWY")));
-    ZbudujUstawSiecCloud(NowaStrona(QStringLiteral("USTAWSIECLOUD")));
+    Strony->addWidget(koncowa = new TStronaKoncowa(*this));
+    Strony->addWidget(siec = new TStronaSieci(*this));
     ZbudujWyborCentrali(NowaStrona(QStringLiteral("WYBORCENTRALILAN")), JvDBGrid1, true, Label139, Label140);
-    ZbudujWyborFunkcji(NowaStrona(QStringLiteral("WYBORFUNKCJI")));
+    Strony->addWidget(funkcje = new TStronaFunkcji(*this));
     ZbudujEkranCzujniki(NowaStrona(QStringLiteral("EKRANCZUJNIKI")));
     ZbudujWlaczCzujniki(NowaStrona(QStringLiteral("WLACZCZUJNIKI")));
     ZbudujDodajCzujniki(NowaStrona(QStringLiteral("DODAJCZUJNIKI")));
-    ZbudujUstawCzas(NowaStrona(QStringLiteral("USTAWCZAS")));
+    Strony->addWidget(czas = new TStronaCzasu(*this));
     ZbudujWyborCentrali(NowaStrona(QStringLiteral("WYBORCENTRALIUSB")), JvDBGrid3, false, Label53, Label54);
 
     new TStrazKlikniec(this, Strony);
@@ -84,14 +84,6 @@ TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
 
 TFWizardNew::~TFWizardNew() {
     PrzerwijListeCzujnikow();
-    if (FczekaNaSiec) {
-        QApplication::restoreOverrideCursor();
-    }
-    for (bool czeka : {FustawiaCzas, FpracaSieci}) {
-        if (czeka) {
-            QApplication::restoreOverrideCursor();
-        }
-    }
     ZakonczSkan();
     // The link thread may still be inside a job that reads this window's members.
     delete Flacze;
@@ -214,22 +206,16 @@ void TFWizardNew::Image3Click(TKafel* kafel) {
     ZaznaczKafel(kafel, grupa, ImageWybranePolaczenie);
 }
 
-void TFWizardNew::ImagesiecClick(TKafel* kafel) {
-    TKafel* const grupa[3] = {Imageczujniki, Imageczas, Imagesiec};
-    ZaznaczKafel(kafel, grupa, ImageWybranaFunkcja);
-}
-
 void TFWizardNew::EkranWyboruFunkcji() {
     // The field holds the serial number's 32 bits as an Integer; shown unsigned, as the choice lists show it.
     const QString naglowek = hub.Naglowek();
-    for (QLabel* l : {Label166, LabelRejFunkcje, LabelRejCzujniki, LabelRejWlacz, LabelRejCzas}) {
+    siec->UstawNaglowek(naglowek);
+    funkcje->UstawNaglowek(naglowek);
+    for (QLabel* l : {LabelRejCzujniki, LabelRejWlacz}) {
         l->setText(naglowek);
     }
+    czas->UstawNaglowek(naglowek);
     PokazStrone(QStringLiteral("WYBORFUNKCJI"));
-}
-
-void TFWizardNew::KoniecInstalacji() {
-    close();
 }
 
 TWybranyRejestrator TFWizardNew::WybranyRejestrator() const {
@@ -243,8 +229,7 @@ void TFWizardNew::InnyRejestrator() {
 }
 
 void TFWizardNew::WrocDoPolaczeniaUSB() {
-    TimerCzasRej->stop();
-    TimerCzytajCzasZCentralki->stop();
+    czas->Zatrzymaj();
     PokazUSBiSzukaj();
 }
 
@@ -253,76 +238,13 @@ void TFWizardNew::Label17Click() {
     PokazStrone(QStringLiteral("PLUS_PODLACZENIA"));
 }
 
-void TFWizardNew::Label18Click() {
-    PokazStrone(QStringLiteral("WYBORFUNKCJI"));
-}
-
 void TFWizardNew::Label30Click() {
     PokazStrone(QStringLiteral("WYBORFUNKCJI"));
 }
 
 void TFWizardNew::Label35Click() {
     PokazStrone(QStringLiteral("EKRANKONCOWY"));
-    TimerCzasRej->stop();
-}
-
-void TFWizardNew::Label106Click() {
-    PokazStrone(QStringLiteral("WYBORFUNKCJI"));
-}
-
-void TFWizardNew::Label107Click() {
-    KoniecInstalacji();
-}
-
-void TFWizardNew::lbWsteczFunkcjeClick() {
-    PokazStrone(QStringLiteral("PLUS_PODLACZENIA"));
-}
-
-void TFWizardNew::lbDalejFunkcjeClick() {
-    if (Imagesiec->tag() == 1) {
-        if (FczekaNaSiec) {
-            return;
-        }
-        FczekaNaSiec = true;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        TFkomunikacja* kom = &Fkom;
-        const eth_config_t dotychczasowe = FUstawieniaLAN;
-        const uint8_t adres = hub.Adres();
-        const TParamTrans trans = hub.t;
-        Flacze->Zlec(
-            [kom, dotychczasowe, adres, trans] {
-                std::pair<int32_t, eth_config_t> odczyt{0, dotychczasowe};
-                odczyt.first = kom->OdczytajETHVEltraPonow(odczyt.second, adres, trans);
-                return odczyt;
-            },
-            this,
-            [this](TWynikZlecenia<std::pair<int32_t, eth_config_t>> wynik) {
-                FczekaNaSiec = false;
-                QApplication::restoreOverrideCursor();
-                if (!wynik.udane()) {
-                    QMessageBox::critical(this, QApplication::applicationName(), wynik.blad);
-                    return;
-                }
-                // The page's "Dalej >" writes the whole record back, so a record that was not read stays
-                // away.
-                if (wynik.wartosc.first != KOD_OK) {
-                    PokazKomunikat(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
-                    return;
-                }
-                FUstawieniaLAN = wynik.wartosc.second;
-                if (AktualnaStrona() == QLatin1String("WYBORFUNKCJI")) {
-                    PokazStrone(QStringLiteral("USTAWSIECLOUD"));
-                    UstawParametrySiecioweCloud();
-                }
-            });
-    } else if (Imageczujniki->tag() == 1) {
-        PokazListeCzujnikow();
-    } else {
-        FczasCentr = 0.0;
-        PokazStrone(QStringLiteral("USTAWCZAS"));
-        TimerCzasRej->start();
-        TimerCzytajCzasZCentralki->start();
-    }
+    czas->Zatrzymaj();
 }
 
 void TFWizardNew::PokazListeCzujnikow() {

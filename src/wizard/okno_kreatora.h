@@ -7,6 +7,10 @@
 #include "komunikacja.h"
 #include "pole_liczby.h"
 #include "rekordy.h"
+#include "strona_czas.h"
+#include "strona_funkcje.h"
+#include "strona_koncowa.h"
+#include "strona_siec.h"
 #include "szukanie_rejestratora.h"
 #include "watek_lacza.h"
 #include "wybrany_hub.h"
@@ -23,12 +27,10 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QRadioButton;
 class QStackedWidget;
 class QStandardItemModel;
 class QTableView;
@@ -54,14 +56,11 @@ class TFWizardNew : public QDialog {
     // The chosen hub.
     TWybranyHub hub;
     bool wyjdzzWyszukiwania = false;
-    eth_config_t FUstawieniaLAN{};
-    TDateTime FczasCentr = 0.0;
 
     // Shell, navigation and tiles (okno_kreatora.cpp).
     void FormShow();
     void FormCloseQuery(bool& CanClose);
     void EkranWyboruFunkcji();
-    void KoniecInstalacji();
     // The chosen hub's serial number where a write must check it first (a serial port), else none.
     TWybranyRejestrator WybranyRejestrator() const;
     // Another hub, or none, answered in place of the chosen one: says so and goes back to the USB search.
@@ -71,15 +70,9 @@ class TFWizardNew : public QDialog {
     // Shows the USB page and starts its search, as "Dalej >" of the start page does.
     void PokazUSBiSzukaj();
     void Image3Click(TKafel* kafel);
-    void ImagesiecClick(TKafel* kafel);
     void Label17Click();
-    void Label18Click();
     void Label30Click();
     void Label35Click();
-    void Label106Click();
-    void Label107Click();
-    void lbWsteczFunkcjeClick();
-    void lbDalejFunkcjeClick();
 
     // Shows EKRANCZUJNIKI and repeats the list pass on the link thread until one succeeds; leaving the page
     // stops the repetition.
@@ -96,7 +89,6 @@ class TFWizardNew : public QDialog {
     QStackedWidget* Strony = nullptr;
     QLabel* LabelTytul = nullptr;
     TObrazSvg* ImageWybranePolaczenie = nullptr;
-    TObrazSvg* ImageWybranaFunkcja = nullptr;
 
     // START_PLUS and PLUS_PODLACZENIA (strona_start.cpp).
     void Label4Click();
@@ -162,15 +154,9 @@ class TFWizardNew : public QDialog {
     TEtykietaLink* Label139 = nullptr;
     TEtykietaLink* Label140 = nullptr;
 
-    // WYBORFUNKCJI and EKRANKONCOWY (strona_funkcje.cpp).
-    QLabel* LabelRejFunkcje = nullptr;
-    TKafel* Imageczujniki = nullptr;
-    TKafel* Imageczas = nullptr;
-    TKafel* Imagesiec = nullptr;
-    TEtykietaLink* lbWsteczFunkcje = nullptr;
-    TEtykietaLink* lbDalejFunkcje = nullptr;
-    TEtykietaLink* Label106 = nullptr;
-    TEtykietaLink* Label107 = nullptr;
+    // WYBORFUNKCJI and EKRANKONCOWY.
+    TStronaFunkcji* funkcje = nullptr;
+    TStronaKoncowa* koncowa = nullptr;
 
     // EKRANCZUJNIKI, WLACZCZUJNIKI, DODAJCZUJNIKI (strona_czujniki.cpp).
     void WypelnijListeCzujnikow(const TPrzebiegListy& przebieg);
@@ -218,57 +204,9 @@ class TFWizardNew : public QDialog {
     // Tells the ticks and start of a superseded search apart from the current one.
     int FpokolenieSzukania = 0;
 
-    // USTAWCZAS (strona_czas.cpp).
-    void TimerCzytajCzasZCentralkiTimer();
-    void TimerCzasRejTimer();
-    void SpeedButton4Click();
-    QLabel* LabelRejCzas = nullptr;
-    QLabel* LabelCzasKomputera = nullptr;
-    QLabel* LabelCzasRejestratora = nullptr;
-    QPushButton* SpeedButton4 = nullptr;
-    QLabel* LabelCzekajCzas = nullptr;
-    TEtykietaLink* LabelwsteczCzas = nullptr;
-    TEtykietaLink* LabelDalejCzas = nullptr;
-    QTimer* TimerCzytajCzasZCentralki = nullptr;
-    QTimer* TimerCzasRej = nullptr;
-
-    // USTAWSIECLOUD (strona_siec.cpp).
-    void UstawParametrySiecioweCloud();
-    void UstawWidocznoscLANCLOUD();
-    // Copies the controls into FUstawieniaLAN, writes it on the link thread and reads it back; `gotowe` gets
-    // the outcome.
-    void ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TWynikZapisu>)> gotowe);
-    void Label158Click();
-    void Label159Click();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void SpeedButton5Click();
-    void Label165Click();
-    QLabel* Label166 = nullptr;
-    QRadioButton* RadioButton1 = nullptr;
-    QRadioButton* RadioButton2 = nullptr;
-    TEtykietaLink* Label158 = nullptr;
-    TEtykietaLink* Label159 = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QLabel* Label160 = nullptr;
-    QLabel* Label161 = nullptr;
-    QLabel* Label162 = nullptr;
-    TIntEdit* IntEdit3 = nullptr;
-    TIntEdit* IntEdit5 = nullptr;
-    TIntEdit* IntEdit18 = nullptr;
-    TIntEdit* IntEdit19 = nullptr;
-    TIntEdit* IntEdit20 = nullptr;
-    TIntEdit* IntEdit21 = nullptr;
-    TIntEdit* IntEdit22 = nullptr;
-    TIntEdit* IntEdit23 = nullptr;
-    TIntEdit* IntEdit24 = nullptr;
-    TIntEdit* IntEdit25 = nullptr;
-    TIntEdit* IntEdit26 = nullptr;
-    TIntEdit* IntEdit27 = nullptr;
-    TIntEdit* IntEditPanId = nullptr;
-    QPushButton* SpeedButton5 = nullptr;
-    TEtykietaLink* Label18 = nullptr;
-    TEtykietaLink* Label165 = nullptr;
+    // USTAWCZAS and USTAWSIECLOUD.
+    TStronaCzasu* czas = nullptr;
+    TStronaSieci* siec = nullptr;
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -287,13 +225,9 @@ class TFWizardNew : public QDialog {
                                 TEtykietaLink*& wstecz, TEtykietaLink*& dalej);
     void ZbudujWyborCentrali(QWidget* s, QTableView*& siatka, bool lan, TEtykietaLink*& wstecz,
                              TEtykietaLink*& dalej);
-    void ZbudujEkranKoncowy(QWidget* s);
-    void ZbudujUstawSiecCloud(QWidget* s);
-    void ZbudujWyborFunkcji(QWidget* s);
     void ZbudujEkranCzujniki(QWidget* s);
     void ZbudujWlaczCzujniki(QWidget* s);
     void ZbudujDodajCzujniki(QWidget* s);
-    void ZbudujUstawCzas(QWidget* s);
     // Selects `kafel` in its group of three and moves the group's marker onto it.
     void ZaznaczKafel(TKafel* kafel, TKafel* const (&grupa)[3], TObrazSvg* znacznik);
     void ZlecPrzebiegListy(int pokolenie);
@@ -319,10 +253,6 @@ class TFWizardNew : public QDialog {
     // Set when the window closes during a search tick.
     std::shared_ptr<std::atomic<bool>> FprzerwijTik = std::make_shared<std::atomic<bool>>(false);
     bool FczekaNaListe = false;
-    bool FczekaNaSiec = false;
-    bool FczytaCzas = false;
-    bool FustawiaCzas = false;
-    bool FpracaSieci = false;
     int FpokolenieSkanu = 0;
     bool FskanTrwa = false;
     std::optional<bool> FzadanySkan;

@@ -1,7 +1,10 @@
-#include "czas.h"
+#include "strona_czas.h"
+
+#include "etykieta_link.h"
 #include "obraz_svg.h"
 #include "okno_kreatora.h"
 #include "wyglad.h"
+#include "zapisy.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -13,22 +16,23 @@
 
 using namespace Wyglad;
 
-void TFWizardNew::ZbudujUstawCzas(QWidget* s) {
-    LabelRejCzas = NowyNaglowek(s, QStringLiteral("LabelRejCzas"));
-    auto* obraz = new TObrazSvg(QStringLiteral(":/obrazy/czas.svg"), s);
+TStronaCzasu::TStronaCzasu(TFWizardNew& okno) : okno_(okno) {
+    setObjectName(QStringLiteral("USTAWCZAS"));
+    LabelRejCzas = NowyNaglowek(this, QStringLiteral("LabelRejCzas"));
+    auto* obraz = new TObrazSvg(QStringLiteral(":/obrazy/czas.svg"), this);
     obraz->setObjectName(QStringLiteral("ImageZegar"));
     obraz->setGeometry(SzerokoscStrony - Margines - 200, 90, 200, 170);
     const int kolumna = Margines + 240;
-    NowyTekst(s, QStringLiteral("Label42"), QStringLiteral("Czas komputera:"), Margines, 110);
+    NowyTekst(this, QStringLiteral("Label42"), QStringLiteral("Czas komputera:"), Margines, 110);
     LabelCzasKomputera =
-        NowyTekst(s, QStringLiteral("LabelCzasKomputera"), QStringLiteral("---"), kolumna, 110, 300);
-    NowyTekst(s, QStringLiteral("Label43"), QStringLiteral("Czas rejestratora:"), Margines, 170);
+        NowyTekst(this, QStringLiteral("LabelCzasKomputera"), QStringLiteral("---"), kolumna, 110, 300);
+    NowyTekst(this, QStringLiteral("Label43"), QStringLiteral("Czas rejestratora:"), Margines, 170);
     LabelCzasRejestratora =
-        NowyTekst(s, QStringLiteral("LabelCzasRejestratora"), QStringLiteral("---"), kolumna, 170, 300);
+        NowyTekst(this, QStringLiteral("LabelCzasRejestratora"), QStringLiteral("---"), kolumna, 170, 300);
     SpeedButton4 =
-        NowyPrzycisk(s, QStringLiteral("SpeedButton4"),
+        NowyPrzycisk(this, QStringLiteral("SpeedButton4"),
                      QStringLiteral("Ustaw czas w rejestratorze zgodny z komputerem"), Margines, 280);
-    LabelCzekajCzas = NowyTekst(s, QStringLiteral("LabelCzekajCzas"),
+    LabelCzekajCzas = NowyTekst(this, QStringLiteral("LabelCzekajCzas"),
                                 QStringLiteral("Proszę czekać trwa komunikacja ...."), Margines, 350);
     LabelCzekajCzas->hide();
     TimerCzytajCzasZCentralki = new QTimer(this);
@@ -37,14 +41,44 @@ void TFWizardNew::ZbudujUstawCzas(QWidget* s) {
     TimerCzasRej = new QTimer(this);
     TimerCzasRej->setObjectName(QStringLiteral("TimerCzasRej"));
     TimerCzasRej->setInterval(1000);
-    connect(TimerCzytajCzasZCentralki, &QTimer::timeout, this, &TFWizardNew::TimerCzytajCzasZCentralkiTimer);
-    connect(TimerCzasRej, &QTimer::timeout, this, &TFWizardNew::TimerCzasRejTimer);
-    connect(SpeedButton4, &QPushButton::clicked, this, &TFWizardNew::SpeedButton4Click);
+    connect(TimerCzytajCzasZCentralki, &QTimer::timeout, this, &TStronaCzasu::TimerCzytajCzasZCentralkiTimer);
+    connect(TimerCzasRej, &QTimer::timeout, this, &TStronaCzasu::TimerCzasRejTimer);
+    connect(SpeedButton4, &QPushButton::clicked, this, &TStronaCzasu::SpeedButton4Click);
 
-    NoweLinkiDolu(s, LabelwsteczCzas, QStringLiteral("LabelwsteczCzas"), QStringLiteral("< Wstecz"),
+    NoweLinkiDolu(this, LabelwsteczCzas, QStringLiteral("LabelwsteczCzas"), QStringLiteral("< Wstecz"),
                   LabelDalejCzas, QStringLiteral("LabelDalejCzas"), QStringLiteral("Dalej >"));
-    connect(LabelwsteczCzas, &TEtykietaLink::clicked, this, &TFWizardNew::LabelwsteczCzujnikiClick);
-    connect(LabelDalejCzas, &TEtykietaLink::clicked, this, &TFWizardNew::Label35Click);
+    connect(LabelwsteczCzas, &TEtykietaLink::clicked, this, &TStronaCzasu::LabelwsteczCzasClick);
+    connect(LabelDalejCzas, &TEtykietaLink::clicked, this, &TStronaCzasu::LabelDalejCzasClick);
+}
+
+void TStronaCzasu::UstawNaglowek(const QString& tekst) {
+    LabelRejCzas->setText(tekst);
+}
+
+void TStronaCzasu::Pokaz() {
+    FczasCentr = 0.0;
+    okno_.PokazStrone(QStringLiteral("USTAWCZAS"));
+    TimerCzasRej->start();
+    TimerCzytajCzasZCentralki->start();
+}
+
+void TStronaCzasu::Zatrzymaj() {
+    TimerCzasRej->stop();
+    TimerCzytajCzasZCentralki->stop();
+}
+
+bool TStronaCzasu::Widoczna() const {
+    return okno_.AktualnaStrona() == objectName();
+}
+
+void TStronaCzasu::LabelwsteczCzasClick() {
+    okno_.PokazStrone(QStringLiteral("WYBORFUNKCJI"));
+    Zatrzymaj();
+}
+
+void TStronaCzasu::LabelDalejCzasClick() {
+    okno_.PokazStrone(QStringLiteral("EKRANKONCOWY"));
+    Zatrzymaj();
 }
 
 namespace {
@@ -79,17 +113,17 @@ struct TOdczytCzasu {
 };
 } // namespace
 
-void TFWizardNew::TimerCzytajCzasZCentralkiTimer() {
+void TStronaCzasu::TimerCzytajCzasZCentralkiTimer() {
     TimerCzytajCzasZCentralki->stop();
     // Leaving the page ends the retries; a read still on the link will restart the timer if it fails here.
-    if (FczytaCzas || AktualnaStrona() != QLatin1String("USTAWCZAS")) {
+    if (FczytaCzas || !Widoczna()) {
         return;
     }
     FczytaCzas = true;
-    TFkomunikacja* kom = &Fkom;
-    const uint8_t adres = hub.Adres();
-    const TParamTrans trans = hub.t;
-    Flacze->Zlec(
+    TFkomunikacja* kom = &okno_.Fkom;
+    const uint8_t adres = okno_.hub.Adres();
+    const TParamTrans trans = okno_.hub.t;
+    okno_.Flacze->Zlec(
         [kom, adres, trans] {
             TOdczytCzasu odczyt;
             odczyt.kod = kom->OdczytajCzasCentralkiRadiowejPonow(odczyt.czas, adres, trans);
@@ -100,47 +134,45 @@ void TFWizardNew::TimerCzytajCzasZCentralkiTimer() {
             FczytaCzas = false;
             if (wynik.udane() && wynik.wartosc.kod == KOD_OK) {
                 FczasCentr = wynik.wartosc.czas;
-            } else if (AktualnaStrona() == QLatin1String("USTAWCZAS")) {
+            } else if (Widoczna()) {
                 TimerCzytajCzasZCentralki->start();
             }
         });
 }
 
-void TFWizardNew::TimerCzasRejTimer() {
+void TStronaCzasu::TimerCzasRejTimer() {
     if (FczasCentr > 0) {
         FczasCentr += 1.0 / SEKUND_NA_DOBE;
-        if (AktualnaStrona() == QLatin1String("USTAWCZAS")) {
+        if (Widoczna()) {
             LabelCzasRejestratora->setText(CzasNaTekst(FczasCentr));
         }
     }
     LabelCzasKomputera->setText(CzasNaTekst(Teraz()));
 }
 
-void TFWizardNew::SpeedButton4Click() {
-    if (FustawiaCzas) {
+void TStronaCzasu::SpeedButton4Click() {
+    if (FustawiaCzas.Wlaczona()) {
         return;
     }
-    FustawiaCzas = true;
+    FustawiaCzas.Wlacz();
     LabelCzekajCzas->show();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    TFkomunikacja* kom = &Fkom;
-    const uint8_t adres = hub.Adres();
-    const TParamTrans trans = hub.t;
-    const TWybranyRejestrator wybrany = WybranyRejestrator();
-    Flacze->Zlec(
+    TFkomunikacja* kom = &okno_.Fkom;
+    const uint8_t adres = okno_.hub.Adres();
+    const TParamTrans trans = okno_.hub.t;
+    const TWybranyRejestrator wybrany = okno_.WybranyRejestrator();
+    okno_.Flacze->Zlec(
         [kom, adres, trans, wybrany] { return UstawZegarRejestratora(*kom, adres, trans, Teraz(), wybrany); },
         this,
         [this](TWynikZlecenia<TWynikZapisu> wynik) {
-            FustawiaCzas = false;
-            QApplication::restoreOverrideCursor();
+            FustawiaCzas.Wylacz();
             LabelCzekajCzas->hide();
             if (!wynik.udane()) {
-                QMessageBox::critical(this, QApplication::applicationName(), wynik.blad);
+                QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
             } else if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
-                InnyRejestrator();
+                okno_.InnyRejestrator();
             } else if (!wynik.wartosc.potwierdzony()) {
                 QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(),
-                            QStringLiteral("Brak komunikacji z rejestratorem"), QMessageBox::Ok, this)
+                            QStringLiteral("Brak komunikacji z rejestratorem"), QMessageBox::Ok, &okno_)
                     .exec();
             } else {
                 FczasCentr = Teraz();

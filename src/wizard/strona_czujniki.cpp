@@ -175,7 +175,7 @@ void TFWizardNew::ZbudujDodajCzujniki(QWidget* s) {
 
 void TFWizardNew::LabelwsteczCzujnikiClick() {
     PokazStrone(QStringLiteral("WYBORFUNKCJI"));
-    TimerCzasRej->stop();
+    czas->Zatrzymaj();
 }
 
 void TFWizardNew::PokazPostepListy(const TPostepListy& postep) {

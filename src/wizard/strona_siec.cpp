@@ -1,5 +1,9 @@
+#include "strona_siec.h"
+
+#include "etykieta_link.h"
 #include "komunikat.h"
 #include "okno_kreatora.h"
+#include "pole_liczby.h"
 #include "wyglad.h"
 
 #include <QApplication>
@@ -8,8 +12,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-
-#include <array>
 
 using namespace Wyglad;
 
@@ -24,17 +26,6 @@ void UstawKolorTekstu(QWidget* w, const QColor& kolor) {
     p.setColor(QPalette::WindowText, kolor);
     p.setColor(QPalette::Text, kolor);
     w->setPalette(p);
-}
-
-// The octet edits of the address rows, first octet first.
-struct TWierszeAdresu {
-    std::array<TIntEdit*, 4> ip, maska, brama;
-};
-
-TWierszeAdresu WierszeAdresu(const TFWizardNew& w) {
-    return {{w.IntEdit3, w.IntEdit5, w.IntEdit18, w.IntEdit19},
-            {w.IntEdit20, w.IntEdit21, w.IntEdit22, w.IntEdit23},
-            {w.IntEdit24, w.IntEdit25, w.IntEdit26, w.IntEdit27}};
 }
 
 // The record's byte as read unless the operator typed in its edit. wartosc() clamps: the links take no
@@ -53,7 +44,7 @@ struct TStatusLAN {
 
 // A row of four octet edits in the address group, after its caption.
 static void NowyWierszAdresu(QGroupBox* g, QLabel*& opis, const QString& nazwaOpisu, const QString& tekst,
-                             int y, TIntEdit* (&edycje)[4], const QString (&nazwy)[4]) {
+                             int y, std::array<TIntEdit*, 4>& edycje, const QString (&nazwy)[4]) {
     opis = NowyTekst(g, nazwaOpisu, tekst, 16, y, 0, 24, KolorLinku);
     for (int i = 0; i < 4; ++i) {
         edycje[i] = new TIntEdit(0, 255, 1, g);
@@ -64,34 +55,32 @@ static void NowyWierszAdresu(QGroupBox* g, QLabel*& opis, const QString& nazwaOp
     }
 }
 
-void TFWizardNew::ZbudujUstawSiecCloud(QWidget* s) {
-    Label166 = NowyNaglowek(s, QStringLiteral("Label166"));
-    NowyTekst(s, QStringLiteral("Label157"), QStringLiteral("Ustaw parametry radia i sieci Ethernet"),
+TStronaSieci::TStronaSieci(TFWizardNew& okno) : okno_(okno) {
+    setObjectName(QStringLiteral("USTAWSIECLOUD"));
+    Label166 = NowyNaglowek(this, QStringLiteral("Label166"));
+    NowyTekst(this, QStringLiteral("Label157"), QStringLiteral("Ustaw parametry radia i sieci Ethernet"),
               Margines, 46);
 
-    RadioButton1 = new QRadioButton(s);
+    RadioButton1 = new QRadioButton(this);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(s);
+    RadioButton2 = new QRadioButton(this);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     // Both can be clear (a record with an unknown mode), which an exclusive pair would not allow.
     RadioButton1->setAutoExclusive(false);
     RadioButton2->setAutoExclusive(false);
-    Label158 = NowyLink(s, QStringLiteral("Label158"), QStringLiteral("Uzyskaj adres IP automatycznie"),
+    Label158 = NowyLink(this, QStringLiteral("Label158"), QStringLiteral("Uzyskaj adres IP automatycznie"),
                         Margines + 30, 96);
-    Label159 = NowyLink(s, QStringLiteral("Label159"), QStringLiteral("Użyj następującego adresu IP"),
+    Label159 = NowyLink(this, QStringLiteral("Label159"), QStringLiteral("Użyj następującego adresu IP"),
                         Margines + 30, 134);
     for (auto [przycisk, etykieta] : {std::pair{RadioButton1, Label158}, std::pair{RadioButton2, Label159}}) {
         etykieta->UstawKolor(KolorTekstu);
         przycisk->setGeometry(Margines, etykieta->y() + (etykieta->height() - 20) / 2, 22, 20);
     }
 
-    GroupBox2 = new QGroupBox(s);
+    GroupBox2 = new QGroupBox(this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     GroupBox2->setGeometry(Margines, 176, 516, 160);
     GroupBox2->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid rgb(200,208,218); }"));
-    TIntEdit* ip[4];
-    TIntEdit* maska[4];
-    TIntEdit* brama[4];
     NowyWierszAdresu(GroupBox2, Label160, QStringLiteral("Label160"), QStringLiteral("Adres IP:"), 14, ip,
                      {QStringLiteral("IntEdit3"), QStringLiteral("IntEdit5"), QStringLiteral("IntEdit18"),
                       QStringLiteral("IntEdit19")});
@@ -103,42 +92,82 @@ void TFWizardNew::ZbudujUstawSiecCloud(QWidget* s) {
                      brama,
                      {QStringLiteral("IntEdit24"), QStringLiteral("IntEdit25"), QStringLiteral("IntEdit26"),
                       QStringLiteral("IntEdit27")});
-    IntEdit3 = ip[0], IntEdit5 = ip[1], IntEdit18 = ip[2], IntEdit19 = ip[3];
-    IntEdit20 = maska[0], IntEdit21 = maska[1], IntEdit22 = maska[2], IntEdit23 = maska[3];
-    IntEdit24 = brama[0], IntEdit25 = brama[1], IntEdit26 = brama[2], IntEdit27 = brama[3];
 
-    auto* pan = NowyTekst(s, QStringLiteral("Label163"), QStringLiteral("Radio PAN ID:"), Margines + 16, 352);
-    IntEditPanId = new TIntEdit(1, 16, 1, s);
+    auto* pan =
+        NowyTekst(this, QStringLiteral("Label163"), QStringLiteral("Radio PAN ID:"), Margines + 16, 352);
+    IntEditPanId = new TIntEdit(1, 16, 1, this);
     IntEditPanId->setObjectName(QStringLiteral("IntEditPanId"));
     IntEditPanId->setFont(CzcionkaZwykla(19));
     IntEditPanId->setAlignment(Qt::AlignCenter);
     IntEditPanId->setGeometry(Margines + 230, pan->y() + (pan->height() - 32) / 2, SzerokoscOktetu, 32);
 
-    SpeedButton5 = NowyPrzycisk(s, QStringLiteral("SpeedButton5"),
+    SpeedButton5 = NowyPrzycisk(this, QStringLiteral("SpeedButton5"),
                                 QStringLiteral("Sprawdź połączenie sieciowe"), 0, 176);
     SpeedButton5->move(SzerokoscStrony - Margines - SpeedButton5->width(), 176);
-    NowyTekst(s, QStringLiteral("Label164"),
+    NowyTekst(this, QStringLiteral("Label164"),
               QStringLiteral("* UWAGA! Powyższe dane należy uzyskać od administratora sieci lokalnej"),
               Margines, 420, 0, 17, KolorBledu);
 
-    NoweLinkiDolu(s, Label18, QStringLiteral("Label18"), QStringLiteral("< Wstecz"), Label165,
+    NoweLinkiDolu(this, Label18, QStringLiteral("Label18"), QStringLiteral("< Wstecz"), Label165,
                   QStringLiteral("Label165"), QStringLiteral("Dalej >"));
-    connect(Label18, &TEtykietaLink::clicked, this, &TFWizardNew::Label18Click);
-    connect(Label165, &TEtykietaLink::clicked, this, &TFWizardNew::Label165Click);
-    connect(Label158, &TEtykietaLink::clicked, this, &TFWizardNew::Label158Click);
-    connect(Label159, &TEtykietaLink::clicked, this, &TFWizardNew::Label159Click);
-    connect(RadioButton1, &QRadioButton::clicked, this, &TFWizardNew::RadioButton1Click);
-    connect(RadioButton2, &QRadioButton::clicked, this, &TFWizardNew::RadioButton2Click);
-    connect(SpeedButton5, &QPushButton::clicked, this, &TFWizardNew::SpeedButton5Click);
+    connect(Label18, &TEtykietaLink::clicked, this, &TStronaSieci::Label18Click);
+    connect(Label165, &TEtykietaLink::clicked, this, &TStronaSieci::Label165Click);
+    connect(Label158, &TEtykietaLink::clicked, this, &TStronaSieci::Label158Click);
+    connect(Label159, &TEtykietaLink::clicked, this, &TStronaSieci::Label159Click);
+    connect(RadioButton1, &QRadioButton::clicked, this, &TStronaSieci::RadioButton1Click);
+    connect(RadioButton2, &QRadioButton::clicked, this, &TStronaSieci::RadioButton2Click);
+    connect(SpeedButton5, &QPushButton::clicked, this, &TStronaSieci::SpeedButton5Click);
 }
 
-void TFWizardNew::UstawParametrySiecioweCloud() {
+void TStronaSieci::UstawNaglowek(const QString& tekst) {
+    Label166->setText(tekst);
+}
+
+void TStronaSieci::OdczytajIPokaz() {
+    if (FczekaNaSiec.Wlaczona()) {
+        return;
+    }
+    FczekaNaSiec.Wlacz();
+    TFkomunikacja* kom = &okno_.Fkom;
+    const eth_config_t dotychczasowe = FUstawieniaLAN;
+    const uint8_t adres = okno_.hub.Adres();
+    const TParamTrans trans = okno_.hub.t;
+    okno_.Flacze->Zlec(
+        [kom, dotychczasowe, adres, trans] {
+            std::pair<int32_t, eth_config_t> odczyt{0, dotychczasowe};
+            odczyt.first = kom->OdczytajETHVEltraPonow(odczyt.second, adres, trans);
+            return odczyt;
+        },
+        this,
+        [this](TWynikZlecenia<std::pair<int32_t, eth_config_t>> wynik) {
+            FczekaNaSiec.Wylacz();
+            if (!wynik.udane()) {
+                QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
+                return;
+            }
+            // The page's "Dalej >" writes the whole record back, so a record that was not read stays away.
+            if (wynik.wartosc.first != KOD_OK) {
+                PokazKomunikat(BrakKomunikacji);
+                return;
+            }
+            FUstawieniaLAN = wynik.wartosc.second;
+            if (okno_.AktualnaStrona() == QLatin1String("WYBORFUNKCJI")) {
+                okno_.PokazStrone(QStringLiteral("USTAWSIECLOUD"));
+                UstawParametrySiecioweCloud();
+            }
+        });
+}
+
+void TStronaSieci::Label18Click() {
+    okno_.PokazStrone(QStringLiteral("WYBORFUNKCJI"));
+}
+
+void TStronaSieci::UstawParametrySiecioweCloud() {
     const eth_config_t& r = FUstawieniaLAN;
-    const TWierszeAdresu e = WierszeAdresu(*this);
     for (int i = 0; i < 4; ++i) {
-        e.ip[i]->UstawOdczytana(r.ip[i]);
-        e.maska[i]->UstawOdczytana(r.subnet[i]);
-        e.brama[i]->UstawOdczytana(r.gateway[i]);
+        ip[i]->UstawOdczytana(r.ip[i]);
+        maska[i]->UstawOdczytana(r.subnet[i]);
+        brama[i]->UstawOdczytana(r.gateway[i]);
     }
     // A PAN ID outside 1..16 is shown as the hub holds it: clamped, it would move the hub off its sensors.
     IntEditPanId->UstawOdczytana(r.pan_id_radio);
@@ -147,7 +176,7 @@ void TFWizardNew::UstawParametrySiecioweCloud() {
     UstawWidocznoscLANCLOUD();
 }
 
-void TFWizardNew::UstawWidocznoscLANCLOUD() {
+void TStronaSieci::UstawWidocznoscLANCLOUD() {
     const bool automatyczny = RadioButton1->isChecked();
     GroupBox2->setEnabled(!automatyczny);
     const QColor kolor = automatyczny ? KolorSrebrny : KolorLinku;
@@ -158,18 +187,18 @@ void TFWizardNew::UstawWidocznoscLANCLOUD() {
         UstawKolorTekstu(e, kolor);
     }
     if (!automatyczny) {
-        IntEdit3->setFocus();
-        IntEdit3->selectAll();
+        ip[0]->setFocus();
+        ip[0]->selectAll();
     }
 }
 
-void TFWizardNew::Label158Click() {
+void TStronaSieci::Label158Click() {
     RadioButton1->setChecked(!RadioButton1->isChecked());
     RadioButton2->setChecked(!RadioButton1->isChecked());
     UstawWidocznoscLANCLOUD();
 }
 
-void TFWizardNew::Label159Click() {
+void TStronaSieci::Label159Click() {
     RadioButton2->setChecked(!RadioButton2->isChecked());
     RadioButton1->setChecked(!RadioButton2->isChecked());
     UstawWidocznoscLANCLOUD();
@@ -177,56 +206,53 @@ void TFWizardNew::Label159Click() {
 
 // A click on a radio button always leaves it checked, as a radio button does; the pair is not exclusive only
 // so that both can start clear.
-void TFWizardNew::RadioButton1Click() {
+void TStronaSieci::RadioButton1Click() {
     RadioButton1->setChecked(true);
     RadioButton2->setChecked(!RadioButton1->isChecked());
     UstawWidocznoscLANCLOUD();
 }
 
-void TFWizardNew::RadioButton2Click() {
+void TStronaSieci::RadioButton2Click() {
     RadioButton2->setChecked(true);
     RadioButton1->setChecked(!RadioButton2->isChecked());
     UstawWidocznoscLANCLOUD();
 }
 
-void TFWizardNew::ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TWynikZapisu>)> gotowe) {
+void TStronaSieci::ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TWynikZapisu>)> gotowe) {
     eth_config_t& r = FUstawieniaLAN;
     // A mode the page does not know leaves both buttons clear; it stays as read until the operator picks one.
     if (RadioButton1->isChecked() || RadioButton2->isChecked()) {
         r.ip_from_dhcp = RadioButton1->isChecked() ? 1 : 0;
     }
-    const TWierszeAdresu e = WierszeAdresu(*this);
     for (int i = 0; i < 4; ++i) {
-        ZapiszBajt(e.ip[i], r.ip[i]);
-        ZapiszBajt(e.maska[i], r.subnet[i]);
-        ZapiszBajt(e.brama[i], r.gateway[i]);
+        ZapiszBajt(ip[i], r.ip[i]);
+        ZapiszBajt(maska[i], r.subnet[i]);
+        ZapiszBajt(brama[i], r.gateway[i]);
     }
     ZapiszBajt(IntEditPanId, r.pan_id_radio);
-    TFkomunikacja* kom = &Fkom;
+    TFkomunikacja* kom = &okno_.Fkom;
     const eth_config_t rekord = r;
-    const uint8_t adres = hub.Adres();
-    const TParamTrans trans = hub.t;
-    const TWybranyRejestrator wybrany = WybranyRejestrator();
-    Flacze->Zlec([kom, rekord, adres, trans,
-                  wybrany] { return ZapiszRekordSieci(*kom, adres, trans, rekord, wybrany); },
-                 this, std::move(gotowe));
+    const uint8_t adres = okno_.hub.Adres();
+    const TParamTrans trans = okno_.hub.t;
+    const TWybranyRejestrator wybrany = okno_.WybranyRejestrator();
+    okno_.Flacze->Zlec([kom, rekord, adres, trans,
+                        wybrany] { return ZapiszRekordSieci(*kom, adres, trans, rekord, wybrany); },
+                       this, std::move(gotowe));
 }
 
-void TFWizardNew::Label165Click() {
-    if (FpracaSieci) {
+void TStronaSieci::Label165Click() {
+    if (FpracaSieci.Wlaczona()) {
         return;
     }
-    FpracaSieci = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FpracaSieci.Wlacz();
     ZapiszUstawieniaSieciowe([this](TWynikZlecenia<TWynikZapisu> wynik) {
-        FpracaSieci = false;
-        QApplication::restoreOverrideCursor();
+        FpracaSieci.Wylacz();
         if (!wynik.udane()) {
-            QMessageBox::critical(this, QApplication::applicationName(), wynik.blad);
+            QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
             return;
         }
         if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
-            InnyRejestrator();
+            okno_.InnyRejestrator();
             return;
         }
         // A hub that does not read back the record sent must not be told to restart as if it had taken it.
@@ -234,34 +260,33 @@ void TFWizardNew::Label165Click() {
             PokazKomunikat(BrakKomunikacji);
             return;
         }
-        if (AktualnaStrona() == QLatin1String("USTAWSIECLOUD")) {
-            PokazStrone(QStringLiteral("EKRANKONCOWY"));
+        if (okno_.AktualnaStrona() == QLatin1String("USTAWSIECLOUD")) {
+            okno_.PokazStrone(QStringLiteral("EKRANKONCOWY"));
         }
-        TFkomunikacja* kom = &Fkom;
-        const uint8_t adres = hub.Adres();
-        const TParamTrans trans = hub.t;
-        const TWybranyRejestrator wybrany = WybranyRejestrator();
-        Flacze->Zlec(
+        TFkomunikacja* kom = &okno_.Fkom;
+        const uint8_t adres = okno_.hub.Adres();
+        const TParamTrans trans = okno_.hub.t;
+        const TWybranyRejestrator wybrany = okno_.WybranyRejestrator();
+        okno_.Flacze->Zlec(
             [kom, adres, trans, wybrany] { return UruchomPonownieRejestrator(*kom, adres, trans, wybrany); },
             this,
             [this](TWynikZlecenia<TWynikZapisu> restart) {
                 if (restart.udane() && restart.wartosc.etap == TEtapZapisu::InnyRejestrator) {
-                    InnyRejestrator();
+                    okno_.InnyRejestrator();
                 }
             });
     });
 }
 
-void TFWizardNew::SpeedButton5Click() {
-    if (FpracaSieci) {
+void TStronaSieci::SpeedButton5Click() {
+    if (FpracaSieci.Wlaczona()) {
         return;
     }
-    FpracaSieci = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    TFkomunikacja* kom = &Fkom;
-    const uint8_t adres = hub.Adres();
-    const TParamTrans trans = hub.t;
-    Flacze->Zlec(
+    FpracaSieci.Wlacz();
+    TFkomunikacja* kom = &okno_.Fkom;
+    const uint8_t adres = okno_.hub.Adres();
+    const TParamTrans trans = okno_.hub.t;
+    okno_.Flacze->Zlec(
         [kom, adres, trans] {
             TStatusLAN s;
             int32_t typSMS = 0;
@@ -270,10 +295,9 @@ void TFWizardNew::SpeedButton5Click() {
         },
         this,
         [this](TWynikZlecenia<TStatusLAN> wynik) {
-            FpracaSieci = false;
-            QApplication::restoreOverrideCursor();
+            FpracaSieci.Wylacz();
             if (!wynik.udane()) {
-                QMessageBox::critical(this, QApplication::applicationName(), wynik.blad);
+                QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
             } else if (wynik.wartosc.kod != KOD_OK) {
                 PokazKomunikat(BrakKomunikacji);
             } else if (wynik.wartosc.status == 0) {

@@ -3,6 +3,7 @@
 #include "komunikat.h"
 #include "kontrolka.h"
 #include "kreator_na_pty.h"
+#include "okna_modalne.h"
 #include "okno_kreatora.h"
 #include "pomocnicze.h"
 #include "porty.h"
@@ -76,17 +77,9 @@ void TestLaczeKreatora::odczytSieciPrzedStronaSieci() {
     hub->setSilent(cichy);
     eth_config_t dotychczasowe;
     std::memset(&dotychczasowe, 0xAB, sizeof dotychczasowe);
-    w->FUstawieniaLAN = dotychczasowe;
+    w->siec->FUstawieniaLAN = dotychczasowe;
 
-    QStringList komunikaty;
-    QTimer zamykacz;
-    connect(&zamykacz, &QTimer::timeout, this, [&] {
-        if (auto* box = qobject_cast<TMymessageDlg*>(QApplication::activeModalWidget())) {
-            komunikaty << box->Label1->text();
-            box->accept();
-        }
-    });
-    zamykacz.start(20);
+    TOdpowiadacz okna;
 
     PokazWyborFunkcji();
     Kliknij(Kontrolka<TKafel>(w, "Imagesiec"));
@@ -98,16 +91,16 @@ void TestLaczeKreatora::odczytSieciPrzedStronaSieci() {
     QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 15000);
     QTRY_VERIFY(!QApplication::overrideCursor());
 
-    const eth_config_t& wynik = w->FUstawieniaLAN;
+    const eth_config_t& wynik = w->siec->FUstawieniaLAN;
     if (cichy) {
         // A record that was not read never reaches the page, whose "Dalej >" would write it back whole.
-        QTRY_COMPARE(komunikaty, QStringList{QStringLiteral("UWAGA! Brak komunkacji z centralką")});
+        QTRY_COMPARE(okna.teksty, QStringList{QStringLiteral("UWAGA! Brak komunkacji z centralką")});
         QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
         QCOMPARE(std::memcmp(&wynik, &dotychczasowe, sizeof wynik), 0);
         QCOMPARE(hub->requestCount(), size_t(3));
     } else {
         QCOMPARE(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
-        QVERIFY(komunikaty.isEmpty());
+        QVERIFY(okna.teksty.isEmpty());
         QCOMPARE(std::memcmp(&wynik, rekord.data(), sizeof wynik), 0);
         QCOMPARE(hub->requestCount(), size_t(1));
     }

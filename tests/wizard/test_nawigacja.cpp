@@ -577,10 +577,10 @@ void TestNawigacja::dalejZWyboruFunkcjiBezKlikniecia() {
 void TestNawigacja::dalejZWyboruFunkcjiDataICzas() {
     w->PokazStrone("WYBORFUNKCJI");
     Kliknij(Kontrolka<TKafel>(w, "Imageczas"));
-    w->FczasCentr = 45000.5;
+    w->czas->FczasCentr = 45000.5;
     Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("USTAWCZAS"));
-    QCOMPARE(w->FczasCentr, 0.0);
+    QCOMPARE(w->czas->FczasCentr, 0.0);
     QVERIFY(Kontrolka<QTimer>(w, "TimerCzasRej")->isActive());
     QCOMPARE(Kontrolka<QTimer>(w, "TimerCzasRej")->interval(), 1000);
     QVERIFY(Kontrolka<QTimer>(w, "TimerCzytajCzasZCentralki")->isActive());

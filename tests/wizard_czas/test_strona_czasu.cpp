@@ -9,9 +9,6 @@
 namespace {
 // The Polish short date and long time, which the run's system locale (set in main) makes the labels use.
 const QString WzorPolski = QStringLiteral("d.MM.yyyy HH:mm:ss");
-constexpr uint8_t ODCZYT = 0x46;
-constexpr uint8_t ZAPIS = 0x47;
-constexpr uint8_t ZEGAR = 0x04;
 
 QDateTime ZEtykiety(const QLabel* l) {
     return QDateTime::fromString(l->text(), WzorPolski);
@@ -95,9 +92,7 @@ void TestStronaCzasu::ustawienieCzasu_data() {
     QTest::newRow("odczyt zwrotny bez odpowiedzi")
         << QList<int>{int(F::None), int(F::None), int(F::NoReply), int(F::NoReply), int(F::NoReply)} << false
         << 1 << brak;
-    QTest::newRow("inny rejestrator na tym samym porcie")
-        << QList<int>{} << true << 0
-        << QStringLiteral("UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane.");
+    QTest::newRow("inny rejestrator na tym samym porcie") << QList<int>{} << true << 0 << INNY_REJESTRATOR;
 }
 
 void TestStronaCzasu::ustawienieCzasu() {
@@ -122,10 +117,13 @@ void TestStronaCzasu::ustawienieCzasu() {
     QVERIFY(QApplication::overrideCursor());
     Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton4"));
     QTRY_VERIFY_WITH_TIMEOUT(!Kontrolka<QLabel>(s.w, "LabelCzekajCzas")->isVisible(), 5000);
-    QCOMPARE(s.Zadania(ZAPIS, ZEGAR), size_t(zapisy));
+    QCOMPARE(s.Zadania(ZAPIS_ZEGARA), size_t(zapisy));
     QCOMPARE(s.okna->teksty, komunikat.isEmpty() ? QStringList() : QStringList{komunikat});
     if (inny) {
         QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("USB"), 5000);
+        // Back at the search, the page no longer ticks nor reads the hub's clock.
+        QVERIFY(!Kontrolka<QTimer>(s.w, "TimerCzasRej")->isActive());
+        QVERIFY(!Kontrolka<QTimer>(s.w, "TimerCzytajCzasZCentralki")->isActive());
         return;
     }
     QVERIFY(!QApplication::overrideCursor());
@@ -161,8 +159,8 @@ void TestStronaCzasu::cichyRejestrator() {
     s.hub->setSilent(true);
     OtworzStrone();
     // Three read attempts of three tries each.
-    QTRY_VERIFY_WITH_TIMEOUT(s.Zadania(ODCZYT, ZEGAR) >= 7, 8000);
-    QCOMPARE(s.hub->requestCount(), s.Zadania(ODCZYT, ZEGAR));
+    QTRY_VERIFY_WITH_TIMEOUT(s.Zadania(ODCZYT_ZEGARA) >= 7, 8000);
+    QCOMPARE(s.hub->requestCount(), s.Zadania(ODCZYT_ZEGARA));
     QVERIFY(ZEtykiety(Kontrolka<QLabel>(s.w, "LabelCzasKomputera")).isValid());
     QCOMPARE(Kontrolka<QLabel>(s.w, "LabelCzasRejestratora")->text(), QStringLiteral("---"));
     const auto zadania = s.hub->requests();
@@ -207,7 +205,7 @@ void TestStronaCzasu::powrotCzytaPonownie() {
     QVERIFY(
         qAbs(ZEtykiety(Kontrolka<QLabel>(s.w, "LabelCzasRejestratora")).secsTo(CzasRejestratora(*s.hub))) <=
         2);
-    QCOMPARE(s.Zadania(ODCZYT, ZEGAR), size_t(2));
+    QCOMPARE(s.Zadania(ODCZYT_ZEGARA), size_t(2));
 }
 
 int main(int argc, char* argv[]) {

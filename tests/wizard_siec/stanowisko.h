@@ -5,6 +5,7 @@
 #include "okna_modalne.h"
 #include "okno_kreatora.h"
 #include "pomocnicze.h"
+#include "stale.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -39,11 +40,12 @@ struct TStanowisko : TKreatorNaPty {
         Rozbierz();
     }
 
-    // Requests of one function and register (bytes 1 and 2 of the frame) in the hub's log.
-    size_t Zadania(uint8_t funkcja, uint8_t rejestr) const {
+    // Requests in the hub's log whose function and register (bytes 1 and 2 of the frame) are `polecenie`.
+    size_t Zadania(const QString& polecenie) const {
         size_t n = 0;
         for (const hubsim::LoggedRequest& r : hub->requests()) {
-            n += r.bytes.size() > 2 && r.bytes[1] == funkcja && r.bytes[2] == rejestr;
+            n += r.bytes.size() > 2 && QString::fromStdString(hubsim::toHex(hubsim::Bytes(
+                                           r.bytes.begin() + 1, r.bytes.begin() + 3))) == polecenie;
         }
         return n;
     }

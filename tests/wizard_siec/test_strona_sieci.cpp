@@ -11,11 +11,8 @@ namespace {
 using Rekord = std::array<uint8_t, 220>;
 
 const QString BrakKomunikacji = QStringLiteral("UWAGA! Brak komunkacji z centralką");
-const QString InnyRejestrator =
-    QStringLiteral("UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane.");
 const QColor Srebrny(192, 192, 192);
 const QColor Niebieski(35, 118, 174);
-constexpr uint8_t SERWIS = 0x4A;
 
 // Every byte distinct from its neighbours and non-zero, so that a byte moved or zeroed shows.
 Rekord RekordWzorcowy(uint8_t ip_from_dhcp) {
@@ -345,8 +342,8 @@ void TestStronaSieci::sprawdzeniePolaczenia() {
     if (!komunikat.isEmpty()) {
         QCOMPARE(s.okna->tytuly, QStringList{QStringLiteral("Veltra soft")});
     }
-    QCOMPARE(s.Zadania(SERWIS, 0x42), size_t(status < 0 ? 3 : 1));
-    QCOMPARE(s.hub->requestCount(), s.Zadania(SERWIS, 0x42) + 1);
+    QCOMPARE(s.Zadania(STATUS_SIECI), size_t(status < 0 ? 3 : 1));
+    QCOMPARE(s.hub->requestCount(), s.Zadania(STATUS_SIECI) + 1);
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
 }
 
@@ -360,13 +357,13 @@ void TestStronaSieci::nieudanyOdczytNieOtwieraStrony() {
     QCOMPARE(s.okna->tytuly, QStringList{QStringLiteral("Veltra soft")});
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(s.hub->requestCount(), s.Zadania(SERWIS, 0x02));
+    QCOMPARE(s.hub->requestCount(), s.Zadania(ODCZYT_SIECI));
     QVERIFY(s.hub->netWrites().empty());
 
     // Once the hub answers, the page opens with what it holds.
     s.hub->setSilent(false);
     OtworzStrone();
-    QCOMPARE(std::memcmp(&s.w->FUstawieniaLAN, rekord.data(), rekord.size()), 0);
+    QCOMPARE(std::memcmp(&s.w->siec->FUstawieniaLAN, rekord.data(), rekord.size()), 0);
     QVERIFY(Kontrolka<QRadioButton>(s.w, "RadioButton1")->isChecked());
     QCOMPARE(s.okna->teksty.size(), 1);
 }
@@ -402,8 +399,8 @@ void TestStronaSieci::nieudanyZapisZostajeNaStronie() {
     QTRY_COMPARE_WITH_TIMEOUT(s.okna->teksty, QStringList{BrakKomunikacji}, 5000);
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(s.Zadania(SERWIS, 0x03), size_t(zapisy));
-    QCOMPARE(s.Zadania(SERWIS, 0x0A), size_t(0));
+    QCOMPARE(s.Zadania(ZAPIS_SIECI), size_t(zapisy));
+    QCOMPARE(s.Zadania(RESTART), size_t(0));
     QCOMPARE(s.hub->restarts(), 0);
 
     // The same settings go out again once the hub takes them, and only then the hub is restarted.
@@ -414,7 +411,7 @@ void TestStronaSieci::nieudanyZapisZostajeNaStronie() {
     Rekord oczekiwany = rekord;
     oczekiwany[154] = 9;
     QCOMPARE(Bajty(s.hub->netRecord()).toHex(' '), Bajty(oczekiwany).toHex(' '));
-    QCOMPARE(s.Zadania(SERWIS, 0x03), size_t(zapisy + 1));
+    QCOMPARE(s.Zadania(ZAPIS_SIECI), size_t(zapisy + 1));
     QCOMPARE(s.okna->teksty.size(), 1);
 }
 
@@ -441,7 +438,7 @@ void TestStronaSieci::innyRejestratorNicNieDostaje() {
     }
     const size_t przed = s.hub->requestCount();
     Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label165"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.okna->teksty, QStringList{InnyRejestrator}, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.okna->teksty, QStringList{INNY_REJESTRATOR}, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("USB"), 5000);
     const auto zadania = s.hub->requests();
     for (size_t i = przed; i < zadania.size(); ++i) {

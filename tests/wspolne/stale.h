@@ -16,6 +16,11 @@ inline const QString TRYB_SZUKANIA = QStringLiteral("47 F6");
 inline const QString START_SZUKANIA = QStringLiteral("47 FB");
 inline const QString KONIEC_SZUKANIA = QStringLiteral("47 F9");
 inline const QString RESTART = QStringLiteral("4A 0A");
+inline const QString ODCZYT_ZEGARA = QStringLiteral("46 04");
+inline const QString ZAPIS_ZEGARA = QStringLiteral("47 04");
+inline const QString ODCZYT_SIECI = QStringLiteral("4A 02");
+inline const QString ZAPIS_SIECI = QStringLiteral("4A 03");
+inline const QString STATUS_SIECI = QStringLiteral("4A 42");
 // The identity request that makes sure the chosen hub is still the one on the port.
 inline const QString TOZSAMOSC = QStringLiteral("4A AB");
 

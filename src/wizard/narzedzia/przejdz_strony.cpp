@@ -92,7 +92,7 @@ bool Przejdz(TFWizardNew& w, TPrzejscie& p) {
     p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("lbDalejFunkcje")));
     // The display timer shows the hub's clock once a second after it was read.
     const auto czasWidac = [&w] {
-        return w.FczasCentr != 0.0 &&
+        return w.czas->FczasCentr != 0.0 &&
                w.findChild<QLabel*>(QStringLiteral("LabelCzasRejestratora"))->text() != QLatin1String("---");
     };
     if (!p.Czekaj(czasWidac, "tell its clock") || !p.Zapisz()) {

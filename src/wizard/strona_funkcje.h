@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class TEtykietaLink;
+class TFWizardNew;
+class TKafel;
+class TObrazSvg;
+
+// WYBORFUNKCJI: the chosen hub's three functions as tiles; "Dalej >" opens the page of the selected one.
+class TStronaFunkcji : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TStronaFunkcji(TFWizardNew& okno);
+
+    void UstawNaglowek(const QString& tekst);
+
+  private:
+    void ImagesiecClick(TKafel* kafel);
+    void lbWsteczFunkcjeClick();
+    void lbDalejFunkcjeClick();
+
+    TFWizardNew& okno_;
+    QLabel* LabelRejFunkcje = nullptr;
+    TKafel* Imageczujniki = nullptr;
+    TKafel* Imageczas = nullptr;
+    TKafel* Imagesiec = nullptr;
+    TObrazSvg* ImageWybranaFunkcja = nullptr;
+    TEtykietaLink* lbWsteczFunkcje = nullptr;
+    TEtykietaLink* lbDalejFunkcje = nullptr;
+};

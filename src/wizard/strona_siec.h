@@ -1,0 +1,70 @@
+#pragma once
+
+#include "klepsydra.h"
+#include "rekordy.h"
+#include "watek_lacza.h"
+#include "zapisy.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class TEtykietaLink;
+class TFWizardNew;
+class TIntEdit;
+
+// USTAWSIECLOUD: the hub's Ethernet address and radio PAN ID. The page shows the network record as read and
+// writes it back whole, with what the operator changed.
+class TStronaSieci : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TStronaSieci(TFWizardNew& okno);
+
+    void UstawNaglowek(const QString& tekst);
+    // Reads the network record on the link thread and opens the page on it, if the functions page still
+    // shows; a record that was not read leaves the page closed.
+    void OdczytajIPokaz();
+
+    // The network record as last read, which "Dalej >" writes back with the operator's changes.
+    eth_config_t FUstawieniaLAN{};
+
+  private:
+    void UstawParametrySiecioweCloud();
+    void UstawWidocznoscLANCLOUD();
+    // Copies the controls into FUstawieniaLAN, writes it on the link thread and reads it back; `gotowe` gets
+    // the outcome.
+    void ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TWynikZapisu>)> gotowe);
+    void Label18Click();
+    void Label158Click();
+    void Label159Click();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void SpeedButton5Click();
+    void Label165Click();
+
+    TFWizardNew& okno_;
+    QLabel* Label166 = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    TEtykietaLink* Label158 = nullptr;
+    TEtykietaLink* Label159 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* Label160 = nullptr;
+    QLabel* Label161 = nullptr;
+    QLabel* Label162 = nullptr;
+    // The octet edits of the address rows, first octet first.
+    std::array<TIntEdit*, 4> ip{}, maska{}, brama{};
+    TIntEdit* IntEditPanId = nullptr;
+    QPushButton* SpeedButton5 = nullptr;
+    TEtykietaLink* Label18 = nullptr;
+    TEtykietaLink* Label165 = nullptr;
+    // The record's read before the page opens; then the write with its restart, or the link check.
+    TKlepsydra FczekaNaSiec;
+    TKlepsydra FpracaSieci;
+};
