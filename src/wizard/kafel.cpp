@@ -50,3 +50,19 @@ void TKafel::resizeEvent(QResizeEvent* e) {
     obraz_->setGeometry(m, m, width() - 2 * m, height() - 2 * m);
     QFrame::resizeEvent(e);
 }
+
+void ZaznaczKafel(TKafel* kafel, TKafel* const (&grupa)[3], TObrazSvg* znacznik) {
+    if (kafel->tag() == 1) {
+        return;
+    }
+    for (TKafel* k : grupa) {
+        k->setTag(0);
+        k->UstawKolorPanelu(Wyglad::Bialy);
+    }
+    kafel->setTag(1);
+    znacznik->setParent(kafel);
+    znacznik->move(kafel->width() - znacznik->width() - 6, 6);
+    znacznik->show();
+    znacznik->raise();
+    kafel->UstawKolorPanelu(Wyglad::KolorKafla);
+}

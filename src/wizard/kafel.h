@@ -36,3 +36,6 @@ class TKafel : public QFrame {
     int tag_ = 0;
     TKlikniecie klikniecie_;
 };
+
+// Selects `kafel` in its group of three and moves the group's marker onto it.
+void ZaznaczKafel(TKafel* kafel, TKafel* const (&grupa)[3], TObrazSvg* znacznik);

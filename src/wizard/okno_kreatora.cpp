@@ -193,22 +193,6 @@ void TFWizardNew::mouseReleaseEvent(QMouseEvent* e) {
     QDialog::mouseReleaseEvent(e);
 }
 
-void TFWizardNew::ZaznaczKafel(TKafel* kafel, TKafel* const (&grupa)[3], TObrazSvg* znacznik) {
-    if (kafel->tag() == 1) {
-        return;
-    }
-    for (TKafel* k : grupa) {
-        k->setTag(0);
-        k->UstawKolorPanelu(Wyglad::Bialy);
-    }
-    kafel->setTag(1);
-    znacznik->setParent(kafel);
-    znacznik->move(kafel->width() - znacznik->width() - 6, 6);
-    znacznik->show();
-    znacznik->raise();
-    kafel->UstawKolorPanelu(Wyglad::KolorKafla);
-}
-
 void TFWizardNew::Image3Click(TKafel* kafel) {
     TKafel* const grupa[3] = {Image3, Image4, ImageWifi};
     ZaznaczKafel(kafel, grupa, ImageWybranePolaczenie);

@@ -294,8 +294,6 @@ class TFWizardNew : public QDialog {
     void ZbudujWlaczCzujniki(QWidget* s);
     void ZbudujDodajCzujniki(QWidget* s);
     void ZbudujUstawCzas(QWidget* s);
-    // Selects `kafel` in its group of three and moves the group's marker onto it.
-    void ZaznaczKafel(TKafel* kafel, TKafel* const (&grupa)[3], TObrazSvg* znacznik);
     void ZlecPrzebiegListy(int pokolenie);
     // Supersedes the pass in progress, if any, and numbers the next one.
     int NastepnePokolenieListy();
