@@ -56,23 +56,20 @@ TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
     Strony->setObjectName(QStringLiteral("Strony"));
     Strony->setGeometry(0, Wyglad::WysokoscTytulu, Wyglad::SzerokoscStrony, Wyglad::WysokoscStrony);
 
-    ZbudujStartPlus(NowaStrona(QStringLiteral("START_PLUS")));
-    ZbudujPlusPodlaczenia(NowaStrona(QStringLiteral("PLUS_PODLACZENIA")));
-    ZbudujStronePolaczenia(NowaStrona(QStringLiteral("USB")), QStringLiteral("USB"), LabelStatusUSB,
-                           ProgressBar2, LabelWsteczUSB, btnDalejUSB);
-    ZbudujStronePolaczenia(NowaStrona(QStringLiteral("LAN")), QStringLiteral("LAN"), LabelStatusLAN,
-                           ProgressBar1, LabelWsteczLAN, btnDalejLAN);
-    ZbudujStronePolaczenia(NowaStrona(QStringLiteral("WIFI")), QStringLiteral("WIFI"), LabelStatusWIFI,
-                           ProgressBar3, LabelWsteczWIFI, btnDalejWIFI);
+    Strony->addWidget(start = new TStronaStartu(*this));
+    Strony->addWidget(wyborPolaczenia = new TStronaWyboruPolaczenia(*this));
+    Strony->addWidget(usb = new TStronaPolaczenia(*this, QStringLiteral("USB")));
+    Strony->addWidget(lan = new TStronaPolaczenia(*this, QStringLiteral("LAN")));
+    Strony->addWidget(wifi = new TStronaPolaczenia(*this, QStringLiteral("WIFI")));
     ZbudujEkranKoncowy(NowaStrona(QStringLiteral("EKRANKONCOWY")));
     ZbudujUstawSiecCloud(NowaStrona(QStringLiteral("USTAWSIECLOUD")));
-    ZbudujWyborCentrali(NowaStrona(QStringLiteral("WYBORCENTRALILAN")), JvDBGrid1, true, Label139, Label140);
+    Strony->addWidget(wyborLAN = new TStronaWyboruCentrali(*this, true));
     ZbudujWyborFunkcji(NowaStrona(QStringLiteral("WYBORFUNKCJI")));
     ZbudujEkranCzujniki(NowaStrona(QStringLiteral("EKRANCZUJNIKI")));
     ZbudujWlaczCzujniki(NowaStrona(QStringLiteral("WLACZCZUJNIKI")));
     ZbudujDodajCzujniki(NowaStrona(QStringLiteral("DODAJCZUJNIKI")));
     ZbudujUstawCzas(NowaStrona(QStringLiteral("USTAWCZAS")));
-    ZbudujWyborCentrali(NowaStrona(QStringLiteral("WYBORCENTRALIUSB")), JvDBGrid3, false, Label53, Label54);
+    Strony->addWidget(wyborUSB = new TStronaWyboruCentrali(*this, false));
 
     new TStrazKlikniec(this, Strony);
 
@@ -92,7 +89,6 @@ TFWizardNew::~TFWizardNew() {
             QApplication::restoreOverrideCursor();
         }
     }
-    ZakonczSkan();
     // The link thread may still be inside a job that reads this window's members.
     delete Flacze;
     Flacze = nullptr;
@@ -193,11 +189,6 @@ void TFWizardNew::mouseReleaseEvent(QMouseEvent* e) {
     QDialog::mouseReleaseEvent(e);
 }
 
-void TFWizardNew::Image3Click(TKafel* kafel) {
-    TKafel* const grupa[3] = {Image3, Image4, ImageWifi};
-    ZaznaczKafel(kafel, grupa, ImageWybranePolaczenie);
-}
-
 void TFWizardNew::ImagesiecClick(TKafel* kafel) {
     TKafel* const grupa[3] = {Imageczujniki, Imageczas, Imagesiec};
     ZaznaczKafel(kafel, grupa, ImageWybranaFunkcja);
@@ -229,12 +220,7 @@ void TFWizardNew::InnyRejestrator() {
 void TFWizardNew::WrocDoPolaczeniaUSB() {
     TimerCzasRej->stop();
     TimerCzytajCzasZCentralki->stop();
-    PokazUSBiSzukaj();
-}
-
-void TFWizardNew::Label17Click() {
-    wyjdzzWyszukiwania = true;
-    PokazStrone(QStringLiteral("PLUS_PODLACZENIA"));
+    wyborPolaczenia->PokazUSBiSzukaj();
 }
 
 void TFWizardNew::Label18Click() {
@@ -375,6 +361,6 @@ void TFWizardNew::ZakonczCzekanieNaListe() {
 
 int UruchomKreator(TFkomunikacja& kom) {
     TFWizardNew okno(kom);
-    okno.PodajPorty();
+    okno.wyborPolaczenia->PodajPorty();
     return okno.exec();
 }

@@ -1,4 +1,5 @@
 #include "aplikacja.h"
+#include "klik.h"
 #include "komunikacja.h"
 #include "okno_glowne.h"
 #include "okno_kreatora.h"
@@ -37,7 +38,7 @@ class TObserwator : public QObject {
                 w->PokazStrone(strona_);
                 auto* l = w->Strony->currentWidget()->findChild<TEtykietaLink*>(link_);
                 QVERIFY(l);
-                QTest::mouseClick(l, Qt::LeftButton, {}, l->rect().center());
+                Kliknij(l);
             });
         } else {
             ++inneOkna;
