@@ -58,6 +58,7 @@ class TestPolaczenie : public QObject {
     void wsteczPodczasSkanu();
     void wsteczIDalejPodczasSondy();
     void dalejPrzyCzekajacymPowtorzeniu();
+    void zamkniecieWTrakcieSkanu();
     void skanOmijaPortyPozaUSB();
     void urzadzenieUSB_data();
     void urzadzenieUSB();
@@ -371,6 +372,18 @@ void TestPolaczenie::dalejPrzyCzekajacymPowtorzeniu() {
     QTRY_COMPARE_WITH_TIMEOUT(cichy->requestCount(), size_t(6), CZAS_MS);
     QTRY_VERIFY(Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
     QCOMPARE(cichy->requestCount(), size_t(6));
+}
+
+// The window goes while a probe waits on a silent port: the hourglass goes with it.
+void TestPolaczenie::zamkniecieWTrakcieSkanu() {
+    hubsim::Hub* cichy = DodajPort(0);
+    UstawPorty();
+    Szukaj();
+    QTRY_COMPARE_WITH_TIMEOUT(cichy->requestCount(), size_t(1), CZAS_MS);
+    QVERIFY(w->wyborPolaczenia->SzukaRejestratorow());
+    w->close();
+    w.reset();
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 int main(int argc, char* argv[]) {
