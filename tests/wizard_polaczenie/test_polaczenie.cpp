@@ -166,7 +166,7 @@ void TestPolaczenie::jedenRejestrator() {
     QCOMPARE(w->hub.t.port, IndeksPortu(sciezkaHuba));
     QCOMPARE(w->hub.t.predkosc, 12);
     QCOMPARE(w->hub.adresRS, 1);
-    QCOMPARE(w->hub.nr_seryjny, 12345);
+    QCOMPARE(w->hub.NumerSeryjny(), NR_HUBA);
     QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 1);
     QCOMPARE(Pole(0, 5), QString::number(IndeksPortu(sciezkaHuba)));
     QVERIFY(!Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
