@@ -51,7 +51,7 @@ int main(int argc, char* argv[]) {
     Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("Label5")));
     Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("Label11")));
     if (w.AktualnaStrona() != QLatin1String("USB") ||
-        !QTest::qWaitFor([&] { return !w.SzukaRejestratorow(); }, 10000)) {
+        !QTest::qWaitFor([&] { return !w.wyborPolaczenia->SzukaRejestratorow(); }, 10000)) {
         std::fprintf(stderr, "the USB page did not finish its first scan (page %s)\n",
                      qPrintable(w.AktualnaStrona()));
         return 1;

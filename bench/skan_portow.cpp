@@ -44,7 +44,7 @@ qint64 ZmierzSkan(const QTemporaryDir& katalog, int ciche, int naRaz) {
     kom.timeoutStand = 1000;
     kom.UstawParametry();
     TFWizardNew w(kom);
-    w.FsondyNaRaz = naRaz;
+    w.wyborPolaczenia->FsondyNaRaz = naRaz;
     w.show();
     Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("Label5")));
     QElapsedTimer zegar;
@@ -57,7 +57,7 @@ qint64 ZmierzSkan(const QTemporaryDir& katalog, int ciche, int naRaz) {
         },
         120000);
     const qint64 ms = zegar.elapsed();
-    const bool zakonczony = QTest::qWaitFor([&] { return !w.SzukaRejestratorow(); }, 10000);
+    const bool zakonczony = QTest::qWaitFor([&] { return !w.wyborPolaczenia->SzukaRejestratorow(); }, 10000);
     return znaleziony && zakonczony ? ms : -1;
 }
 

@@ -56,23 +56,20 @@ TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
     Strony->setObjectName(QStringLiteral("Strony"));
     Strony->setGeometry(0, Wyglad::WysokoscTytulu, Wyglad::SzerokoscStrony, Wyglad::WysokoscStrony);
 
-    ZbudujStartPlus(NowaStrona(QStringLiteral("START_PLUS")));
-    ZbudujPlusPodlaczenia(NowaStrona(QStringLiteral("PLUS_PODLACZENIA")));
-    ZbudujStronePolaczenia(NowaStrona(QStringLiteral("USB")), QStringLiteral("USB"), LabelStatusUSB,
-                           ProgressBar2, LabelWsteczUSB, btnDalejUSB);
-    ZbudujStronePolaczenia(NowaStrona(QStringLiteral("LAN")), QStringLiteral("LAN"), LabelStatusLAN,
-                           ProgressBar1, LabelWsteczLAN, btnDalejLAN);
-    ZbudujStronePolaczenia(NowaStrona(QStringLiteral("WIFI")), QStringLiteral("WIFI"), LabelStatusWIFI,
-                           ProgressBar3, LabelWsteczWIFI, btnDalejWIFI);
+    Strony->addWidget(start = new TStronaStartu(*this));
+    Strony->addWidget(wyborPolaczenia = new TStronaWyboruPolaczenia(*this));
+    Strony->addWidget(usb = new TStronaPolaczenia(*this, QStringLiteral("USB")));
+    Strony->addWidget(lan = new TStronaPolaczenia(*this, QStringLiteral("LAN")));
+    Strony->addWidget(wifi = new TStronaPolaczenia(*this, QStringLiteral("WIFI")));
     Strony->addWidget(koncowa = new TStronaKoncowa(*this));
     Strony->addWidget(siec = new TStronaSieci(*this));
-    ZbudujWyborCentrali(NowaStrona(QStringLiteral("WYBORCENTRALILAN")), JvDBGrid1, true, Label139, Label140);
+    Strony->addWidget(wyborLAN = new TStronaWyboruCentrali(*this, true));
     Strony->addWidget(funkcje = new TStronaFunkcji(*this));
     ZbudujEkranCzujniki(NowaStrona(QStringLiteral("EKRANCZUJNIKI")));
     ZbudujWlaczCzujniki(NowaStrona(QStringLiteral("WLACZCZUJNIKI")));
     ZbudujDodajCzujniki(NowaStrona(QStringLiteral("DODAJCZUJNIKI")));
     Strony->addWidget(czas = new TStronaCzasu(*this));
-    ZbudujWyborCentrali(NowaStrona(QStringLiteral("WYBORCENTRALIUSB")), JvDBGrid3, false, Label53, Label54);
+    Strony->addWidget(wyborUSB = new TStronaWyboruCentrali(*this, false));
 
     new TStrazKlikniec(this, Strony);
 
@@ -84,7 +81,6 @@ TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
 
 TFWizardNew::~TFWizardNew() {
     PrzerwijListeCzujnikow();
-    ZakonczSkan();
     // The link thread may still be inside a job that reads this window's members.
     delete Flacze;
     Flacze = nullptr;
@@ -185,27 +181,6 @@ void TFWizardNew::mouseReleaseEvent(QMouseEvent* e) {
     QDialog::mouseReleaseEvent(e);
 }
 
-void TFWizardNew::ZaznaczKafel(TKafel* kafel, TKafel* const (&grupa)[3], TObrazSvg* znacznik) {
-    if (kafel->tag() == 1) {
-        return;
-    }
-    for (TKafel* k : grupa) {
-        k->setTag(0);
-        k->UstawKolorPanelu(Wyglad::Bialy);
-    }
-    kafel->setTag(1);
-    znacznik->setParent(kafel);
-    znacznik->move(kafel->width() - znacznik->width() - 6, 6);
-    znacznik->show();
-    znacznik->raise();
-    kafel->UstawKolorPanelu(Wyglad::KolorKafla);
-}
-
-void TFWizardNew::Image3Click(TKafel* kafel) {
-    TKafel* const grupa[3] = {Image3, Image4, ImageWifi};
-    ZaznaczKafel(kafel, grupa, ImageWybranePolaczenie);
-}
-
 void TFWizardNew::EkranWyboruFunkcji() {
     // The field holds the serial number's 32 bits as an Integer; shown unsigned, as the choice lists show it.
     const QString naglowek = hub.Naglowek();
@@ -230,12 +205,7 @@ void TFWizardNew::InnyRejestrator() {
 
 void TFWizardNew::WrocDoPolaczeniaUSB() {
     czas->Zatrzymaj();
-    PokazUSBiSzukaj();
-}
-
-void TFWizardNew::Label17Click() {
-    wyjdzzWyszukiwania = true;
-    PokazStrone(QStringLiteral("PLUS_PODLACZENIA"));
+    wyborPolaczenia->PokazUSBiSzukaj();
 }
 
 void TFWizardNew::Label30Click() {
@@ -313,6 +283,6 @@ void TFWizardNew::ZakonczCzekanieNaListe() {
 
 int UruchomKreator(TFkomunikacja& kom) {
     TFWizardNew okno(kom);
-    okno.PodajPorty();
+    okno.wyborPolaczenia->PodajPorty();
     return okno.exec();
 }

@@ -10,7 +10,11 @@
 #include "strona_czas.h"
 #include "strona_funkcje.h"
 #include "strona_koncowa.h"
+#include "strona_polaczenia.h"
 #include "strona_siec.h"
+#include "strona_start.h"
+#include "strona_wyboru_centrali.h"
+#include "strona_wyboru_polaczenia.h"
 #include "szukanie_rejestratora.h"
 #include "watek_lacza.h"
 #include "wybrany_hub.h"
@@ -55,7 +59,6 @@ class TFWizardNew : public QDialog {
 
     // The chosen hub.
     TWybranyHub hub;
-    bool wyjdzzWyszukiwania = false;
 
     // Shell, navigation and tiles (okno_kreatora.cpp).
     void FormShow();
@@ -67,10 +70,6 @@ class TFWizardNew : public QDialog {
     void InnyRejestrator();
     // The USB page with a new scan, as "Dalej >" with "Kabel USB" opens it.
     void WrocDoPolaczeniaUSB();
-    // Shows the USB page and starts its search, as "Dalej >" of the start page does.
-    void PokazUSBiSzukaj();
-    void Image3Click(TKafel* kafel);
-    void Label17Click();
     void Label30Click();
     void Label35Click();
 
@@ -88,71 +87,15 @@ class TFWizardNew : public QDialog {
 
     QStackedWidget* Strony = nullptr;
     QLabel* LabelTytul = nullptr;
-    TObrazSvg* ImageWybranePolaczenie = nullptr;
 
-    // START_PLUS and PLUS_PODLACZENIA (strona_start.cpp).
-    void Label4Click();
-    void Label10Click();
-    TEtykietaLink* Label4 = nullptr;
-    TEtykietaLink* Label5 = nullptr;
-    TEtykietaLink* Label10 = nullptr;
-    TEtykietaLink* Label11 = nullptr;
-    TKafel* Image3 = nullptr;
-    TKafel* Image4 = nullptr;
-    TKafel* ImageWifi = nullptr;
-    QLabel* LabelWifi = nullptr;
-
-    // USB, LAN, WIFI, WYBORCENTRALIUSB, WYBORCENTRALILAN (strona_polaczenie.cpp).
-    void Label5Click();
-    void Label11Click();
-    void btnDalejUSBClick(TEtykietaLink* nadawca);
-    void Label139Click();
-    void Label54Click();
-    void Label140Click();
-    void PodajPorty();
-    int PodajnrComa();
-    void SzukajRejestratorow(bool usb);
-    void TimerSzukajcentraliTimer();
-    void ThreadDone(const WatekWizard& watek);
-    void WybierzRejestratorUSB(int nr_seryjny, const QString& soft, const QString& portCOM,
-                               const QString& typ);
-    void WybierzRejestratorLAN(int nr_seryjny, const QString& soft, const QString& typ);
-    // False, with the operator told why, for a LAN hub that cannot be the only receiver of the writes.
-    bool SprawdzRejestratorLAN(int nr_seryjny);
-    // True from the start of a scan until its outcome (or its cancellation) is known.
-    bool SzukaRejestratorow() const { return FskanTrwa; }
-    int nrportu = -1;
-    uint32_t FwynikWatka = 0;
-    bool FjestWatek = false;
-    // Serial probes of a scan that run at the same time; 0 = every listed port at once, 1 = one by one.
-    int FsondyNaRaz = 0;
-    // Puts a scan page into its "no hub yet" state: red status, grey forward link with tag 0.
-    void UstawBrakPolaczenia(QLabel* status, TEtykietaLink* dalej);
-    QLabel* LabelStatusUSB = nullptr;
-    QLabel* LabelStatusLAN = nullptr;
-    QLabel* LabelStatusWIFI = nullptr;
-    // Under the USB status: why a listed port could not be used, with the fix.
-    QLabel* LabelPowodUSB = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QProgressBar* ProgressBar2 = nullptr;
-    QProgressBar* ProgressBar3 = nullptr;
-    TEtykietaLink* LabelWsteczUSB = nullptr;
-    TEtykietaLink* LabelWsteczLAN = nullptr;
-    TEtykietaLink* LabelWsteczWIFI = nullptr;
-    TEtykietaLink* btnDalejUSB = nullptr;
-    TEtykietaLink* btnDalejLAN = nullptr;
-    TEtykietaLink* btnDalejWIFI = nullptr;
-    QComboBox* ComboBoxCom = nullptr;
-    QTimer* TimerSzukajcentrali = nullptr;
-    QStandardItemModel* memNoweCentrale = nullptr;
-    // The hubs of the last LAN scan, in the order of their rows in memNoweCentrale.
-    QList<TRejestratorLAN> FhubyLAN;
-    QTableView* JvDBGrid1 = nullptr;
-    QTableView* JvDBGrid3 = nullptr;
-    TEtykietaLink* Label53 = nullptr;
-    TEtykietaLink* Label54 = nullptr;
-    TEtykietaLink* Label139 = nullptr;
-    TEtykietaLink* Label140 = nullptr;
+    // START_PLUS, PLUS_PODLACZENIA (with the hub search), USB, LAN, WIFI, WYBORCENTRALIUSB, WYBORCENTRALILAN.
+    TStronaStartu* start = nullptr;
+    TStronaWyboruPolaczenia* wyborPolaczenia = nullptr;
+    TStronaPolaczenia* usb = nullptr;
+    TStronaPolaczenia* lan = nullptr;
+    TStronaPolaczenia* wifi = nullptr;
+    TStronaWyboruCentrali* wyborUSB = nullptr;
+    TStronaWyboruCentrali* wyborLAN = nullptr;
 
     // WYBORFUNKCJI and EKRANKONCOWY.
     TStronaFunkcji* funkcje = nullptr;
@@ -219,29 +162,12 @@ class TFWizardNew : public QDialog {
 
   private:
     QWidget* NowaStrona(const QString& nazwa);
-    void ZbudujStartPlus(QWidget* s);
-    void ZbudujPlusPodlaczenia(QWidget* s);
-    void ZbudujStronePolaczenia(QWidget* s, const QString& przewod, QLabel*& status, QProgressBar*& pasek,
-                                TEtykietaLink*& wstecz, TEtykietaLink*& dalej);
-    void ZbudujWyborCentrali(QWidget* s, QTableView*& siatka, bool lan, TEtykietaLink*& wstecz,
-                             TEtykietaLink*& dalej);
     void ZbudujEkranCzujniki(QWidget* s);
     void ZbudujWlaczCzujniki(QWidget* s);
     void ZbudujDodajCzujniki(QWidget* s);
-    // Selects `kafel` in its group of three and moves the group's marker onto it.
-    void ZaznaczKafel(TKafel* kafel, TKafel* const (&grupa)[3], TObrazSvg* znacznik);
     void ZlecPrzebiegListy(int pokolenie);
     // Supersedes the pass in progress, if any, and numbers the next one.
     int NastepnePokolenieListy();
-    // Scan steps (strona_polaczenie.cpp); `pokolenie` tells a superseded scan's late results apart.
-    void UruchomWatki(std::vector<WatekWizard> watki, int pokolenie,
-                      std::function<void(const std::vector<WatekWizard>&)> dalej);
-    void PrzejmijWynikiUSB(const std::vector<WatekWizard>& watki);
-    void PrzejmijWynikLAN(const WatekWizard& watek);
-    // The discovery's socket error last shown on this visit of the LAN page: retries do not repeat it.
-    QString FpokazanyBladLAN;
-    void WynikSkanu(bool usb);
-    void ZakonczSkan();
     void ZakonczCzekanieNaListe();
 
     QPixmap Ftlo;
@@ -253,9 +179,6 @@ class TFWizardNew : public QDialog {
     // Set when the window closes during a search tick.
     std::shared_ptr<std::atomic<bool>> FprzerwijTik = std::make_shared<std::atomic<bool>>(false);
     bool FczekaNaListe = false;
-    int FpokolenieSkanu = 0;
-    bool FskanTrwa = false;
-    std::optional<bool> FzadanySkan;
 };
 
 // Creates the wizard, fills its COM-port list, shows it modally and frees it when it closes.

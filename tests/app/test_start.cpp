@@ -1,8 +1,10 @@
 #include "aplikacja.h"
+#include "klik.h"
 #include "komunikacja.h"
 #include "okno_glowne.h"
 #include "okno_kreatora.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QStackedWidget>
@@ -19,6 +21,8 @@ class TObserwator : public QObject {
     int pokazaniaKreatora = 0;
     int inneOkna = 0;
     qint64 kreatorPoMs = -1;
+    // The USB page's port list as the wizard first appears.
+    int portyNaStarcie = -1;
     QElapsedTimer zegar;
     QPointer<TFWizardNew> kreator;
 
@@ -33,11 +37,12 @@ class TObserwator : public QObject {
             ++pokazaniaKreatora;
             kreatorPoMs = zegar.elapsed();
             kreator = w;
+            portyNaStarcie = w->findChild<QComboBox*>(QStringLiteral("ComboBoxCom"))->count();
             QTimer::singleShot(0, w, [this, w] {
                 w->PokazStrone(strona_);
                 auto* l = w->Strony->currentWidget()->findChild<TEtykietaLink*>(link_);
                 QVERIFY(l);
-                QTest::mouseClick(l, Qt::LeftButton, {}, l->rect().center());
+                Kliknij(l);
             });
         } else {
             ++inneOkna;
@@ -103,6 +108,8 @@ void TestStart::przebieg() {
     QCOMPARE(obserwator.pokazaniaGlownego, 0);
     QVERIFY(!FMain.isVisible());
     QCOMPARE(obserwator.pokazaniaKreatora, 1);
+    // The launcher lists the ports before the window shows.
+    QCOMPARE(obserwator.portyNaStarcie, 2);
     QCOMPARE(obserwator.inneOkna, 0);
     QVERIFY2(obserwator.kreatorPoMs >= odMs && obserwator.kreatorPoMs <= doMs,
              qPrintable(QString::number(obserwator.kreatorPoMs)));
@@ -121,6 +128,8 @@ void TestStart::przebieg() {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("VELTRA_NO_SYSTEM_PORTS", "1");
+    // Never opened: no page of these runs searches.
+    qputenv("VELTRA_PORTS", "/nonexistent/veltra-port-a:/nonexistent/veltra-port-b");
     TAplikacja aplikacja(argc, argv);
     TestStart test;
     return QTest::qExec(&test, argc, argv);

@@ -390,14 +390,14 @@ void TestNawigacja::linki() {
     QFETCH(bool, wyjdz);
     QFETCH(bool, zegarStoi);
     w->PokazStrone(strona);
-    w->wyjdzzWyszukiwania = false;
+    w->wyborPolaczenia->wyjdzzWyszukiwania = false;
     Kontrolka<QTimer>(w, "TimerCzasRej")->start();
     auto* l = w->Strony->currentWidget()->findChild<TEtykietaLink*>(link);
     QVERIFY(l);
     QVERIFY(l->isVisible());
     Kliknij(l);
     QCOMPARE(w->AktualnaStrona(), cel);
-    QCOMPARE(w->wyjdzzWyszukiwania, wyjdz);
+    QCOMPARE(w->wyborPolaczenia->wyjdzzWyszukiwania, wyjdz);
     QCOMPARE(Kontrolka<QTimer>(w, "TimerCzasRej")->isActive(), !zegarStoi);
     QVERIFY(w->isVisible());
 }
@@ -465,13 +465,13 @@ void TestNawigacja::dalejZWyboruPolaczenia() {
     }
     Kontrolka<QLabel>(w, "LabelStatusUSB")->setText("połączono z urządzeniem");
     Kontrolka<QLabel>(w, "LabelStatusLAN")->setText("połączono z urządzeniem");
-    w->wyjdzzWyszukiwania = true;
+    w->wyborPolaczenia->wyjdzzWyszukiwania = true;
     Kontrolka<QProgressBar>(w, "ProgressBar1")->hide();
     Kontrolka<QProgressBar>(w, "ProgressBar2")->hide();
 
     Kliknij(Kontrolka<TEtykietaLink>(w, "Label11"));
     QCOMPARE(w->AktualnaStrona(), cel);
-    QVERIFY(!w->wyjdzzWyszukiwania);
+    QVERIFY(!w->wyborPolaczenia->wyjdzzWyszukiwania);
     const bool usb = cel == QLatin1String("USB");
     QLabel* status = usb ? Kontrolka<QLabel>(w, "LabelStatusUSB") : Kontrolka<QLabel>(w, "LabelStatusLAN");
     TEtykietaLink* dalej =

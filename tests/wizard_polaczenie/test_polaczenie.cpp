@@ -4,6 +4,7 @@
 #include "kontrolka.h"
 #include "okno_kreatora.h"
 #include "porty.h"
+#include "stale.h"
 #include "wyglad.h"
 
 #include <QApplication>
@@ -30,12 +31,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QByteArray Bajty(const hubsim::Bytes& b) {
-    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
-}
-
 // The identity request every probe sends: address 246, service function, extended register.
-const QByteArray ZAPYTANIE_SONDY = Bajty(hubsim::buildFrame(246, 0x4A, 0xAB));
+const hubsim::Bytes ZAPYTANIE_SONDY = hubsim::buildFrame(246, 0x4A, 0xAB);
 
 constexpr int CZAS_MS = 15000;
 
@@ -61,6 +58,7 @@ class TestPolaczenie : public QObject {
     void wsteczPodczasSkanu();
     void wsteczIDalejPodczasSondy();
     void dalejPrzyCzekajacymPowtorzeniu();
+    void zamkniecieWTrakcieSkanu();
     void skanOmijaPortyPozaUSB();
     void urzadzenieUSB_data();
     void urzadzenieUSB();
@@ -68,7 +66,7 @@ class TestPolaczenie : public QObject {
   private:
     // A port with a hub that answers (serial != 0) or a silent one (serial 0) whose requests are still
     // logged.
-    hubsim::Hub* DodajPort(uint32_t serial, uint32_t soft = 0x03340102);
+    hubsim::Hub* DodajPort(uint32_t serial, uint32_t soft = SOFT_HUBA);
     void UstawPorty();
     void Szukaj();
     QString Pole(int wiersz, int kolumna) const {
@@ -129,7 +127,7 @@ void TestPolaczenie::Szukaj() {
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("PLUS_PODLACZENIA"));
     Kliknij(Kontrolka<TEtykietaLink>(w, "Label11"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("USB"));
-    QVERIFY(w->SzukaRejestratorow());
+    QVERIFY(w->wyborPolaczenia->SzukaRejestratorow());
     QCOMPARE(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
              Qt::WaitCursor);
 }
@@ -148,7 +146,7 @@ void TestPolaczenie::jedenRejestrator() {
     for (int i = 0; i < cichePrzed; ++i) {
         DodajPort(0);
     }
-    hubsim::Hub* hub = DodajPort(12345, 0x03340102);
+    hubsim::Hub* hub = DodajPort(NR_HUBA, SOFT_HUBA);
     const QString sciezkaHuba = sciezki.last();
     for (int i = cichePrzed; i < ciche; ++i) {
         DodajPort(0);
@@ -158,7 +156,7 @@ void TestPolaczenie::jedenRejestrator() {
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(),
                               QStringLiteral("połączono z urządzeniem"), CZAS_MS);
-    QTRY_VERIFY(!w->SzukaRejestratorow());
+    QTRY_VERIFY(!w->wyborPolaczenia->SzukaRejestratorow());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusUSB")->palette().color(QPalette::WindowText),
              QColor(65, 166, 42));
@@ -168,7 +166,7 @@ void TestPolaczenie::jedenRejestrator() {
     QCOMPARE(w->hub.t.port, IndeksPortu(sciezkaHuba));
     QCOMPARE(w->hub.t.predkosc, 12);
     QCOMPARE(w->hub.adresRS, 1);
-    QCOMPARE(w->hub.nr_seryjny, 12345);
+    QCOMPARE(w->hub.NumerSeryjny(), NR_HUBA);
     QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 1);
     QCOMPARE(Pole(0, 5), QString::number(IndeksPortu(sciezkaHuba)));
     QVERIFY(!Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
@@ -188,11 +186,11 @@ void TestPolaczenie::jedenRejestrator() {
 
     // Each port got the same probe, three attempts where nothing answered, also after the hub was found.
     QCOMPARE(hub->requestCount(), size_t(1));
-    QCOMPARE(Bajty(hub->requests()[0].bytes), ZAPYTANIE_SONDY);
+    QVERIFY(hub->requests()[0].bytes == ZAPYTANIE_SONDY);
     for (const auto& h : huby) {
         if (h.get() != hub) {
             QCOMPARE(h->requestCount(), size_t(3));
-            QCOMPARE(Bajty(h->requests()[0].bytes), ZAPYTANIE_SONDY);
+            QVERIFY(h->requests()[0].bytes == ZAPYTANIE_SONDY);
         }
     }
 
@@ -254,7 +252,7 @@ void TestPolaczenie::dwaRejestratory() {
 
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 3, CZAS_MS);
-    QTRY_VERIFY(!w->SzukaRejestratorow());
+    QTRY_VERIFY(!w->wyborPolaczenia->SzukaRejestratorow());
     QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(), QStringLiteral("połączono z urządzeniem"));
     QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 2);
     QCOMPARE(Pole(0, 0), QStringLiteral("111"));
@@ -290,7 +288,7 @@ void TestPolaczenie::brakRejestratoraPowtarzaAzDoPodlaczenia() {
     Szukaj();
     QVERIFY(cichy->waitForRequests(3, 5s));
     QTRY_VERIFY(Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
-    QVERIFY(!w->SzukaRejestratorow());
+    QVERIFY(!w->wyborPolaczenia->SzukaRejestratorow());
     QVERIFY(!QApplication::overrideCursor());
     QTRY_COMPARE_WITH_TIMEOUT(cichy->requestCount(), size_t(6), CZAS_MS);
     const auto log = cichy->requests();
@@ -331,7 +329,7 @@ void TestPolaczenie::wsteczPodczasSkanu() {
     }
     Kliknij(Kontrolka<TEtykietaLink>(w, "LabelWsteczUSB"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("PLUS_PODLACZENIA"));
-    QTRY_VERIFY_WITH_TIMEOUT(!w->SzukaRejestratorow(), CZAS_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->wyborPolaczenia->SzukaRejestratorow(), CZAS_MS);
     QVERIFY(!QApplication::overrideCursor());
     QTRY_COMPARE(w->Flacze->Oczekujace(), 0);
     QCOMPARE(cichy->requestCount(), size_t(3));
@@ -352,7 +350,7 @@ void TestPolaczenie::wsteczIDalejPodczasSondy() {
     Kliknij(Kontrolka<TEtykietaLink>(w, "Label11"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("USB"));
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 1, CZAS_MS);
-    QTRY_VERIFY(!w->SzukaRejestratorow());
+    QTRY_VERIFY(!w->wyborPolaczenia->SzukaRejestratorow());
     // The interrupted scan ran out its probes without effect; the new one started only after them.
     QCOMPARE(hub->requestCount(), size_t(2));
     QCOMPARE(cichy->requestCount(), size_t(6));
@@ -369,11 +367,23 @@ void TestPolaczenie::dalejPrzyCzekajacymPowtorzeniu() {
     Kliknij(Kontrolka<TEtykietaLink>(w, "LabelWsteczUSB"));
     Kliknij(Kontrolka<TEtykietaLink>(w, "Label11"));
     // The new scan owns the page: the earlier scan's retry is gone.
-    QVERIFY(w->SzukaRejestratorow());
+    QVERIFY(w->wyborPolaczenia->SzukaRejestratorow());
     QVERIFY(!Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(cichy->requestCount(), size_t(6), CZAS_MS);
     QTRY_VERIFY(Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
     QCOMPARE(cichy->requestCount(), size_t(6));
+}
+
+// The window goes while a probe waits on a silent port: the hourglass goes with it.
+void TestPolaczenie::zamkniecieWTrakcieSkanu() {
+    hubsim::Hub* cichy = DodajPort(0);
+    UstawPorty();
+    Szukaj();
+    QTRY_COMPARE_WITH_TIMEOUT(cichy->requestCount(), size_t(1), CZAS_MS);
+    QVERIFY(w->wyborPolaczenia->SzukaRejestratorow());
+    w->close();
+    w.reset();
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 int main(int argc, char* argv[]) {
@@ -418,7 +428,7 @@ void TestPolaczenie::skanOmijaPortyPozaUSB() {
     const auto przywroc = qScopeGuard([] { qputenv("VELTRA_NO_SYSTEM_PORTS", "1"); });
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 1, CZAS_MS);
-    QTRY_VERIFY(!w->SzukaRejestratorow());
+    QTRY_VERIFY(!w->wyborPolaczenia->SzukaRejestratorow());
     QCOMPARE(w->hub.nr_seryjny, 4242);
 
     alignas(inotify_event) char bufor[4096];

@@ -3,11 +3,12 @@
 #include "komunikacja.h"
 #include "komunikat.h"
 #include "kontrolka.h"
+#include "okna_modalne.h"
 #include "okno_kreatora.h"
+#include "stale.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -56,8 +57,8 @@ class TestPolaczenieLan : public QObject {
 
     std::string nsCentrali, nsObcego;
     QString adresCentrali;
-    QStringList komunikaty;
-    QTimer zamykacz;
+    // Answers the boxes from ZbierajKomunikaty on and keeps their texts.
+    std::unique_ptr<TOdpowiadacz> okna;
     std::unique_ptr<TFkomunikacja> kom;
     std::unique_ptr<TFWizardNew> w;
 };
@@ -70,15 +71,6 @@ void TestPolaczenieLan::initTestCase() {
     }
     adresCentrali = adresPC.section(QLatin1Char('.'), 0, 2) + QStringLiteral(".2");
     nsObcego = qEnvironmentVariable("HUBSIM_NS_PEER").toStdString();
-    connect(&zamykacz, &QTimer::timeout, this, [this] {
-        if (auto* box = qobject_cast<TMymessageDlg*>(QApplication::activeModalWidget())) {
-            komunikaty << box->Label1->text();
-            box->accept();
-        } else if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            komunikaty << m->text();
-            m->accept();
-        }
-    });
 }
 
 void TestPolaczenieLan::init() {
@@ -91,8 +83,7 @@ void TestPolaczenieLan::init() {
 }
 
 void TestPolaczenieLan::cleanup() {
-    zamykacz.stop();
-    komunikaty.clear();
+    okna.reset();
     w.reset();
     kom.reset();
 }
@@ -110,8 +101,7 @@ std::unique_ptr<hubsim::UdpEndpoint> TestPolaczenieLan::UruchomObcy(hubsim::Hub&
 }
 
 void TestPolaczenieLan::ZbierajKomunikaty() {
-    komunikaty.clear();
-    zamykacz.start(20);
+    okna = std::make_unique<TOdpowiadacz>();
 }
 
 void TestPolaczenieLan::Szukaj() {
@@ -119,7 +109,7 @@ void TestPolaczenieLan::Szukaj() {
     Kliknij(Kontrolka<TKafel>(w, "Image4"));
     Kliknij(Kontrolka<TEtykietaLink>(w, "Label11"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("LAN"));
-    QVERIFY(w->SzukaRejestratorow());
+    QVERIFY(w->wyborPolaczenia->SzukaRejestratorow());
 }
 
 void TestPolaczenieLan::jedenRejestrator_data() {
@@ -138,7 +128,7 @@ void TestPolaczenieLan::jedenRejestrator() {
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<QLabel>(w, "LabelStatusLAN")->text(),
                               QStringLiteral("połączono z urządzeniem"), CZAS_MS);
-    QTRY_VERIFY(!w->SzukaRejestratorow());
+    QTRY_VERIFY(!w->wyborPolaczenia->SzukaRejestratorow());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusLAN")->palette().color(QPalette::WindowText),
              QColor(65, 166, 42));
@@ -175,7 +165,7 @@ void TestPolaczenieLan::dwaRejestratory() {
     const auto p2 = Uruchom(drugi);
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejLAN")->tag(), 2, CZAS_MS);
-    QTRY_VERIFY(!w->SzukaRejestratorow());
+    QTRY_VERIFY(!w->wyborPolaczenia->SzukaRejestratorow());
     QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 2);
     QCOMPARE(Pole(0, 1), QStringLiteral("Rejestrator 777"));
     QCOMPARE(Pole(1, 1), QStringLiteral("Rejestrator 4242"));
@@ -204,7 +194,7 @@ void TestPolaczenieLan::brakRejestratoraPowtarza() {
     QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusLAN")->text(), QStringLiteral("brak połączenia!"));
     QCOMPARE(Kontrolka<TEtykietaLink>(w, "btnDalejLAN")->tag(), 0);
     // A hub that comes up later is found by a retry of the LAN discovery, not of the USB scan.
-    hubsim::Hub hub(99, 0x03340102);
+    hubsim::Hub hub(99, SOFT_HUBA);
     const auto punkt = Uruchom(hub);
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejLAN")->tag(), 1, CZAS_MS);
     QCOMPARE(w->hub.t.predkosc, 99);
@@ -240,19 +230,19 @@ void TestPolaczenieLan::rejestratorNieDoWybrania() {
     }
     std::array<uint8_t, 220> rekord{};
     rekord[154] = 7;
-    hubsim::Hub hub(numer, 0x03340102);
+    hubsim::Hub hub(numer, SOFT_HUBA);
     hub.setNetRecord(rekord);
     const auto punkt = Uruchom(hub);
     std::unique_ptr<hubsim::Hub> inny;
     std::unique_ptr<hubsim::UdpEndpoint> punktInnego;
     if (drugi != 0) {
-        inny = std::make_unique<hubsim::Hub>(drugi, 0x03340102);
+        inny = std::make_unique<hubsim::Hub>(drugi, SOFT_HUBA);
         inny->setNetRecord(rekord);
         punktInnego = drugiObcy ? UruchomObcy(*inny) : Uruchom(*inny);
     }
     Szukaj();
     QTRY_VERIFY_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejLAN")->tag() != 0, CZAS_MS);
-    QTRY_VERIFY(!w->SzukaRejestratorow());
+    QTRY_VERIFY(!w->wyborPolaczenia->SzukaRejestratorow());
     // It is listed, with its address.
     QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), drugi != 0 ? 2 : 1);
     int wiersz = -1;
@@ -278,7 +268,7 @@ void TestPolaczenieLan::rejestratorNieDoWybrania() {
                 .center());
         Kliknij(Kontrolka<TEtykietaLink>(w, "Label140"));
     }
-    QTRY_COMPARE(komunikaty, QStringList{komunikat});
+    QTRY_COMPARE(okna->teksty, QStringList{komunikat});
     QVERIFY(w->AktualnaStrona() != QStringLiteral("WYBORFUNKCJI"));
     // Nothing went to either device after the discovery.
     QTRY_COMPARE(w->Flacze->Oczekujace(), 0);
@@ -296,14 +286,14 @@ void TestPolaczenieLan::zajetyPortKomunikat() {
     QVERIFY(inny.bind(QHostAddress::AnyIPv4, 9966, QAbstractSocket::DontShareAddress));
     ZbierajKomunikaty();
     Szukaj();
-    QTRY_COMPARE_WITH_TIMEOUT(komunikaty.size(), 1, CZAS_MS);
-    QVERIFY2(komunikaty.front().startsWith(QStringLiteral("Port UDP 9966 jest zajęty przez inny program.")),
-             qPrintable(komunikaty.front()));
+    QTRY_COMPARE_WITH_TIMEOUT(okna->teksty.size(), 1, CZAS_MS);
+    QVERIFY2(okna->teksty.front().startsWith(QStringLiteral("Port UDP 9966 jest zajęty przez inny program.")),
+             qPrintable(okna->teksty.front()));
     // The next retries fail the same way and say nothing more. They are counted by the retry timer's ticks:
     // a failed bind ends a retry within milliseconds, too short a gap for polling the timer to see.
     QSignalSpy ponowienia(Kontrolka<QTimer>(w, "TimerSzukajcentrali"), &QTimer::timeout);
     QTRY_VERIFY_WITH_TIMEOUT(ponowienia.count() >= 3, CZAS_MS);
-    QCOMPARE(komunikaty.size(), 1);
+    QCOMPARE(okna->teksty.size(), 1);
     QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusLAN")->text(), QStringLiteral("brak połączenia!"));
 }
 
@@ -313,11 +303,11 @@ void TestPolaczenieLan::odbijajacyBezCentrali() {
     if (nsObcego.empty()) {
         QSKIP("needs the private network of tests/netns/run-in-netns.sh with NETNS_PEER=1");
     }
-    std::unique_ptr<hubsim::Hub> hub = std::make_unique<hubsim::Hub>(1234, 0x03340102);
+    std::unique_ptr<hubsim::Hub> hub = std::make_unique<hubsim::Hub>(1234, SOFT_HUBA);
     auto punkt = Uruchom(*hub);
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejLAN")->tag(), 1, CZAS_MS);
-    QTRY_VERIFY(!w->SzukaRejestratorow());
+    QTRY_VERIFY(!w->wyborPolaczenia->SzukaRejestratorow());
     Kliknij(Kontrolka<TEtykietaLink>(w, "btnDalejLAN"));
     Kliknij(Kontrolka<TKafel>(w, "Imagesiec"));
     Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
@@ -331,7 +321,7 @@ void TestPolaczenieLan::odbijajacyBezCentrali() {
     hubsim::UdpEndpoint odbijajacy(lustro, o);
     ZbierajKomunikaty();
     Kliknij(Kontrolka<TEtykietaLink>(w, "Label165"));
-    QTRY_COMPARE_WITH_TIMEOUT(komunikaty, QStringList{QStringLiteral("UWAGA! Brak komunkacji z centralką")},
+    QTRY_COMPARE_WITH_TIMEOUT(okna->teksty, QStringList{QStringLiteral("UWAGA! Brak komunkacji z centralką")},
                               CZAS_MS);
     QVERIFY(w->AktualnaStrona() != QStringLiteral("EKRANKONCOWY"));
     QVERIFY(lustro.requestCount() > 0);
@@ -341,10 +331,10 @@ void TestPolaczenieLan::odbijajacyBezCentrali() {
     Kliknij(Kontrolka<TKafel>(w, "Imageczas"));
     Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
     QTRY_COMPARE(w->AktualnaStrona(), QStringLiteral("USTAWCZAS"));
-    komunikaty.clear();
+    okna->teksty.clear();
     const size_t przed = lustro.requestCount();
     Kliknij(Kontrolka<QPushButton>(w, "SpeedButton4"));
-    QTRY_VERIFY_WITH_TIMEOUT(komunikaty.contains(QStringLiteral("Brak komunikacji z rejestratorem")),
+    QTRY_VERIFY_WITH_TIMEOUT(okna->teksty.contains(QStringLiteral("Brak komunikacji z rejestratorem")),
                              CZAS_MS);
     QVERIFY(lustro.requestCount() > przed);
 }

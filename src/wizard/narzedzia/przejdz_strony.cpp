@@ -67,7 +67,7 @@ bool Przejdz(TFWizardNew& w, TPrzejscie& p) {
     if (!p.Czekaj(
             [&w] {
                 return w.findChild<TEtykietaLink*>(QStringLiteral("btnDalejUSB"))->tag() == 1 &&
-                       !w.SzukaRejestratorow();
+                       !w.wyborPolaczenia->SzukaRejestratorow();
             },
             "answer the USB scan") ||
         !p.Zapisz()) {

@@ -1,0 +1,144 @@
+#include "strona_polaczenia.h"
+
+#include "etykieta_link.h"
+#include "obraz_svg.h"
+#include "okno_kreatora.h"
+#include "porty.h"
+#include "strona_wyboru_centrali.h"
+#include "strona_wyboru_polaczenia.h"
+#include "wyglad.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+
+using namespace Wyglad;
+
+TStronaPolaczenia::TStronaPolaczenia(TFWizardNew& okno, const QString& przewod)
+    : okno_(okno), usb_(przewod == QLatin1String("USB")), lan_(przewod == QLatin1String("LAN")) {
+    setObjectName(przewod);
+    NowyTekst(this, QStringLiteral("LabelZasilacz") + przewod,
+              QStringLiteral("Podłącz zasilacz sieciowy 12V DC aby zasilić rejestrator"), Margines, 50);
+    if (usb_) {
+        NowyTekst(this, QStringLiteral("LabelPrzewodUSB"),
+                  QStringLiteral("Przewodem USB połącz rejestrator z komputerem PC"), Margines, 92);
+    } else if (lan_) {
+        NowyTekst(this, QStringLiteral("LabelPrzewodLAN"),
+                  QStringLiteral("Przewodem LAN połącz rejestrator do sieci ethernet"), Margines, 92);
+    }
+    const QString obraz = usb_   ? QStringLiteral(":/obrazy/usb.svg")
+                          : lan_ ? QStringLiteral(":/obrazy/lan.svg")
+                                 : QStringLiteral(":/obrazy/wifi.svg");
+    auto* rysunek = new TObrazSvg(obraz, this);
+    rysunek->setObjectName(QStringLiteral("ImagePrzewod") + przewod);
+    rysunek->setGeometry((SzerokoscStrony - 220) / 2, 150, 220, 170);
+
+    auto* etykieta = NowyTekst(this, QStringLiteral("LabelStatusTytul") + przewod, QStringLiteral("Status:"),
+                               Margines, 360);
+    status_ = NowyTekst(this, QStringLiteral("LabelStatus") + przewod, QStringLiteral("brak połączenia!"),
+                        Margines + etykieta->width() + 12, 360, 500, 24, KolorBledu);
+    pasek_ = new QProgressBar(this);
+    pasek_->setObjectName(usb_   ? QStringLiteral("ProgressBar2")
+                          : lan_ ? QStringLiteral("ProgressBar1")
+                                 : QStringLiteral("ProgressBar3"));
+    pasek_->setRange(0, 0);
+    pasek_->setTextVisible(false);
+    pasek_->setGeometry(Margines, 420, SzerokoscStrony - 2 * Margines, 8);
+    pasek_->setStyleSheet(QStringLiteral("QProgressBar { background: white; border: none; }"
+                                         " QProgressBar::chunk { background: rgb(35,118,174); }"));
+
+    NoweLinkiDolu(this, wstecz_, QStringLiteral("LabelWstecz") + przewod, QStringLiteral("< Wstecz"), dalej_,
+                  QStringLiteral("btnDalej") + przewod, QStringLiteral("Dalej >"));
+    UstawBrakPolaczenia();
+    connect(wstecz_, &TEtykietaLink::clicked, this, &TStronaPolaczenia::Label17Click);
+    connect(dalej_, &TEtykietaLink::clicked, this, &TStronaPolaczenia::btnDalejUSBClick);
+
+    if (usb_) {
+        LabelPowodUSB = new QLabel(this);
+        LabelPowodUSB->setObjectName(QStringLiteral("LabelPowodUSB"));
+        LabelPowodUSB->setFont(CzcionkaLekka(16));
+        QPalette kolor = LabelPowodUSB->palette();
+        kolor.setColor(QPalette::WindowText, KolorBledu);
+        LabelPowodUSB->setPalette(kolor);
+        LabelPowodUSB->setGeometry(Margines, 392, SzerokoscStrony - 2 * Margines, 24);
+        LabelPowodUSB->hide();
+        ComboBoxCom = new QComboBox(this);
+        ComboBoxCom->setObjectName(QStringLiteral("ComboBoxCom"));
+        ComboBoxCom->hide();
+    }
+}
+
+void TStronaPolaczenia::UstawBrakPolaczenia() {
+    status_->setText(QStringLiteral("brak połączenia!"));
+    QPalette p = status_->palette();
+    p.setColor(QPalette::WindowText, KolorBledu);
+    status_->setPalette(p);
+    dalej_->UstawKolor(KolorNieaktywny);
+    dalej_->setTag(0);
+}
+
+void TStronaPolaczenia::PokazPolaczono() {
+    status_->setText(QStringLiteral("połączono z urządzeniem"));
+    QPalette p = status_->palette();
+    p.setColor(QPalette::WindowText, KolorPolaczenia);
+    status_->setPalette(p);
+    dalej_->UstawKolor(KolorLinku);
+}
+
+void TStronaPolaczenia::UstawTagDalej(int tag) {
+    dalej_->setTag(tag);
+}
+
+void TStronaPolaczenia::PokazPasek(bool widoczny) {
+    pasek_->setVisible(widoczny);
+}
+
+void TStronaPolaczenia::PokazPowod(const QString& powod, bool widoczny) {
+    LabelPowodUSB->setText(powod);
+    LabelPowodUSB->setVisible(widoczny && !powod.isEmpty());
+}
+
+void TStronaPolaczenia::UkryjPowod() {
+    LabelPowodUSB->hide();
+}
+
+void TStronaPolaczenia::PodajPorty() {
+    ComboBoxCom->clear();
+    ComboBoxCom->addItems(PodajPortyDoSondowania());
+}
+
+int TStronaPolaczenia::PodajnrComa() {
+    return IndeksPortu(ComboBoxCom->currentText());
+}
+
+QList<int> TStronaPolaczenia::PortyDoSondowania() {
+    QList<int> porty;
+    for (int i = 0; i < ComboBoxCom->count(); ++i) {
+        ComboBoxCom->setCurrentIndex(i);
+        porty.append(PodajnrComa());
+    }
+    return porty;
+}
+
+void TStronaPolaczenia::Label17Click() {
+    okno_.wyborPolaczenia->WrocDoWyboru();
+}
+
+void TStronaPolaczenia::btnDalejUSBClick() {
+    switch (dalej_->tag()) {
+    case 1:
+        if (lan_ && !okno_.wyborPolaczenia->SprawdzRejestratorLAN(okno_.hub.nr_seryjny)) {
+            break;
+        }
+        okno_.EkranWyboruFunkcji();
+        break;
+    case 2:
+        okno_.wyborLAN->Pokaz();
+        break;
+    case 3:
+        okno_.wyborUSB->Pokaz();
+        break;
+    default:
+        break;
+    }
+}

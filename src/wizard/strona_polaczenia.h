@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class TEtykietaLink;
+class TFWizardNew;
+
+// USB, LAN and WIFI: one page per wire, showing how to connect the hub and the state of the search that
+// TStronaWyboruPolaczenia runs for it. "Dalej >" acts on its tag: 1 one hub found, 2 and 3 several (LAN,
+// USB).
+class TStronaPolaczenia : public QWidget {
+    Q_OBJECT
+
+  public:
+    // `przewod` is the page's name: "USB", "LAN" or "WIFI".
+    TStronaPolaczenia(TFWizardNew& okno, const QString& przewod);
+
+    // The "no hub yet" state: red status, grey forward link with tag 0.
+    void UstawBrakPolaczenia();
+    // The "connected" state: green status and a live forward link; its tag is given apart.
+    void PokazPolaczono();
+    void UstawTagDalej(int tag);
+    void PokazPasek(bool widoczny);
+    // Why a listed port could not be used, with the fix; hidden when empty or `widoczny` is false. USB only.
+    void PokazPowod(const QString& powod, bool widoczny);
+    void UkryjPowod();
+    // Lists the machine's serial ports for the next search. USB only.
+    void PodajPorty();
+    // The port index of each listed port, first to last. USB only.
+    QList<int> PortyDoSondowania();
+
+  private:
+    void Label17Click();
+    void btnDalejUSBClick();
+    int PodajnrComa();
+
+    TFWizardNew& okno_;
+    const bool usb_;
+    const bool lan_;
+    QLabel* status_ = nullptr;
+    QProgressBar* pasek_ = nullptr;
+    TEtykietaLink* wstecz_ = nullptr;
+    TEtykietaLink* dalej_ = nullptr;
+    QLabel* LabelPowodUSB = nullptr;
+    QComboBox* ComboBoxCom = nullptr;
+};

@@ -1,0 +1,80 @@
+#include "strona_wyboru_centrali.h"
+
+#include "etykieta_link.h"
+#include "okno_kreatora.h"
+#include "strona_wyboru_polaczenia.h"
+#include "wyglad.h"
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+
+using namespace Wyglad;
+
+TStronaWyboruCentrali::TStronaWyboruCentrali(TFWizardNew& okno, bool lan) : okno_(okno) {
+    setObjectName(lan ? QStringLiteral("WYBORCENTRALILAN") : QStringLiteral("WYBORCENTRALIUSB"));
+    NowyTekst(this, QStringLiteral("LabelZnaleziono"), QStringLiteral("Znaleziono więcej rejestratorów"),
+              Margines, 40);
+    NowyTekst(this, QStringLiteral("LabelWybierz"),
+              QStringLiteral("Proszę wybrać z listy rejestrator , który ma zostać skonfigurowany"), Margines,
+              84, SzerokoscStrony - 2 * Margines);
+    siatka_ = new QTableView(this);
+    siatka_->setObjectName(lan ? QStringLiteral("JvDBGrid1") : QStringLiteral("JvDBGrid3"));
+    siatka_->setModel(okno_.wyborPolaczenia->Znalezione());
+    UstawSiatke(siatka_, 21);
+    siatka_->setGeometry(Margines, 170, SzerokoscStrony - 2 * Margines, 300);
+    QHeaderView* naglowek = siatka_->horizontalHeader();
+    naglowek->moveSection(naglowek->visualIndex(3), naglowek->visualIndex(2));
+    siatka_->hideColumn(0);
+    siatka_->hideColumn(5);
+    siatka_->setColumnWidth(1, 241);
+    siatka_->setColumnWidth(3, 264);
+    if (lan) {
+        siatka_->setColumnWidth(4, 197);
+    } else {
+        siatka_->hideColumn(4);
+    }
+    naglowek->setStretchLastSection(true);
+
+    NoweLinkiDolu(this, wstecz_, lan ? QStringLiteral("Label139") : QStringLiteral("Label53"),
+                  QStringLiteral("< Wstecz"), dalej_,
+                  lan ? QStringLiteral("Label140") : QStringLiteral("Label54"), QStringLiteral("Dalej >"));
+    connect(wstecz_, &TEtykietaLink::clicked, this, &TStronaWyboruCentrali::Label139Click);
+    connect(dalej_, &TEtykietaLink::clicked, this,
+            lan ? &TStronaWyboruCentrali::Label140Click : &TStronaWyboruCentrali::Label54Click);
+}
+
+void TStronaWyboruCentrali::Pokaz() {
+    okno_.PokazStrone(objectName());
+    siatka_->setFocus();
+}
+
+int TStronaWyboruCentrali::WybranyWiersz() const {
+    return siatka_->currentIndex().isValid() ? siatka_->currentIndex().row() : 0;
+}
+
+void TStronaWyboruCentrali::Label139Click() {
+    okno_.wyborPolaczenia->WrocDoWyboru();
+}
+
+void TStronaWyboruCentrali::Label54Click() {
+    TStronaWyboruPolaczenia& szukanie = *okno_.wyborPolaczenia;
+    const QStandardItemModel* znalezione = szukanie.Znalezione();
+    const int w = WybranyWiersz();
+    if (w >= znalezione->rowCount()) {
+        return;
+    }
+    const auto pole = [znalezione, w](int kolumna) { return znalezione->item(w, kolumna)->text(); };
+    szukanie.WybierzRejestratorUSB(NumerSeryjnyZTekstu(pole(0)), pole(2), pole(5), pole(3));
+}
+
+void TStronaWyboruCentrali::Label140Click() {
+    TStronaWyboruPolaczenia& szukanie = *okno_.wyborPolaczenia;
+    const int w = WybranyWiersz();
+    if (w >= szukanie.Znalezione()->rowCount() || w >= szukanie.HubyLAN().size()) {
+        return;
+    }
+    const TRejestratorLAN& wiersz = szukanie.HubyLAN()[w];
+    szukanie.WybierzRejestratorLAN(static_cast<int32_t>(wiersz.nrSeryjny), QString::number(wiersz.wersja),
+                                   wiersz.model);
+}
