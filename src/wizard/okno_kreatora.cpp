@@ -68,22 +68,20 @@ TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
     ZbudujUstawSiecCloud(NowaStrona(QStringLiteral("USTAWSIECLOUD")));
     ZbudujWyborCentrali(NowaStrona(QStringLiteral("WYBORCENTRALILAN")), JvDBGrid1, true, Label139, Label140);
     ZbudujWyborFunkcji(NowaStrona(QStringLiteral("WYBORFUNKCJI")));
-    ZbudujEkranCzujniki(NowaStrona(QStringLiteral("EKRANCZUJNIKI")));
-    ZbudujWlaczCzujniki(NowaStrona(QStringLiteral("WLACZCZUJNIKI")));
-    ZbudujDodajCzujniki(NowaStrona(QStringLiteral("DODAJCZUJNIKI")));
+    czujniki = new TStronaCzujnikow(*this);
+    Strony->addWidget(czujniki);
+    wlaczanie = new TStronaWlaczania(*this);
+    Strony->addWidget(wlaczanie);
+    parowanie = new TStronaParowania(*this);
+    Strony->addWidget(parowanie);
     ZbudujUstawCzas(NowaStrona(QStringLiteral("USTAWCZAS")));
     ZbudujWyborCentrali(NowaStrona(QStringLiteral("WYBORCENTRALIUSB")), JvDBGrid3, false, Label53, Label54);
 
     new TStrazKlikniec(this, Strony);
-
-    PrzebiegListy = [this](uint8_t adres, const TParamTrans& trans, const std::atomic<bool>& przerwij,
-                           const std::function<void(const TPostepListy&)>& postep) {
-        return OdczytajListeCzujnikow(Fkom, adres, trans, &przerwij, postep);
-    };
 }
 
 TFWizardNew::~TFWizardNew() {
-    PrzerwijListeCzujnikow();
+    czujniki->PrzerwijListe();
     if (FczekaNaSiec) {
         QApplication::restoreOverrideCursor();
     }
@@ -112,8 +110,8 @@ void TFWizardNew::PokazStrone(const QString& nazwa) {
             break;
         }
     }
-    if (FczekaNaListe && AktualnaStrona() != QLatin1String("EKRANCZUJNIKI")) {
-        PrzerwijListeCzujnikow();
+    if (czujniki->CzekaNaListe() && AktualnaStrona() != QLatin1String("EKRANCZUJNIKI")) {
+        czujniki->PrzerwijListe();
     }
 }
 
@@ -148,8 +146,8 @@ void TFWizardNew::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    PrzerwijListeCzujnikow();
-    ZakonczParowaniePrzyZamknieciu();
+    czujniki->PrzerwijListe();
+    parowanie->ZakonczParowaniePrzyZamknieciu();
     QDialog::closeEvent(e);
 }
 
@@ -222,9 +220,11 @@ void TFWizardNew::ImagesiecClick(TKafel* kafel) {
 void TFWizardNew::EkranWyboruFunkcji() {
     // The field holds the serial number's 32 bits as an Integer; shown unsigned, as the choice lists show it.
     const QString naglowek = hub.Naglowek();
-    for (QLabel* l : {Label166, LabelRejFunkcje, LabelRejCzujniki, LabelRejWlacz, LabelRejCzas}) {
+    for (QLabel* l : {Label166, LabelRejFunkcje, LabelRejCzas}) {
         l->setText(naglowek);
     }
+    czujniki->UstawNaglowek(naglowek);
+    wlaczanie->UstawNaglowek(naglowek);
     PokazStrone(QStringLiteral("WYBORFUNKCJI"));
 }
 
@@ -257,12 +257,13 @@ void TFWizardNew::Label18Click() {
     PokazStrone(QStringLiteral("WYBORFUNKCJI"));
 }
 
-void TFWizardNew::Label30Click() {
-    PokazStrone(QStringLiteral("WYBORFUNKCJI"));
-}
-
 void TFWizardNew::Label35Click() {
     PokazStrone(QStringLiteral("EKRANKONCOWY"));
+    TimerCzasRej->stop();
+}
+
+void TFWizardNew::LabelwsteczCzujnikiClick() {
+    PokazStrone(QStringLiteral("WYBORFUNKCJI"));
     TimerCzasRej->stop();
 }
 
@@ -316,76 +317,12 @@ void TFWizardNew::lbDalejFunkcjeClick() {
                 }
             });
     } else if (Imageczujniki->tag() == 1) {
-        PokazListeCzujnikow();
+        czujniki->PokazListe();
     } else {
         FczasCentr = 0.0;
         PokazStrone(QStringLiteral("USTAWCZAS"));
         TimerCzasRej->start();
         TimerCzytajCzasZCentralki->start();
-    }
-}
-
-void TFWizardNew::PokazListeCzujnikow() {
-    PokazStrone(QStringLiteral("EKRANCZUJNIKI"));
-    // The grid starts empty and fills as the pass reads, so a row removed meanwhile never lingers; a pass
-    // repeated after a failed one updates the rows in place.
-    memczujniki->Wypelnij({});
-    FpokazaneCzujniki.clear();
-    Labeltrwaodczyt->show();
-    if (!FczekaNaListe) {
-        FczekaNaListe = true;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ZlecPrzebiegListy(NastepnePokolenieListy());
-}
-
-void TFWizardNew::ZlecPrzebiegListy(int pokolenie) {
-    const uint8_t adres = hub.Adres();
-    const TParamTrans trans = hub.t;
-    TWatekLacza* lacze = Flacze;
-    const auto postep = [this, lacze, pokolenie](const TPostepListy& p) {
-        lacze->Przekaz(this, [this, pokolenie, p] {
-            if (pokolenie == FpokolenieListy) {
-                PokazPostepListy(p);
-            }
-        });
-    };
-    Flacze->Zlec([przebieg = PrzebiegListy, adres, trans, przerwij = FprzerwijPrzebieg,
-                  postep] { return przebieg(adres, trans, *przerwij, postep); },
-                 this,
-                 [this, pokolenie](TWynikZlecenia<TPrzebiegListy> wynik) {
-                     if (pokolenie != FpokolenieListy) {
-                         return;
-                     }
-                     if (wynik.udane()) {
-                         WypelnijListeCzujnikow(wynik.wartosc);
-                     }
-                     if (wynik.udane() && wynik.wartosc.udany) {
-                         ZakonczCzekanieNaListe();
-                     } else {
-                         ZlecPrzebiegListy(pokolenie);
-                     }
-                 });
-}
-
-int TFWizardNew::NastepnePokolenieListy() {
-    FprzerwijPrzebieg->store(true);
-    FprzerwijPrzebieg = std::make_shared<std::atomic<bool>>(false);
-    return ++FpokolenieListy;
-}
-
-void TFWizardNew::PrzerwijListeCzujnikow() {
-    NastepnePokolenieListy();
-    ZakonczCzekanieNaListe();
-}
-
-void TFWizardNew::ZakonczCzekanieNaListe() {
-    if (Labeltrwaodczyt) {
-        Labeltrwaodczyt->hide();
-    }
-    if (FczekaNaListe) {
-        FczekaNaListe = false;
-        QApplication::restoreOverrideCursor();
     }
 }
 
