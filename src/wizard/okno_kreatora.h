@@ -17,16 +17,12 @@
 #include <QPoint>
 #include <QString>
 
-#include <atomic>
 #include <functional>
-#include <memory>
 #include <optional>
 
-class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -75,7 +71,7 @@ class TFWizardNew : public QDialog {
     void ImagesiecClick(TKafel* kafel);
     void Label17Click();
     void Label18Click();
-    // The clock page's "Dalej >" and "< Wstecz".
+    // "Dalej >" and "< Wstecz" of EKRANCZUJNIKI and of USTAWCZAS; both stop the clock display.
     void Label35Click();
     void LabelwsteczCzujnikiClick();
     void Label106Click();

@@ -63,8 +63,9 @@ TStronaCzujnikow::TStronaCzujnikow(TFWizardNew& okno) : okno(okno) {
 
     NoweLinkiDolu(this, LabelwsteczCzujniki, QStringLiteral("LabelwsteczCzujniki"),
                   QStringLiteral("< Wstecz"), Label35, QStringLiteral("Label35"), QStringLiteral("Dalej >"));
-    connect(LabelwsteczCzujniki, &TEtykietaLink::clicked, this, &TStronaCzujnikow::LabelwsteczCzujnikiClick);
-    connect(Label35, &TEtykietaLink::clicked, this, &TStronaCzujnikow::Label35Click);
+    // The clock page leaves by the same two steps.
+    connect(LabelwsteczCzujniki, &TEtykietaLink::clicked, &okno, &TFWizardNew::LabelwsteczCzujnikiClick);
+    connect(Label35, &TEtykietaLink::clicked, &okno, &TFWizardNew::Label35Click);
     connect(SpeedButton1, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton2Click);
     connect(SpeedButton3, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton3Click);
@@ -140,14 +141,6 @@ void TStronaCzujnikow::ZakonczCzekanieNaListe() {
     czekanieNaListe.Wylacz();
 }
 
-void TStronaCzujnikow::LabelwsteczCzujnikiClick() {
-    okno.PokazStrone(QStringLiteral("WYBORFUNKCJI"));
-}
-
-void TStronaCzujnikow::Label35Click() {
-    okno.PokazStrone(QStringLiteral("EKRANKONCOWY"));
-}
-
 void TStronaCzujnikow::PokazPostepListy(const TPostepListy& postep) {
     if (postep.indeks < 0) {
         FnumeryZPamieci = QSet<int32_t>(postep.wPamieci.begin(), postep.wPamieci.end());
@@ -208,12 +201,10 @@ void TStronaCzujnikow::SpeedButton1Click() {
     PrzerwijListe();
     Labeltrwaodczyt->show();
     klepsydraUsuwania.Wlacz();
-    TFkomunikacja* kom = &okno.Fkom;
-    const uint8_t adres = okno.hub.Adres();
-    const TParamTrans trans = okno.hub.t;
-    const TWybranyRejestrator wybrany = okno.hub.DoSprawdzenia();
     okno.Flacze->Zlec(
-        [kom, nr, adres, trans, wybrany] { return UsunCzujnikRejestratora(*kom, adres, trans, nr, wybrany); },
+        [kom = &okno.Fkom, hub = okno.hub, nr] {
+            return UsunCzujnikRejestratora(*kom, hub.Adres(), hub.t, nr, hub.DoSprawdzenia());
+        },
         this,
         [this](TWynikZlecenia<TWynikZapisu> wynik) {
             klepsydraUsuwania.Wylacz();

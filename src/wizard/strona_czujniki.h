@@ -49,8 +49,6 @@ class TStronaCzujnikow : public QWidget {
     int NastepnePokolenieListy();
     void ZakonczCzekanieNaListe();
     void PokazPostepListy(const TPostepListy& postep);
-    void LabelwsteczCzujnikiClick();
-    void Label35Click();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();

@@ -62,15 +62,15 @@ TStronaParowania::TStronaParowania(TFWizardNew& okno) : okno(okno) {
     connect(TimerSzukanie, &QTimer::timeout, this, &TStronaParowania::TimerSzukanieTimer);
 }
 
-void TStronaParowania::ZajmijKlepsydre() {
+template <class F, class G> void TStronaParowania::ZlecZKlepsydra(F praca, G gotowe) {
     ++FpoleceniaWToku;
     klepsydra.Wlacz();
-}
-
-void TStronaParowania::ZwolnijKlepsydre() {
-    if (--FpoleceniaWToku == 0) {
-        klepsydra.Wylacz();
-    }
+    okno.Flacze->Zlec(std::move(praca), this, [this, gotowe = std::move(gotowe)](auto wynik) mutable {
+        if (--FpoleceniaWToku == 0) {
+            klepsydra.Wylacz();
+        }
+        gotowe(std::move(wynik));
+    });
 }
 
 void TStronaParowania::Label36Click() {
@@ -84,15 +84,11 @@ void TStronaParowania::LabelDalejSzukajClick() {
     }
     koniecTrybuSzukania = true;
     TimerSzukanie->stop();
-    ZajmijKlepsydre();
-    TFkomunikacja* kom = &okno.Fkom;
-    const uint8_t adres = okno.hub.Adres();
-    const TParamTrans trans = okno.hub.t;
-    const TWybranyRejestrator wybrany = okno.hub.DoSprawdzenia();
-    okno.Flacze->Zlec(
-        [kom, adres, trans, wybrany] { return ZakonczParowanie(*kom, adres, trans, true, wybrany); }, this,
+    ZlecZKlepsydra(
+        [kom = &okno.Fkom, hub = okno.hub] {
+            return ZakonczParowanie(*kom, hub.Adres(), hub.t, true, hub.DoSprawdzenia());
+        },
         [this](TWynikZlecenia<TWynikZapisu> wynik) {
-            ZwolnijKlepsydre();
             if (!wynik.udane()) {
                 QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
             } else if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
@@ -113,18 +109,16 @@ void TStronaParowania::ZakonczParowaniePrzyZamknieciu() {
     // A tick on the link ends after the sensor it is reading instead of reading every new one first.
     FprzerwijTik->store(true);
     FprzerwijTik = std::make_shared<std::atomic<bool>>(false);
-    TFkomunikacja* kom = &okno.Fkom;
-    const uint8_t adres = okno.hub.Adres();
-    const TParamTrans trans = okno.hub.t;
-    const TWybranyRejestrator wybrany = okno.hub.DoSprawdzenia();
     // The window is going: the link thread drops what is still queued when it ends, so this waits for the
     // end of the search, bounded by its commands' own time-outs; the operator's input waits meanwhile.
     QEventLoop petla;
     TKlepsydra czekanie;
     czekanie.Wlacz();
     okno.Flacze->Zlec(
-        [kom, adres, trans, wybrany] { return ZakonczParowanie(*kom, adres, trans, true, wybrany); }, &petla,
-        [&petla](TWynikZlecenia<TWynikZapisu>) { petla.quit(); });
+        [kom = &okno.Fkom, hub = okno.hub] {
+            return ZakonczParowanie(*kom, hub.Adres(), hub.t, true, hub.DoSprawdzenia());
+        },
+        &petla, [&petla](TWynikZlecenia<TWynikZapisu>) { petla.quit(); });
     petla.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -140,33 +134,27 @@ void TStronaParowania::UruchomSzukanieWCentrali(bool ws) {
     koniecTrybuSzukania = false;
     jestobsluga = false;
     Fznalezione.clear();
-    ZajmijKlepsydre();
-    TFkomunikacja* kom = &okno.Fkom;
-    const uint8_t adres = okno.hub.Adres();
-    const TParamTrans trans = okno.hub.t;
-    const TWybranyRejestrator wybrany = okno.hub.DoSprawdzenia();
-    okno.Flacze->Zlec(
-        [kom, ws, adres, trans, wybrany] { return RozpocznijParowanie(*kom, adres, trans, ws, wybrany); },
-        this,
-        [this, pokolenie](TWynikZlecenia<TWynikZapisu> wynik) {
-            ZwolnijKlepsydre();
-            if (!wynik.udane()) {
-                QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
-                return;
-            }
-            // The search commands' own results are not examined; another hub gets no search at all.
-            if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
-                if (pokolenie == FpokolenieSzukania) {
-                    koniecTrybuSzukania = true;
-                    okno.InnyRejestrator();
-                }
-                return;
-            }
-            // The operator may have ended the search while the hub was being switched.
-            if (pokolenie == FpokolenieSzukania && !koniecTrybuSzukania) {
-                TimerSzukanie->start();
-            }
-        });
+    ZlecZKlepsydra([kom = &okno.Fkom, hub = okno.hub,
+                    ws] { return RozpocznijParowanie(*kom, hub.Adres(), hub.t, ws, hub.DoSprawdzenia()); },
+                   [this, pokolenie](TWynikZlecenia<TWynikZapisu> wynik) {
+                       if (!wynik.udane()) {
+                           QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
+                           return;
+                       }
+                       // The search commands' own results are not examined; another hub gets no search at
+                       // all.
+                       if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
+                           if (pokolenie == FpokolenieSzukania) {
+                               koniecTrybuSzukania = true;
+                               okno.InnyRejestrator();
+                           }
+                           return;
+                       }
+                       // The operator may have ended the search while the hub was being switched.
+                       if (pokolenie == FpokolenieSzukania && !koniecTrybuSzukania) {
+                           TimerSzukanie->start();
+                       }
+                   });
 }
 
 void TStronaParowania::TimerSzukanieTimer() {
@@ -178,13 +166,11 @@ void TStronaParowania::TimerSzukanieTimer() {
     TimerSzukanie->setInterval(2000);
     const int pokolenie = FpokolenieSzukania;
     const QSet<int32_t> znane = okno.czujniki->ZnaneNumery();
-    TFkomunikacja* kom = &okno.Fkom;
-    const uint8_t adres = okno.hub.Adres();
-    const TParamTrans trans = okno.hub.t;
     okno.Flacze->Zlec(
-        [kom, adres, trans, znane, przerwij = FprzerwijTik] {
+        [kom = &okno.Fkom, hub = okno.hub, znane, przerwij = FprzerwijTik] {
             return SprawdzNoweCzujniki(
-                *kom, adres, trans, [&znane](int32_t nr) { return znane.contains(nr); }, przerwij.get());
+                *kom, hub.Adres(), hub.t, [&znane](int32_t nr) { return znane.contains(nr); },
+                przerwij.get());
         },
         this,
         [this, pokolenie](TWynikZlecenia<QList<int32_t>> wynik) {
@@ -226,18 +212,12 @@ void TStronaParowania::DopiszZnalezione(const QList<int32_t>& nowe) {
 void TStronaParowania::KoniecWyszukiwaniaCzujnikow() {
     koniecTrybuSzukania = true;
     TimerSzukanie->stop();
-    ZajmijKlepsydre();
-    TFkomunikacja* kom = &okno.Fkom;
-    const uint8_t adres = okno.hub.Adres();
-    const TParamTrans trans = okno.hub.t;
-    okno.Flacze->Zlec(
-        [kom, adres, trans] {
-            kom->KoniecWyszukiwanieVEltraPonow(adres, trans);
-            return kom->TrybSzukaniaVELTRAPonow(0, adres, trans);
+    ZlecZKlepsydra(
+        [kom = &okno.Fkom, hub = okno.hub] {
+            kom->KoniecWyszukiwanieVEltraPonow(hub.Adres(), hub.t);
+            return kom->TrybSzukaniaVELTRAPonow(0, hub.Adres(), hub.t);
         },
-        this,
         [this](TWynikZlecenia<int32_t> wynik) {
-            ZwolnijKlepsydre();
             if (!wynik.udane()) {
                 QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
             }

@@ -39,9 +39,8 @@ class TStronaParowania : public QWidget {
     void DopiszZnalezione(const QList<int32_t>& nowe);
     void Label36Click();
     void LabelDalejSzukajClick();
-    // The hourglass stays while any of the page's search commands is on the link.
-    void ZajmijKlepsydre();
-    void ZwolnijKlepsydre();
+    // A search command on the link; the hourglass stays while any of them is there.
+    template <class F, class G> void ZlecZKlepsydra(F praca, G gotowe);
 
     TFWizardNew& okno;
     QLabel* LabelRejDodaj = nullptr;
