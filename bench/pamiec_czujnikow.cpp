@@ -1,6 +1,7 @@
 // Peak memory (maxrss) of a wizard process that shows the sensor list of a simulated hub with 64 sensors,
 // beside the same process that only shows the start page. The hub lives in this process; each wizard is
 // this program again, started with a role, so that its peak is its own.
+#include "czujniki_model.h"
 #include "hubsim.h"
 #include "komunikacja.h"
 #include "okno_kreatora.h"
@@ -44,10 +45,10 @@ int Pokaz(int argc, char* argv[], const char* sciezka) {
         return 2;
     }
     if (sciezka) {
-        w.PokazListeCzujnikow();
+        w.czujniki->PokazListe();
         if (!QTest::qWaitFor(
                 [&] {
-                    return !w.CzekaNaListe() &&
+                    return !w.czujniki->CzekaNaListe() &&
                            w.findChild<TMemCzujniki*>(QStringLiteral("memczujniki"))->rowCount() == LICZBA;
                 },
                 60000)) {

@@ -65,32 +65,20 @@ TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
     Strony->addWidget(siec = new TStronaSieci(*this));
     Strony->addWidget(wyborLAN = new TStronaWyboruCentrali(*this, true));
     Strony->addWidget(funkcje = new TStronaFunkcji(*this));
-    ZbudujEkranCzujniki(NowaStrona(QStringLiteral("EKRANCZUJNIKI")));
-    ZbudujWlaczCzujniki(NowaStrona(QStringLiteral("WLACZCZUJNIKI")));
-    ZbudujDodajCzujniki(NowaStrona(QStringLiteral("DODAJCZUJNIKI")));
+    Strony->addWidget(czujniki = new TStronaCzujnikow(*this));
+    Strony->addWidget(wlaczanie = new TStronaWlaczania(*this));
+    Strony->addWidget(parowanie = new TStronaParowania(*this));
     Strony->addWidget(czas = new TStronaCzasu(*this));
     Strony->addWidget(wyborUSB = new TStronaWyboruCentrali(*this, false));
 
     new TStrazKlikniec(this, Strony);
-
-    PrzebiegListy = [this](uint8_t adres, const TParamTrans& trans, const std::atomic<bool>& przerwij,
-                           const std::function<void(const TPostepListy&)>& postep) {
-        return OdczytajListeCzujnikow(Fkom, adres, trans, &przerwij, postep);
-    };
 }
 
 TFWizardNew::~TFWizardNew() {
-    PrzerwijListeCzujnikow();
+    czujniki->PrzerwijListe();
     // The link thread may still be inside a job that reads this window's members.
     delete Flacze;
     Flacze = nullptr;
-}
-
-QWidget* TFWizardNew::NowaStrona(const QString& nazwa) {
-    auto* s = new QWidget;
-    s->setObjectName(nazwa);
-    Strony->addWidget(s);
-    return s;
 }
 
 void TFWizardNew::PokazStrone(const QString& nazwa) {
@@ -100,8 +88,8 @@ void TFWizardNew::PokazStrone(const QString& nazwa) {
             break;
         }
     }
-    if (FczekaNaListe && AktualnaStrona() != QLatin1String("EKRANCZUJNIKI")) {
-        PrzerwijListeCzujnikow();
+    if (czujniki->CzekaNaListe() && AktualnaStrona() != QLatin1String("EKRANCZUJNIKI")) {
+        czujniki->PrzerwijListe();
     }
 }
 
@@ -136,8 +124,8 @@ void TFWizardNew::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    PrzerwijListeCzujnikow();
-    ZakonczParowaniePrzyZamknieciu();
+    czujniki->PrzerwijListe();
+    parowanie->ZakonczParowaniePrzyZamknieciu();
     QDialog::closeEvent(e);
 }
 
@@ -186,9 +174,8 @@ void TFWizardNew::EkranWyboruFunkcji() {
     const QString naglowek = hub.Naglowek();
     siec->UstawNaglowek(naglowek);
     funkcje->UstawNaglowek(naglowek);
-    for (QLabel* l : {LabelRejCzujniki, LabelRejWlacz}) {
-        l->setText(naglowek);
-    }
+    czujniki->UstawNaglowek(naglowek);
+    wlaczanie->UstawNaglowek(naglowek);
     czas->UstawNaglowek(naglowek);
     PokazStrone(QStringLiteral("WYBORFUNKCJI"));
 }
@@ -208,77 +195,14 @@ void TFWizardNew::WrocDoPolaczeniaUSB() {
     wyborPolaczenia->PokazUSBiSzukaj();
 }
 
-void TFWizardNew::Label30Click() {
-    PokazStrone(QStringLiteral("WYBORFUNKCJI"));
-}
-
 void TFWizardNew::Label35Click() {
     PokazStrone(QStringLiteral("EKRANKONCOWY"));
     czas->Zatrzymaj();
 }
 
-void TFWizardNew::PokazListeCzujnikow() {
-    PokazStrone(QStringLiteral("EKRANCZUJNIKI"));
-    // The grid starts empty and fills as the pass reads, so a row removed meanwhile never lingers; a pass
-    // repeated after a failed one updates the rows in place.
-    memczujniki->Wypelnij({});
-    FpokazaneCzujniki.clear();
-    Labeltrwaodczyt->show();
-    if (!FczekaNaListe) {
-        FczekaNaListe = true;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ZlecPrzebiegListy(NastepnePokolenieListy());
-}
-
-void TFWizardNew::ZlecPrzebiegListy(int pokolenie) {
-    const uint8_t adres = hub.Adres();
-    const TParamTrans trans = hub.t;
-    TWatekLacza* lacze = Flacze;
-    const auto postep = [this, lacze, pokolenie](const TPostepListy& p) {
-        lacze->Przekaz(this, [this, pokolenie, p] {
-            if (pokolenie == FpokolenieListy) {
-                PokazPostepListy(p);
-            }
-        });
-    };
-    Flacze->Zlec([przebieg = PrzebiegListy, adres, trans, przerwij = FprzerwijPrzebieg,
-                  postep] { return przebieg(adres, trans, *przerwij, postep); },
-                 this,
-                 [this, pokolenie](TWynikZlecenia<TPrzebiegListy> wynik) {
-                     if (pokolenie != FpokolenieListy) {
-                         return;
-                     }
-                     if (wynik.udane()) {
-                         WypelnijListeCzujnikow(wynik.wartosc);
-                     }
-                     if (wynik.udane() && wynik.wartosc.udany) {
-                         ZakonczCzekanieNaListe();
-                     } else {
-                         ZlecPrzebiegListy(pokolenie);
-                     }
-                 });
-}
-
-int TFWizardNew::NastepnePokolenieListy() {
-    FprzerwijPrzebieg->store(true);
-    FprzerwijPrzebieg = std::make_shared<std::atomic<bool>>(false);
-    return ++FpokolenieListy;
-}
-
-void TFWizardNew::PrzerwijListeCzujnikow() {
-    NastepnePokolenieListy();
-    ZakonczCzekanieNaListe();
-}
-
-void TFWizardNew::ZakonczCzekanieNaListe() {
-    if (Labeltrwaodczyt) {
-        Labeltrwaodczyt->hide();
-    }
-    if (FczekaNaListe) {
-        FczekaNaListe = false;
-        QApplication::restoreOverrideCursor();
-    }
+void TFWizardNew::LabelwsteczCzujnikiClick() {
+    PokazStrone(QStringLiteral("WYBORFUNKCJI"));
+    czas->Zatrzymaj();
 }
 
 int UruchomKreator(TFkomunikacja& kom) {

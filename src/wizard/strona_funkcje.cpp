@@ -51,7 +51,7 @@ void TStronaFunkcji::lbDalejFunkcjeClick() {
     if (Imagesiec->tag() == 1) {
         okno_.siec->OdczytajIPokaz();
     } else if (Imageczujniki->tag() == 1) {
-        okno_.PokazListeCzujnikow();
+        okno_.czujniki->PokazListe();
     } else {
         okno_.czas->Pokaz();
     }

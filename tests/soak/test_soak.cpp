@@ -9,6 +9,7 @@
 // with two hosts that are not the hub: an impostor on the hub's network that answers every request first,
 // with its own record, clock and sensors, and hides from discovery; and a reflector behind the other
 // interface that sends every datagram back.
+#include "czujniki_model.h"
 #include "hubsim.h"
 #include "klik.h"
 #include "komunikacja.h"
@@ -763,7 +764,9 @@ void SoakKreatora::ListaCzujnikow() {
                 Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
             }
         },
-        [this] { return w->AktualnaStrona() == QLatin1String("EKRANCZUJNIKI") && !w->CzekaNaListe(); },
+        [this] {
+            return w->AktualnaStrona() == QLatin1String("EKRANCZUJNIKI") && !w->czujniki->CzekaNaListe();
+        },
         6 * (CZUJNIKI + 2) * KOMENDA_MS);
     if (!QTest::currentTestFailed()) {
         SprawdzListe();
@@ -787,7 +790,7 @@ void SoakKreatora::Usun() {
             : QStringLiteral("remove a sensor, answered Nie"),
         tak ? QStringList{QStringLiteral("47 30")} : QStringList{},
         [this] { Kliknij(Kontrolka<QPushButton>(w, "SpeedButton1")); },
-        [this, pytania] { return okna->pytania > pytania && !w->CzekaNaListe(); },
+        [this, pytania] { return okna->pytania > pytania && !w->czujniki->CzekaNaListe(); },
         3 * KOMENDA_MS + 3 * (CZUJNIKI + 2) * KOMENDA_MS);
     doUsuniecia.reset();
     if (QTest::currentTestFailed() || przerwanaRunda) {
@@ -845,7 +848,9 @@ void SoakKreatora::Paruj() {
     // its retries, and a tick that fails is made up by the next, so six ticks leave room for four failures.
     Krok(
         QStringLiteral("search ticks"), {}, [] {},
-        [this, szuka, nowy] { return !szuka || (w->FpokazaneCzujniki.contains(nowy) && !w->jestobsluga); },
+        [this, szuka, nowy] {
+            return !szuka || (w->parowanie->Znalezione().contains(nowy) && !w->parowanie->TrwaTakt());
+        },
         6 * (TIK_MS + 3 * KOMENDA_MS));
     if (QTest::currentTestFailed()) {
         return;
@@ -869,7 +874,9 @@ void SoakKreatora::Paruj() {
         QStringLiteral("end the search, restart, list"),
         {QStringLiteral("47 F9"), QStringLiteral("47 F6"), QStringLiteral("4A 0A")},
         [this] { Kliknij(Kontrolka<TEtykietaLink>(w, "LabelDalejSzukaj")); },
-        [this] { return w->AktualnaStrona() == QLatin1String("EKRANCZUJNIKI") && !w->CzekaNaListe(); },
+        [this] {
+            return w->AktualnaStrona() == QLatin1String("EKRANCZUJNIKI") && !w->czujniki->CzekaNaListe();
+        },
         4 * KOMENDA_MS + TIK_MS + 3 * (CZUJNIKI + 4) * KOMENDA_MS);
     if (QTest::currentTestFailed() || przerwanaRunda) {
         return;

@@ -113,7 +113,7 @@ void TestLaczeKreatora::listaPowtarzanaDoSkutku() {
     Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
     QVERIFY(Kontrolka<QLabel>(w, "Labeltrwaodczyt")->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!w->CzekaNaListe(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->czujniki->CzekaNaListe(), 10000);
     QCOMPARE(hub->requestCount(), size_t(5));
     QVERIFY(!Kontrolka<QLabel>(w, "Labeltrwaodczyt")->isVisible());
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
@@ -131,16 +131,16 @@ void TestLaczeKreatora::wyjscieKonczyPowtorzenia_data() {
 void TestLaczeKreatora::wyjscieKonczyPowtorzenia() {
     QFETCH(QString, wyjscie);
     hub->setSilent(true);
-    w->PokazListeCzujnikow();
+    w->czujniki->PokazListe();
     // Several passes have failed: the wizard keeps asking.
     QTRY_VERIFY_WITH_TIMEOUT(hub->requestCount() >= 5, 10000);
-    QVERIFY(w->CzekaNaListe());
+    QVERIFY(w->czujniki->CzekaNaListe());
     if (wyjscie.isEmpty()) {
         w->close();
         w.reset();
     } else {
         Kliknij(w->Strony->currentWidget()->findChild<TEtykietaLink*>(wyjscie));
-        QVERIFY(!w->CzekaNaListe());
+        QVERIFY(!w->czujniki->CzekaNaListe());
         QVERIFY(!Kontrolka<QLabel>(w, "Labeltrwaodczyt")->isVisible());
         QCOMPARE(w->AktualnaStrona(), wyjscie == QLatin1String("Label35") ? QStringLiteral("EKRANKONCOWY")
                                                                           : QStringLiteral("WYBORFUNKCJI"));
@@ -168,7 +168,7 @@ void TestLaczeKreatora::wyjscieNieCzekaNaCalyPrzebieg() {
         s.answers = false;
         hub->addSensor(s);
     }
-    w->PokazListeCzujnikow();
+    w->czujniki->PokazListe();
     QVERIFY(hub->waitForRequests(3, std::chrono::seconds(10)));
     QElapsedTimer zegar;
     zegar.start();
@@ -214,8 +214,8 @@ void TestLaczeKreatora::rejestratorZamienionyNaPorcie() {
     PokazWyborFunkcji();
     Kliknij(w->findChild<TKafel*>(funkcja));
     Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
-    QTRY_VERIFY_WITH_TIMEOUT(w->AktualnaStrona() != QLatin1String("WYBORFUNKCJI") && !w->CzekaNaListe(),
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        w->AktualnaStrona() != QLatin1String("WYBORFUNKCJI") && !w->czujniki->CzekaNaListe(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 5000);
 
     hubsim::Hub b(54321, 0x03340102, 1);

@@ -563,14 +563,14 @@ void TestNawigacja::dalejZWyboruFunkcjiBezKlikniecia() {
     Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
     QVERIFY(Kontrolka<QLabel>(w, "Labeltrwaodczyt")->isVisible());
-    QVERIFY(w->CzekaNaListe());
+    QVERIFY(w->czujniki->CzekaNaListe());
     QCOMPARE(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
              Qt::WaitCursor);
     // No hub answers here; going back ends the waiting.
     Kliknij(Kontrolka<TEtykietaLink>(w, "LabelwsteczCzujniki"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     QVERIFY(!Kontrolka<QLabel>(w, "Labeltrwaodczyt")->isVisible());
-    QVERIFY(!w->CzekaNaListe());
+    QVERIFY(!w->czujniki->CzekaNaListe());
     QVERIFY(!QApplication::overrideCursor());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "czujniki_model.h"
 #include "hubsim.h"
 #include "klik.h"
 #include "kreator_na_pty.h"

@@ -68,7 +68,7 @@ void TestListaCzujnikow::siatka() {
 
     s.hub->addSensor(Czujnik(4711));
     OtworzListe();
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
     for (int k = 0; k < tytuly.size(); ++k) {
         const auto wyrownanie = Kontrolka<TMemCzujniki>(s.w, "memczujniki")
                                     ->index(0, k)
@@ -109,7 +109,7 @@ void TestListaCzujnikow::wiersze() {
         s.hub->setSensor(Czujnik(nr.toUShort()));
     }
     OtworzListe();
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
     // One pass was enough: it counted as successful.
     QCOMPARE(Polecenia(*s.hub), polecenia);
     QCOMPARE(Kolumna(TMemCzujniki::KolNrSeryjny), numery);
@@ -148,7 +148,7 @@ void TestListaCzujnikow::komorki() {
     c.aux = 7;
     s.hub->addSensor(c);
     OtworzListe();
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
     QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount(), 1);
     QStringList widziane;
     for (int k = TMemCzujniki::KolPomiar1; k <= TMemCzujniki::KolPomiar4; ++k) {
@@ -187,10 +187,10 @@ void TestListaCzujnikow::czujnikBezOdczytuMaWiersz() {
     if (milczyOstatni) {
         // The last sensor asked did not answer: the pass failed and is repeated, as before.
         QTRY_VERIFY_WITH_TIMEOUT(s.hub->requestCount() >= 2 * 5 + 1, 10000);
-        QVERIFY(s.w->CzekaNaListe());
+        QVERIFY(s.w->czujniki->CzekaNaListe());
         QCOMPARE(Kolumna(TMemCzujniki::KolNrSeryjny), numery);
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
         // One memory read, one reading each, two more attempts for the silent one.
         QCOMPARE(s.hub->requestCount(), size_t(1 + 3 + 2));
     }
@@ -213,10 +213,10 @@ void TestListaCzujnikow::przyciskiDzialajaWTrakciePrzebiegu() {
     s.hub->setReplyDelay(std::chrono::milliseconds(150));
     TOdpowiadacz odpowiadacz({QStringLiteral("Tak"), QStringLiteral("OK")});
     OtworzListe();
-    QVERIFY(s.w->CzekaNaListe());
+    QVERIFY(s.w->czujniki->CzekaNaListe());
     QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount() > 0, 5000);
-    QVERIFY(s.w->CzekaNaListe());
+    QVERIFY(s.w->czujniki->CzekaNaListe());
     QVERIFY(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount() < 3);
     const QString wybrany = Kolumna(TMemCzujniki::KolNrSeryjny).last();
     QCOMPARE(Kontrolka<QTableView>(s.w, "JvDBGrid2")->currentIndex().row(),
@@ -226,7 +226,7 @@ void TestListaCzujnikow::przyciskiDzialajaWTrakciePrzebiegu() {
     if (przycisk == QLatin1String("SpeedButton3")) {
         QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount(), 0);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 10000);
     const QStringList polecenia = Polecenia(*s.hub);
     if (przycisk == QLatin1String("SpeedButton3")) {

@@ -23,6 +23,7 @@ class TestSzukanieCzujnikow : public QObject {
     void dalejKonczyIPokazujeListe();
     void wsteczKonczySzukanie();
     void dodajCzujnikiKonczySzukanie();
+    void klepsydraDoOstatniegoPolecenia();
     void zamkniecieKonczySzukanie_data();
     void zamkniecieKonczySzukanie();
     void szukanieWInnymRejestratorze();
@@ -38,8 +39,8 @@ class TestSzukanieCzujnikow : public QObject {
 };
 
 void TestSzukanieCzujnikow::DoWlaczCzujniki() {
-    s.w->PokazListeCzujnikow();
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
+    s.w->czujniki->PokazListe();
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
     Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton2"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
@@ -103,10 +104,10 @@ void TestSzukanieCzujnikow::noweCzujniki() {
     QVERIFY(Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive());
 
     // Four ticks: 6001 joins at the second memory read, 6002 at the third; both are seen again later.
-    QTRY_VERIFY_WITH_TIMEOUT(OdczytyPamieci() >= 4 && !s.w->jestobsluga, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(OdczytyPamieci() >= 4 && !s.w->parowanie->TrwaTakt(), 15000);
     QCOMPARE(Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->toPlainText(),
              QStringLiteral("1. Czujnik 6001\n2. Czujnik 6002"));
-    QCOMPARE(s.w->FpokazaneCzujniki, (QList<int32_t>{6001, 6002}));
+    QCOMPARE(s.w->parowanie->Znalezione(), (QList<int32_t>{6001, 6002}));
     QCOMPARE(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->tag(), 1);
     QCOMPARE(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->Kolor(), QColor(35, 118, 174));
     QCOMPARE(Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->verticalScrollBarPolicy(),
@@ -143,12 +144,12 @@ void TestSzukanieCzujnikow::dalejKonczyIPokazujeListe() {
     s.hub->queueJoining(Czujnik(6001), 1);
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->tag(), 1, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->jestobsluga, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->parowanie->TrwaTakt(), 5000);
     const size_t przed = s.hub->requestCount();
     Kliknij(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
     QVERIFY(!Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
     QCOMPARE(Polecenia(*s.hub, przed), (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, RESTART,
                                                     ODCZYT_PAMIECI, ODCZYT_CZUJNIKA, ODCZYT_CZUJNIKA}));
@@ -163,7 +164,7 @@ void TestSzukanieCzujnikow::wsteczKonczySzukanie() {
     s.hub->queueJoining(Czujnik(6001), 1);
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->tag(), 1, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->jestobsluga, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->parowanie->TrwaTakt(), 5000);
     const size_t przed = s.hub->requestCount();
     Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label36"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
@@ -183,8 +184,8 @@ void TestSzukanieCzujnikow::wsteczKonczySzukanie() {
 }
 
 void TestSzukanieCzujnikow::dodajCzujnikiKonczySzukanie() {
-    s.w->PokazListeCzujnikow();
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
+    s.w->czujniki->PokazListe();
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
     const size_t przed = s.hub->requestCount();
     Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton2"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
@@ -192,6 +193,24 @@ void TestSzukanieCzujnikow::dodajCzujnikiKonczySzukanie() {
     // Sent also when no search runs.
     QCOMPARE(Polecenia(*s.hub, przed), (QStringList{KONIEC_SZUKANIA, TRYB_SZUKANIA}));
     QVERIFY(!QApplication::overrideCursor());
+}
+
+// "< Wstecz" right after "Dalej >": the start of the search is done before its end is, and the hourglass
+// stays until the end is done too.
+void TestSzukanieCzujnikow::klepsydraDoOstatniegoPolecenia() {
+    DoWlaczCzujniki();
+    s.hub->setReplyDelay(std::chrono::milliseconds(150));
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label31"));
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label36"));
+    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
+    QVERIFY(QApplication::overrideCursor());
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 1, 5000);
+    QVERIFY(Polecenia(*s.hub).contains(START_SZUKANIA));
+    QVERIFY(QApplication::overrideCursor());
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!s.hub->searching());
+    QVERIFY(!Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive());
 }
 
 void TestSzukanieCzujnikow::zamkniecieKonczySzukanie_data() {

@@ -32,8 +32,8 @@ class TestUsuwanieCzujnika : public QObject {
 };
 
 void TestUsuwanieCzujnika::OtworzListe() {
-    s.w->PokazListeCzujnikow();
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
+    s.w->czujniki->PokazListe();
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
 }
 
@@ -109,7 +109,7 @@ void TestUsuwanieCzujnika::bezZgody() {
     QCOMPARE(Numery(), QStringList{"4711"});
     // A refused deletion leaves the buttons working.
     Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton3"));
-    QVERIFY(s.w->CzekaNaListe());
+    QVERIFY(s.w->czujniki->CzekaNaListe());
 }
 
 void TestUsuwanieCzujnika::usuniecie_data() {
@@ -171,7 +171,7 @@ void TestUsuwanieCzujnika::usuniecie() {
     QTRY_COMPARE_WITH_TIMEOUT(odpowiadacz.teksty,
                               (QStringList{QStringLiteral("Czy usunąć czujnik? ") + nr, komunikat}), 10000);
     s.hub->setSilent(false);
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
     s.hub->setRequestObserver(nullptr);
 
     const QStringList polecenia = Polecenia(*s.hub, przed);
@@ -215,7 +215,7 @@ void TestUsuwanieCzujnika::przyciskiCzekajaNaUsuniecie() {
     Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton2"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
     QTRY_COMPARE_WITH_TIMEOUT(odpowiadacz.teksty.size(), 2, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->CzekaNaListe(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
     QCOMPARE(odpowiadacz.teksty, (QStringList{"Czy usunąć czujnik? 4712", "Czujnik został usunięty"}));
     QCOMPARE(Polecenia(*s.hub, przed),

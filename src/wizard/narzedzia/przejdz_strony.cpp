@@ -1,5 +1,6 @@
 // The demo where no display is found: walks the real wizard through its main pages against the hub in
 // VELTRA_PORTS, as an operator clicks, and saves each page as <folder>/NN_PAGE.png.
+#include "czujniki_model.h"
 #include "komunikacja.h"
 #include "okno_kreatora.h"
 
@@ -80,7 +81,7 @@ bool Przejdz(TFWizardNew& w, TPrzejscie& p) {
     p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("lbDalejFunkcje")));
     if (!p.Czekaj(
             [&w] {
-                return !w.CzekaNaListe() &&
+                return !w.czujniki->CzekaNaListe() &&
                        w.findChild<TMemCzujniki*>(QStringLiteral("memczujniki"))->rowCount() > 0;
             },
             "list its sensors") ||
@@ -109,7 +110,7 @@ bool Przejdz(TFWizardNew& w, TPrzejscie& p) {
     p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("Label18")));
     p.Kliknij(w.findChild<TKafel*>(QStringLiteral("Imageczujniki")));
     p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("lbDalejFunkcje")));
-    if (!p.Czekaj([&w] { return !w.CzekaNaListe(); }, "list its sensors again")) {
+    if (!p.Czekaj([&w] { return !w.czujniki->CzekaNaListe(); }, "list its sensors again")) {
         return false;
     }
     p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("Label35")));

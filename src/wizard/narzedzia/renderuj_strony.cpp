@@ -21,7 +21,7 @@ static void WypelnijPrzyklad(TFWizardNew& w) {
     lista.wiersze = {{4711, 21.5, 48, -100000.0, 0, teraz, 92, 100},
                      {4712, -12.3, -400000.0, -100000.0, 0, teraz, 71, 85},
                      {5120, 1523, -100000.0, -100000.0, 0, teraz, 64, 40}};
-    w.WypelnijListeCzujnikow(lista);
+    w.czujniki->WypelnijListe(lista);
     w.findChild<QPlainTextEdit*>(QStringLiteral("memoCzujniki"))
         ->setPlainText(QStringLiteral("1. Czujnik 4711\n2. Czujnik 4712"));
 

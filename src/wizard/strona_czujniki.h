@@ -1,0 +1,76 @@
+#pragma once
+
+#include "czujniki.h"
+#include "klepsydra.h"
+
+#include <QSet>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+class TEtykietaLink;
+class TFWizardNew;
+class TMemCzujniki;
+
+// EKRANCZUJNIKI: the hub's sensors as the list passes read them, the removal of one, and the way to pairing.
+class TStronaCzujnikow : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TStronaCzujnikow(TFWizardNew& okno);
+
+    // Shows the page and repeats the list pass on the link thread until one succeeds; leaving the page stops
+    // the repetition.
+    void PokazListe();
+    // Supersedes the pass in progress, which then ends after the sensor it is reading, and stops repeating.
+    void PrzerwijListe();
+    bool CzekaNaListe() const { return czekanieNaListe.Wlaczona(); }
+    // The rows of a whole pass; rows already shown stay when the pass read the same ones.
+    void WypelnijListe(const TPrzebiegListy& przebieg);
+    // What a pairing search does not count as new: the listed rows and the radio memory's last listing.
+    QSet<int32_t> ZnaneNumery() const;
+    void UstawNaglowek(const QString& tekst);
+
+    // One list pass; runs on the link thread and must not touch widgets. OdczytajListeCzujnikow by default.
+    // `przerwij` turns true when the pass is no longer wanted; the pass then ends after its current sensor.
+    // `postep` runs on the link thread too; it hands each piece over to the page.
+    std::function<TPrzebiegListy(uint8_t adres, const TParamTrans& trans, const std::atomic<bool>& przerwij,
+                                 const std::function<void(const TPostepListy&)>& postep)>
+        PrzebiegListy;
+
+  private:
+    void ZlecPrzebiegListy(int pokolenie);
+    // Supersedes the pass in progress, if any, and numbers the next one.
+    int NastepnePokolenieListy();
+    void ZakonczCzekanieNaListe();
+    void PokazPostepListy(const TPostepListy& postep);
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+
+    TFWizardNew& okno;
+    QLabel* LabelRejCzujniki = nullptr;
+    TMemCzujniki* memczujniki = nullptr;
+    QTableView* JvDBGrid2 = nullptr;
+    QLabel* Labeltrwaodczyt = nullptr;
+    QPushButton* SpeedButton1 = nullptr;
+    QPushButton* SpeedButton2 = nullptr;
+    QPushButton* SpeedButton3 = nullptr;
+    TEtykietaLink* LabelwsteczCzujniki = nullptr;
+    TEtykietaLink* Label35 = nullptr;
+
+    // The serials the radio memory listed at the last pass, read or not.
+    QSet<int32_t> FnumeryZPamieci;
+    // True while a deletion runs: the page's buttons then do nothing. A list pass does not hold them back.
+    bool FusuwaCzujnik = false;
+    int FpokolenieListy = 0;
+    // Set when the running list pass is superseded, so that leaving or closing never waits out a whole pass.
+    std::shared_ptr<std::atomic<bool>> FprzerwijPrzebieg = std::make_shared<std::atomic<bool>>(false);
+    TKlepsydra czekanieNaListe;
+    TKlepsydra klepsydraUsuwania;
+};

@@ -1,0 +1,225 @@
+#include "strona_parowania.h"
+
+#include "czujniki.h"
+#include "etykieta_link.h"
+#include "okno_kreatora.h"
+#include "strona_czujniki.h"
+#include "wyglad.h"
+#include "zapisy.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+using namespace Wyglad;
+
+namespace {
+
+QStringList Linie(const QPlainTextEdit* memo) {
+    const QString tekst = memo->toPlainText();
+    return tekst.isEmpty() ? QStringList() : tekst.split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TStronaParowania::TStronaParowania(TFWizardNew& okno) : okno(okno) {
+    setObjectName(QStringLiteral("DODAJCZUJNIKI"));
+    LabelRejDodaj = NowyNaglowek(this, QStringLiteral("LabelRejDodaj"));
+    NowyTekst(this, QStringLiteral("Label33"), QStringLiteral("Dodaj czujniki do rejestratora VELTRA"),
+              Margines, 48);
+    auto* instrukcja = NowyTekst(
+        this, QStringLiteral("Label34"),
+        QStringLiteral(
+            "Aby dodać czujnik naciśnij przycisk dodawania kilka razy, do momentu, aż na wyświetlaczu "
+            "czujnika pojawi się antena i poziom sygnału. Operacje powtórz dla każdego czujnika. Dodane "
+            "czujniki pojawią się na liście wyszukanych czujników. "),
+        Margines, 88, SzerokoscStrony - 2 * Margines, 19);
+    auto* lista = NowyTekst(this, QStringLiteral("Label37"), QStringLiteral("Lista wyszukanych czujników"),
+                            Margines, instrukcja->y() + instrukcja->height() + 14);
+    memoCzujniki = new QPlainTextEdit(this);
+    memoCzujniki->setObjectName(QStringLiteral("memoCzujniki"));
+    memoCzujniki->setReadOnly(true);
+    memoCzujniki->setFrameShape(QFrame::NoFrame);
+    memoCzujniki->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memoCzujniki->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memoCzujniki->setFont(CzcionkaZwykla(15));
+    memoCzujniki->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: white; color: rgb(35,118,174); }"));
+    const int gora = lista->y() + lista->height() + 8;
+    memoCzujniki->setGeometry(Margines, gora, SzerokoscStrony - 2 * Margines, WierszLinkow - 12 - gora);
+    TimerSzukanie = new QTimer(this);
+    TimerSzukanie->setObjectName(QStringLiteral("TimerSzukanie"));
+    TimerSzukanie->setInterval(2000);
+
+    NoweLinkiDolu(this, Label36, QStringLiteral("Label36"), QStringLiteral("< Wstecz"), LabelDalejSzukaj,
+                  QStringLiteral("LabelDalejSzukaj"), QStringLiteral("Dalej >"));
+    LabelDalejSzukaj->UstawKolor(KolorNieaktywny);
+    connect(Label36, &TEtykietaLink::clicked, this, &TStronaParowania::Label36Click);
+    connect(LabelDalejSzukaj, &TEtykietaLink::clicked, this, &TStronaParowania::LabelDalejSzukajClick);
+    connect(TimerSzukanie, &QTimer::timeout, this, &TStronaParowania::TimerSzukanieTimer);
+}
+
+template <class F, class G> void TStronaParowania::ZlecZKlepsydra(F praca, G gotowe) {
+    ++FpoleceniaWToku;
+    klepsydra.Wlacz();
+    okno.Flacze->Zlec(std::move(praca), this, [this, gotowe = std::move(gotowe)](auto wynik) mutable {
+        if (--FpoleceniaWToku == 0) {
+            klepsydra.Wylacz();
+        }
+        gotowe(std::move(wynik));
+    });
+}
+
+void TStronaParowania::Label36Click() {
+    KoniecWyszukiwaniaCzujnikow();
+    okno.PokazStrone(QStringLiteral("WLACZCZUJNIKI"));
+}
+
+void TStronaParowania::LabelDalejSzukajClick() {
+    if (LabelDalejSzukaj->tag() != 1) {
+        return;
+    }
+    koniecTrybuSzukania = true;
+    TimerSzukanie->stop();
+    ZlecZKlepsydra(
+        [kom = &okno.Fkom, hub = okno.hub] {
+            return ZakonczParowanie(*kom, hub.Adres(), hub.t, true, hub.DoSprawdzenia());
+        },
+        [this](TWynikZlecenia<TWynikZapisu> wynik) {
+            if (!wynik.udane()) {
+                QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
+            } else if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
+                okno.InnyRejestrator();
+            }
+        });
+    // The link thread takes jobs in order, so the pass starts after the restart.
+    okno.czujniki->PokazListe();
+}
+
+void TStronaParowania::ZakonczParowaniePrzyZamknieciu() {
+    if (koniecTrybuSzukania) {
+        return;
+    }
+    koniecTrybuSzukania = true;
+    TimerSzukanie->stop();
+    ++FpokolenieSzukania;
+    // A tick on the link ends after the sensor it is reading instead of reading every new one first.
+    FprzerwijTik->store(true);
+    FprzerwijTik = std::make_shared<std::atomic<bool>>(false);
+    // The window is going: the link thread drops what is still queued when it ends, so this waits for the
+    // end of the search, bounded by its commands' own time-outs; the operator's input waits meanwhile.
+    QEventLoop petla;
+    TKlepsydra czekanie;
+    czekanie.Wlacz();
+    okno.Flacze->Zlec(
+        [kom = &okno.Fkom, hub = okno.hub] {
+            return ZakonczParowanie(*kom, hub.Adres(), hub.t, true, hub.DoSprawdzenia());
+        },
+        &petla, [&petla](TWynikZlecenia<TWynikZapisu>) { petla.quit(); });
+    petla.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TStronaParowania::RozpocznijWyszukiwanieCzujnikow(bool ws) {
+    memoCzujniki->clear();
+    LabelDalejSzukaj->setTag(0);
+    LabelDalejSzukaj->UstawKolor(KolorNieaktywny);
+    UruchomSzukanieWCentrali(ws);
+}
+
+void TStronaParowania::UruchomSzukanieWCentrali(bool ws) {
+    const int pokolenie = ++FpokolenieSzukania;
+    koniecTrybuSzukania = false;
+    jestobsluga = false;
+    Fznalezione.clear();
+    ZlecZKlepsydra([kom = &okno.Fkom, hub = okno.hub,
+                    ws] { return RozpocznijParowanie(*kom, hub.Adres(), hub.t, ws, hub.DoSprawdzenia()); },
+                   [this, pokolenie](TWynikZlecenia<TWynikZapisu> wynik) {
+                       if (!wynik.udane()) {
+                           QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
+                           return;
+                       }
+                       // The search commands' own results are not examined; another hub gets no search at
+                       // all.
+                       if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
+                           if (pokolenie == FpokolenieSzukania) {
+                               koniecTrybuSzukania = true;
+                               okno.InnyRejestrator();
+                           }
+                           return;
+                       }
+                       // The operator may have ended the search while the hub was being switched.
+                       if (pokolenie == FpokolenieSzukania && !koniecTrybuSzukania) {
+                           TimerSzukanie->start();
+                       }
+                   });
+}
+
+void TStronaParowania::TimerSzukanieTimer() {
+    if (koniecTrybuSzukania || jestobsluga) {
+        return;
+    }
+    jestobsluga = true;
+    TimerSzukanie->stop();
+    TimerSzukanie->setInterval(2000);
+    const int pokolenie = FpokolenieSzukania;
+    const QSet<int32_t> znane = okno.czujniki->ZnaneNumery();
+    okno.Flacze->Zlec(
+        [kom = &okno.Fkom, hub = okno.hub, znane, przerwij = FprzerwijTik] {
+            return SprawdzNoweCzujniki(
+                *kom, hub.Adres(), hub.t, [&znane](int32_t nr) { return znane.contains(nr); },
+                przerwij.get());
+        },
+        this,
+        [this, pokolenie](TWynikZlecenia<QList<int32_t>> wynik) {
+            if (pokolenie != FpokolenieSzukania) {
+                return;
+            }
+            if (!wynik.udane()) {
+                jestobsluga = false;
+                QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
+                return;
+            }
+            DopiszZnalezione(wynik.wartosc);
+            if (!koniecTrybuSzukania) {
+                TimerSzukanie->start();
+            }
+            jestobsluga = false;
+        });
+}
+
+// A tick's finds onto the page: each listed once, numbered in the order found in this search.
+void TStronaParowania::DopiszZnalezione(const QList<int32_t>& nowe) {
+    for (int32_t nr : nowe) {
+        if (Fznalezione.contains(nr)) {
+            continue;
+        }
+        Fznalezione.append(nr);
+        memoCzujniki->appendPlainText(QString::number(Fznalezione.size()) + QStringLiteral(". ") +
+                                      QStringLiteral("Czujnik ") + QString::number(nr));
+        if (Linie(memoCzujniki).size() > 10) {
+            memoCzujniki->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        }
+    }
+    if (!Linie(memoCzujniki).isEmpty()) {
+        LabelDalejSzukaj->setTag(1);
+        LabelDalejSzukaj->UstawKolor(KolorLinku);
+    }
+}
+
+void TStronaParowania::KoniecWyszukiwaniaCzujnikow() {
+    koniecTrybuSzukania = true;
+    TimerSzukanie->stop();
+    ZlecZKlepsydra(
+        [kom = &okno.Fkom, hub = okno.hub] {
+            kom->KoniecWyszukiwanieVEltraPonow(hub.Adres(), hub.t);
+            return kom->TrybSzukaniaVELTRAPonow(0, hub.Adres(), hub.t);
+        },
+        [this](TWynikZlecenia<int32_t> wynik) {
+            if (!wynik.udane()) {
+                QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
+            }
+        });
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "klepsydra.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class QLabel;
+class QPlainTextEdit;
+class QTimer;
+class TEtykietaLink;
+class TFWizardNew;
+
+// DODAJCZUJNIKI: the pairing search, which puts the hub into search mode and lists the sensors that join.
+class TStronaParowania : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TStronaParowania(TFWizardNew& okno);
+
+    // Clears the finds and puts the hub into the search for WS sensors (`ws`) or WST(H) ones.
+    void RozpocznijWyszukiwanieCzujnikow(bool ws);
+    // Ends the search in the hub (also when none runs) and in the wizard.
+    void KoniecWyszukiwaniaCzujnikow();
+    // Closing the window while a search runs ends it as "Dalej >" does: end, mode 0, restart.
+    void ZakonczParowaniePrzyZamknieciu();
+    // True while a search tick runs on the link.
+    bool TrwaTakt() const { return jestobsluga; }
+    // The serials this search found, in the order found.
+    const QList<int32_t>& Znalezione() const { return Fznalezione; }
+
+  private:
+    void UruchomSzukanieWCentrali(bool ws);
+    void TimerSzukanieTimer();
+    void DopiszZnalezione(const QList<int32_t>& nowe);
+    void Label36Click();
+    void LabelDalejSzukajClick();
+    // A search command on the link; the hourglass stays while any of them is there.
+    template <class F, class G> void ZlecZKlepsydra(F praca, G gotowe);
+
+    TFWizardNew& okno;
+    QLabel* LabelRejDodaj = nullptr;
+    QPlainTextEdit* memoCzujniki = nullptr;
+    TEtykietaLink* Label36 = nullptr;
+    TEtykietaLink* LabelDalejSzukaj = nullptr;
+    QTimer* TimerSzukanie = nullptr;
+
+    QList<int32_t> Fznalezione;
+    bool koniecTrybuSzukania = true;
+    bool jestobsluga = false;
+    // Tells the ticks and start of a superseded search apart from the current one.
+    int FpokolenieSzukania = 0;
+    // Set when the window closes during a search tick.
+    std::shared_ptr<std::atomic<bool>> FprzerwijTik = std::make_shared<std::atomic<bool>>(false);
+    int FpoleceniaWToku = 0;
+    TKlepsydra klepsydra;
+};

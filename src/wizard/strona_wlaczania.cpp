@@ -1,0 +1,54 @@
+#include "strona_wlaczania.h"
+
+#include "etykieta_link.h"
+#include "obraz_svg.h"
+#include "okno_kreatora.h"
+#include "wyglad.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+using namespace Wyglad;
+
+TStronaWlaczania::TStronaWlaczania(TFWizardNew& okno) : okno(okno) {
+    setObjectName(QStringLiteral("WLACZCZUJNIKI"));
+    LabelRejWlacz = NowyNaglowek(this, QStringLiteral("LabelRejWlacz"));
+    NowyTekst(this, QStringLiteral("Label28"), QStringLiteral("Włącz czujniki systemu VELTRA "), Margines,
+              60);
+    auto* obraz = new TObrazSvg(QStringLiteral(":/obrazy/czujniki.svg"), this);
+    obraz->setObjectName(QStringLiteral("ImageWlacz"));
+    obraz->setGeometry(Margines, 120, 170, 150);
+    const int x = Margines + 200;
+    NowyTekst(
+        this, QStringLiteral("Label29"),
+        QStringLiteral("Energicznym ruchem wyciągnij foliowy pasek zabezpieczający aby zasilić czujnik. Na "
+                       "czujniku pojawi się napis OFF. Operację powtórz dla każdego czujnika z osobna."),
+        x, 120, SzerokoscStrony - x - Margines);
+    NowyTekst(this, QStringLiteral("Label32"), QStringLiteral("Dodaj czujniki WST(H)"), Margines, 330);
+    CheckBoxCzujnikiWS = new QCheckBox(QStringLiteral("Dodaj czujniki WS"), this);
+    CheckBoxCzujnikiWS->setObjectName(QStringLiteral("CheckBoxCzujnikiWS"));
+    CheckBoxCzujnikiWS->setFont(CzcionkaZwykla(19));
+    QPalette p = CheckBoxCzujnikiWS->palette();
+    p.setColor(QPalette::WindowText, KolorLinku);
+    CheckBoxCzujnikiWS->setPalette(p);
+    CheckBoxCzujnikiWS->adjustSize();
+    CheckBoxCzujnikiWS->move(Margines, 378);
+
+    NoweLinkiDolu(this, Label30, QStringLiteral("Label30"), QStringLiteral("< Wstecz"), Label31,
+                  QStringLiteral("Label31"), QStringLiteral("Dalej >"));
+    connect(Label30, &TEtykietaLink::clicked, this, &TStronaWlaczania::Label30Click);
+    connect(Label31, &TEtykietaLink::clicked, this, &TStronaWlaczania::Label31Click);
+}
+
+void TStronaWlaczania::UstawNaglowek(const QString& tekst) {
+    LabelRejWlacz->setText(tekst);
+}
+
+void TStronaWlaczania::Label30Click() {
+    okno.PokazStrone(QStringLiteral("WYBORFUNKCJI"));
+}
+
+void TStronaWlaczania::Label31Click() {
+    okno.parowanie->RozpocznijWyszukiwanieCzujnikow(CheckBoxCzujnikiWS->isChecked());
+    okno.PokazStrone(QStringLiteral("DODAJCZUJNIKI"));
+}
