@@ -1,5 +1,6 @@
 // CPU time the wizard uses while it waits 10 s on the USB scan page with no hub and no ports, beside the
 // wall time of that wait. A page that waits on timers and events uses a small fraction of one core.
+#include "etykieta_link.h"
 #include "komunikacja.h"
 #include "okno_kreatora.h"
 #include "pomiar.h"

@@ -1,6 +1,7 @@
 // How long the USB scan takes from "Dalej >" to "połączono z urządzeniem" when the hub sits behind
 // silent ports, against the time for the hub alone: probing one port after another and all at once.
 // Uses the program's own link settings.
+#include "etykieta_link.h"
 #include "hubsim.h"
 #include "komunikacja.h"
 #include "okno_kreatora.h"

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "etykieta_link.h"
-#include "kafel.h"
 #include "komunikacja.h"
-#include "pole_liczby.h"
-#include "rekordy.h"
 #include "strona_czas.h"
 #include "strona_czujniki.h"
 #include "strona_funkcje.h"
@@ -16,30 +12,20 @@
 #include "strona_wlaczania.h"
 #include "strona_wyboru_centrali.h"
 #include "strona_wyboru_polaczenia.h"
-#include "szukanie_rejestratora.h"
 #include "watek_lacza.h"
 #include "wybrany_hub.h"
-#include "zapisy.h"
 
 #include <QDialog>
+#include <QPixmap>
 #include <QPoint>
 #include <QString>
 
-#include <functional>
-#include <optional>
-
-class QComboBox;
 class QLabel;
-class QProgressBar;
-class QPushButton;
 class QStackedWidget;
-class QStandardItemModel;
-class QTableView;
-class QTimer;
-class TObrazSvg;
 
-// The commissioning wizard: one borderless window with a stack of named pages. Each page is built in its
-// own file (strona_*.cpp), which also holds that page's handlers.
+// The commissioning wizard: one borderless window with a stack of named pages. Each page is a class of its
+// own (strona_*.h) with its controls, handlers and timers; the window keeps the stack and the navigation,
+// the title bar, the header line, the link thread and the chosen hub, and one pointer per page.
 class TFWizardNew : public QDialog {
     Q_OBJECT
 
@@ -57,7 +43,7 @@ class TFWizardNew : public QDialog {
     // The chosen hub.
     TWybranyHub hub;
 
-    // Shell, navigation and tiles (okno_kreatora.cpp).
+    // Shell and navigation.
     void FormShow();
     void FormCloseQuery(bool& CanClose);
     void EkranWyboruFunkcji();

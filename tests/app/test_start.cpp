@@ -1,4 +1,5 @@
 #include "aplikacja.h"
+#include "etykieta_link.h"
 #include "klik.h"
 #include "komunikacja.h"
 #include "okno_glowne.h"

@@ -10,12 +10,15 @@
 // with its own record, clock and sensors, and hides from discovery; and a reflector behind the other
 // interface that sends every datagram back.
 #include "czujniki_model.h"
+#include "etykieta_link.h"
 #include "hubsim.h"
+#include "kafel.h"
 #include "klik.h"
 #include "komunikacja.h"
 #include "kontrolka.h"
 #include "okna_modalne.h"
 #include "okno_kreatora.h"
+#include "pole_liczby.h"
 #include "porty.h"
 
 #include <QAbstractButton>

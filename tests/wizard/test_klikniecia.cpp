@@ -1,4 +1,6 @@
+#include "etykieta_link.h"
 #include "hubsim.h"
+#include "kafel.h"
 #include "kontrolka.h"
 #include "kreator_na_pty.h"
 #include "okno_kreatora.h"

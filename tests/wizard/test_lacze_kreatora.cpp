@@ -1,10 +1,13 @@
+#include "etykieta_link.h"
 #include "hubsim.h"
+#include "kafel.h"
 #include "komunikacja.h"
 #include "komunikat.h"
 #include "kontrolka.h"
 #include "kreator_na_pty.h"
 #include "okna_modalne.h"
 #include "okno_kreatora.h"
+#include "pole_liczby.h"
 #include "pomocnicze.h"
 #include "porty.h"
 

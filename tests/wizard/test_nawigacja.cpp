@@ -1,3 +1,5 @@
+#include "etykieta_link.h"
+#include "kafel.h"
 #include "komunikacja.h"
 #include "kontrolka.h"
 #include "obraz_svg.h"

@@ -1,3 +1,5 @@
+#include "etykieta_link.h"
+#include "kafel.h"
 #include "kontrolka.h"
 #include "stanowisko.h"
 

@@ -1,3 +1,4 @@
+#include "etykieta_link.h"
 #include "kontrolka.h"
 #include "stanowisko.h"
 

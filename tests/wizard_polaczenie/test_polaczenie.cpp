@@ -1,3 +1,4 @@
+#include "etykieta_link.h"
 #include "hubsim.h"
 #include "klik.h"
 #include "komunikacja.h"

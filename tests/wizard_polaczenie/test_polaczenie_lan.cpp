@@ -1,4 +1,6 @@
+#include "etykieta_link.h"
 #include "hubsim.h"
+#include "kafel.h"
 #include "klik.h"
 #include "komunikacja.h"
 #include "komunikat.h"

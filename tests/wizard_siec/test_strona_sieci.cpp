@@ -1,4 +1,7 @@
+#include "etykieta_link.h"
+#include "kafel.h"
 #include "kontrolka.h"
+#include "pole_liczby.h"
 #include "stanowisko.h"
 
 #include <QGroupBox>

@@ -1,6 +1,8 @@
 // The demo where no display is found: walks the real wizard through its main pages against the hub in
 // VELTRA_PORTS, as an operator clicks, and saves each page as <folder>/NN_PAGE.png.
 #include "czujniki_model.h"
+#include "etykieta_link.h"
+#include "kafel.h"
 #include "komunikacja.h"
 #include "okno_kreatora.h"
 
