@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -288,11 +289,17 @@ class TestCli : public QObject {
                                      {"mask", "255.255.255.0"},
                                      {"gateway", "192.168.1.1"},
                                      {"pan_id", 7}};
-        QCOMPARE(w.json(), oczekiwany);
+        QJsonObject json = w.json();
+        // The copy of the record it replaced.
+        QVERIFY(QFileInfo::exists(json.take("backup").toString()));
+        QCOMPARE(json, oczekiwany);
         w = NaPorcie({"net"});
         QCOMPARE(w.json(), oczekiwany);
 
-        QCOMPARE(NaPorcie({"net", "--ip", "10.0.0.5"}).kod, 0);
+        // The gateway stays in 192.168.1.0/24, which the address check refuses unless forced.
+        QCOMPARE(NaPorcie({"net", "--ip", "10.0.0.5"}).kod, 2);
+        QCOMPARE(Zadania(0x4A, 0x03).size(), 1);
+        QCOMPARE(NaPorcie({"net", "--force", "--ip", "10.0.0.5"}).kod, 0);
         const auto zapisy = Zadania(0x4A, 0x03);
         QCOMPARE(zapisy.size(), 2);
         QCOMPARE(zapisy[1].mid(5, 4).toHex(' '), QByteArray("0a 00 00 05"));
@@ -363,7 +370,8 @@ class TestCli : public QObject {
         const TWynik w = NaPorcie({"net", "--pan", "9"});
         QVERIFY2(w.kod == 1, qPrintable(Opis(w)));
         QCOMPARE(Zadania(0x4A, 0x03).size(), 1);
-        QCOMPARE(Zadania(0x4A, 0x02).size(), 2);
+        // Read to show, read for the copy, read back.
+        QCOMPARE(Zadania(0x4A, 0x02).size(), 3);
         QCOMPARE(NaPorcie({"net"}).json()["pan_id"].toInt(), 0);
     }
 

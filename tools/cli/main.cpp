@@ -22,6 +22,15 @@ int main(int argc, char** argv) {
         return WYJSCIE_OK;
     }
     TFkomunikacja k;
+    TDziennikRamek dziennik;
+    if (z.dziennik) {
+        QString blad;
+        if (!dziennik.Otworz(*z.dziennik, &blad)) {
+            bledy << "veltra-cli: --log " << *z.dziennik << ": " << blad << Qt::endl;
+            return WYJSCIE_UZYCIE;
+        }
+        k.UstawDziennik(&dziennik);
+    }
     // The wizard's own values unless --timeout replaces them all.
     k.timeoutStand = z.timeoutMs.value_or(1000);
     k.UDPTimeoutMs = z.timeoutMs.value_or(1000);
