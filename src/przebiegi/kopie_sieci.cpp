@@ -1,5 +1,7 @@
 #include "kopie_sieci.h"
 
+#include "plik_prywatny.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,24 +16,6 @@ namespace {
 
 const QString FORMAT_CZASU = QStringLiteral("yyyyMMdd-HHmmss");
 
-// Every folder it has to make is made for its owner alone; the copies hold the record's passwords.
-bool UtworzKatalog(const QString& katalog, QString& blad) {
-    const QString bezwzgledny = QDir::cleanPath(QDir(katalog).absolutePath());
-    QString sciezka;
-    for (const QString& czesc : bezwzgledny.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        sciezka += QLatin1Char('/') + czesc;
-        if (QFileInfo(sciezka).isDir()) {
-            continue;
-        }
-        if (!QDir().mkdir(sciezka,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-            blad = QStringLiteral("cannot create the folder %1").arg(sciezka);
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 QString KatalogKopiiSieci() {
@@ -41,7 +25,7 @@ QString KatalogKopiiSieci() {
 
 QString ZapiszKopieSieci(const eth_config_t& rekord, uint32_t numer, const QDateTime& czas, QString& blad,
                          const QString& katalog) {
-    if (!UtworzKatalog(katalog, blad)) {
+    if (!UtworzKatalogPrywatny(katalog, blad)) {
         return {};
     }
     // Written whole under a temporary name, then given its own: a copy is either all there or absent.

@@ -4,11 +4,32 @@
 #include "pomoc.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The report's PDF needs fonts, which only a GUI application has; it needs no screen.
+std::unique_ptr<QCoreApplication> Aplikacja(int& argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "report") == 0) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            }
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const auto aplikacja = Aplikacja(argc, argv);
+    QCoreApplication& app = *aplikacja;
     QTextStream wyjscie(stdout);
     QTextStream bledy(stderr);
     TZlecenie z;

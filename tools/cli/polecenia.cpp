@@ -11,6 +11,8 @@
 #include "odkrywanie_hubow.h"
 #include "porty.h"
 #include "powod_portu.h"
+#include "raport.h"
+#include "raport_plik.h"
 #include "zapisy.h"
 
 #include <QDeadlineTimer>
@@ -561,6 +563,27 @@ int Paruj(TKontekst& c) {
     return WYJSCIE_OK;
 }
 
+int Raport(TKontekst& c) {
+    TDaneRaportu dane;
+    QString co;
+    const int32_t kod = ZbierzDaneRaportu(c.k, c.adres, c.t, dane, co);
+    if (kod != KOD_OK) {
+        return c.Blad(kod, co);
+    }
+    if (c.z.json) {
+        c.Json(JsonRaportu(dane));
+        return WYJSCIE_OK;
+    }
+    QString blad;
+    if (!ZapiszRaport(dane, c.z.plikRaportu, blad)) {
+        c.err << "veltra-cli: report: " << blad << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
+    c.out << "report: " << c.z.plikRaportu << " (hub " << dane.numer << ", " << dane.czujniki.size()
+          << " sensors)\n";
+    return WYJSCIE_OK;
+}
+
 // The hub's address, from --hub-ip or a discovery; WYJSCIE_OK when exactly one address answers as the hub.
 int ZnajdzCentraleLAN(TKontekst& c, uint32_t nr) {
     if (c.z.ipCentrali) {
@@ -658,6 +681,8 @@ int Wykonaj(const TZlecenie& z, TFkomunikacja& k, QTextStream& wyjscie, QTextStr
             return Siec(c);
         if (kom == "pair")
             return Paruj(c);
+        if (kom == "report")
+            return Raport(c);
     } catch (const TBladGniazda& e) {
         bledy << "veltra-cli: " << z.komenda << ": network error: " << OpisBleduGniazda(e) << Qt::endl;
         return WYJSCIE_CENTRALA;
