@@ -1,6 +1,7 @@
 #include "adres_staly.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -80,4 +81,16 @@ QString OpisProblemuAdresu(TProblemAdresu problem) {
 
 QString OpisProblemuAdresuAng(TProblemAdresu problem) {
     return QString::fromLatin1(Opis(problem).angielski);
+}
+
+bool NowyAdresStaly(const eth_config_t& odczytany, const eth_config_t& nowy) {
+    return nowy.ip_from_dhcp == 0 &&
+           (odczytany.ip_from_dhcp != 0 || std::memcmp(odczytany.ip, nowy.ip, 4) != 0 ||
+            std::memcmp(odczytany.subnet, nowy.subnet, 4) != 0 ||
+            std::memcmp(odczytany.gateway, nowy.gateway, 4) != 0);
+}
+
+QList<TProblemAdresu> SprawdzAdresStaly(const eth_config_t& nowy) {
+    const auto a = [](const uint8_t* b) { return TAdresIPv4{b[0], b[1], b[2], b[3]}; };
+    return SprawdzAdresStaly(a(nowy.ip), a(nowy.subnet), a(nowy.gateway));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rekordy.h"
+
 #include <QList>
 #include <QString>
 #include <array>
@@ -22,6 +24,12 @@ using TAdresIPv4 = std::array<uint8_t, 4>;
 // mask that is not contiguous only that, as the subnet it names is unknown.
 QList<TProblemAdresu> SprawdzAdresStaly(const TAdresIPv4& ip, const TAdresIPv4& maska,
                                         const TAdresIPv4& brama);
+
+// True when `nowy` sets a fixed address other than the one `odczytany` holds (or switches to it): the check
+// is on the operator's change, so a hub already holding an odd address can have its other settings written.
+bool NowyAdresStaly(const eth_config_t& odczytany, const eth_config_t& nowy);
+// The problems of `nowy`'s fixed address (see SprawdzAdresStaly).
+QList<TProblemAdresu> SprawdzAdresStaly(const eth_config_t& nowy);
 
 // The problem as the wizard names it (Polish) and as the CLI does (English).
 QString OpisProblemuAdresu(TProblemAdresu problem);

@@ -178,6 +178,7 @@ class TestSiecCli : public QObject, TLaczeNaPty {
             << QStringList{"--mask", "255.255.255.252", "--ip", "192.168.1.21"} << "outside";
         QTest::newRow("poprawny") << QStringList{"--ip", "192.168.1.40"} << "";
         QTest::newRow("DHCP nie sprawdzany") << QStringList{"--dhcp", "--ip", "192.168.1.0"} << "";
+        QTest::newRow("adres bez zmian") << QStringList{"--pan", "4"} << "";
     }
 
     // A fixed address that cannot work is refused with status 2 before anything is written; --force writes

@@ -452,9 +452,8 @@ int Siec(TKontekst& c) {
                 c.out.flush();
             }
         }
-        if (e.ip_from_dhcp == 0 && !c.z.wymus) {
-            const auto b = [](const uint8_t* a) { return std::array<uint8_t, 4>{a[0], a[1], a[2], a[3]}; };
-            const QList<TProblemAdresu> problemy = SprawdzAdresStaly(b(e.ip), b(e.subnet), b(e.gateway));
+        if (NowyAdresStaly(odczytany, e) && !c.z.wymus) {
+            const QList<TProblemAdresu> problemy = SprawdzAdresStaly(e);
             if (!problemy.isEmpty()) {
                 for (const TProblemAdresu p : problemy) {
                     c.err << "veltra-cli: net: " << OpisProblemuAdresuAng(p) << Qt::endl;
