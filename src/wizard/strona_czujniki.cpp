@@ -1,6 +1,8 @@
 #include "czujniki.h"
 #include "dekodery.h"
+#include "link_raportu.h"
 #include "obrazsvg.h"
+#include "pasek_poziomu.h"
 #include "pytanie.h"
 #include "uWizardNew.h"
 #include "wyglad.h"
@@ -52,6 +54,9 @@ void DopiszZnalezione(TFWizardNew& w, const QList<int32_t>& nowe) {
             continue;
         }
         w.FpokazaneCzujniki.append(nr);
+        if (!w.FsparowaneWSesji.contains(nr)) {
+            w.FsparowaneWSesji.append(nr);
+        }
         w.memoCzujniki->appendPlainText(QString::number(w.FpokazaneCzujniki.size()) + QStringLiteral(". ") +
                                         QStringLiteral("Czujnik ") + QString::number(nr));
         if (Linie(w.memoCzujniki).size() > 10) {
@@ -88,6 +93,7 @@ void TFWizardNew::ZbudujEkranCzujniki(QWidget* s) {
         razem += szerokosci[k];
     }
     JvDBGrid2->setGeometry((SzerokoscStrony - razem) / 2, 56, razem, 320);
+    PodlaczPaskiPoziomu(JvDBGrid2);
 
     Labeltrwaodczyt =
         NowyTekst(s, QStringLiteral("Labeltrwaodczyt"),
@@ -104,6 +110,7 @@ void TFWizardNew::ZbudujEkranCzujniki(QWidget* s) {
                   Label35, QStringLiteral("Label35"), QStringLiteral("Dalej >"));
     connect(LabelwsteczCzujniki, &TEtykietaLink::clicked, this, &TFWizardNew::LabelwsteczCzujnikiClick);
     connect(Label35, &TEtykietaLink::clicked, this, &TFWizardNew::Label35Click);
+    DodajLinkRaportu(this, s, QStringLiteral("LabelRaportCzujniki"), [this] { return FsparowaneWSesji; });
     connect(SpeedButton1, &QPushButton::clicked, this, &TFWizardNew::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TFWizardNew::SpeedButton2Click);
     connect(SpeedButton3, &QPushButton::clicked, this, &TFWizardNew::SpeedButton3Click);

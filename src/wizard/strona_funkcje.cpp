@@ -1,3 +1,4 @@
+#include "link_raportu.h"
 #include "obrazsvg.h"
 #include "uWizardNew.h"
 #include "wyglad.h"
@@ -38,4 +39,5 @@ void TFWizardNew::ZbudujEkranKoncowy(QWidget* s) {
                   QStringLiteral("Label107"), QStringLiteral("Koniec "));
     connect(Label106, &TEtykietaLink::clicked, this, &TFWizardNew::Label106Click);
     connect(Label107, &TEtykietaLink::clicked, this, &TFWizardNew::Label107Click);
+    DodajLinkRaportu(this, s, QStringLiteral("LabelRaportKoniec"), [this] { return FsparowaneWSesji; });
 }

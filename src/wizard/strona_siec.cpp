@@ -1,4 +1,5 @@
 #include "komunikat.h"
+#include "pytanie_adresu.h"
 #include "uWizardNew.h"
 #include "wyglad.h"
 
@@ -18,6 +19,9 @@ constexpr int SzerokoscOktetu = 58;
 constexpr int OdstepOktetow = 12;
 
 const QString BrakKomunikacji = QStringLiteral("UWAGA! Brak komunkacji z centralką");
+const QString BrakKopii =
+    QStringLiteral("UWAGA! Nie udało się zachować kopii ustawień sieci rejestratora, więc "
+                   "nic nie zostało zapisane. Folder kopii: ");
 
 void UstawKolorTekstu(QWidget* w, const QColor& kolor) {
     QPalette p = w->palette();
@@ -213,7 +217,7 @@ void TFWizardNew::ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TWy
 }
 
 void TFWizardNew::Label165Click() {
-    if (FpracaSieci) {
+    if (FpracaSieci || !ZgodaNaAdresStaly(this, FUstawieniaLAN)) {
         return;
     }
     FpracaSieci = true;
@@ -227,6 +231,10 @@ void TFWizardNew::Label165Click() {
         }
         if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
             InnyRejestrator();
+            return;
+        }
+        if (wynik.wartosc.etap == TEtapZapisu::Kopia && wynik.wartosc.kod == KOD_OK) {
+            PokazKomunikat(BrakKopii + KatalogKopiiSieci());
             return;
         }
         // A hub that does not read back the record sent must not be told to restart as if it had taken it.

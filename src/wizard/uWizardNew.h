@@ -195,6 +195,8 @@ class TFWizardNew : public QDialog {
     bool CzujnikiZajete() const { return FusuwaCzujnik; }
     // The serials the page shows, in order: the list's rows, or this pairing search's finds.
     QList<int32_t> FpokazaneCzujniki;
+    // Sensors found by a pairing search during this run, for the report.
+    QList<int32_t> FsparowaneWSesji;
     // The serials the radio memory listed at the last pass, read or not.
     QSet<int32_t> FnumeryZPamieci;
     bool koniecTrybuSzukania = true;
