@@ -112,6 +112,7 @@ class TOperatorOkien : public QObject {
     QString odpowiedz = QStringLiteral("Nie");
     QStringList teksty;
     int pytania = 0;
+    int pytaniaAdresu = 0;
 
   private:
     void Sprawdz() {
@@ -121,6 +122,13 @@ class TOperatorOkien : public QObject {
         }
         okno->setProperty("odpowiedziano", true);
         const bool pytanie = okno->objectName() == QLatin1String("TFMyMessageDLG");
+        // The operator writes the record reviewed, whatever the address check says of it.
+        if (const auto* l = okno->findChild<QLabel*>(QStringLiteral("Label1"));
+            pytanie && l && l->text().endsWith(QStringLiteral("Czy mimo to zapisać?"))) {
+            ++pytaniaAdresu;
+            QTest::mouseClick(okno->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+            return;
+        }
         if (auto* m = qobject_cast<QMessageBox*>(okno)) {
             teksty << m->text();
         } else if (auto* l = okno->findChild<QLabel*>(QStringLiteral("Label1"))) {
@@ -320,9 +328,9 @@ void SoakKreatora::przeplywyZBledami() {
     } while (zegar.elapsed() < budzetMs);
 
     const size_t zadania = hub->requestCount();
-    qInfo("soak: %d rounds in %.1f s, %zu requests, %d replies sent, %lld boxes shown", runda,
-          zegar.elapsed() / 1000.0, zadania, pty ? odpowiedziWczesniej + pty->sent() : -1,
-          static_cast<long long>(okna->teksty.size()));
+    qInfo("soak: %d rounds in %.1f s, %zu requests, %d replies sent, %lld boxes shown, %d address questions",
+          runda, zegar.elapsed() / 1000.0, zadania, pty ? odpowiedziWczesniej + pty->sent() : -1,
+          static_cast<long long>(okna->teksty.size()), okna->pytaniaAdresu);
     if (lan) {
         // The two strangers were there all along: the impostor was asked, the reflector sent copies back.
         qInfo("  impostor asked %zu times, reflector sent back %zu datagrams", oszust->requestCount(),

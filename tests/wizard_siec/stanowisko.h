@@ -16,7 +16,9 @@
 
 #include <memory>
 
-// Answers every modal box as it opens: notes its title and text, then presses its only button.
+// Answers every modal box as it opens: notes its title and text, then presses its only button. The question
+// about a fixed address that cannot work is answered "Tak" and noted apart, as an operator who wants the
+// record written would answer it.
 class TOdbiorcaOkien : public QObject {
   public:
     TOdbiorcaOkien() {
@@ -26,11 +28,18 @@ class TOdbiorcaOkien : public QObject {
 
     QStringList tytuly;
     QStringList teksty;
+    QStringList pytaniaAdresu;
 
   private:
     void Odbierz() {
         auto* okno = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!okno || !okno->isVisible()) {
+            return;
+        }
+        const auto* etykieta = okno->findChild<QLabel*>(QStringLiteral("Label1"));
+        if (etykieta && etykieta->text().endsWith(QStringLiteral("Czy mimo to zapisać?"))) {
+            pytaniaAdresu << etykieta->text();
+            okno->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
             return;
         }
         tytuly << okno->windowTitle();
