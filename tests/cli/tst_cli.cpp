@@ -497,6 +497,24 @@ class TestCli : public QObject {
                  "status"});
         QVERIFY2(w.kod == 1, qPrintable(Opis(w)));
         QVERIFY(w.bledy.contains("no-lan-reply (-200000)"));
+
+        // Over the LAN the copy before a write is named by the serial that --lan gives, the report names the
+        // hub's address, and the frame log the datagrams with it.
+        const QString log = katalog.filePath(QStringLiteral("lan.log"));
+        w = Cli({"--json", "--timeout", "300", "--log", log, "--lan", "1234", "--hub-ip", ipCentrali, "net",
+                 "--pan", "9"});
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        QVERIFY2(QFileInfo(w.json()["backup"].toString()).fileName().startsWith("1234-"),
+                 qPrintable(Opis(w)));
+        QFile dziennikRamek(log);
+        QVERIFY(dziennikRamek.open(QIODevice::ReadOnly));
+        const QByteArray ramki = dziennikRamek.readAll();
+        QVERIFY(ramki.contains(" TX " + ipCentrali.toUtf8() + " d2 04 00 00 d2 4a"));
+        QVERIFY(ramki.contains(" RX " + ipCentrali.toUtf8() + " d2 04 00 00"));
+        w = Cli({"--json", "--timeout", "300", "--lan", "1234", "--hub-ip", ipCentrali, "report"});
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        QCOMPARE(w.json()["hub"].toObject()["address"].toString(), ipCentrali);
+        QCOMPARE(w.json()["network"].toObject()["pan_id"].toInt(), 9);
     }
 
     // Identities that name no single hub, and a second program on the port: nothing is sent.
