@@ -1,6 +1,7 @@
 #include "kopie_sieci.h"
 
 #include "plik_prywatny.h"
+#include "system.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,7 @@ QString ZapiszKopieSieci(const eth_config_t& rekord, uint32_t numer, const QDate
     // Written whole under a temporary name, then given its own: a copy is either all there or absent.
     QTemporaryFile plik(katalog + QStringLiteral("/.kopia-XXXXXX"));
     const QByteArray bajty(reinterpret_cast<const char*>(&rekord), sizeof rekord);
-    if (!plik.open() || plik.write(bajty) != bajty.size() || !plik.flush()) {
+    if (!plik.open() || plik.write(bajty) != bajty.size() || !plik.flush() || !ZapiszNaDysk(plik.handle())) {
         blad = QStringLiteral("cannot write in %1: %2").arg(katalog, plik.errorString());
         return {};
     }

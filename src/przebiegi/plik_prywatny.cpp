@@ -1,5 +1,7 @@
 #include "plik_prywatny.h"
 
+#include "system.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -30,7 +32,7 @@ bool ZapiszPlikPrywatny(const QString& sciezka, const QByteArray& dane, QString&
         return false;
     }
     QTemporaryFile plik(katalog + QStringLiteral("/.zapis-XXXXXX"));
-    if (!plik.open() || plik.write(dane) != dane.size() || !plik.flush()) {
+    if (!plik.open() || plik.write(dane) != dane.size() || !plik.flush() || !ZapiszNaDysk(plik.handle())) {
         blad = QStringLiteral("cannot write in %1: %2").arg(katalog, plik.errorString());
         return false;
     }
