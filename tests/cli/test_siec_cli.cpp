@@ -201,6 +201,29 @@ class TestSiecCli : public QObject, TLaczeNaPty {
         QCOMPARE(Zapisy(), size_t(1));
     }
 
+    void bledneArgumenty_data() {
+        QTest::addColumn<QStringList>("argumenty");
+        QTest::addColumn<QString>("blad");
+        QTest::newRow("report bez pliku") << QStringList{"report"} << "report needs a FILE";
+        QTest::newRow("--backups z --pan")
+            << QStringList{"net", "--backups", "--pan", "3"} << "--backups only";
+        QTest::newRow("--restore z --ip") << QStringList{"net", "--restore", "x.bin", "--ip", "10.0.0.2"}
+                                          << "--restore writes the saved record as it is";
+        QTest::newRow("--force poza net")
+            << QStringList{"clock", "--force"} << "--force belongs to the net command";
+        QTest::newRow("--log bez pliku") << QStringList{"info", "--log"} << "--log needs a value";
+    }
+
+    // The new options are checked before anything is sent.
+    void bledneArgumenty() {
+        QFETCH(QStringList, argumenty);
+        QFETCH(QString, blad);
+        const TWynik w = Cli(argumenty);
+        QCOMPARE(w.kod, WYJSCIE_UZYCIE);
+        QVERIFY2(w.bledy.contains(blad), qPrintable(w.bledy));
+        QCOMPARE(hub->requestCount(), size_t(0));
+    }
+
     // The program's --log holds the frames of one info exchange: the request and the hub's reply, nothing
     // else.
     void dziennikRamek() {
