@@ -8,6 +8,7 @@ PAKIETY=(
   iproute2 util-linux xvfb xauth tzdata faketime
   weston qt6-wayland
   desktop-file-utils help2man dpkg-dev file devscripts
+  poppler-utils
 )
 brakuje=()
 for p in "${PAKIETY[@]}"; do

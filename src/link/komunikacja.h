@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dziennik_ramek.h"
 #include "kody.h"
 #include "rekordy.h"
 
@@ -71,6 +72,15 @@ class TFkomunikacja {
     // Adds an address that answered as `nrSeryjny` (discovery, or an address the operator gave).
     void DodajAdresCentrali(uint32_t nrSeryjny, const QString& adres);
     void ZapomnijAdresyCentral();
+
+    // Every frame sent and received goes to `dziennik` from now on; none stops the log. Not owned.
+    void UstawDziennik(TDziennikRamek* dziennik) { dziennik_ = dziennik; }
+    // Appends to the log when one is set.
+    void Zaloguj(TDziennikRamek::TKierunek kierunek, const QString& miejsce, const QByteArray& bajty) {
+        if (TDziennikRamek* d = dziennik_.load()) {
+            d->Dopisz(kierunek, miejsce, bajty);
+        }
+    }
 
     // Copies ReadTotalMultiplier, timeoutStand and ReadInterval into the template.
     void UstawParametry();
@@ -168,4 +178,5 @@ class TFkomunikacja {
     mutable std::mutex mutexUDP_;
     QString UDPInterface_;
     std::map<uint32_t, QStringList> adresyCentral_;
+    std::atomic<TDziennikRamek*> dziennik_{nullptr};
 };

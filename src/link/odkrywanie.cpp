@@ -119,6 +119,7 @@ void SzukajPrzez(TFkomunikacja& k, const QStringList& adresy, QList<TOdpowiedzOd
         kandydaci.push_back(Kandydat(adres));
         try {
             WyslijRozgloszenie(gniazdo, wyslany, port, adres);
+            k.Zaloguj(TDziennikRamek::TKierunek::Wyslana, QStringLiteral("255.255.255.255"), wyslany);
         } catch (const TBladGniazda& e) {
             // Asked in turn, the candidates after this one would never have been asked.
             kandydaci.pop_back();
@@ -150,6 +151,7 @@ void SzukajPrzez(TFkomunikacja& k, const QStringList& adresy, QList<TOdpowiedzOd
         if (nadawca.isEmpty()) {
             continue;
         }
+        k.Zaloguj(TDziennikRamek::TKierunek::Odebrana, nadawca, bajty);
         TKandydat* c = Wlasciciel(kandydaci, interfejs, nadawca);
         if (c && !c->skonczony) {
             Przyjmij(*c, bajty, nadawca, wyslany, limitMs);

@@ -228,11 +228,16 @@ int32_t TFkomunikacja::WymienRamkeSzeregowo(const QByteArray& ramka, int dlugosc
         const qint64 zapisane = !calaRamka        ? ZapiszZnakami(port, ramka, IleSleep, calkowityMs)
                                 : kierunekRecznie ? NadajZKierunkiem(linia, ramka)
                                                   : ZapiszCalaRamke(port, ramka, calkowityMs);
+        Zaloguj(TDziennikRamek::TKierunek::Wyslana, SciezkaPortu(trans.port),
+                ramka.left(static_cast<int>(zapisane)));
         if (zapisane != ramka.size()) {
             return KOD_ZAPIS_NIEPELNY;
         }
         Czekaj(1);
         odpowiedz = CzytajOdpowiedz(port, dlugoscOdpowiedzi, calkowityMs, szablon.ReadIntervalTimeout);
+        if (!odpowiedz.isEmpty()) {
+            Zaloguj(TDziennikRamek::TKierunek::Odebrana, SciezkaPortu(trans.port), odpowiedz);
+        }
         return SprawdzOdpowiedz(ramka, odpowiedz, dlugoscOdpowiedzi);
     } catch (const std::exception&) {
         Czekaj(PauzaBleduMs);
@@ -304,6 +309,7 @@ QByteArray TFkomunikacja::WyslijUDP(uint32_t nrSeryjny, const QByteArray& ramka,
         gniazdo.receiveDatagram(ROZMIAR_BUFORA_UDP);
     }
     WyslijRozgloszenie(gniazdo, datagram, port, adresLokalny);
+    Zaloguj(TDziennikRamek::TKierunek::Wyslana, adresCentrali, datagram);
 
     // Datagrams of other hosts (the own broadcast's echo among them) are skipped within the one time limit.
     const QDeadlineTimer termin(limitMs);
@@ -314,6 +320,7 @@ QByteArray TFkomunikacja::WyslijUDP(uint32_t nrSeryjny, const QByteArray& ramka,
         if (nadawca.isEmpty()) {
             break;
         }
+        Zaloguj(TDziennikRamek::TKierunek::Odebrana, nadawca, odebrany);
         QByteArray odpowiedz;
         switch (
             OcenDatagram(odebrany, nadawca, adresCentrali, nrSeryjny, ramka, dlugoscOdpowiedzi, odpowiedz)) {

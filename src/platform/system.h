@@ -5,3 +5,8 @@ int WersjaGlownaSystemu();
 
 // Whether the whole-frame write path is the native one (the NT family; every non-Windows system).
 bool JestRodzinaNT();
+
+// Waits until what was written to the open file `uchwyt` (QFileDevice::handle()) is on the disk: a file
+// renamed into place afterwards is then never found empty after a power cut. Returns false when the system
+// refuses.
+bool ZapiszNaDysk(int uchwyt);

@@ -15,6 +15,7 @@ TWierszCzujnika WierszZOdczytu(int32_t nr, const TDanePAVO& dane) {
     w.pomiar3 = dane.pom3;
     w.pomiar4 = dane.AlarmVOLMA;
     w.czas_odczytu = dane.czas_odczytu;
+    w.rodzaj = dane.status;
     w.sygnal = dane.sygnal;
     w.bateria = dane.bateria;
     return w;

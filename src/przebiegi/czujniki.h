@@ -18,6 +18,8 @@ struct TWierszCzujnika {
     TDateTime czas_odczytu = 0.0;
     int32_t sygnal = 0;
     int32_t bateria = 0;
+    // The kind byte of the reading (its status).
+    uint8_t rodzaj = 0;
     // False for a listed sensor whose reading failed: it keeps its row, without values.
     bool odczytany = true;
 };

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <QDateTime>
+
 namespace {
 
 constexpr uint8_t ADRES_IDENTYFIKACJI = 246;
@@ -29,6 +31,23 @@ std::optional<TWynikZapisu> Sprawdz(TFkomunikacja& k, const TParamTrans& t, TWyb
         return std::nullopt;
     }
     return w;
+}
+
+TWynikZapisu ZapiszIPotwierdz(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
+                              const eth_config_t& rekord) {
+    const int32_t kod = k.ZapiszETHVEltraPonow(rekord, adres, t);
+    if (kod != KOD_OK) {
+        return Wynik(TEtapZapisu::Zapis, kod);
+    }
+    eth_config_t odczytany{};
+    const int32_t kodOdczytu = k.OdczytajETHVEltraPonow(odczytany, adres, t);
+    if (kodOdczytu != KOD_OK) {
+        return Wynik(TEtapZapisu::OdczytZwrotny, kodOdczytu);
+    }
+    if (std::memcmp(&odczytany, &rekord, sizeof rekord) != 0) {
+        return Wynik(TEtapZapisu::Niezgodny, KOD_OK);
+    }
+    return {};
 }
 
 } // namespace
@@ -55,23 +74,43 @@ TWynikZapisu SprawdzRejestrator(TFkomunikacja& k, const TParamTrans& t, uint32_t
 }
 
 TWynikZapisu ZapiszRekordSieci(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
-                               const eth_config_t& rekord, TWybranyRejestrator wybrany) {
+                               const eth_config_t& rekord, TWybranyRejestrator wybrany,
+                               const QString& katalogKopii) {
     if (auto inny = Sprawdz(k, t, wybrany)) {
         return *inny;
     }
-    const int32_t kod = k.ZapiszETHVEltraPonow(rekord, adres, t);
-    if (kod != KOD_OK) {
-        return Wynik(TEtapZapisu::Zapis, kod);
+    std::optional<uint32_t> numer = wybrany;
+    if (t.port == PORT_UDP) {
+        numer = static_cast<uint32_t>(t.predkosc);
+    } else if (!numer) {
+        uint32_t data = 0, odczytany = 0;
+        const int32_t kodNumeru =
+            k.OdczytajSoftSentaroPonow(data, odczytany, ADRES_IDENTYFIKACJI, t, TYP_IDENTYFIKACJI);
+        if (kodNumeru != KOD_OK) {
+            TWynikZapisu w = Wynik(TEtapZapisu::Kopia, kodNumeru);
+            w.kopia = QStringLiteral("reading the serial number for the copy's name");
+            return w;
+        }
+        numer = odczytany;
     }
-    eth_config_t odczytany{};
-    const int32_t kodOdczytu = k.OdczytajETHVEltraPonow(odczytany, adres, t);
-    if (kodOdczytu != KOD_OK) {
-        return Wynik(TEtapZapisu::OdczytZwrotny, kodOdczytu);
+    eth_config_t przed{};
+    const int32_t kodPrzed = k.OdczytajETHVEltraPonow(przed, adres, t);
+    if (kodPrzed != KOD_OK) {
+        TWynikZapisu w = Wynik(TEtapZapisu::Kopia, kodPrzed);
+        w.kopia = QStringLiteral("reading the record to keep a copy");
+        return w;
     }
-    if (std::memcmp(&odczytany, &rekord, sizeof rekord) != 0) {
-        return Wynik(TEtapZapisu::Niezgodny, KOD_OK);
+    QString bladKopii;
+    const QString kopia =
+        ZapiszKopieSieci(przed, *numer, QDateTime::currentDateTime(), bladKopii, katalogKopii);
+    if (kopia.isEmpty()) {
+        TWynikZapisu w = Wynik(TEtapZapisu::Kopia, KOD_OK);
+        w.kopia = bladKopii;
+        return w;
     }
-    return {};
+    TWynikZapisu w = ZapiszIPotwierdz(k, adres, t, rekord);
+    w.kopia = kopia;
+    return w;
 }
 
 TWynikZapisu UstawZegarRejestratora(TFkomunikacja& k, uint8_t adres, const TParamTrans& t, TDateTime czas,

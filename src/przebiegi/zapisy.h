@@ -1,7 +1,10 @@
 #pragma once
 
 #include "komunikacja.h"
+#include "kopie_sieci.h"
 #include "rekordy.h"
+
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +17,7 @@ enum class TEtapZapisu {
     Zapis,           // the write itself failed
     OdczytZwrotny,   // the read-back failed
     Niezgodny,       // the hub reads back something other than what was sent
+    Kopia,           // the record on the hub could not be read or kept as a copy: nothing was sent
 };
 
 struct TWynikZapisu {
@@ -24,6 +28,8 @@ struct TWynikZapisu {
     std::optional<uint32_t> numerRejestratora;
     // UstawZegarRejestratora: the hub's clock as read back.
     TDateTime czasRejestratora = 0.0;
+    // ZapiszRekordSieci: the copy of the record the write replaced; for Kopia, why it could not be made.
+    QString kopia;
 
     bool potwierdzony() const { return etap == TEtapZapisu::Potwierdzony; }
 };
@@ -38,9 +44,12 @@ TWybranyRejestrator RejestratorDoSprawdzenia(const TParamTrans& t, uint32_t nr);
 // The identity request (address 246) on `t`: Potwierdzony when it returns `nr`, else InnyRejestrator.
 TWynikZapisu SprawdzRejestrator(TFkomunikacja& k, const TParamTrans& t, uint32_t nr);
 
-// Writes the whole record, reads it back and compares all 220 bytes.
+// Reads the record the hub holds and keeps it as a copy in `katalogKopii` (named by the hub's serial number,
+// asked for on a serial port without `wybrany`), then writes the whole record, reads it back and compares all
+// 220 bytes. No copy, no write.
 TWynikZapisu ZapiszRekordSieci(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
-                               const eth_config_t& rekord, TWybranyRejestrator wybrany);
+                               const eth_config_t& rekord, TWybranyRejestrator wybrany,
+                               const QString& katalogKopii = KatalogKopiiSieci());
 
 // Sets the hub's clock to `czas`, reads it back and wants it within 2 s of `czas` plus the time since the
 // write.

@@ -2,7 +2,9 @@
 
 #include "czujniki_model.h"
 #include "etykieta_link.h"
+#include "link_raportu.h"
 #include "okno_kreatora.h"
+#include "pasek_poziomu.h"
 #include "pytanie.h"
 #include "wyglad.h"
 #include "zapisy.h"
@@ -49,6 +51,7 @@ TStronaCzujnikow::TStronaCzujnikow(TFWizardNew& okno) : okno(okno) {
         razem += szerokosci[k];
     }
     JvDBGrid2->setGeometry((SzerokoscStrony - razem) / 2, 56, razem, 320);
+    PodlaczPaskiPoziomu(JvDBGrid2);
 
     Labeltrwaodczyt =
         NowyTekst(this, QStringLiteral("Labeltrwaodczyt"),
@@ -66,6 +69,8 @@ TStronaCzujnikow::TStronaCzujnikow(TFWizardNew& okno) : okno(okno) {
     // The clock page leaves by the same two steps.
     connect(LabelwsteczCzujniki, &TEtykietaLink::clicked, &okno, &TFWizardNew::LabelwsteczCzujnikiClick);
     connect(Label35, &TEtykietaLink::clicked, &okno, &TFWizardNew::Label35Click);
+    DodajLinkRaportu(&okno, this, QStringLiteral("LabelRaportCzujniki"),
+                     [&okno] { return okno.parowanie->SparowaneWSesji(); });
     connect(SpeedButton1, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton2Click);
     connect(SpeedButton3, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton3Click);

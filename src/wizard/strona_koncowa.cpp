@@ -1,6 +1,7 @@
 #include "strona_koncowa.h"
 
 #include "etykieta_link.h"
+#include "link_raportu.h"
 #include "obraz_svg.h"
 #include "okno_kreatora.h"
 #include "wyglad.h"
@@ -21,6 +22,8 @@ TStronaKoncowa::TStronaKoncowa(TFWizardNew& okno) : okno_(okno) {
                   QStringLiteral("Label107"), QStringLiteral("Koniec "));
     connect(Label106, &TEtykietaLink::clicked, this, &TStronaKoncowa::Label106Click);
     connect(Label107, &TEtykietaLink::clicked, this, &TStronaKoncowa::Label107Click);
+    DodajLinkRaportu(&okno, this, QStringLiteral("LabelRaportKoniec"),
+                     [&okno] { return okno.parowanie->SparowaneWSesji(); });
 }
 
 void TStronaKoncowa::Label106Click() {

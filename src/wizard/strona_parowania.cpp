@@ -197,6 +197,9 @@ void TStronaParowania::DopiszZnalezione(const QList<int32_t>& nowe) {
             continue;
         }
         Fznalezione.append(nr);
+        if (!FsparowaneWSesji.contains(nr)) {
+            FsparowaneWSesji.append(nr);
+        }
         memoCzujniki->appendPlainText(QString::number(Fznalezione.size()) + QStringLiteral(". ") +
                                       QStringLiteral("Czujnik ") + QString::number(nr));
         if (Linie(memoCzujniki).size() > 10) {

@@ -32,8 +32,11 @@ class TStronaParowania : public QWidget {
     bool TrwaTakt() const { return jestobsluga; }
     // The serials this search found, in the order found.
     const QList<int32_t>& Znalezione() const { return Fznalezione; }
+    // Every sensor a pairing search found while the wizard runs, for the report.
+    const QList<int32_t>& SparowaneWSesji() const { return FsparowaneWSesji; }
 
   private:
+    QList<int32_t> FsparowaneWSesji;
     void UruchomSzukanieWCentrali(bool ws);
     void TimerSzukanieTimer();
     void DopiszZnalezione(const QList<int32_t>& nowe);

@@ -4,6 +4,7 @@
 #include "komunikat.h"
 #include "okno_kreatora.h"
 #include "pole_liczby.h"
+#include "pytanie_adresu.h"
 #include "wyglad.h"
 
 #include <QApplication>
@@ -20,6 +21,9 @@ constexpr int SzerokoscOktetu = 58;
 constexpr int OdstepOktetow = 12;
 
 const QString BrakKomunikacji = QStringLiteral("UWAGA! Brak komunkacji z centralką");
+const QString BrakKopii =
+    QStringLiteral("UWAGA! Nie udało się zachować kopii ustawień sieci rejestratora, więc "
+                   "nic nie zostało zapisane. Folder kopii: ");
 
 void UstawKolorTekstu(QWidget* w, const QColor& kolor) {
     QPalette p = w->palette();
@@ -241,7 +245,7 @@ void TStronaSieci::ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TW
 }
 
 void TStronaSieci::Label165Click() {
-    if (FpracaSieci.Wlaczona()) {
+    if (FpracaSieci.Wlaczona() || !ZgodaNaAdresStaly(this, FUstawieniaLAN)) {
         return;
     }
     FpracaSieci.Wlacz();
@@ -253,6 +257,10 @@ void TStronaSieci::Label165Click() {
         }
         if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
             okno_.InnyRejestrator();
+            return;
+        }
+        if (wynik.wartosc.etap == TEtapZapisu::Kopia && wynik.wartosc.kod == KOD_OK) {
+            PokazKomunikat(BrakKopii + KatalogKopiiSieci());
             return;
         }
         // A hub that does not read back the record sent must not be told to restart as if it had taken it.

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -288,11 +289,17 @@ class TestCli : public QObject {
                                      {"mask", "255.255.255.0"},
                                      {"gateway", "192.168.1.1"},
                                      {"pan_id", 7}};
-        QCOMPARE(w.json(), oczekiwany);
+        QJsonObject json = w.json();
+        // The copy of the record it replaced.
+        QVERIFY(QFileInfo::exists(json.take("backup").toString()));
+        QCOMPARE(json, oczekiwany);
         w = NaPorcie({"net"});
         QCOMPARE(w.json(), oczekiwany);
 
-        QCOMPARE(NaPorcie({"net", "--ip", "10.0.0.5"}).kod, 0);
+        // The gateway stays in 192.168.1.0/24, which the address check refuses unless forced.
+        QCOMPARE(NaPorcie({"net", "--ip", "10.0.0.5"}).kod, 2);
+        QCOMPARE(Zadania(0x4A, 0x03).size(), 1);
+        QCOMPARE(NaPorcie({"net", "--force", "--ip", "10.0.0.5"}).kod, 0);
         const auto zapisy = Zadania(0x4A, 0x03);
         QCOMPARE(zapisy.size(), 2);
         QCOMPARE(zapisy[1].mid(5, 4).toHex(' '), QByteArray("0a 00 00 05"));
@@ -363,7 +370,8 @@ class TestCli : public QObject {
         const TWynik w = NaPorcie({"net", "--pan", "9"});
         QVERIFY2(w.kod == 1, qPrintable(Opis(w)));
         QCOMPARE(Zadania(0x4A, 0x03).size(), 1);
-        QCOMPARE(Zadania(0x4A, 0x02).size(), 2);
+        // Read to show, read for the copy, read back.
+        QCOMPARE(Zadania(0x4A, 0x02).size(), 3);
         QCOMPARE(NaPorcie({"net"}).json()["pan_id"].toInt(), 0);
     }
 
@@ -489,6 +497,24 @@ class TestCli : public QObject {
                  "status"});
         QVERIFY2(w.kod == 1, qPrintable(Opis(w)));
         QVERIFY(w.bledy.contains("no-lan-reply (-200000)"));
+
+        // Over the LAN the copy before a write is named by the serial that --lan gives, the report names the
+        // hub's address, and the frame log the datagrams with it.
+        const QString log = katalog.filePath(QStringLiteral("lan.log"));
+        w = Cli({"--json", "--timeout", "300", "--log", log, "--lan", "1234", "--hub-ip", ipCentrali, "net",
+                 "--pan", "9"});
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        QVERIFY2(QFileInfo(w.json()["backup"].toString()).fileName().startsWith("1234-"),
+                 qPrintable(Opis(w)));
+        QFile dziennikRamek(log);
+        QVERIFY(dziennikRamek.open(QIODevice::ReadOnly));
+        const QByteArray ramki = dziennikRamek.readAll();
+        QVERIFY(ramki.contains(" TX " + ipCentrali.toUtf8() + " d2 04 00 00 d2 4a"));
+        QVERIFY(ramki.contains(" RX " + ipCentrali.toUtf8() + " d2 04 00 00"));
+        w = Cli({"--json", "--timeout", "300", "--lan", "1234", "--hub-ip", ipCentrali, "report"});
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        QCOMPARE(w.json()["hub"].toObject()["address"].toString(), ipCentrali);
+        QCOMPARE(w.json()["network"].toObject()["pan_id"].toInt(), 9);
     }
 
     // Identities that name no single hub, and a second program on the port: nothing is sent.

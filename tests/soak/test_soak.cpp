@@ -259,6 +259,7 @@ void SoakKreatora::initTestCase() {
     kom->PauzaBleduMs = 5;
     kom->UstawParametry();
     okna = std::make_unique<TOdpowiadacz>();
+    okna->Uzgodnij(QStringLiteral("Czy mimo to zapisać?"), QStringLiteral("Tak"));
 }
 
 void SoakKreatora::cleanupTestCase() {
@@ -289,9 +290,9 @@ void SoakKreatora::przeplywyZBledami() {
     } while (zegar.elapsed() < budzetMs);
 
     const size_t zadania = hub->requestCount();
-    qInfo("soak: %d rounds in %.1f s, %zu requests, %d replies sent, %lld boxes shown", runda,
-          zegar.elapsed() / 1000.0, zadania, pty ? odpowiedziWczesniej + pty->sent() : -1,
-          static_cast<long long>(okna->teksty.size()));
+    qInfo("soak: %d rounds in %.1f s, %zu requests, %d replies sent, %lld boxes shown, %d address questions",
+          runda, zegar.elapsed() / 1000.0, zadania, pty ? odpowiedziWczesniej + pty->sent() : -1,
+          static_cast<long long>(okna->teksty.size()), static_cast<int>(okna->uzgodnione.size()));
     if (lan) {
         // The two strangers were there all along: the impostor was asked, the reflector sent copies back.
         qInfo("  impostor asked %zu times, reflector sent back %zu datagrams", oszust->requestCount(),

@@ -31,6 +31,7 @@ struct TStanowisko : TKreatorNaPty {
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         okna = std::make_unique<TOdpowiadacz>();
+        okna->Uzgodnij(QStringLiteral("Czy mimo to zapisać?"), QStringLiteral("Tak"));
         w->EkranWyboruFunkcji();
         QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     }

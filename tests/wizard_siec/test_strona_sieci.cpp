@@ -141,14 +141,15 @@ void TestStronaSieci::stronaZRekordu() {
     oczekiwany[83] = static_cast<uint8_t>(wyslanyTryb);
     QCOMPARE(s.hub->netWrites().size(), size_t(1));
     QCOMPARE(Bajty(s.hub->netWrites().front()).toHex(' '), Bajty(oczekiwany).toHex(' '));
-    // The chosen hub is asked for before the write and before the restart; the record is read back between.
+    // The chosen hub is asked for before the write and before the restart; the record is read for its copy
+    // before the write and read back after it.
     QStringList polecenia;
     for (const hubsim::LoggedRequest& r : s.hub->requests()) {
         polecenia << QString::fromStdString(
             hubsim::toHex(hubsim::Bytes(r.bytes.begin(), r.bytes.begin() + 3)));
     }
-    QCOMPARE(polecenia,
-             (QStringList{"01 4A 02", "F6 4A AB", "01 4A 03", "01 4A 02", "F6 4A AB", "01 4A 0A"}));
+    QCOMPARE(polecenia, (QStringList{"01 4A 02", "F6 4A AB", "01 4A 02", "01 4A 03", "01 4A 02", "F6 4A AB",
+                                     "01 4A 0A"}));
     QVERIFY(s.okna->teksty.isEmpty());
 }
 
@@ -375,14 +376,16 @@ void TestStronaSieci::nieudanyZapisZostajeNaStronie_data() {
     QTest::addColumn<QList<int>>("bledy");
     QTest::addColumn<int>("zapisy");
     using F = hubsim::Fault;
-    // Each reply in turn: the identity, then the write's attempts, then the read-back's.
+    // Each reply in turn: the identity, the read kept as a copy, then the write's attempts, then the
+    // read-back's.
+    const int ok = int(F::None);
     QTest::newRow("zapis bez odpowiedzi")
-        << QList<int>{int(F::None), int(F::NoReply), int(F::NoReply), int(F::NoReply)} << 3;
-    QTest::newRow("zapis przyjety, nie zapamietany") << QList<int>{int(F::None), int(F::DroppedWrite)} << 1;
+        << QList<int>{ok, ok, int(F::NoReply), int(F::NoReply), int(F::NoReply)} << 3;
+    QTest::newRow("zapis przyjety, nie zapamietany") << QList<int>{ok, ok, int(F::DroppedWrite)} << 1;
     QTest::newRow("odczyt zwrotny bez odpowiedzi")
-        << QList<int>{int(F::None), int(F::None), int(F::NoReply), int(F::NoReply), int(F::NoReply)} << 1;
+        << QList<int>{ok, ok, ok, int(F::NoReply), int(F::NoReply), int(F::NoReply)} << 1;
     QTest::newRow("odczyt zwrotny ze zlym CRC")
-        << QList<int>{int(F::None), int(F::None), int(F::BadCrc), int(F::BadCrc), int(F::BadCrc)} << 1;
+        << QList<int>{ok, ok, ok, int(F::BadCrc), int(F::BadCrc), int(F::BadCrc)} << 1;
 }
 
 // A record that is not read back as sent is reported as not sent: no closing page, no restart.

@@ -25,6 +25,14 @@ class TOdpowiadacz : public QObject {
     // Question boxes seen so far.
     int pytania = 0;
 
+    // Question boxes whose text ends with `koniec` get `przycisk` whatever comes before, and are noted in
+    // `uzgodnione` instead of the lists above: a question the test answers as a matter of course.
+    void Uzgodnij(const QString& koniec, const QString& przycisk) {
+        uzgodnij_ = koniec;
+        przyciskUzgodniony_ = przycisk;
+    }
+    QStringList uzgodnione;
+
   private:
     void Sprawdz() {
         auto* okno = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -32,6 +40,13 @@ class TOdpowiadacz : public QObject {
             return;
         }
         okno->setProperty("odpowiedziano", true);
+        const bool pytanie = okno->objectName() == QLatin1String("TFMyMessageDLG");
+        const auto* etykieta = okno->findChild<QLabel*>(QStringLiteral("Label1"));
+        if (pytanie && etykieta && !uzgodnij_.isEmpty() && etykieta->text().endsWith(uzgodnij_)) {
+            uzgodnione << etykieta->text();
+            Nacisnij(okno, przyciskUzgodniony_);
+            return;
+        }
         tytuly << okno->windowTitle();
         if (auto* m = qobject_cast<QMessageBox*>(okno)) {
             teksty << m->text();
@@ -40,7 +55,6 @@ class TOdpowiadacz : public QObject {
         } else {
             teksty << QString();
         }
-        const bool pytanie = okno->objectName() == QLatin1String("TFMyMessageDLG");
         pytania += pytanie ? 1 : 0;
         const auto przyciski = okno->findChildren<QAbstractButton*>();
         QString ktory;
@@ -51,7 +65,12 @@ class TOdpowiadacz : public QObject {
         } else if (przyciski.size() == 1) {
             ktory = przyciski.front()->text().remove(QLatin1Char('&'));
         }
-        for (auto* b : przyciski) {
+        Nacisnij(okno, ktory);
+    }
+
+    // Presses the button with this text, or closes the box when it has none.
+    static void Nacisnij(QDialog* okno, const QString& ktory) {
+        for (auto* b : okno->findChildren<QAbstractButton*>()) {
             if (!ktory.isEmpty() && b->text().remove(QLatin1Char('&')) == ktory) {
                 QTest::mouseClick(b, Qt::LeftButton);
                 return;
@@ -61,5 +80,7 @@ class TOdpowiadacz : public QObject {
     }
 
     QStringList przyciski_;
+    QString uzgodnij_;
+    QString przyciskUzgodniony_;
     QTimer zegar_;
 };

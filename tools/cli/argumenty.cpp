@@ -6,13 +6,14 @@ namespace {
 
 constexpr uint8_t ADRES_IDENTYFIKACJI = 246;
 
-const QStringList KOMENDY{"ports",   "discover", "info",  "sensors", "remove",
-                          "restart", "status",   "clock", "net",     "pair"};
+const QStringList KOMENDY{"ports",  "discover", "info", "sensors", "remove", "restart",
+                          "status", "clock",    "net",  "pair",    "report"};
 
 // Options that belong to one command only.
-const QHash<QString, QString> OPCJE_KOMEND{{"--set", "clock"}, {"--dhcp", "net"}, {"--static", "net"},
-                                           {"--ip", "net"},    {"--mask", "net"}, {"--gateway", "net"},
-                                           {"--pan", "net"},   {"--ws", "pair"},  {"--seconds", "pair"}};
+const QHash<QString, QString> OPCJE_KOMEND{{"--set", "clock"}, {"--dhcp", "net"},    {"--static", "net"},
+                                           {"--ip", "net"},    {"--mask", "net"},    {"--gateway", "net"},
+                                           {"--pan", "net"},   {"--ws", "pair"},     {"--seconds", "pair"},
+                                           {"--force", "net"}, {"--restore", "net"}, {"--backups", "net"}};
 
 struct TCzytnik {
     const QStringList& a;
@@ -154,6 +155,23 @@ bool CzytajOpcje(TCzytnik& c, const QString& o, TZlecenie& z) {
         z.pan = pan;
         return true;
     }
+    if (o == "--log" || o == "--restore") {
+        const auto v = c.Wartosc(o);
+        if (v && v->isEmpty()) {
+            c.blad = o + QStringLiteral(" needs a file");
+            return false;
+        }
+        (o == "--log" ? z.dziennik : z.przywroc) = v;
+        return v.has_value();
+    }
+    if (o == "--force") {
+        z.wymus = true;
+        return true;
+    }
+    if (o == "--backups") {
+        z.kopie = true;
+        return true;
+    }
     if (o == "--ws") {
         z.ws = true;
         return true;
@@ -168,7 +186,7 @@ bool CzytajOpcje(TCzytnik& c, const QString& o, TZlecenie& z) {
 } // namespace
 
 bool TZlecenie::potrzebujeCentrali() const {
-    return komenda != "ports" && komenda != "discover";
+    return komenda != "ports" && komenda != "discover" && !(komenda == "net" && kopie);
 }
 
 uint8_t TZlecenie::AdresCentrali() const {
@@ -284,6 +302,25 @@ bool CzytajArgumenty(const QStringList& argumenty, TZlecenie& z, QString& blad) 
             return false;
         }
         z.czujnik = static_cast<uint16_t>(*nr);
+    }
+    if (z.komenda == "report") {
+        if (!pozycyjne.isEmpty()) {
+            z.plikRaportu = pozycyjne.takeFirst();
+        }
+        if (z.plikRaportu.isEmpty() && !z.json) {
+            blad = QStringLiteral("report needs a FILE (.pdf or .csv), or --json");
+            return false;
+        }
+    }
+    if (z.kopie && (z.przywroc || z.zmieniaSiec() || z.wymus)) {
+        blad = QStringLiteral("--backups only lists the copies; it takes no other net option");
+        return false;
+    }
+    if (z.przywroc && z.zmieniaSiec()) {
+        blad =
+            QStringLiteral("--restore writes the saved record as it is; it takes no --dhcp, --static, --ip, "
+                           "--mask, --gateway or --pan");
+        return false;
     }
     if (!pozycyjne.isEmpty()) {
         blad = QStringLiteral("unexpected argument '%1'").arg(pozycyjne.first());

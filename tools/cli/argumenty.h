@@ -19,6 +19,10 @@ struct TZlecenie {
     std::optional<uint32_t> serial;
     bool json = false;
     bool pomoc = false;
+    // Appends every frame to this file.
+    std::optional<QString> dziennik;
+    // Writes what a check would refuse: a fixed address that cannot work, a copy of another hub's record.
+    bool wymus = false;
     // remove
     uint16_t czujnik = 0;
     // clock
@@ -27,6 +31,10 @@ struct TZlecenie {
     std::optional<bool> dhcp;
     std::optional<std::array<uint8_t, 4>> ip, maska, brama;
     std::optional<uint8_t> pan;
+    std::optional<QString> przywroc;
+    bool kopie = false;
+    // report
+    QString plikRaportu;
     // pair
     bool ws = false;
     int sekundy = 60;

@@ -4,11 +4,32 @@
 #include "pomoc.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The report's PDF needs fonts, which only a GUI application has; it needs no screen.
+std::unique_ptr<QCoreApplication> Aplikacja(int& argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "report") == 0) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            }
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const auto aplikacja = Aplikacja(argc, argv);
+    QCoreApplication& app = *aplikacja;
     QTextStream wyjscie(stdout);
     QTextStream bledy(stderr);
     TZlecenie z;
@@ -22,6 +43,15 @@ int main(int argc, char** argv) {
         return WYJSCIE_OK;
     }
     TFkomunikacja k;
+    TDziennikRamek dziennik;
+    if (z.dziennik) {
+        QString blad;
+        if (!dziennik.Otworz(*z.dziennik, &blad)) {
+            bledy << "veltra-cli: --log " << *z.dziennik << ": " << blad << Qt::endl;
+            return WYJSCIE_UZYCIE;
+        }
+        k.UstawDziennik(&dziennik);
+    }
     // The wizard's own values unless --timeout replaces them all.
     k.timeoutStand = z.timeoutMs.value_or(1000);
     k.UDPTimeoutMs = z.timeoutMs.value_or(1000);

@@ -1,14 +1,18 @@
 #include "polecenia.h"
 
+#include "adres_staly.h"
 #include "blad_gniazda.h"
 #include "czas.h"
 #include "czujniki.h"
 #include "dekodery.h"
 #include "kody.h"
 #include "komunikacja.h"
+#include "kopie_sieci.h"
 #include "odkrywanie_hubow.h"
 #include "porty.h"
 #include "powod_portu.h"
+#include "raport.h"
+#include "raport_plik.h"
 #include "zapisy.h"
 
 #include <QDeadlineTimer>
@@ -19,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -62,6 +67,16 @@ struct TKontekst {
             return Blad(w.kod, co);
         case TEtapZapisu::OdczytZwrotny:
             return Blad(w.kod, QStringLiteral("reading back after ") + co);
+        case TEtapZapisu::Kopia:
+            if (w.kod != KOD_OK) {
+                Blad(w.kod, w.kopia);
+            } else {
+                err << "veltra-cli: " << z.komenda << ": keeping a copy of the record: " << w.kopia
+                    << Qt::endl;
+            }
+            err << "veltra-cli: " << z.komenda << ": no copy of the record on the hub, so nothing was written"
+                << Qt::endl;
+            return WYJSCIE_CENTRALA;
         case TEtapZapisu::Niezgodny:
         case TEtapZapisu::Potwierdzony:
             break;
@@ -262,13 +277,149 @@ int Zegar(TKontekst& c) {
     return WYJSCIE_OK;
 }
 
+// One field of the network record as `net --restore` shows a change; secrets are named, never shown.
+struct TPoleRekordu {
+    const char* nazwa;
+    size_t przesuniecie;
+    size_t rozmiar;
+    enum { Adres, Liczba, Tekst, Tajne } rodzaj;
+};
+
+const TPoleRekordu POLA_REKORDU[] = {
+    {"ip", offsetof(eth_config_t, ip), 4, TPoleRekordu::Adres},
+    {"gateway", offsetof(eth_config_t, gateway), 4, TPoleRekordu::Adres},
+    {"mask", offsetof(eth_config_t, subnet), 4, TPoleRekordu::Adres},
+    {"ftp_address", offsetof(eth_config_t, ftp_addr), 4, TPoleRekordu::Adres},
+    {"ftp_user", offsetof(eth_config_t, ftp_user), 32, TPoleRekordu::Tekst},
+    {"ftp_password", offsetof(eth_config_t, ftp_pass), 32, TPoleRekordu::Tajne},
+    {"pin", offsetof(eth_config_t, senkavir_pin), 2, TPoleRekordu::Tajne},
+    {"ftp", offsetof(eth_config_t, ftp), 1, TPoleRekordu::Liczba},
+    {"dhcp", offsetof(eth_config_t, ip_from_dhcp), 1, TPoleRekordu::Liczba},
+    {"ftp_with_dns", offsetof(eth_config_t, ftp_with_dns), 1, TPoleRekordu::Liczba},
+    {"ftp2_address", offsetof(eth_config_t, ftp_dovrask_ip), 4, TPoleRekordu::Adres},
+    {"ftp2_user", offsetof(eth_config_t, ftp_dovrask_user), 32, TPoleRekordu::Tekst},
+    {"ftp2_password", offsetof(eth_config_t, ftp_dovrask_pass), 32, TPoleRekordu::Tajne},
+    {"bus_address", offsetof(eth_config_t, adres_rs_centrali), 1, TPoleRekordu::Liczba},
+    {"pan_id", offsetof(eth_config_t, pan_id_radio), 1, TPoleRekordu::Liczba},
+    {"wifi_user", offsetof(eth_config_t, wifi_user), 32, TPoleRekordu::Tekst},
+    {"wifi_password", offsetof(eth_config_t, wifi_pass), 32, TPoleRekordu::Tajne},
+    {"reserved", offsetof(eth_config_t, res), 1, TPoleRekordu::Liczba},
+};
+static_assert(sizeof POLA_REKORDU / sizeof POLA_REKORDU[0] == 18);
+
+QString TekstPola(const TPoleRekordu& p, const eth_config_t& e) {
+    const auto* b = reinterpret_cast<const uint8_t*>(&e) + p.przesuniecie;
+    switch (p.rodzaj) {
+    case TPoleRekordu::Adres:
+        return TekstIPv4(b);
+    case TPoleRekordu::Liczba:
+        return QString::number(b[0]);
+    case TPoleRekordu::Tekst:
+        return QString::fromLatin1(reinterpret_cast<const char*>(b),
+                                   int(qstrnlen(reinterpret_cast<const char*>(b), uint(p.rozmiar))));
+    case TPoleRekordu::Tajne:
+        break;
+    }
+    return QStringLiteral("(hidden)");
+}
+
+// The fields `nowy` changes against `stary`, as "field: old -> new" lines (or JSON objects).
+QJsonArray ZmianyRekordu(const eth_config_t& stary, const eth_config_t& nowy) {
+    QJsonArray zmiany;
+    for (const TPoleRekordu& p : POLA_REKORDU) {
+        const auto* a = reinterpret_cast<const uint8_t*>(&stary) + p.przesuniecie;
+        const auto* b = reinterpret_cast<const uint8_t*>(&nowy) + p.przesuniecie;
+        if (std::memcmp(a, b, p.rozmiar) != 0) {
+            zmiany.append(
+                QJsonObject{{"field", p.nazwa}, {"from", TekstPola(p, stary)}, {"to", TekstPola(p, nowy)}});
+        }
+    }
+    return zmiany;
+}
+
+int KopieSieci(TKontekst& c) {
+    QJsonArray lista;
+    for (const TKopiaSieci& k : ListaKopiiSieci()) {
+        const QString czas = k.czas.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        if (c.z.json) {
+            lista.append(QJsonObject{{"serial", double(k.numer)}, {"time", czas}, {"file", k.sciezka}});
+        } else {
+            c.out << k.numer << '\t' << czas << '\t' << k.sciezka << '\n';
+        }
+    }
+    if (c.z.json) {
+        c.Json({{"backups", lista}});
+    }
+    return WYJSCIE_OK;
+}
+
+// The hub's serial number: the one --lan names, else the identity read on the port.
+std::optional<uint32_t> NumerCentrali(TKontekst& c) {
+    if (c.z.lan) {
+        return *c.z.lan;
+    }
+    uint32_t data = 0, nr = 0;
+    const int32_t kod = c.k.OdczytajSoftSentaroPonow(data, nr, 246, c.t, 14);
+    if (kod != KOD_OK) {
+        c.Blad(kod, QStringLiteral("reading the identity"));
+        return std::nullopt;
+    }
+    return nr;
+}
+
+// The record to restore, refused for another hub than the one its file name carries unless forced.
+int RekordDoPrzywrocenia(TKontekst& c, eth_config_t& rekord) {
+    QString blad;
+    if (!CzytajKopieSieci(*c.z.przywroc, rekord, blad)) {
+        c.err << "veltra-cli: net: " << blad << "; nothing was sent" << Qt::endl;
+        return WYJSCIE_UZYCIE;
+    }
+    const auto opis = OpisKopiiSieci(*c.z.przywroc);
+    if (!opis && !c.z.wymus) {
+        c.err << "veltra-cli: net: " << *c.z.przywroc
+              << " is not named SERIAL-yyyyMMdd-HHmmss.bin, so its hub is unknown; --force writes it anyway"
+              << Qt::endl;
+        return WYJSCIE_UZYCIE;
+    }
+    return WYJSCIE_OK;
+}
+
 int Siec(TKontekst& c) {
+    if (c.z.kopie) {
+        return KopieSieci(c);
+    }
+    eth_config_t kopia{};
+    TWybranyRejestrator wybrany = c.wybrany;
+    if (c.z.przywroc) {
+        const int wynik = RekordDoPrzywrocenia(c, kopia);
+        if (wynik != WYJSCIE_OK) {
+            return wynik;
+        }
+        const auto opis = OpisKopiiSieci(*c.z.przywroc);
+        if (opis && !c.z.wymus) {
+            const auto numer = NumerCentrali(c);
+            if (!numer) {
+                return WYJSCIE_CENTRALA;
+            }
+            if (*numer != opis->numer) {
+                c.err << "veltra-cli: net: " << *c.z.przywroc << " is a copy from hub " << opis->numer
+                      << ", and this hub is " << *numer << "; --force writes it anyway; nothing was sent"
+                      << Qt::endl;
+                return WYJSCIE_CENTRALA;
+            }
+            // The hub checked now must still be the one on the cable when the record goes out.
+            wybrany = RejestratorDoSprawdzenia(c.t, *numer);
+        }
+    }
     eth_config_t e{};
     int32_t kod = c.k.OdczytajETHVEltraPonow(e, c.adres, c.t);
     if (kod != KOD_OK) {
         return c.Blad(kod, QStringLiteral("reading the network record"));
     }
-    if (c.z.zmieniaSiec()) {
+    const eth_config_t odczytany = e;
+    if (c.z.przywroc) {
+        e = kopia;
+    } else {
         if (c.z.dhcp) {
             e.ip_from_dhcp = *c.z.dhcp ? 1 : 0;
         }
@@ -283,17 +434,57 @@ int Siec(TKontekst& c) {
         if (c.z.pan) {
             e.pan_id_radio = *c.z.pan;
         }
-        const TWynikZapisu w = ZapiszRekordSieci(c.k, c.adres, c.t, e, c.wybrany);
-        if (!w.potwierdzony()) {
-            return c.BladZapisu(w, QStringLiteral("writing the network record"));
+    }
+    QJsonObject wynik;
+    if (c.z.przywroc || c.z.zmieniaSiec()) {
+        const QJsonArray zmiany = ZmianyRekordu(odczytany, e);
+        if (c.z.przywroc) {
+            wynik[QStringLiteral("changes")] = zmiany;
+            if (!c.z.json) {
+                for (const auto& zmiana : zmiany) {
+                    const QJsonObject z = zmiana.toObject();
+                    c.out << "change " << z["field"].toString() << ": " << z["from"].toString() << " -> "
+                          << z["to"].toString() << '\n';
+                }
+                if (zmiany.isEmpty()) {
+                    c.out << "no change: the hub holds this record\n";
+                }
+                c.out.flush();
+            }
+        }
+        if (NowyAdresStaly(odczytany, e) && !c.z.wymus) {
+            const QList<TProblemAdresu> problemy = SprawdzAdresStaly(e);
+            if (!problemy.isEmpty()) {
+                for (const TProblemAdresu p : problemy) {
+                    c.err << "veltra-cli: net: " << OpisProblemuAdresuAng(p) << Qt::endl;
+                }
+                c.err << "veltra-cli: net: this fixed address cannot work; --force writes it anyway; nothing "
+                         "was written"
+                      << Qt::endl;
+                return WYJSCIE_UZYCIE;
+            }
+        }
+        if (!zmiany.isEmpty() || !c.z.przywroc) {
+            const TWynikZapisu w = ZapiszRekordSieci(c.k, c.adres, c.t, e, wybrany);
+            if (!w.kopia.isEmpty() && w.etap != TEtapZapisu::Kopia) {
+                wynik[QStringLiteral("backup")] = w.kopia;
+                if (!c.z.json) {
+                    c.out << "backup: " << w.kopia << '\n';
+                }
+            }
+            if (!w.potwierdzony()) {
+                c.out.flush();
+                return c.BladZapisu(w, QStringLiteral("writing the network record"));
+            }
         }
     }
     if (c.z.json) {
-        c.Json({{"dhcp", e.ip_from_dhcp == 1},
-                {"ip", TekstIPv4(e.ip)},
-                {"mask", TekstIPv4(e.subnet)},
-                {"gateway", TekstIPv4(e.gateway)},
-                {"pan_id", e.pan_id_radio}});
+        wynik[QStringLiteral("dhcp")] = e.ip_from_dhcp == 1;
+        wynik[QStringLiteral("ip")] = TekstIPv4(e.ip);
+        wynik[QStringLiteral("mask")] = TekstIPv4(e.subnet);
+        wynik[QStringLiteral("gateway")] = TekstIPv4(e.gateway);
+        wynik[QStringLiteral("pan_id")] = e.pan_id_radio;
+        c.Json(wynik);
     } else {
         c.out << "dhcp: " << (e.ip_from_dhcp == 1 ? "yes" : "no") << "\nip: " << TekstIPv4(e.ip)
               << "\nmask: " << TekstIPv4(e.subnet) << "\ngateway: " << TekstIPv4(e.gateway)
@@ -368,6 +559,27 @@ int Paruj(TKontekst& c) {
     if (!restart.potwierdzony()) {
         return c.BladZapisu(restart, QStringLiteral("restarting after the search"));
     }
+    return WYJSCIE_OK;
+}
+
+int Raport(TKontekst& c) {
+    TDaneRaportu dane;
+    QString co;
+    const int32_t kod = ZbierzDaneRaportu(c.k, c.adres, c.t, dane, co);
+    if (kod != KOD_OK) {
+        return c.Blad(kod, co);
+    }
+    if (c.z.json) {
+        c.Json(JsonRaportu(dane));
+        return WYJSCIE_OK;
+    }
+    QString blad;
+    if (!ZapiszRaport(dane, c.z.plikRaportu, blad)) {
+        c.err << "veltra-cli: report: " << blad << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
+    c.out << "report: " << c.z.plikRaportu << " (hub " << dane.numer << ", " << dane.czujniki.size()
+          << " sensors)\n";
     return WYJSCIE_OK;
 }
 
@@ -468,6 +680,8 @@ int Wykonaj(const TZlecenie& z, TFkomunikacja& k, QTextStream& wyjscie, QTextStr
             return Siec(c);
         if (kom == "pair")
             return Paruj(c);
+        if (kom == "report")
+            return Raport(c);
     } catch (const TBladGniazda& e) {
         bledy << "veltra-cli: " << z.komenda << ": network error: " << OpisBleduGniazda(e) << Qt::endl;
         return WYJSCIE_CENTRALA;

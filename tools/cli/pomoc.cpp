@@ -6,7 +6,7 @@ const TPomoc& Pomoc() {
     static const TPomoc pomoc{
         QStringLiteral("veltra-cli"),
         QStringLiteral("veltra-cli [--port DEVICE [--serial N] | --lan SERIAL [--hub-ip A]] [--address N] "
-                       "[--timeout MS] [--json] COMMAND [ARGS]"),
+                       "[--timeout MS] [--json] [--log FILE] COMMAND [ARGS]"),
         QStringLiteral(
             "Commissions a measuring hub and its radio sensors from the command line, over a serial port "
             "(USB cable) or the local network, with the same link as the wizard."),
@@ -31,6 +31,10 @@ const TPomoc& Pomoc() {
              QStringLiteral("reply timeout of every attempt and of each discovery wait, 1 to 60000 ms; by "
                             "default 1000 (1500 for a sensor reading, 2000 for discovery)")},
             {QStringLiteral("--json"), {}, QStringLiteral("print one JSON document instead of text")},
+            {QStringLiteral("--log"), QStringLiteral("FILE"),
+             QStringLiteral(
+                 "append every frame sent and received to FILE: time, TX or RX, serial device or IP "
+                 "address, bytes in hex (UDP: the whole datagram); made readable by its owner only")},
             {QStringLiteral("--help"), {}, QStringLiteral("print this help and exit")},
         },
         {
@@ -75,8 +79,14 @@ const TPomoc& Pomoc() {
                               "is within 2 s of it")}}},
             {QStringLiteral("net"),
              {},
-             QStringLiteral("read the hub's network settings; with options, change only what is given, write "
-                            "the record back and read it back (restart the hub to apply)"),
+             QStringLiteral(
+                 "read the hub's network settings; with options, change only what is given, write "
+                 "the record back and read it back (restart the hub to apply); before every write the "
+                 "record the hub holds is kept as SERIAL-yyyyMMdd-HHmmss.bin in "
+                 "$XDG_DATA_HOME/veltra-config-tool/kopie (default ~/.local/share/...), and without "
+                 "that copy nothing is written; a fixed address whose mask is not contiguous, whose "
+                 "IP address or gateway is the subnet's network or broadcast address, whose gateway "
+                 "is outside the subnet or equal to the IP address is refused with status 2"),
              {{QStringLiteral("--dhcp"), {}, QStringLiteral("take the address from DHCP")},
               {QStringLiteral("--static"), {}, QStringLiteral("use the fixed address, mask and gateway")},
               {QStringLiteral("--ip"), QStringLiteral("A"), QStringLiteral("fixed IPv4 address, a.b.c.d")},
@@ -84,7 +94,25 @@ const TPomoc& Pomoc() {
                QStringLiteral("subnet mask, a.b.c.d with contiguous leading ones")},
               {QStringLiteral("--gateway"), QStringLiteral("G"), QStringLiteral("default gateway, a.b.c.d")},
               {QStringLiteral("--pan"), QStringLiteral("N"),
-               QStringLiteral("radio network identifier, 0 to 255")}}},
+               QStringLiteral("radio network identifier, 0 to 255")},
+              {QStringLiteral("--restore"), QStringLiteral("FILE"),
+               QStringLiteral("write a kept copy back to the hub whose serial number its name carries, after "
+                              "printing each field it changes (passwords and PIN as hidden)")},
+              {QStringLiteral("--backups"),
+               {},
+               QStringLiteral("list the kept copies: serial number, time, file; talks to no hub")},
+              {QStringLiteral("--force"),
+               {},
+               QStringLiteral(
+                   "write a fixed address the check refuses, or a copy to another hub than its own")}}},
+            {QStringLiteral("report"),
+             QStringLiteral("FILE"),
+             QStringLiteral(
+                 "write a commissioning report: identity, how the hub was reached, its clock beside "
+                 "this computer's, the network settings and every sensor with kind, values, time of "
+                 "reading, signal and battery; a PDF, or CSV when FILE ends in .csv; with --json "
+                 "the same data is printed as one JSON document instead"),
+             {}},
             {QStringLiteral("pair"),
              {},
              QStringLiteral("put the hub into radio search mode, list new sensors as they join, then end the "
@@ -104,6 +132,9 @@ const TPomoc& Pomoc() {
             {QStringLiteral("VELTRA_PORTS"),
              QStringLiteral("further serial device paths to list, separated by colons")},
             {QStringLiteral("VELTRA_NO_SYSTEM_PORTS"), QStringLiteral("1 leaves the system's own ports out")},
+            {QStringLiteral("XDG_DATA_HOME"),
+             QStringLiteral(
+                 "where the copies of the network record are kept (under veltra-config-tool/kopie)")},
         },
         QStringLiteral("Times are this computer's local time, written YYYY-MM-DDTHH:MM:SS."),
     };

@@ -1,0 +1,35 @@
+#include "dziennik_ramek.h"
+
+#include <QDateTime>
+
+bool TDziennikRamek::Otworz(const QString& sciezka, QString* blad) {
+    std::lock_guard blokada(mutex_);
+    plik_.close();
+    plik_.setFileName(sciezka);
+    // Frames of the network record carry its passwords.
+    if (!plik_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text,
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        if (blad) {
+            *blad = plik_.errorString();
+        }
+        return false;
+    }
+    return true;
+}
+
+QByteArray TDziennikRamek::Linia(const QString& czas, TKierunek kierunek, const QString& miejsce,
+                                 const QByteArray& bajty) {
+    return czas.toUtf8() + (kierunek == TKierunek::Wyslana ? " TX " : " RX ") + miejsce.toUtf8() + ' ' +
+           bajty.toHex(' ') + '\n';
+}
+
+void TDziennikRamek::Dopisz(TKierunek kierunek, const QString& miejsce, const QByteArray& bajty) {
+    const QDateTime teraz = QDateTime::currentDateTime();
+    const QByteArray linia = Linia(teraz.toOffsetFromUtc(teraz.offsetFromUtc()).toString(Qt::ISODateWithMs),
+                                   kierunek, miejsce, bajty);
+    std::lock_guard blokada(mutex_);
+    if (plik_.isOpen()) {
+        plik_.write(linia);
+        plik_.flush();
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <mutex>
+
+// The support log: one line per frame that crossed the link, appended to a file the operator names.
+// It holds the frames and nothing else: time, direction, where, bytes in hex.
+class TDziennikRamek {
+  public:
+    enum class TKierunek { Wyslana, Odebrana };
+
+    // Opens `sciezka` for appending (a new file only its owner may read). Returns false with `blad` set.
+    bool Otworz(const QString& sciezka, QString* blad = nullptr);
+
+    // `miejsce`: the serial device, or the IPv4 address the datagram went to or came from.
+    void Dopisz(TKierunek kierunek, const QString& miejsce, const QByteArray& bajty);
+
+    // One line as Dopisz writes it, at `czas` (ISO 8601 with milliseconds and offset).
+    static QByteArray Linia(const QString& czas, TKierunek kierunek, const QString& miejsce,
+                            const QByteArray& bajty);
+
+  private:
+    // The link thread and a discovery may write at once.
+    std::mutex mutex_;
+    QFile plik_;
+};

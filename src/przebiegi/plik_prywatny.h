@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Files the installer keeps (reports, copies of the network record) hold a hub's settings and passwords: they
+// are for their owner alone.
+
+// Makes every missing folder of `katalog` readable by its owner only. Returns false with `blad` set.
+bool UtworzKatalogPrywatny(const QString& katalog, QString& blad);
+
+// Writes `dane` as `sciezka` (0600, folders made as above) under a temporary name first, then renamed over
+// any file of that name: the file is either whole or as it was. Returns false with `blad` set.
+bool ZapiszPlikPrywatny(const QString& sciezka, const QByteArray& dane, QString& blad);

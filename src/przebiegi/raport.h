@@ -1,0 +1,50 @@
+#pragma once
+
+#include "czujniki.h"
+#include "komunikacja.h"
+#include "rekordy.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// What the installer takes away from a visit: the hub, how it was reached, its clock, its network settings
+// and its sensors, as read at one moment.
+struct TDaneRaportu {
+    QDateTime utworzony;
+    uint32_t numer = 0;
+    QString typ;
+    int firmware = 0;
+    // The serial device, or the hub's IPv4 address on the LAN.
+    QString polaczenie;
+    bool lan = false;
+    // The hub's clock (0 when unreadable) and the PC's, read one after the other.
+    TDateTime zegarRejestratora = 0.0;
+    QDateTime zegarPC;
+    // None when the hub did not give its network record.
+    std::optional<eth_config_t> siec;
+    QList<TWierszCzujnika> czujniki;
+    // Sensors paired while the program ran.
+    QList<int32_t> sparowane;
+};
+
+// Reads the identity, the clock, the network record and the sensor list. Returns the identity's or the sensor
+// memory's result code with `co` naming it; the clock and the network record may fail without failing it.
+int32_t ZbierzDaneRaportu(TFkomunikacja& k, uint8_t adres, const TParamTrans& t, TDaneRaportu& dane,
+                          QString& co);
+
+// A signal or battery level as the report and the sensor grid colour it: at or below 20 low, at or below 50
+// middle, above that good.
+enum class TPoziom { Niski, Sredni, Dobry };
+TPoziom PoziomWskaznika(int wartosc);
+
+// A sensor value as text: the number, or the name of the mark that stands in for it.
+QString TekstPomiaru(double v);
+
+// One header line and one row per sensor; the hub's data repeats on every row.
+QByteArray CsvRaportu(const TDaneRaportu& dane);
+QJsonObject JsonRaportu(const TDaneRaportu& dane);

@@ -1,0 +1,26 @@
+#include "kolory_poziomu.h"
+
+#include <algorithm>
+
+QColor KolorPoziomu(TPoziom poziom) {
+    switch (poziom) {
+    case TPoziom::Niski:
+        return QColor(211, 47, 47);
+    case TPoziom::Sredni:
+        return QColor(245, 166, 35);
+    case TPoziom::Dobry:
+        break;
+    }
+    return QColor(56, 142, 60);
+}
+
+void RysujPasekPoziomu(QPainter& p, const QRectF& r, int wartosc) {
+    p.save();
+    const double udzial = std::clamp(wartosc, 0, 100) / 100.0;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(225, 228, 232));
+    p.drawRect(r);
+    p.setBrush(KolorPoziomu(PoziomWskaznika(wartosc)));
+    p.drawRect(QRectF(r.left(), r.top(), r.width() * udzial, r.height()));
+    p.restore();
+}

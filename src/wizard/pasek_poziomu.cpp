@@ -1,0 +1,33 @@
+#include "pasek_poziomu.h"
+
+#include "kolory_poziomu.h"
+
+#include <QPainter>
+#include <QTableView>
+
+#include <algorithm>
+
+void TPasekPoziomu::paint(QPainter* p, const QStyleOptionViewItem& opcje, const QModelIndex& indeks) const {
+    QStyledItemDelegate::paint(p, opcje, indeks);
+    bool liczba = false;
+    const int wartosc = indeks.data().toString().toInt(&liczba);
+    if (liczba) {
+        RysujPasekPoziomu(*p, ProstokatPaska(opcje.rect), wartosc);
+    }
+}
+
+QRect TPasekPoziomu::ProstokatPaska(const QRect& komorka) {
+    const int szerokosc = std::min(18, komorka.width() / 3);
+    const int wysokosc = std::min(8, komorka.height() / 2);
+    return QRect(komorka.right() - 3 - szerokosc, komorka.center().y() - wysokosc / 2, szerokosc, wysokosc);
+}
+
+void PodlaczPaskiPoziomu(QTableView* siatka) {
+    const QAbstractItemModel* model = siatka->model();
+    for (int k = 0; k < model->columnCount(); ++k) {
+        const QString tytul = model->headerData(k, Qt::Horizontal).toString();
+        if (tytul == QStringLiteral("Sygnał") || tytul == QStringLiteral("Bateria")) {
+            siatka->setItemDelegateForColumn(k, new TPasekPoziomu(siatka));
+        }
+    }
+}

@@ -1,0 +1,203 @@
+// The report link of the sensor and closing pages and the level bars of the sensor grid, in the real wizard
+// against the simulated hub; controls are found by their names.
+
+#include "klik.h"
+#include "kolory_poziomu.h"
+#include "kreator_na_pty.h"
+#include "okna.h"
+#include "pasek_poziomu.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct TStanCzujnika {
+    uint16_t numer;
+    uint8_t sygnal;
+    uint8_t bateria;
+};
+
+const TStanCzujnika CZUJNIKI[] = {{4711, 20, 51}, {815, 50, 50}, {30001, 51, 20}, {2024, 100, 0}};
+
+} // namespace
+
+class TestRaport : public QObject {
+    Q_OBJECT
+
+    TKreatorNaPty s;
+    std::unique_ptr<TOperator> op;
+
+    template <class T> T* Kontrolka(const char* nazwa) {
+        T* k = s.w->findChild<T*>(QLatin1String(nazwa));
+        [&] { QVERIFY2(k, nazwa); }();
+        return k;
+    }
+
+    QTableView* OtworzListe() {
+        Kliknij(Kontrolka<QWidget>("Imageczujniki"));
+        Kliknij(Kontrolka<QWidget>("lbDalejFunkcje"));
+        auto* siatka = Kontrolka<QTableView>("JvDBGrid2");
+        const int ostatnia = siatka->model()->columnCount() - 1;
+        [&] {
+            QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(siatka->model()->rowCount() == int(std::size(CZUJNIKI)) &&
+                                         !siatka->model()->index(3, ostatnia).data().toString().isEmpty(),
+                                     10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::overrideCursor(), 5000);
+        }();
+        return siatka;
+    }
+
+    int Kolumna(QTableView* siatka, const QString& tytul) {
+        for (int k = 0; k < siatka->model()->columnCount(); ++k) {
+            if (siatka->model()->headerData(k, Qt::Horizontal).toString() == tytul) {
+                return k;
+            }
+        }
+        return -1;
+    }
+
+  private slots:
+    void init() {
+        s.Zbuduj();
+        for (const TStanCzujnika& c : CZUJNIKI) {
+            s.hub->addSensor(
+                {.serial = c.numer, .value = 215, .humidity = 40, .signal = c.sygnal, .battery = c.bateria});
+        }
+        s.w->show();
+        s.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.w.get()));
+        op = std::make_unique<TOperator>();
+        s.w->EkranWyboruFunkcji();
+    }
+    void cleanup() {
+        op.reset();
+        s.Rozbierz();
+    }
+
+    void raport_data() {
+        QTest::addColumn<QString>("strona");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("plik");
+        // A file name each: the dialog would ask before replacing one the fixture's folder already holds.
+        QTest::newRow("czujniki, PDF") << "EKRANCZUJNIKI"
+                                       << "LabelRaportCzujniki"
+                                       << "czujniki.pdf";
+        QTest::newRow("czujniki, CSV") << "EKRANCZUJNIKI"
+                                       << "LabelRaportCzujniki"
+                                       << "czujniki.csv";
+        QTest::newRow("koniec, PDF") << "EKRANKONCOWY"
+                                     << "LabelRaportKoniec"
+                                     << "koniec.pdf";
+        QTest::newRow("czujniki, anulowany") << "EKRANCZUJNIKI"
+                                             << "LabelRaportCzujniki"
+                                             << "";
+    }
+
+    // "Zapisz raport" covers no control of its page, asks for a file and writes the hub's report there.
+    void raport() {
+        QFETCH(QString, strona);
+        QFETCH(QString, link);
+        QFETCH(QString, plik);
+        OtworzListe();
+        if (strona != s.w->AktualnaStrona()) {
+            s.w->PokazStrone(strona);
+        }
+        auto* l = s.w->findChild<QWidget*>(link);
+        QVERIFY(l && l->isVisible());
+        QCOMPARE(l->parentWidget()->objectName(), strona);
+        for (const QWidget* inny : l->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QVERIFY2(inny == l || !inny->isVisible() || !inny->geometry().intersects(l->geometry()),
+                     qPrintable(inny->objectName()));
+        }
+        const QString sciezka = plik.isEmpty() ? QString() : s.katalog.filePath(plik);
+        op->plik = sciezka;
+        const size_t przed = s.hub->requestCount();
+        Kliknij(l);
+        QTRY_COMPARE_WITH_TIMEOUT(op->dialogiPlikow, QStringList{QStringLiteral("DialogRaportu")}, 5000);
+        if (plik.isEmpty()) {
+            QTest::qWait(100);
+            QCOMPARE(s.hub->requestCount(), przed);
+            QVERIFY(op->teksty.isEmpty());
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(op->teksty.size(), 1, 10000);
+        QCOMPARE(op->teksty.front(), QStringLiteral("Raport został zapisany w pliku ") + sciezka);
+        QVERIFY(!QApplication::overrideCursor());
+        QFile f(sciezka);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QByteArray tresc = f.readAll();
+        if (plik.endsWith(".csv")) {
+            const QList<QByteArray> wiersze = tresc.trimmed().split('\n');
+            QCOMPARE(wiersze.size(), 1 + int(std::size(CZUJNIKI)));
+            for (const TStanCzujnika& c : CZUJNIKI) {
+                QVERIFY(tresc.contains(",12345,") && tresc.contains(',' + QByteArray::number(c.numer) + ','));
+            }
+            return;
+        }
+        QVERIFY(tresc.startsWith("%PDF"));
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+            return;
+        }
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {sciezka, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString tekst = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(tekst.contains(QStringLiteral("12345")), qPrintable(tekst));
+        for (const TStanCzujnika& c : CZUJNIKI) {
+            QVERIFY2(tekst.contains(QString::number(c.numer)), qPrintable(tekst));
+        }
+    }
+
+    void paski_data() {
+        QTest::addColumn<QString>("kolumna");
+        QTest::addColumn<int>("czujnik");
+        QTest::addColumn<int>("poziom");
+        QTest::newRow("sygnal 20") << "Sygnał" << 4711 << int(TPoziom::Niski);
+        QTest::newRow("sygnal 50") << "Sygnał" << 815 << int(TPoziom::Sredni);
+        QTest::newRow("sygnal 51") << "Sygnał" << 30001 << int(TPoziom::Dobry);
+        QTest::newRow("bateria 20") << "Bateria" << 30001 << int(TPoziom::Niski);
+        QTest::newRow("bateria 50") << "Bateria" << 815 << int(TPoziom::Sredni);
+        QTest::newRow("bateria 51") << "Bateria" << 4711 << int(TPoziom::Dobry);
+        QTest::newRow("bateria 0, pusty pasek") << "Bateria" << 2024 << -1;
+    }
+
+    // The bar beside each number takes the colour of its level; the number stays as the grid shows it.
+    void paski() {
+        QFETCH(QString, kolumna);
+        QFETCH(int, czujnik);
+        QFETCH(int, poziom);
+        QTableView* siatka = OtworzListe();
+        const int k = Kolumna(siatka, kolumna);
+        QVERIFY(k >= 0);
+        QVERIFY(qobject_cast<TPasekPoziomu*>(siatka->itemDelegateForColumn(k)));
+        int wiersz = -1;
+        for (int r = 0; r < siatka->model()->rowCount(); ++r) {
+            wiersz = siatka->model()->index(r, 0).data().toInt() == czujnik ? r : wiersz;
+        }
+        QVERIFY(wiersz >= 0);
+        const QModelIndex indeks = siatka->model()->index(wiersz, k);
+        const auto& stan = *std::find_if(std::begin(CZUJNIKI), std::end(CZUJNIKI),
+                                         [&](const TStanCzujnika& c) { return c.numer == czujnik; });
+        QCOMPARE(indeks.data().toString(), QString::number(kolumna == "Sygnał" ? stan.sygnal : stan.bateria));
+        siatka->clearSelection();
+        const QImage obraz = siatka->viewport()->grab().toImage();
+        const QRect pasek = TPasekPoziomu::ProstokatPaska(siatka->visualRect(indeks));
+        const QColor piksel = obraz.pixelColor(pasek.left() + 1, pasek.center().y());
+        const QColor oczekiwany = poziom < 0 ? QColor(225, 228, 232) : KolorPoziomu(TPoziom(poziom));
+        QCOMPARE(piksel.name(), oczekiwany.name());
+    }
+};
+
+QTEST_MAIN(TestRaport)
+#include "test_raport.moc"
