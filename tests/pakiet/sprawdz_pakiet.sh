@@ -55,11 +55,13 @@ for program in "$KORZEN/produkt/usr/bin/veltraConfigTool" "$KORZEN/produkt/usr/b
 done
 grep -q '^CMAKE_CXX_FLAGS:STRING=.*-D_FORTIFY_SOURCE=[23]' "$WYDANIE/CMakeCache.txt" ||
   { echo "the release build lacks _FORTIFY_SOURCE"; exit 1; }
-zcat "$KORZEN/produkt/usr/share/man/man1/veltra-cli.1.gz" | grep -q "$WERSJA" ||
+# Whole outputs are read before grep -q looks: it stops at the first match, and with pipefail the writer's
+# SIGPIPE would fail the check.
+grep -q "$WERSJA" <<<"$(zcat "$KORZEN/produkt/usr/share/man/man1/veltra-cli.1.gz")" ||
   { echo "the man page does not carry version $WERSJA"; exit 1; }
 
 desktop-file-validate "$KORZEN/produkt/usr/share/applications/veltra-config-tool.desktop"
-"$KORZEN/produkt/usr/bin/veltra-cli" --help | grep -q "discover"
+grep -q "discover" <<<"$("$KORZEN/produkt/usr/bin/veltra-cli" --help)"
 "$KORZEN/sim/usr/bin/hubsim" --help >/dev/null
 
 # The wizard has no way to quit by itself: still running after a moment means it started.

@@ -1,3 +1,4 @@
+#include "bajty.h"
 #include "etykieta_link.h"
 #include "hubsim.h"
 #include "kafel.h"
@@ -10,6 +11,7 @@
 #include "pole_liczby.h"
 #include "pomocnicze.h"
 #include "porty.h"
+#include "stale.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -201,19 +203,9 @@ void TestLaczeKreatora::rejestratorZamienionyNaPorcie() {
     const QString sciezka = katalog.filePath(QStringLiteral("hub0"));
     hub->addSensor({.serial = 4711, .value = 234, .humidity = 55});
     hub->setNetRecord({});
-    QStringList komunikaty;
-    QTimer zamykacz;
-    connect(&zamykacz, &QTimer::timeout, this, [&] {
-        auto* okno = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (auto* box = qobject_cast<TMymessageDlg*>(okno)) {
-            komunikaty << box->Label1->text();
-            box->accept();
-        } else if (auto* tak = okno ? okno->findChild<QPushButton*>(QStringLiteral("Button1")) : nullptr) {
-            komunikaty << okno->objectName();
-            tak->click(); // the removal's question: "Tak"
-        }
-    });
-    zamykacz.start(20);
+    // The removal's question gets "Tak"; every other box its only button.
+    TOdpowiadacz okna;
+    okna.odpowiedz = QStringLiteral("Tak");
     PokazWyborFunkcji();
     Kliknij(w->findChild<TKafel*>(funkcja));
     Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
@@ -221,7 +213,7 @@ void TestLaczeKreatora::rejestratorZamienionyNaPorcie() {
         w->AktualnaStrona() != QLatin1String("WYBORFUNKCJI") && !w->czujniki->CzekaNaListe(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 5000);
 
-    hubsim::Hub b(54321, 0x03340102, 1);
+    hubsim::Hub b(54321, SOFT_HUBA, 1);
     b.addSensor({.serial = 4711, .value = 234, .humidity = 55});
     b.setClock({2021, 6, 1, 12, 0, 0});
     const auto rekordB = b.netRecord();
@@ -237,13 +229,10 @@ void TestLaczeKreatora::rejestratorZamienionyNaPorcie() {
     } else {
         Kliknij(Kontrolka<QPushButton>(w, "SpeedButton1"));
     }
-    const QString inny =
-        QStringLiteral("UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane.");
-    QTRY_VERIFY_WITH_TIMEOUT(komunikaty.contains(inny), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(okna.teksty.contains(INNY_REJESTRATOR), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("USB"), 5000);
     for (const hubsim::LoggedRequest& r : b.requests()) {
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(r.bytes.data()), 3).toHex(' '),
-                 QByteArray("f6 4a ab"));
+        QCOMPARE(Bajty(r.bytes).left(3).toHex(' '), QByteArray("f6 4a ab"));
     }
     QVERIFY(b.requestCount() > 0);
     QVERIFY(b.netRecord() == rekordB);
@@ -254,7 +243,6 @@ void TestLaczeKreatora::rejestratorZamienionyNaPorcie() {
     // The new search finds hub B on the same port.
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(),
                               QStringLiteral("połączono z urządzeniem"), 10000);
-    zamykacz.stop();
     w.reset();
     pty.reset();
 }

@@ -3,7 +3,7 @@
 
 #include "klik.h"
 #include "kreator_na_pty.h"
-#include "okna.h"
+#include "okna_modalne.h"
 
 #include <QTest>
 
@@ -35,7 +35,7 @@ class TestAdresStaly : public QObject {
     Q_OBJECT
 
     TKreatorNaPty s;
-    std::unique_ptr<TOperator> op;
+    std::unique_ptr<TOdpowiadacz> op;
 
     QWidget* Kontrolka(const QString& nazwa) {
         QWidget* k = s.w->findChild<QWidget*>(nazwa);
@@ -49,7 +49,7 @@ class TestAdresStaly : public QObject {
         s.w->show();
         s.w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(s.w.get()));
-        op = std::make_unique<TOperator>();
+        op = std::make_unique<TOdpowiadacz>();
         s.w->EkranWyboruFunkcji();
     }
     void cleanup() {
@@ -114,18 +114,19 @@ class TestAdresStaly : public QObject {
             QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("EKRANKONCOWY"), 5000);
             QCOMPARE(s.hub->netWrites().size(), size_t(1));
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(op->pytania.size(), 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(op->pytania, 1, 5000);
             QTest::qWait(100);
             QCOMPARE(s.hub->requestCount(), przed);
             QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
             QVERIFY(!QApplication::overrideCursor());
         }
-        QCOMPARE(op->pytania.size(), problem.isEmpty() ? 0 : 1);
+        QCOMPARE(op->pytania, problem.isEmpty() ? 0 : 1);
         if (!problem.isEmpty()) {
-            QCOMPARE(op->pytania.front(),
+            QCOMPARE(op->teksty.front(),
                      QStringLiteral("UWAGA! ") + problem + QStringLiteral(" Czy mimo to zapisać?"));
         }
-        QVERIFY(op->teksty.isEmpty());
+        // No box but the question.
+        QCOMPARE(op->teksty.size(), op->pytania);
     }
 };
 

@@ -4,7 +4,7 @@
 #include "klik.h"
 #include "kopie_sieci.h"
 #include "kreator_na_pty.h"
-#include "okna.h"
+#include "okna_modalne.h"
 
 #include <QFile>
 #include <QTest>
@@ -15,7 +15,7 @@ class TestKopiaSieci : public QObject {
     Q_OBJECT
 
     TKreatorNaPty s;
-    std::unique_ptr<TOperator> op;
+    std::unique_ptr<TOdpowiadacz> op;
 
     QWidget* Kontrolka(const QString& nazwa) {
         QWidget* k = s.w->findChild<QWidget*>(nazwa);
@@ -29,7 +29,7 @@ class TestKopiaSieci : public QObject {
         s.w->show();
         s.w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(s.w.get()));
-        op = std::make_unique<TOperator>();
+        op = std::make_unique<TOdpowiadacz>();
         s.w->EkranWyboruFunkcji();
     }
     void cleanup() {

@@ -4,7 +4,7 @@
 #include "klik.h"
 #include "kolory_poziomu.h"
 #include "kreator_na_pty.h"
-#include "okna.h"
+#include "okna_modalne.h"
 #include "pasek_poziomu.h"
 
 #include <QFile>
@@ -33,7 +33,7 @@ class TestRaport : public QObject {
     Q_OBJECT
 
     TKreatorNaPty s;
-    std::unique_ptr<TOperator> op;
+    std::unique_ptr<TOdpowiadacz> op;
 
     template <class T> T* Kontrolka(const char* nazwa) {
         T* k = s.w->findChild<T*>(QLatin1String(nazwa));
@@ -75,7 +75,7 @@ class TestRaport : public QObject {
         s.w->show();
         s.w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(s.w.get()));
-        op = std::make_unique<TOperator>();
+        op = std::make_unique<TOdpowiadacz>();
         s.w->EkranWyboruFunkcji();
     }
     void cleanup() {

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QStringList>
@@ -10,8 +12,9 @@
 #include <QTimer>
 
 // Answers the application's modal boxes as they open, as an operator would: notes each one's title and
-// text, then presses a button. The buttons given are pressed in turn, one a box (an empty text closes
-// the box); after them a question box (Tak/Nie) gets `odpowiedz` and any other box its only button.
+// text, then presses a button. A file dialog gets `plik`, or is cancelled while that is empty. The buttons
+// given are pressed in turn, one a box (an empty text closes the box); after them a question box (Tak/Nie)
+// gets `odpowiedz` and any other box its only button.
 class TOdpowiadacz : public QObject {
   public:
     explicit TOdpowiadacz(QStringList przyciski = {}) : przyciski_(std::move(przyciski)) {
@@ -20,6 +23,9 @@ class TOdpowiadacz : public QObject {
     }
 
     QString odpowiedz = QStringLiteral("Nie");
+    QString plik;
+    // The objectNames of the file dialogs seen so far.
+    QStringList dialogiPlikow;
     QStringList tytuly;
     QStringList teksty;
     // Question boxes seen so far.
@@ -40,6 +46,17 @@ class TOdpowiadacz : public QObject {
             return;
         }
         okno->setProperty("odpowiedziano", true);
+        if (auto* d = qobject_cast<QFileDialog*>(okno)) {
+            dialogiPlikow << d->objectName();
+            if (plik.isEmpty()) {
+                d->reject();
+            } else {
+                d->setDirectory(QFileInfo(plik).path());
+                d->selectFile(QFileInfo(plik).fileName());
+                static_cast<QDialog*>(d)->accept();
+            }
+            return;
+        }
         const bool pytanie = okno->objectName() == QLatin1String("TFMyMessageDLG");
         const auto* etykieta = okno->findChild<QLabel*>(QStringLiteral("Label1"));
         if (pytanie && etykieta && !uzgodnij_.isEmpty() && etykieta->text().endsWith(uzgodnij_)) {
