@@ -31,17 +31,17 @@ QString PoleCsv(QString pole) {
     return pole;
 }
 
+} // namespace
+
+TPoziom PoziomWskaznika(int wartosc) {
+    return wartosc <= 20 ? TPoziom::Niski : wartosc <= 50 ? TPoziom::Sredni : TPoziom::Dobry;
+}
+
 QJsonValue WartoscJson(double v) {
     const QString tekst = TekstPomiaru(v);
     bool liczba = false;
     tekst.toDouble(&liczba);
     return liczba ? QJsonValue(v) : QJsonValue(tekst);
-}
-
-} // namespace
-
-TPoziom PoziomWskaznika(int wartosc) {
-    return wartosc <= 20 ? TPoziom::Niski : wartosc <= 50 ? TPoziom::Sredni : TPoziom::Dobry;
 }
 
 QString TekstPomiaru(double v) {

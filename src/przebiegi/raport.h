@@ -44,6 +44,8 @@ TPoziom PoziomWskaznika(int wartosc);
 
 // A sensor value as text: the number, or the name of the mark that stands in for it.
 QString TekstPomiaru(double v);
+// The same in JSON: a number, or the mark's name as a string.
+QJsonValue WartoscJson(double v);
 
 // One header line and one row per sensor; the hub's data repeats on every row.
 QByteArray CsvRaportu(const TDaneRaportu& dane);

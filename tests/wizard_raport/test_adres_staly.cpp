@@ -2,6 +2,7 @@
 // simulated hub; controls are found by their names.
 
 #include "klik.h"
+#include "kontrolka.h"
 #include "kreator_na_pty.h"
 #include "okna_modalne.h"
 
@@ -37,20 +38,11 @@ class TestAdresStaly : public QObject {
     TKreatorNaPty s;
     std::unique_ptr<TOdpowiadacz> op;
 
-    QWidget* Kontrolka(const QString& nazwa) {
-        QWidget* k = s.w->findChild<QWidget*>(nazwa);
-        [&] { QVERIFY2(k, qPrintable(nazwa)); }();
-        return k;
-    }
-
   private slots:
     void init() {
         s.Zbuduj();
-        s.w->show();
-        s.w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(s.w.get()));
         op = std::make_unique<TOdpowiadacz>();
-        s.w->EkranWyboruFunkcji();
+        s.PokazFunkcje();
     }
     void cleanup() {
         op.reset();
@@ -93,22 +85,22 @@ class TestAdresStaly : public QObject {
         QFETCH(QString, odpowiedz);
         QFETCH(QString, problem);
         s.hub->setNetRecord(RekordSieci(rekord == 1, rekord == 2));
-        Kliknij(Kontrolka(QStringLiteral("Imagesiec")));
-        Kliknij(Kontrolka(QStringLiteral("lbDalejFunkcje")));
+        Kliknij(Kontrolka(s.w, QStringLiteral("Imagesiec")));
+        Kliknij(Kontrolka(s.w, QStringLiteral("lbDalejFunkcje")));
         QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::overrideCursor(), 5000);
         if (rekord == 1) {
-            Kliknij(Kontrolka(QStringLiteral("RadioButton2")));
+            Kliknij(Kontrolka(s.w, QStringLiteral("RadioButton2")));
         }
         for (const QString& wpis : wpisy) {
-            QWidget* pole = Kontrolka(wpis.section('=', 0, 0));
+            QWidget* pole = Kontrolka(s.w, wpis.section('=', 0, 0));
             Kliknij(pole);
             QTest::keyClick(pole, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(pole, wpis.section('=', 1));
         }
         op->odpowiedz = odpowiedz;
         const size_t przed = s.hub->requestCount();
-        Kliknij(Kontrolka(QStringLiteral("Label165")));
+        Kliknij(Kontrolka(s.w, QStringLiteral("Label165")));
         const bool pisze = problem.isEmpty() || odpowiedz == QLatin1String("Tak");
         if (pisze) {
             QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("EKRANKONCOWY"), 5000);

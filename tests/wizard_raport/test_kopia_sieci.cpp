@@ -2,6 +2,7 @@
 // simulated hub; controls are found by their names.
 
 #include "klik.h"
+#include "kontrolka.h"
 #include "kopie_sieci.h"
 #include "kreator_na_pty.h"
 #include "okna_modalne.h"
@@ -17,20 +18,11 @@ class TestKopiaSieci : public QObject {
     TKreatorNaPty s;
     std::unique_ptr<TOdpowiadacz> op;
 
-    QWidget* Kontrolka(const QString& nazwa) {
-        QWidget* k = s.w->findChild<QWidget*>(nazwa);
-        [&] { QVERIFY2(k, qPrintable(nazwa)); }();
-        return k;
-    }
-
   private slots:
     void init() {
         s.Zbuduj();
-        s.w->show();
-        s.w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(s.w.get()));
         op = std::make_unique<TOdpowiadacz>();
-        s.w->EkranWyboruFunkcji();
+        s.PokazFunkcje();
     }
     void cleanup() {
         op.reset();
@@ -60,15 +52,15 @@ class TestKopiaSieci : public QObject {
             QVERIFY(zawalidroga.open(QIODevice::WriteOnly));
         }
         qputenv("XDG_DATA_HOME", dane.toLocal8Bit());
-        Kliknij(Kontrolka(QStringLiteral("Imagesiec")));
-        Kliknij(Kontrolka(QStringLiteral("lbDalejFunkcje")));
+        Kliknij(Kontrolka(s.w, QStringLiteral("Imagesiec")));
+        Kliknij(Kontrolka(s.w, QStringLiteral("lbDalejFunkcje")));
         QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::overrideCursor(), 5000);
-        QWidget* pan = Kontrolka(QStringLiteral("IntEditPanId"));
+        QWidget* pan = Kontrolka(s.w, QStringLiteral("IntEditPanId"));
         Kliknij(pan);
         QTest::keyClick(pan, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(pan, QStringLiteral("9"));
-        Kliknij(Kontrolka(QStringLiteral("Label165")));
+        Kliknij(Kontrolka(s.w, QStringLiteral("Label165")));
         if (!folderMozliwy) {
             QTRY_COMPARE_WITH_TIMEOUT(op->teksty.size(), 1, 5000);
             QVERIFY2(op->teksty.front().contains(QStringLiteral("nic nie zostało zapisane")),

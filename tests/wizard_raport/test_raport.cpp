@@ -3,6 +3,7 @@
 
 #include "klik.h"
 #include "kolory_poziomu.h"
+#include "kontrolka.h"
 #include "kreator_na_pty.h"
 #include "okna_modalne.h"
 #include "pasek_poziomu.h"
@@ -35,16 +36,10 @@ class TestRaport : public QObject {
     TKreatorNaPty s;
     std::unique_ptr<TOdpowiadacz> op;
 
-    template <class T> T* Kontrolka(const char* nazwa) {
-        T* k = s.w->findChild<T*>(QLatin1String(nazwa));
-        [&] { QVERIFY2(k, nazwa); }();
-        return k;
-    }
-
     QTableView* OtworzListe() {
-        Kliknij(Kontrolka<QWidget>("Imageczujniki"));
-        Kliknij(Kontrolka<QWidget>("lbDalejFunkcje"));
-        auto* siatka = Kontrolka<QTableView>("JvDBGrid2");
+        Kliknij(Kontrolka<QWidget>(s.w, "Imageczujniki"));
+        Kliknij(Kontrolka<QWidget>(s.w, "lbDalejFunkcje"));
+        auto* siatka = Kontrolka<QTableView>(s.w, "JvDBGrid2");
         const int ostatnia = siatka->model()->columnCount() - 1;
         [&] {
             QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"), 5000);
@@ -72,11 +67,8 @@ class TestRaport : public QObject {
             s.hub->addSensor(
                 {.serial = c.numer, .value = 215, .humidity = 40, .signal = c.sygnal, .battery = c.bateria});
         }
-        s.w->show();
-        s.w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(s.w.get()));
         op = std::make_unique<TOdpowiadacz>();
-        s.w->EkranWyboruFunkcji();
+        s.PokazFunkcje();
     }
     void cleanup() {
         op.reset();

@@ -21,6 +21,14 @@ struct TKreatorNaPty : TLaczeNaPty {
         w->hub.nr_seryjny = 12345;
     }
 
+    // Shows the window, active, on the functions page of the chosen hub.
+    void PokazFunkcje() {
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->EkranWyboruFunkcji();
+    }
+
     // The window goes first: its link thread may still be talking to the hub.
     void Rozbierz() {
         w.reset();

@@ -185,7 +185,7 @@ int Czujniki(TKontekst& c) {
         const QJsonValue brak(QStringLiteral("no-reading"));
         QJsonArray wartosci;
         for (const double v : {d.temperatura, d.wilg, d.pom3, double(d.AlarmVOLMA)}) {
-            wartosci.append(ok ? WartoscPomiaru(v) : brak);
+            wartosci.append(ok ? WartoscJson(v) : brak);
         }
         const QJsonObject w{{"serial", nr},       {"kind", ok ? QJsonValue(d.status) : QJsonValue()},
                             {"values", wartosci}, {"time", TekstCzasu(d.czas_odczytu)},
@@ -617,22 +617,6 @@ QList<TWierszPortu> ListaPortow() {
         wiersze.append({indeks, NazwaPortu(indeks), opis.sondowany, powod});
     }
     return wiersze;
-}
-
-QJsonValue WartoscPomiaru(double v) {
-    if (v == BRAK_ODCZYTU) {
-        return QStringLiteral("no-reading");
-    }
-    if (v == BLAD_CZUJNIKA) {
-        return QStringLiteral("sensor-error");
-    }
-    if (v == BRAK_WILGOTNOSCI) {
-        return QStringLiteral("absent");
-    }
-    if (v == CZUJNIK_ZGUBIONY) {
-        return QStringLiteral("sensor-lost");
-    }
-    return v;
 }
 
 int Wykonaj(const TZlecenie& z, TFkomunikacja& k, QTextStream& wyjscie, QTextStream& bledy) {

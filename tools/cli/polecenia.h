@@ -24,6 +24,3 @@ struct TWierszPortu {
     QString powod;
 };
 QList<TWierszPortu> ListaPortow();
-
-// A value of a sensor reading for JSON: the number, or the name of the mark it holds.
-QJsonValue WartoscPomiaru(double v);
