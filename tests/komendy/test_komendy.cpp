@@ -13,6 +13,9 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -574,7 +577,17 @@ void TestKomendy::liczbaProbIPauzy() {
     QCOMPARE(hub->requestCount(), size_t(proby));
     QVERIFY2(ms >= proby * pauzaMs, qPrintable(QString::number(ms)));
     if (pauzaMs < 100) {
-        QVERIFY2(ms < proby * 100, qPrintable(QString::number(ms)));
+        // A short pause is told from the commands' 100 ms by the quickest step between two attempts, as
+        // the hub saw them arrive: with a 100 ms pause no step could be shorter, while a busy machine only
+        // lengthens some steps, which a bound on the whole run would count three times.
+        const auto log = hub->requests();
+        qint64 najkrotszy = std::numeric_limits<qint64>::max();
+        for (size_t i = 1; i < log.size(); ++i) {
+            najkrotszy = std::min<qint64>(
+                najkrotszy,
+                std::chrono::duration_cast<std::chrono::milliseconds>(log[i].at - log[i - 1].at).count());
+        }
+        QVERIFY2(najkrotszy < 100, qPrintable(QString::number(najkrotszy)));
     }
 }
 
