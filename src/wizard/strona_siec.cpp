@@ -222,8 +222,8 @@ void TStronaSieci::RadioButton2Click() {
     UstawWidocznoscLANCLOUD();
 }
 
-void TStronaSieci::ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TWynikZapisu>)> gotowe) {
-    eth_config_t& r = FUstawieniaLAN;
+eth_config_t TStronaSieci::RekordDoZapisu() const {
+    eth_config_t r = FUstawieniaLAN;
     // A mode the page does not know leaves both buttons clear; it stays as read until the operator picks one.
     if (RadioButton1->isChecked() || RadioButton2->isChecked()) {
         r.ip_from_dhcp = RadioButton1->isChecked() ? 1 : 0;
@@ -234,8 +234,13 @@ void TStronaSieci::ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TW
         ZapiszBajt(brama[i], r.gateway[i]);
     }
     ZapiszBajt(IntEditPanId, r.pan_id_radio);
+    return r;
+}
+
+void TStronaSieci::ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TWynikZapisu>)> gotowe) {
+    FUstawieniaLAN = RekordDoZapisu();
     TFkomunikacja* kom = &okno_.Fkom;
-    const eth_config_t rekord = r;
+    const eth_config_t rekord = FUstawieniaLAN;
     const uint8_t adres = okno_.hub.Adres();
     const TParamTrans trans = okno_.hub.t;
     const TWybranyRejestrator wybrany = okno_.WybranyRejestrator();
@@ -245,7 +250,7 @@ void TStronaSieci::ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TW
 }
 
 void TStronaSieci::Label165Click() {
-    if (FpracaSieci.Wlaczona() || !ZgodaNaAdresStaly(this, FUstawieniaLAN)) {
+    if (FpracaSieci.Wlaczona() || !ZgodaNaAdresStaly(FUstawieniaLAN, RekordDoZapisu())) {
         return;
     }
     FpracaSieci.Wlacz();

@@ -37,6 +37,8 @@ class TStronaSieci : public QWidget {
   private:
     void UstawParametrySiecioweCloud();
     void UstawWidocznoscLANCLOUD();
+    // The record as read with what the operator changed on the page: what "Dalej >" writes.
+    eth_config_t RekordDoZapisu() const;
     // Copies the controls into FUstawieniaLAN, writes it on the link thread and reads it back; `gotowe` gets
     // the outcome.
     void ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TWynikZapisu>)> gotowe);
