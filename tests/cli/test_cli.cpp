@@ -2,6 +2,7 @@
 // the private network of tests/netns/run-in-netns.sh), or against an in-process simulated hub.
 
 #include "hubsim.h"
+#include "proces_cli.h"
 
 #include "czas.h"
 
@@ -24,13 +25,6 @@
 namespace {
 
 constexpr int CZEKANIE_MS = 20000;
-
-struct TWynik {
-    int kod = -1;
-    QByteArray wyjscie;
-    QByteArray bledy;
-    QJsonObject json() const { return QJsonDocument::fromJson(wyjscie).object(); }
-};
 
 QString Opis(const TWynik& w) {
     return QStringLiteral("exit %1\nstdout: %2\nstderr: %3")
@@ -78,24 +72,7 @@ class TestCli : public QObject {
     void UruchomNaPorcie(QStringList argumenty = {}) { Uruchom(QStringList{"--pty", port} + argumenty); }
 
     TWynik Cli(const QStringList& argumenty, const QStringList& srodowisko = {}) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VELTRA_NO_SYSTEM_PORTS", "1");
-        for (const QString& wpis : srodowisko) {
-            env.insert(wpis.section('=', 0, 0), wpis.section('=', 1));
-        }
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(CLI_EXE), argumenty);
-        TWynik w;
-        if (!p.waitForFinished(CZEKANIE_MS * 2)) {
-            p.kill();
-            p.waitForFinished();
-            return w;
-        }
-        w.kod = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        w.wyjscie = p.readAllStandardOutput();
-        w.bledy = p.readAllStandardError();
-        return w;
+        return UruchomCli(argumenty, CZEKANIE_MS * 2, srodowisko);
     }
 
     TWynik NaPorcie(const QStringList& argumenty) {

@@ -2,6 +2,7 @@
 // the CSV and the JSON hold the hub and the same sensors.
 
 #include "lacze_na_pty.h"
+#include "proces_cli.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,12 +17,6 @@
 
 namespace {
 
-struct TWynik {
-    int kod = -1;
-    QByteArray wyjscie;
-    QByteArray bledy;
-};
-
 const QList<uint16_t> CZUJNIKI{4711, 815, 30001};
 
 } // namespace
@@ -30,22 +25,7 @@ class TestRaportCli : public QObject, TLaczeNaPty {
     Q_OBJECT
 
     TWynik Cli(const QStringList& argumenty) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VELTRA_NO_SYSTEM_PORTS", "1");
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(CLI_EXE),
-                QStringList{"--port", SciezkaPortu(t.port), "--timeout", "300"} + argumenty);
-        TWynik w;
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            p.waitForFinished();
-            return w;
-        }
-        w.kod = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        w.wyjscie = p.readAllStandardOutput();
-        w.bledy = p.readAllStandardError();
-        return w;
+        return UruchomCli(QStringList{"--port", SciezkaPortu(t.port), "--timeout", "300"} + argumenty, 60000);
     }
 
   private slots:
