@@ -13,9 +13,15 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include <memory>
-
 namespace {
+
+class TKlepsydraRaportu : public QObject {
+  public:
+    explicit TKlepsydraRaportu(QObject* rodzic) : QObject(rodzic) { klepsydra_.Wlacz(); }
+
+  private:
+    TKlepsydra klepsydra_;
+};
 
 struct TZebranyRaport {
     int32_t kod = KOD_OK;
@@ -45,9 +51,9 @@ void ZapiszRaportKreatora(TFWizardNew* w, TEtykietaLink* link,
         return;
     }
     link->setEnabled(false);
-    // Held by the result's handler: put back when the result is shown or dropped with a closed window.
-    auto klepsydra = std::make_shared<TKlepsydra>();
-    klepsydra->Wlacz();
+    // A child of the link and the job's context: it goes, and the cursor comes back, on the GUI thread
+    // when the result is shown or when the page goes with a closed window first.
+    auto* klepsydra = new TKlepsydraRaportu(link);
     TFkomunikacja* kom = &w->Fkom;
     const uint8_t adres = w->hub.Adres();
     const TParamTrans trans = w->hub.t;
@@ -57,9 +63,9 @@ void ZapiszRaportKreatora(TFWizardNew* w, TEtykietaLink* link,
             z.kod = ZbierzDaneRaportu(*kom, adres, trans, z.dane, z.co);
             return z;
         },
-        link,
+        klepsydra,
         [w, link, plik, sparowane, klepsydra](TWynikZlecenia<TZebranyRaport> wynik) {
-            klepsydra->Wylacz();
+            delete klepsydra;
             link->setEnabled(true);
             if (!wynik.udane()) {
                 QMessageBox::critical(w, QApplication::applicationName(), wynik.blad);
