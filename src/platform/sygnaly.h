@@ -3,8 +3,8 @@
 // The requests to end that come from outside the program (a service manager, a closed terminal, a reader
 // that went away), where the system has them.
 
-// A descriptor that becomes readable (one byte for each) when the process is asked to end by SIGTERM or
-// SIGHUP; those signals no longer end it by themselves. -1 where the system has no such signals.
+// A descriptor that becomes readable (one byte for each) when the process is asked to end by SIGTERM, SIGHUP
+// or SIGINT; those signals no longer end it by themselves. -1 where the system has no such signals.
 int KanalSygnalowKonca();
 
 // Reads what KanalSygnalowKonca() holds so that it waits for the next request.

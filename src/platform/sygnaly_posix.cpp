@@ -33,6 +33,7 @@ int KanalSygnalowKonca() {
     sigemptyset(&sa.sa_mask);
     ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGHUP, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
     return potok[0];
 }
 

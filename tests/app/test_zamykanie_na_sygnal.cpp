@@ -1,4 +1,4 @@
-// SIGTERM and SIGHUP to the real wizard program in the middle of a pairing search: it closes as the
+// SIGTERM, SIGHUP and SIGINT to the real wizard program in the middle of a pairing search: it closes as the
 // operator's own close would, the hub leaves search mode, and the run ends with 0. The program is this test
 // run again with --kreator: the real start-up, whose wizard is walked into the search from inside.
 
@@ -94,6 +94,7 @@ class TestZamykanieNaSygnal : public QObject {
         QTest::addColumn<int>("sygnal");
         QTest::newRow("SIGTERM") << int(SIGTERM);
         QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGINT") << int(SIGINT);
     }
 
     void sygnal() {
