@@ -1,6 +1,7 @@
-// SIGTERM, SIGHUP and SIGINT to the real wizard program in the middle of a pairing search: it closes as the
-// operator's own close would, the hub leaves search mode, and the run ends with 0. The program is this test
-// run again with --kreator: the real start-up, whose wizard is walked into the search from inside.
+// SIGTERM, SIGHUP and SIGINT to the real wizard program in the middle of a pairing search or with a question
+// open: it closes as the operator's own close would (the hub leaves search mode, the question answers "Nie"),
+// and the run ends with 0. The program is this test run again with --kreator: the real start-up, whose
+// wizard is walked to that point from inside.
 
 #include "aplikacja.h"
 #include "etykieta_link.h"
@@ -8,6 +9,7 @@
 #include "klik.h"
 #include "okno_kreatora.h"
 #include "porty.h"
+#include "pytanie.h"
 #include "stale.h"
 #include "strona_czujniki.h"
 #include "uruchomienie.h"
@@ -27,16 +29,22 @@
 
 namespace {
 
-// Takes the wizard the start-up opened from the function choice into the pairing search on the hub at
-// `port`, then prints "SZUKA" for the test.
-class TDoSzukania : public QObject {
+// Takes the wizard the start-up opened from the sensor list on the hub at `port` into the pairing search
+// (`cel` "szukanie") or to the question before removing a sensor ("pytanie"), then prints that word.
+class TDoCelu : public QObject {
   public:
-    explicit TDoSzukania(const QString& port) : port_(port) {
-        connect(&takt_, &QTimer::timeout, this, &TDoSzukania::Krok);
+    TDoCelu(const QString& port, const QString& cel) : port_(port), cel_(cel) {
+        connect(&takt_, &QTimer::timeout, this, &TDoCelu::Krok);
         takt_.start(300);
     }
 
   private:
+    void Gotowe() {
+        takt_.stop();
+        std::fputs(qPrintable(cel_.toUpper() + QLatin1Char('\n')), stdout);
+        std::fflush(stdout);
+    }
+
     void Krok() {
         TFWizardNew* w = nullptr;
         for (QWidget* o : QApplication::topLevelWidgets()) {
@@ -45,6 +53,25 @@ class TDoSzukania : public QObject {
             }
         }
         if (!w) {
+            return;
+        }
+        if (cel_ == QStringLiteral("pytanie") && krok_ == 1) {
+            for (QWidget* o : QApplication::topLevelWidgets()) {
+                if (auto* d = qobject_cast<TFMyMessageDLG*>(o); d && d->isVisible()) {
+                    Gotowe();
+                    return;
+                }
+            }
+            if (!wKliknieciu_ && !w->czujniki->CzekaNaListe() && w->Flacze->Oczekujace() == 0) {
+                // The question's own loop runs inside the click, so the click goes out of this step: a timer
+                // does not fire again while its own handler runs.
+                wKliknieciu_ = true;
+                QTimer::singleShot(0, this,
+                                   [this, b = w->findChild<QPushButton*>(QStringLiteral("SpeedButton1"))] {
+                                       Kliknij(b);
+                                       wKliknieciu_ = false;
+                                   });
+            }
             return;
         }
         if (krok_ == 0) {
@@ -64,15 +91,15 @@ class TDoSzukania : public QObject {
             Kliknij(w->findChild<TEtykietaLink*>(QStringLiteral("Label31")));
         } else if (w->AktualnaStrona() == QStringLiteral("DODAJCZUJNIKI") &&
                    w->findChild<QTimer*>(QStringLiteral("TimerSzukanie"))->isActive()) {
-            takt_.stop();
-            std::fputs("SZUKA\n", stdout);
-            std::fflush(stdout);
+            Gotowe();
         }
     }
 
     QString port_;
+    QString cel_;
     QTimer takt_;
     int krok_ = 0;
+    bool wKliknieciu_ = false;
 };
 
 QStringList Polecenia(const hubsim::Hub& hub) {
@@ -92,16 +119,24 @@ class TestZamykanieNaSygnal : public QObject {
   private slots:
     void sygnal_data() {
         QTest::addColumn<int>("sygnal");
-        QTest::newRow("SIGTERM") << int(SIGTERM);
-        QTest::newRow("SIGHUP") << int(SIGHUP);
-        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::addColumn<QString>("cel");
+        QTest::newRow("SIGTERM w szukaniu") << int(SIGTERM) << "szukanie";
+        QTest::newRow("SIGHUP w szukaniu") << int(SIGHUP) << "szukanie";
+        QTest::newRow("SIGINT w szukaniu") << int(SIGINT) << "szukanie";
+        // The open question answers "Nie": the sensor stays.
+        QTest::newRow("SIGTERM przy pytaniu o usuniecie") << int(SIGTERM) << "pytanie";
     }
 
     void sygnal() {
         QFETCH(int, sygnal);
+        QFETCH(QString, cel);
         QTemporaryDir katalog;
         const QString port = katalog.filePath(QStringLiteral("hub0"));
         hubsim::Hub hub(NR_HUBA, SOFT_HUBA, 1);
+        hubsim::Sensor czujnik;
+        czujnik.serial = 4711;
+        czujnik.value = 215;
+        hub.addSensor(czujnik);
         hubsim::PtyEndpoint pty(&hub, port.toStdString());
 
         QProcess p;
@@ -111,32 +146,37 @@ class TestZamykanieNaSygnal : public QObject {
         env.insert("VELTRA_PORTS", port);
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QCoreApplication::applicationFilePath(), {"--kreator", port});
+        p.start(QCoreApplication::applicationFilePath(), {"--kreator", port, cel});
         QVERIFY(p.waitForStarted(10000));
         QDeadlineTimer termin(20000);
-        while (!p.readAll().contains("SZUKA")) {
+        while (!p.readAll().contains(cel.toUpper().toUtf8())) {
             QVERIFY2(!termin.hasExpired() && p.state() == QProcess::Running,
                      qPrintable(Polecenia(hub).join(' ')));
             p.waitForReadyRead(200);
         }
-        QVERIFY(hub.searching());
+        QCOMPARE(hub.searching(), cel == QStringLiteral("szukanie"));
 
         QVERIFY(::kill(static_cast<pid_t>(p.processId()), sygnal) == 0);
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
         QVERIFY(!hub.searching());
-        QCOMPARE(hub.lastSearchMode(), 0);
         const QStringList polecenia = Polecenia(hub);
+        if (cel == QStringLiteral("pytanie")) {
+            QVERIFY(hub.sensor(4711).has_value());
+            QVERIFY2(!polecenia.contains(USUN_CZUJNIK), qPrintable(polecenia.join(' ')));
+            return;
+        }
+        QCOMPARE(hub.lastSearchMode(), 0);
         QCOMPARE(polecenia.mid(polecenia.size() - 4),
                  (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, RESTART}));
     }
 };
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--kreator") == 0) {
+    if (argc == 4 && std::strcmp(argv[1], "--kreator") == 0) {
         TAplikacja aplikacja(argc, argv);
-        TDoSzukania doSzukania(QString::fromLocal8Bit(argv[2]));
+        TDoCelu doCelu(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
         return UruchomProgram(aplikacja);
     }
     QCoreApplication aplikacja(argc, argv);
