@@ -1,16 +1,19 @@
 #include "dziennik_ramek.h"
 
+#include "pliki.h"
+
 #include <QDateTime>
 
 bool TDziennikRamek::Otworz(const QString& sciezka, QString* blad) {
     std::lock_guard blokada(mutex_);
     plik_.close();
-    plik_.setFileName(sciezka);
-    // Frames of the network record carry its passwords.
-    if (!plik_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text,
-                    QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    // Frames of the network record carry its passwords: the log is the user's own file and no one else's.
+    QString przyczyna;
+    const int fd = OtworzPlikWlasny(sciezka, przyczyna);
+    if (fd < 0 || !plik_.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text,
+                              QFileDevice::AutoCloseHandle)) {
         if (blad) {
-            *blad = plik_.errorString();
+            *blad = fd < 0 ? przyczyna : plik_.errorString();
         }
         return false;
     }

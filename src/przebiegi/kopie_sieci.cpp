@@ -1,13 +1,13 @@
 #include "kopie_sieci.h"
 
 #include "plik_prywatny.h"
+#include "pliki.h"
 #include "system.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -20,13 +20,33 @@ const QString FORMAT_CZASU = QStringLiteral("yyyyMMdd-HHmmss");
 } // namespace
 
 QString KatalogKopiiSieci() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/veltra-config-tool/kopie");
+    // The base folder rules: a relative XDG_DATA_HOME is invalid and ignored; with no home there is no
+    // folder at all, rather than one under the root.
+    QString dane = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!QDir::isAbsolutePath(dane)) {
+        const QString dom = qEnvironmentVariable("HOME");
+        if (!QDir::isAbsolutePath(dom)) {
+            return {};
+        }
+        dane = dom + QStringLiteral("/.local/share");
+    }
+    return QDir::cleanPath(dane + QStringLiteral("/veltra-config-tool/kopie"));
 }
 
 QString ZapiszKopieSieci(const eth_config_t& rekord, uint32_t numer, const QDateTime& czas, QString& blad,
                          const QString& katalog) {
-    if (!UtworzKatalogPrywatny(katalog, blad)) {
+    if (katalog.isEmpty()) {
+        blad =
+            QStringLiteral("no folder for the copies: neither HOME nor XDG_DATA_HOME is set to an absolute "
+                           "path; set HOME and try again");
+        return {};
+    }
+    // A dangling link is no folder to make: it is refused below like any other link.
+    const QFileInfo wpis(katalog);
+    if (!wpis.exists() && !wpis.isSymLink() && !UtworzKatalogPrywatny(katalog, blad)) {
+        return {};
+    }
+    if (!UstawKatalogWlasny(katalog, blad)) {
         return {};
     }
     // Written whole under a temporary name, then given its own: a copy is either all there or absent.
@@ -44,6 +64,12 @@ QString ZapiszKopieSieci(const eth_config_t& rekord, uint32_t numer, const QDate
         const QString nazwa = podstawa + (i == 0 ? QString() : QStringLiteral("-%1").arg(i)) + ".bin";
         if (!QFileInfo::exists(nazwa) && plik.rename(nazwa)) {
             plik.setAutoRemove(false);
+            // The new name is an entry of the folder: without this a power cut could lose the copy.
+            if (!ZapiszKatalogNaDysk(katalog)) {
+                blad = QStringLiteral("cannot sync the folder %1 after saving %2; check the disk")
+                           .arg(katalog, nazwa);
+                return {};
+            }
             return nazwa;
         }
     }
@@ -68,8 +94,11 @@ std::optional<TKopiaSieci> OpisKopiiSieci(const QString& sciezka) {
 
 QList<TKopiaSieci> ListaKopiiSieci(const QString& katalog) {
     QList<TKopiaSieci> kopie;
+    if (katalog.isEmpty()) {
+        return kopie;
+    }
     for (const QFileInfo& f :
-         QDir(katalog).entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name)) {
+         QDir(katalog).entryInfoList({QStringLiteral("*.bin")}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
         if (auto k = OpisKopiiSieci(f.absoluteFilePath())) {
             kopie.append(*k);
         }
@@ -81,8 +110,13 @@ QList<TKopiaSieci> ListaKopiiSieci(const QString& katalog) {
 }
 
 bool CzytajKopieSieci(const QString& sciezka, eth_config_t& rekord, QString& blad) {
-    QFile plik(sciezka);
-    if (!plik.open(QIODevice::ReadOnly)) {
+    // A FIFO or a device named like a copy would block the read or feed it endlessly.
+    const int fd = OtworzDoOdczytu(sciezka, blad);
+    if (fd < 0) {
+        return false;
+    }
+    QFile plik;
+    if (!plik.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         blad = QStringLiteral("cannot open %1: %2").arg(sciezka, plik.errorString());
         return false;
     }

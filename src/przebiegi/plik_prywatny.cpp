@@ -1,5 +1,6 @@
 #include "plik_prywatny.h"
 
+#include "pliki.h"
 #include "system.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@ bool UtworzKatalogPrywatny(const QString& katalog, QString& blad) {
 
 bool ZapiszPlikPrywatny(const QString& sciezka, const QByteArray& dane, QString& blad) {
     const QString katalog = QFileInfo(sciezka).absolutePath();
-    if (!UtworzKatalogPrywatny(katalog, blad)) {
+    if (!MoznaZastapic(sciezka, blad) || !UtworzKatalogPrywatny(katalog, blad)) {
         return false;
     }
     QTemporaryFile plik(katalog + QStringLiteral("/.zapis-XXXXXX"));

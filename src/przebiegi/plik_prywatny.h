@@ -10,5 +10,6 @@
 bool UtworzKatalogPrywatny(const QString& katalog, QString& blad);
 
 // Writes `dane` as `sciezka` (0600, folders made as above) under a temporary name first, then renamed over
-// any file of that name: the file is either whole or as it was. Returns false with `blad` set.
+// a file of that name, which must be the user's own regular file (a link or another user's file is refused):
+// the file is either whole or as it was. Returns false with `blad` set.
 bool ZapiszPlikPrywatny(const QString& sciezka, const QByteArray& dane, QString& blad);

@@ -5,11 +5,19 @@
 #include "lacze_na_pty.h"
 #include "zapisy.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -157,6 +165,193 @@ class TestKopieSieci : public QObject, TLaczeNaPty {
     }
 };
 
+// The copies' folder and the copies read back, where a link, another user's folder, a folder others may
+// enter, an environment without a home or a FIFO named like a copy would lead the copies astray.
+class TestKatalogKopii : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+
+    static mode_t Tryb(const QString& sciezka) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(sciezka).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+
+    static uid_t Nikt() {
+        const passwd* p = ::getpwnam("nobody");
+        return p ? p->pw_uid : 65534;
+    }
+
+    static QByteArray Zawartosc(const QString& sciezka) {
+        QFile f(sciezka);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    }
+
+  private slots:
+    void folder_data() {
+        QTest::addColumn<QString>("rodzaj");
+        QTest::addColumn<bool>("zapisana");
+        QTest::addColumn<QString>("wskazowka");
+        QTest::newRow("nowy") << "brak" << true << "";
+        QTest::newRow("istniejacy 0755 zawezony") << "0755" << true << "";
+        QTest::newRow("dowiazanie do folderu") << "dowiazanie" << false << "remove the link";
+        QTest::newRow("dowiazanie donikad") << "dowiazanie donikad" << false << "remove the link";
+        QTest::newRow("folder innego uzytkownika") << "cudzy" << false << "belongs to another user";
+    }
+
+    // A copy lands only in the user's own folder, which then only its owner may enter; every refusal
+    // leaves the folder, its files and whatever a link points at as they were.
+    void folder() {
+        QFETCH(QString, rodzaj);
+        QFETCH(bool, zapisana);
+        QFETCH(QString, wskazowka);
+        const QString baza = tmp.filePath(QTest::currentDataTag());
+        const QString kopie = baza + QStringLiteral("/kopie");
+        const QString cel = baza + QStringLiteral("/cel");
+        QVERIFY(QDir().mkpath(cel));
+        QVERIFY(::chmod(QFile::encodeName(cel).constData(), 0755) == 0);
+        if (rodzaj == "0755" || rodzaj == "cudzy") {
+            QVERIFY(QDir().mkdir(kopie));
+            QVERIFY(::chmod(QFile::encodeName(kopie).constData(), 0755) == 0);
+        }
+        if (rodzaj == "cudzy") {
+            QVERIFY(::chown(QFile::encodeName(kopie).constData(), Nikt(), Nikt()) == 0);
+        }
+        if (rodzaj == "dowiazanie") {
+            QVERIFY(QFile::link(cel, kopie));
+        }
+        if (rodzaj == "dowiazanie donikad") {
+            QVERIFY(QFile::link(baza + QStringLiteral("/nie-ma"), kopie));
+        }
+        const mode_t trybPrzed = Tryb(kopie);
+
+        eth_config_t r{};
+        r.pan_id_radio = 7;
+        QString blad;
+        const QString sciezka =
+            ZapiszKopieSieci(r, 12345, QDateTime(QDate(2026, 12, 13), QTime(20, 44, 18)), blad, kopie);
+        QCOMPARE(!sciezka.isEmpty(), zapisana);
+        if (zapisana) {
+            QCOMPARE(Tryb(kopie), mode_t(0700));
+            QCOMPARE(Tryb(sciezka), mode_t(0600));
+            QCOMPARE(QFileInfo(sciezka).path(), kopie);
+            return;
+        }
+        QVERIFY2(blad.contains(wskazowka), qPrintable(blad));
+        QCOMPARE(Tryb(kopie), trybPrzed);
+        QVERIFY(QDir(cel).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        QVERIFY(!QFileInfo::exists(baza + QStringLiteral("/nie-ma")));
+        if (rodzaj == "cudzy") {
+            QVERIFY(
+                QDir(kopie).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        }
+    }
+
+    void zeSrodowiska_data() {
+        QTest::addColumn<QByteArray>("xdg");
+        QTest::addColumn<QByteArray>("dom");
+        QTest::addColumn<QString>("oczekiwany");
+        QTest::newRow("XDG_DATA_HOME")
+            << QByteArray("/d/xdg") << QByteArray("/d/dom") << "/d/xdg/veltra-config-tool/kopie";
+        QTest::newRow("wzgledny XDG_DATA_HOME pominiety")
+            << QByteArray("dane") << QByteArray("/d/dom") << "/d/dom/.local/share/veltra-config-tool/kopie";
+        QTest::newRow("bez XDG_DATA_HOME")
+            << QByteArray() << QByteArray("/d/dom") << "/d/dom/.local/share/veltra-config-tool/kopie";
+        QTest::newRow("bez HOME i XDG_DATA_HOME") << QByteArray() << QByteArray() << "";
+        QTest::newRow("wzgledne oba") << QByteArray("dane") << QByteArray("dom") << "";
+    }
+
+    // The base folder rules: a relative XDG_DATA_HOME counts as unset; with no home there is no folder,
+    // and a copy is refused with a word on what to set, never written under the root or the working folder.
+    void zeSrodowiska() {
+        QFETCH(QByteArray, xdg);
+        QFETCH(QByteArray, dom);
+        QFETCH(QString, oczekiwany);
+        const QByteArray xdgPrzed = qgetenv("XDG_DATA_HOME");
+        const QByteArray domPrzed = qgetenv("HOME");
+        const auto ustaw = [](const char* nazwa, const QByteArray& w) {
+            if (w.isNull()) {
+                qunsetenv(nazwa);
+            } else {
+                qputenv(nazwa, w);
+            }
+        };
+        ustaw("XDG_DATA_HOME", xdg);
+        ustaw("HOME", dom);
+        const QString katalog = KatalogKopiiSieci();
+        QString blad;
+        const QString sciezka =
+            oczekiwany.isEmpty() ? ZapiszKopieSieci(eth_config_t{}, 12345, QDateTime::currentDateTime(), blad)
+                                 : QString();
+        ustaw("XDG_DATA_HOME", xdgPrzed);
+        ustaw("HOME", domPrzed);
+        QCOMPARE(katalog, oczekiwany);
+        if (oczekiwany.isEmpty()) {
+            QVERIFY(sciezka.isEmpty());
+            QVERIFY2(blad.contains(QStringLiteral("set HOME")), qPrintable(blad));
+            QVERIFY(ListaKopiiSieci(katalog).isEmpty());
+        }
+    }
+
+    void odczyt_data() {
+        QTest::addColumn<QString>("rodzaj");
+        QTest::addColumn<QString>("blad");
+        QTest::newRow("plik") << "plik"
+                              << "";
+        QTest::newRow("FIFO") << "fifo"
+                              << "not a regular file";
+        QTest::newRow("dowiazanie do kopii") << "dowiazanie"
+                                             << "symbolic link";
+    }
+
+    // Only a regular file named like a copy is read back, and a FIFO is refused at once instead of waiting
+    // for a writer; the listing leaves links out too.
+    void odczyt() {
+        QFETCH(QString, rodzaj);
+        QFETCH(QString, blad);
+        const QString folder = tmp.filePath(QStringLiteral("odczyt-") + rodzaj);
+        QVERIFY(QDir().mkpath(folder));
+        const QString prawdziwa = tmp.filePath(QStringLiteral("prawdziwa-%1.bin").arg(rodzaj));
+        QFile f(prawdziwa);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(220, '\x05'));
+        f.close();
+        const QString sciezka = folder + QStringLiteral("/12345-20261213-204418.bin");
+        if (rodzaj == "plik") {
+            QVERIFY(QFile::copy(prawdziwa, sciezka));
+        } else if (rodzaj == "fifo") {
+            QVERIFY(::mkfifo(QFile::encodeName(sciezka).constData(), 0600) == 0);
+        } else {
+            QVERIFY(QFile::link(prawdziwa, sciezka));
+        }
+        // Should the read wait on the FIFO after all, a writer that comes and goes lets it fail its checks.
+        std::thread odblokuj;
+        if (rodzaj == "fifo") {
+            odblokuj = std::thread([s = QFile::encodeName(sciezka)] {
+                std::this_thread::sleep_for(std::chrono::seconds(3));
+                const int fd = ::open(s.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    ::close(fd);
+                }
+            });
+        }
+        QElapsedTimer zegar;
+        zegar.start();
+        eth_config_t r{};
+        QString opis;
+        const bool przeczytana = CzytajKopieSieci(sciezka, r, opis);
+        const qint64 ms = zegar.elapsed();
+        if (odblokuj.joinable()) {
+            odblokuj.join();
+        }
+        QCOMPARE(przeczytana, blad.isEmpty());
+        QVERIFY2(opis.contains(blad), qPrintable(opis));
+        QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+        QCOMPARE(ListaKopiiSieci(folder).size(), rodzaj == "plik" ? 1 : 0);
+        QCOMPARE(Zawartosc(prawdziwa), QByteArray(220, '\x05'));
+    }
+};
+
 class TestAdresStaly : public QObject {
     Q_OBJECT
 
@@ -225,8 +420,10 @@ class TestAdresStaly : public QObject {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     TestKopieSieci kopie;
+    TestKatalogKopii katalog;
     TestAdresStaly adres;
-    return QTest::qExec(&kopie, argc, argv) | QTest::qExec(&adres, argc, argv);
+    return QTest::qExec(&kopie, argc, argv) | QTest::qExec(&katalog, argc, argv) |
+           QTest::qExec(&adres, argc, argv);
 }
 
 #include "test_kopie_sieci.moc"

@@ -2,6 +2,7 @@
 #include "komunikacja.h"
 #include "polecenia.h"
 #include "pomoc.h"
+#include "sygnaly.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -28,6 +29,8 @@ std::unique_ptr<QCoreApplication> Aplikacja(int& argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A reader that goes away must not end the program in the middle of a search it has to end in the hub.
+    IgnorujZerwanyPotok();
     const auto aplikacja = Aplikacja(argc, argv);
     QCoreApplication& app = *aplikacja;
     QTextStream wyjscie(stdout);
@@ -60,5 +63,10 @@ int main(int argc, char** argv) {
     k.UstawParametry();
     const int wynik = Wykonaj(z, k, wyjscie, bledy);
     wyjscie.flush();
+    if (wyjscie.status() != QTextStream::Ok && wynik == WYJSCIE_OK) {
+        bledy << "veltra-cli: the output could not be written (closed or full); what the hub did is done"
+              << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
     return wynik;
 }

@@ -13,6 +13,7 @@
 #include "powod_portu.h"
 #include "raport.h"
 #include "raport_plik.h"
+#include "sygnaly.h"
 #include "zapisy.h"
 
 #include <QDeadlineTimer>
@@ -528,15 +529,20 @@ int Paruj(TKontekst& c) {
         std::signal(SIGHUP, poprzedniHup);
         return c.BladZapisu(start, QStringLiteral("starting the search"));
     }
+    // Whoever reads the list has gone (`pair | head -n 1`): the search ends as on a signal.
+    const auto* plikWyjscia = qobject_cast<const QFileDevice*>(c.out.device());
+    const auto wyjscieZamkniete = [&] {
+        return c.out.status() != QTextStream::Ok || (plikWyjscia && OdbiorcaOdszedl(plikWyjscia->handle()));
+    };
     QList<uint16_t> nowe;
     const QDeadlineTimer koniec(c.z.sekundy * 1000);
-    while (!przerwano) {
+    while (!przerwano && !wyjscieZamkniete()) {
         QDeadlineTimer takt(TAKT_PAROWANIA_MS);
         SzukajNowych(c, znane, nowe);
         if (koniec.hasExpired()) {
             break;
         }
-        while (!przerwano && !takt.hasExpired() && !koniec.hasExpired()) {
+        while (!przerwano && !wyjscieZamkniete() && !takt.hasExpired() && !koniec.hasExpired()) {
             TFkomunikacja::Czekaj(50);
         }
     }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// Files and folders the program keeps for the user who runs it (the frame log, reports, copies of the
+// network record): they carry a hub's passwords, so a link, another user's file or a special file in their
+// place is refused rather than followed or opened.
+
+// Opens `sciezka` for appending: made 0600 when new, an existing one of the user's own is set to 0600
+// first. Returns the descriptor, -1 with `blad` set for a link, another user's file or no regular file.
+int OtworzPlikWlasny(const QString& sciezka, QString& blad);
+
+// Opens `sciezka` for reading without following a link and without waiting on a FIFO or a device. Returns
+// the descriptor, -1 with `blad` set unless it is a regular file.
+int OtworzDoOdczytu(const QString& sciezka, QString& blad);
+
+// What already stands at `sciezka`, which a file of ours is about to replace: nothing, or a regular file of
+// the user's own. False with `blad` set for a link, another user's file or anything else.
+bool MoznaZastapic(const QString& sciezka, QString& blad);
+
+// The existing folder `katalog` as the user's own private folder: no link, owned by the user, and set to
+// 0700 when others may enter it. False with `blad` set, the folder then as it was.
+bool UstawKatalogWlasny(const QString& katalog, QString& blad);
+
+// Makes a rename done in `katalog` last over a power cut. False when the system refuses.
+bool ZapiszKatalogNaDysk(const QString& katalog);
