@@ -6,6 +6,11 @@
 // network record): they carry a hub's passwords, so a link, another user's file or a special file in their
 // place is refused rather than followed or opened.
 
+// The folder for the user's own data files: on Linux $XDG_DATA_HOME, or $HOME/.local/share when that is unset
+// or not an absolute path (the base folder rules); empty when HOME is not an absolute path either, rather
+// than a folder under the root.
+QString KatalogDanychUzytkownika();
+
 // Opens `sciezka` for appending: made 0600 when new, an existing one of the user's own is set to 0600
 // first. Returns the descriptor, -1 with `blad` set for a link, another user's file or no regular file.
 int OtworzPlikWlasny(const QString& sciezka, QString& blad);

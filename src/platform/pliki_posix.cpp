@@ -1,5 +1,6 @@
 #include "pliki.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -33,6 +34,15 @@ QString CzemuNieWlasny(const QString& sciezka, const struct stat& st) {
 }
 
 } // namespace
+
+QString KatalogDanychUzytkownika() {
+    const QString dane = qEnvironmentVariable("XDG_DATA_HOME");
+    if (QDir::isAbsolutePath(dane)) {
+        return QDir::cleanPath(dane);
+    }
+    const QString dom = qEnvironmentVariable("HOME");
+    return QDir::isAbsolutePath(dom) ? QDir::cleanPath(dom + QStringLiteral("/.local/share")) : QString();
+}
 
 int OtworzPlikWlasny(const QString& sciezka, QString& blad) {
     const QByteArray nazwa = QFile::encodeName(sciezka);

@@ -2,11 +2,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
 #include <sys/stat.h>
+
+QString KatalogDanychUzytkownika() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
 
 // The user's profile folders are private by their access lists; only links and non-files are refused here.
 

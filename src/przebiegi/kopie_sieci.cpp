@@ -20,17 +20,8 @@ const QString FORMAT_CZASU = QStringLiteral("yyyyMMdd-HHmmss");
 } // namespace
 
 QString KatalogKopiiSieci() {
-    // The base folder rules: a relative XDG_DATA_HOME is invalid and ignored; with no home there is no
-    // folder at all, rather than one under the root.
-    QString dane = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!QDir::isAbsolutePath(dane)) {
-        const QString dom = qEnvironmentVariable("HOME");
-        if (!QDir::isAbsolutePath(dom)) {
-            return {};
-        }
-        dane = dom + QStringLiteral("/.local/share");
-    }
-    return QDir::cleanPath(dane + QStringLiteral("/veltra-config-tool/kopie"));
+    const QString dane = KatalogDanychUzytkownika();
+    return dane.isEmpty() ? QString() : dane + QStringLiteral("/veltra-config-tool/kopie");
 }
 
 QString ZapiszKopieSieci(const eth_config_t& rekord, uint32_t numer, const QDateTime& czas, QString& blad,
