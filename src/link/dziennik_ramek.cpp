@@ -23,10 +23,24 @@ QByteArray TDziennikRamek::Linia(const QString& czas, TKierunek kierunek, const 
            bajty.toHex(' ') + '\n';
 }
 
-void TDziennikRamek::Dopisz(TKierunek kierunek, const QString& miejsce, const QByteArray& bajty) {
+QByteArray TDziennikRamek::LiniaUwagi(const QString& czas, const QString& tekst) {
+    return czas.toUtf8() + " WARN " + tekst.toUtf8() + '\n';
+}
+
+QString TDziennikRamek::CzasLinii() {
     const QDateTime teraz = QDateTime::currentDateTime();
-    const QByteArray linia = Linia(teraz.toOffsetFromUtc(teraz.offsetFromUtc()).toString(Qt::ISODateWithMs),
-                                   kierunek, miejsce, bajty);
+    return teraz.toOffsetFromUtc(teraz.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
+
+void TDziennikRamek::Dopisz(TKierunek kierunek, const QString& miejsce, const QByteArray& bajty) {
+    Zapisz(Linia(CzasLinii(), kierunek, miejsce, bajty));
+}
+
+void TDziennikRamek::DopiszUwage(const QString& tekst) {
+    Zapisz(LiniaUwagi(CzasLinii(), tekst));
+}
+
+void TDziennikRamek::Zapisz(const QByteArray& linia) {
     std::lock_guard blokada(mutex_);
     if (plik_.isOpen()) {
         plik_.write(linia);

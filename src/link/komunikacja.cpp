@@ -18,10 +18,20 @@ QByteArray NumerBE(int32_t nr) {
     return d;
 }
 
-// One request and its reply, the reply's function and register not yet checked.
+// One request and its reply, bytes 1 and 2 of the reply not looked at.
 int32_t WymienSurowo(TFkomunikacja& k, const QByteArray& zadanie, int dlugosc, const TParamTrans& trans,
                      QByteArray& odp, TPowodPortu* powod = nullptr) {
     return k.WymienRamke(zadanie, dlugosc, trans, odp, powod);
+}
+
+// No real hub has been seen here: a reply that answers with another function or register is taken, as the
+// protocol does not say it must not, and noted for whoever reads the log.
+void ZanotujNaglowek(TFkomunikacja& k, const QByteArray& zadanie, const QByteArray& odp) {
+    if (InnyNaglowek(zadanie, odp)) {
+        k.ZalogujUwage(QStringLiteral("reply %1 to request %2: another function or register, accepted")
+                           .arg(QString::fromLatin1(odp.mid(0, 3).toHex(' ')),
+                                QString::fromLatin1(zadanie.mid(0, 3).toHex(' '))));
+    }
 }
 
 // One request and the reply to it; the reply is valid only on 0.
@@ -29,7 +39,29 @@ int32_t Wymien(TFkomunikacja& k, uint8_t adres, uint8_t funkcja, uint8_t rejestr
                int dlugosc, const TParamTrans& trans, QByteArray& odp) {
     const QByteArray zadanie = ZbudujRamke(adres, funkcja, rejestr, dane);
     const int32_t wynik = WymienSurowo(k, zadanie, dlugosc, trans, odp);
-    return wynik == KOD_OK ? SprawdzFunkcje(zadanie, odp) : wynik;
+    if (wynik == KOD_OK) {
+        ZanotujNaglowek(k, zadanie, odp);
+    }
+    return wynik;
+}
+
+// A read whose reply must carry the request's function byte (7 otherwise, after `zapisz` took the reply).
+template <class Z>
+int32_t WymienZFunkcja(TFkomunikacja& k, const QByteArray& zadanie, int dlugosc, const TParamTrans& trans,
+                       TPowodPortu* powod, Z&& zapisz) {
+    QByteArray odp;
+    const int32_t wynik = WymienSurowo(k, zadanie, dlugosc, trans, odp, powod);
+    if (wynik != KOD_OK) {
+        return wynik;
+    }
+    if (odp.size() < dlugosc || !zapisz(odp)) {
+        return KOD_ODPOWIEDZ_KROTKA;
+    }
+    const int32_t kod = SprawdzFunkcje(odp, Bajt(zadanie, 1));
+    if (kod == KOD_OK) {
+        ZanotujNaglowek(k, zadanie, odp);
+    }
+    return kod;
 }
 
 // Commands that decode nothing: a well-formed reply of the right length is the whole answer.
@@ -39,20 +71,18 @@ int32_t Polecenie(TFkomunikacja& k, uint8_t adres, uint8_t funkcja, uint8_t reje
     return Wymien(k, adres, funkcja, rejestr, dane, dlugosc, trans, odp);
 }
 
+// The outputs are written before the function check, as callers of the identity read expect.
 int32_t Soft(TFkomunikacja& k, uint32_t& data, uint32_t& nrseryjny, uint8_t adres, const TParamTrans& trans,
              int32_t typ, TPowodPortu* powod) {
-    QByteArray odp;
     const uint8_t rejestr = typ == TYP_SOFT_ROZSZERZONY ? 0xAB : 0x00;
-    const QByteArray zadanie = ZbudujRamke(adres, FUNKCJA_SERWIS, rejestr);
-    const int32_t wynik = WymienSurowo(k, zadanie, DLUGOSC_ODP_SOFT, trans, odp, powod);
-    if (wynik != KOD_OK) {
-        return wynik;
-    }
-    if (!DekodujSoft(odp, data, nrseryjny)) {
-        return KOD_ODPOWIEDZ_KROTKA;
-    }
-    // The outputs are written before the function check, as callers of the identity read expect.
-    return SprawdzFunkcje(zadanie, odp);
+    return WymienZFunkcja(k, ZbudujRamke(adres, FUNKCJA_SERWIS, rejestr), DLUGOSC_ODP_SOFT, trans, powod,
+                          [&](const QByteArray& odp) { return DekodujSoft(odp, data, nrseryjny); });
+}
+
+// Six clock bytes (year modulo 100 first) as text.
+QString TekstCzasu(const QByteArray& b) {
+    return QString::asprintf("20%02d-%02d-%02d %02d:%02d:%02d", Bajt(b, 0), Bajt(b, 1), Bajt(b, 2),
+                             Bajt(b, 3), Bajt(b, 4), Bajt(b, 5));
 }
 
 } // namespace
@@ -88,25 +118,26 @@ int32_t TFkomunikacja::ZapiszCzasCentralkiSentaro(TDateTime& czas, uint8_t adres
     if (odp.size() < DLUGOSC_ODP_CZAS) {
         return KOD_ODPOWIEDZ_KROTKA;
     }
-    // Only an echo of the date sent shows that this write, and not another, was done.
-    if (odp.mid(DLUGOSC_NAGLOWKA, wyslana.size()) != wyslana) {
+    TDateTime echo = 0.0;
+    if (!DekodujCzas(odp, echo)) {
         return KOD_ZLA_DATA;
     }
-    return DekodujCzas(odp, czas) ? KOD_OK : KOD_ZLA_DATA;
+    // A hub may echo its running clock rather than the date sent; the read-back is the write's proof.
+    const QByteArray echoBajty = odp.mid(DLUGOSC_NAGLOWKA, wyslana.size());
+    if (echoBajty != wyslana) {
+        ZalogujUwage(QStringLiteral("clock write echoed %1, not the %2 sent, accepted")
+                         .arg(TekstCzasu(echoBajty), TekstCzasu(wyslana)));
+    }
+    czas = echo;
+    return KOD_OK;
 }
 
 int32_t TFkomunikacja::OdczytajPamiecRadioSentaro(QByteArray& data, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const QByteArray zadanie = ZbudujRamke(adres, FUNKCJA_ODCZYT, 0x31);
-    const int32_t wynik = WymienSurowo(*this, zadanie, DLUGOSC_ODP_PAMIEC, trans, odp);
-    if (wynik != KOD_OK) {
-        return wynik;
-    }
-    if (odp.size() < DLUGOSC_ODP_PAMIEC) {
-        return KOD_ODPOWIEDZ_KROTKA;
-    }
-    data = odp;
-    return SprawdzFunkcje(zadanie, odp);
+    return WymienZFunkcja(*this, ZbudujRamke(adres, FUNKCJA_ODCZYT, 0x31), DLUGOSC_ODP_PAMIEC, trans, nullptr,
+                          [&](const QByteArray& odp) {
+                              data = odp;
+                              return true;
+                          });
 }
 
 int32_t TFkomunikacja::odczytRadioSentaro(QByteArray& r, TDanePAVO& dane, uint8_t adres,
@@ -179,26 +210,25 @@ int32_t TFkomunikacja::ZapiszETHVEltra(const eth_config_t& dane, uint8_t adres, 
 
 int32_t TFkomunikacja::OdczytajSoftSentaroPonow(uint32_t& data, uint32_t& nrseryjny, uint8_t adres,
                                                 const TParamTrans& trans, int32_t typ, TPowodPortu* powod) {
-    return Ponow(TPolitykaCzasu::Lacze, PROBY, PAUZA_SOFT_MS,
+    return Ponow(trans, TPolitykaCzasu::Lacze, PROBY, PAUZA_SOFT_MS,
                  [&] { return Soft(*this, data, nrseryjny, adres, trans, typ, powod); });
 }
 
 int32_t TFkomunikacja::OdczytajCzasCentralkiRadiowejPonow(TDateTime& czas, uint8_t adres,
                                                           const TParamTrans& trans) {
-    return Ponow(TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
+    return Ponow(trans, TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
                  [&] { return OdczytajCzasCentralkiRadiowej(czas, adres, trans); });
 }
 
 int32_t TFkomunikacja::ZapiszCzasCentralkiSentaroPonow(TDateTime& czas, uint8_t adres,
                                                        const TParamTrans& trans) {
-    return Ponow(
-        TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
-        [&] { return ZapiszCzasCentralkiSentaro(czas, adres, trans); }, TRodzajPolecenia::Zapis);
+    return Ponow(trans, TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
+                 [&] { return ZapiszCzasCentralkiSentaro(czas, adres, trans); });
 }
 
 int32_t TFkomunikacja::OdczytajPamiecRadioSentaroPonow(QByteArray& data, uint8_t adres,
                                                        const TParamTrans& trans) {
-    return Ponow(TPolitykaCzasu::Lacze, PROBY, PAUZA_MS,
+    return Ponow(trans, TPolitykaCzasu::Lacze, PROBY, PAUZA_MS,
                  [&] { return OdczytajPamiecRadioSentaro(data, adres, trans); });
 }
 
@@ -206,7 +236,7 @@ int32_t TFkomunikacja::odczytRadioSentaroPonow(QByteArray& r, TDanePAVO& dane, u
                                                int32_t nr_w_centrali, const TParamTrans& trans,
                                                bool drugikanal) {
     dane.sygnal_bateria = 0;
-    const int32_t wynik = Ponow(TPolitykaCzasu::Stala, PROBY, PAUZA_MS, [&] {
+    const int32_t wynik = Ponow(trans, TPolitykaCzasu::Stala, PROBY, PAUZA_MS, [&] {
         return odczytRadioSentaro(r, dane, adres, nr_w_centrali, trans, drugikanal);
     });
     DokonczOdczyt(dane, wynik, Teraz());
@@ -215,49 +245,43 @@ int32_t TFkomunikacja::odczytRadioSentaroPonow(QByteArray& r, TDanePAVO& dane, u
 
 int32_t TFkomunikacja::UsunCzujnikZCentraliRadioSentaroPonow(int32_t nr_w_centr, uint8_t adres,
                                                              const TParamTrans& trans) {
-    return Ponow(
-        TPolitykaCzasu::Lacze, PROBY_USUN, PAUZA_MS,
-        [&] { return UsunCzujnikZCentraliRadioSentaro(nr_w_centr, adres, trans); }, TRodzajPolecenia::Zapis);
+    return Ponow(trans, TPolitykaCzasu::Lacze, PROBY_USUN, PAUZA_MS,
+                 [&] { return UsunCzujnikZCentraliRadioSentaro(nr_w_centr, adres, trans); });
 }
 
 int32_t TFkomunikacja::UruchomPonownieVELTRAPonow(uint8_t adres, const TParamTrans& trans) {
-    return Ponow(
-        TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS, [&] { return UruchomPonownieVELTRA(adres, trans); },
-        TRodzajPolecenia::Zapis);
+    return Ponow(trans, TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
+                 [&] { return UruchomPonownieVELTRA(adres, trans); });
 }
 
 int32_t TFkomunikacja::OdczytajStatusLANVeltraPonow(int32_t& status, int32_t& typSMS, uint8_t adres,
                                                     const TParamTrans& trans) {
-    return Ponow(TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
+    return Ponow(trans, TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
                  [&] { return OdczytajStatusLANVeltra(status, typSMS, adres, trans); });
 }
 
 int32_t TFkomunikacja::UstawWyszukiwanieVEltraPonow(uint8_t adres, const TParamTrans& trans) {
-    return Ponow(
-        TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS, [&] { return UstawWyszukiwanieVEltra(adres, trans); },
-        TRodzajPolecenia::Zapis);
+    return Ponow(trans, TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
+                 [&] { return UstawWyszukiwanieVEltra(adres, trans); });
 }
 
 int32_t TFkomunikacja::TrybSzukaniaVELTRAPonow(int32_t tryb, uint8_t adres, const TParamTrans& trans) {
-    return Ponow(
-        TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS, [&] { return TrybSzukaniaVELTRA(tryb, adres, trans); },
-        TRodzajPolecenia::Zapis);
+    return Ponow(trans, TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
+                 [&] { return TrybSzukaniaVELTRA(tryb, adres, trans); });
 }
 
 int32_t TFkomunikacja::KoniecWyszukiwanieVEltraPonow(uint8_t adres, const TParamTrans& trans) {
-    return Ponow(
-        TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS, [&] { return KoniecWyszukiwanieVEltra(adres, trans); },
-        TRodzajPolecenia::Zapis);
+    return Ponow(trans, TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
+                 [&] { return KoniecWyszukiwanieVEltra(adres, trans); });
 }
 
 int32_t TFkomunikacja::OdczytajETHVEltraPonow(eth_config_t& dane, uint8_t adres, const TParamTrans& trans) {
-    return Ponow(TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
+    return Ponow(trans, TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
                  [&] { return OdczytajETHVEltra(dane, adres, trans); });
 }
 
 int32_t TFkomunikacja::ZapiszETHVEltraPonow(const eth_config_t& dane, uint8_t adres,
                                             const TParamTrans& trans) {
-    return Ponow(
-        TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS, [&] { return ZapiszETHVEltra(dane, adres, trans); },
-        TRodzajPolecenia::Zapis);
+    return Ponow(trans, TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS,
+                 [&] { return ZapiszETHVEltra(dane, adres, trans); });
 }

@@ -18,8 +18,14 @@ enum class TPowodPortu { Brak, BrakUprawnien, Zajety, Zniknal, Inny };
 // Timeout policy of a retry wrapper: the link's constant, that constant capped, or a fixed value.
 enum class TPolitykaCzasu { Lacze, Ograniczona, Stala };
 
-// A write is not sent again once the hub answered it with something that is not its answer.
-enum class TRodzajPolecenia { Odczyt, Zapis };
+// What one LAN discovery told of a hub: not there, at the address the link knew, at another one (now the
+// known one), or at two or more addresses (all now known, so nothing is sent to it).
+struct TOdnalezienie {
+    enum class TStan { Brak, NaMiejscu, Przeniesiona, Dwie };
+    TStan stan = TStan::Brak;
+    // The addresses that answered for the serial number, in order of arrival.
+    QStringList adresy;
+};
 
 // Serial template settings that every exchange copies. Never opened itself.
 struct TSzablonPortu {
@@ -71,7 +77,15 @@ class TFkomunikacja {
     QStringList AdresyCentrali(uint32_t nrSeryjny) const;
     // Adds an address that answered as `nrSeryjny` (discovery, or an address the operator gave).
     void DodajAdresCentrali(uint32_t nrSeryjny, const QString& adres);
+    // Replaces every address known for `nrSeryjny`; an empty list forgets the hub.
+    void UstawAdresyCentrali(uint32_t nrSeryjny, const QStringList& adresy);
     void ZapomnijAdresyCentral();
+
+    // Runs one LAN discovery and looks for `nrSeryjny` among the answers, leaving every other hub's
+    // addresses as they were. A hub found elsewhere replaces its known address ("hub S moved from A to B"
+    // in the frame log); two or more devices claiming it are all recorded. Brak when none answered for it.
+    // Throws TBladGniazda on a socket error.
+    TOdnalezienie OdnajdzCentrale(uint32_t nrSeryjny);
 
     // Every frame sent and received goes to `dziennik` from now on; none stops the log. Not owned.
     void UstawDziennik(TDziennikRamek* dziennik) { dziennik_ = dziennik; }
@@ -79,6 +93,12 @@ class TFkomunikacja {
     void Zaloguj(TDziennikRamek::TKierunek kierunek, const QString& miejsce, const QByteArray& bajty) {
         if (TDziennikRamek* d = dziennik_.load()) {
             d->Dopisz(kierunek, miejsce, bajty);
+        }
+    }
+    // A warning line, when a log is set.
+    void ZalogujUwage(const QString& tekst) {
+        if (TDziennikRamek* d = dziennik_.load()) {
+            d->DopiszUwage(tekst);
         }
     }
 
@@ -146,22 +166,28 @@ class TFkomunikacja {
     int32_t ZapiszETHVEltraPonow(const eth_config_t& dane, uint8_t adres, const TParamTrans& trans);
 
     // Sets the template's read constant by `polityka`, then calls `polecenie` up to `proby` times,
-    // pausing `pauzaMs` after every failed attempt; a write stops after a reply of another function,
-    // register or date. Returns the last attempt's code.
+    // pausing `pauzaMs` after every failed attempt. When every attempt on the LAN went unanswered, one
+    // discovery looks for the hub, and a hub found at another address is asked once more there.
+    // Returns the last attempt's code.
     template <class F>
-    int32_t Ponow(TPolitykaCzasu polityka, int proby, int pauzaMs, F&& polecenie,
-                  TRodzajPolecenia rodzaj = TRodzajPolecenia::Odczyt) {
+    int32_t Ponow(const TParamTrans& trans, TPolitykaCzasu polityka, int proby, int pauzaMs, F&& polecenie) {
         UstawStalaOdczytu(polityka);
         int32_t wynik = KOD_BRAK_ODPOWIEDZI;
+        bool bezOdpowiedzi = proby > 0;
         for (int i = 0; i < proby; ++i) {
             wynik = polecenie();
             if (wynik == KOD_OK) {
                 return KOD_OK;
             }
             Czekaj(pauzaMs);
-            if (rodzaj == TRodzajPolecenia::Zapis && (wynik == KOD_ZLA_FUNKCJA || wynik == KOD_ZLA_DATA)) {
+            // Only a clock write gets 6, from a hub that did answer it: the write is not sent again.
+            if (wynik == KOD_ZLA_DATA) {
                 return wynik;
             }
+            bezOdpowiedzi = bezOdpowiedzi && wynik == KOD_BRAK_UDP;
+        }
+        if (bezOdpowiedzi && OdnalezionaGdzieIndziej(trans)) {
+            wynik = polecenie();
         }
         return wynik;
     }
@@ -169,6 +195,9 @@ class TFkomunikacja {
     void UstawStalaOdczytu(TPolitykaCzasu polityka);
 
   private:
+    // On the LAN, for a hub known at one address: true when one discovery found it at another.
+    bool OdnalezionaGdzieIndziej(const TParamTrans& trans);
+
     int32_t WymienRamkeSzeregowo(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,
                                  QByteArray& odpowiedz, TPowodPortu* powod);
     int32_t WymienRamkeUDP(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,

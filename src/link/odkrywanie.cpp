@@ -173,6 +173,51 @@ void DoLinii(const QList<TOdpowiedzOdkrycia>& odpowiedzi, QStringList& lista) {
     }
 }
 
+// Exchanges trust only what a discovery heard, whatever its outcome.
+struct Zapamietaj {
+    TFkomunikacja& k;
+    const QList<TOdpowiedzOdkrycia>& odpowiedzi;
+    ~Zapamietaj() {
+        k.ZapomnijAdresyCentral();
+        for (const auto& [hub, adres] : odpowiedzi) {
+            k.DodajAdresCentrali(hub.nrSeryjny, adres);
+        }
+    }
+};
+
+void SzukajPrzezKandydatow(TFkomunikacja& k, QList<TOdpowiedzOdkrycia>& odpowiedzi,
+                           const QStringList& kandydaci) {
+    odpowiedzi.clear();
+    QStringList adresyLokalne;
+    for (const QString& kandydat : kandydaci) {
+        if (!kandydat.trimmed().isEmpty()) {
+            adresyLokalne << kandydat.trimmed();
+        }
+    }
+    SzukajPrzez(k, adresyLokalne, odpowiedzi);
+}
+
+// The local address that last reached a hub first, the PC's current ones when it is gone.
+void SzukajTam(TFkomunikacja& k, QList<TOdpowiedzOdkrycia>& odpowiedzi) {
+    odpowiedzi.clear();
+    const QString ostatni = k.UDPInterface().trimmed();
+    if (!ostatni.isEmpty()) {
+        try {
+            SzukajPrzezKandydatow(k, odpowiedzi, {ostatni});
+            return;
+        } catch (const TBladGniazda& e) {
+            if (e.rodzaj() != TRodzajBleduGniazda::Wysylanie) {
+                throw;
+            }
+            // The PC's address changed since it worked: its current addresses are asked instead.
+            k.UstawUDPInterface(QString());
+        }
+    }
+    QStringList kandydaci;
+    k.PodajAdresyLokalne(kandydaci);
+    SzukajPrzezKandydatow(k, odpowiedzi, kandydaci);
+}
+
 } // namespace
 
 void TFkomunikacja::SzukajUDPVeltra2(QStringList& lista) {
@@ -191,42 +236,53 @@ void TFkomunikacja::SzukajUDPVeltra2(QStringList& lista, const QStringList& kand
 
 void SzukajCentralLAN(TFkomunikacja& k, QList<TOdpowiedzOdkrycia>& odpowiedzi) {
     odpowiedzi.clear();
-    const QString ostatni = k.UDPInterface().trimmed();
-    if (!ostatni.isEmpty()) {
-        try {
-            SzukajCentralLAN(k, odpowiedzi, {ostatni});
-            return;
-        } catch (const TBladGniazda& e) {
-            if (e.rodzaj() != TRodzajBleduGniazda::Wysylanie) {
-                throw;
-            }
-            // The PC's address changed since it worked: its current addresses are asked instead.
-            k.UstawUDPInterface(QString());
-        }
-    }
-    QStringList kandydaci;
-    k.PodajAdresyLokalne(kandydaci);
-    SzukajCentralLAN(k, odpowiedzi, kandydaci);
+    Zapamietaj zapamietaj{k, odpowiedzi};
+    SzukajTam(k, odpowiedzi);
 }
 
 void SzukajCentralLAN(TFkomunikacja& k, QList<TOdpowiedzOdkrycia>& odpowiedzi, const QStringList& kandydaci) {
     odpowiedzi.clear();
-    // Exchanges trust only what this discovery heard, whatever its outcome.
-    struct Zapamietaj {
-        TFkomunikacja& k;
-        const QList<TOdpowiedzOdkrycia>& odpowiedzi;
-        ~Zapamietaj() {
-            k.ZapomnijAdresyCentral();
-            for (const auto& [hub, adres] : odpowiedzi) {
-                k.DodajAdresCentrali(hub.nrSeryjny, adres);
-            }
-        }
-    } zapamietaj{k, odpowiedzi};
-    QStringList adresyLokalne;
-    for (const QString& kandydat : kandydaci) {
-        if (!kandydat.trimmed().isEmpty()) {
-            adresyLokalne << kandydat.trimmed();
+    Zapamietaj zapamietaj{k, odpowiedzi};
+    SzukajPrzezKandydatow(k, odpowiedzi, kandydaci);
+}
+
+TOdnalezienie TFkomunikacja::OdnajdzCentrale(uint32_t nrSeryjny) {
+    QList<TOdpowiedzOdkrycia> odpowiedzi;
+    SzukajTam(*this, odpowiedzi);
+    TOdnalezienie wynik;
+    for (const auto& [hub, adres] : odpowiedzi) {
+        if (hub.nrSeryjny == nrSeryjny && !wynik.adresy.contains(adres)) {
+            wynik.adresy.append(adres);
         }
     }
-    SzukajPrzez(k, adresyLokalne, odpowiedzi);
+    const QStringList znane = AdresyCentrali(nrSeryjny);
+    if (wynik.adresy.isEmpty()) {
+        wynik.stan = TOdnalezienie::TStan::Brak;
+    } else if (wynik.adresy.size() > 1) {
+        wynik.stan = TOdnalezienie::TStan::Dwie;
+        UstawAdresyCentrali(nrSeryjny, wynik.adresy);
+        ZalogujUwage(QStringLiteral("hub %1 answers from %2; nothing is sent to it")
+                         .arg(nrSeryjny)
+                         .arg(wynik.adresy.join(QStringLiteral(" and "))));
+    } else if (znane == wynik.adresy) {
+        wynik.stan = TOdnalezienie::TStan::NaMiejscu;
+    } else {
+        wynik.stan = TOdnalezienie::TStan::Przeniesiona;
+        UstawAdresyCentrali(nrSeryjny, wynik.adresy);
+        ZalogujUwage(znane.isEmpty()
+                         ? QStringLiteral("hub %1 found at %2").arg(nrSeryjny).arg(wynik.adresy.front())
+                         : QStringLiteral("hub %1 moved from %2 to %3")
+                               .arg(nrSeryjny)
+                               .arg(znane.join(QStringLiteral(" and ")), wynik.adresy.front()));
+    }
+    return wynik;
+}
+
+bool TFkomunikacja::OdnalezionaGdzieIndziej(const TParamTrans& trans) {
+    const auto nrSeryjny = static_cast<uint32_t>(trans.predkosc);
+    // With no address, or two, the exchange was refused before anything was sent: nothing was lost.
+    if (trans.port != PORT_UDP || !JestCelem(nrSeryjny) || AdresyCentrali(nrSeryjny).size() != 1) {
+        return false;
+    }
+    return OdnajdzCentrale(nrSeryjny).stan == TOdnalezienie::TStan::Przeniesiona;
 }

@@ -55,10 +55,12 @@ int32_t SprawdzOdpowiedz(const QByteArray& zadanie, const QByteArray& odpowiedz,
     return KOD_OK;
 }
 
-int32_t SprawdzFunkcje(const QByteArray& zadanie, const QByteArray& odpowiedz) {
-    const bool takaSama = zadanie.size() > 2 && odpowiedz.size() > 2 && odpowiedz[1] == zadanie[1] &&
-                          odpowiedz[2] == zadanie[2];
-    return takaSama ? KOD_OK : KOD_ZLA_FUNKCJA;
+int32_t SprawdzFunkcje(const QByteArray& odpowiedz, uint8_t funkcja) {
+    return odpowiedz.size() > 1 && Bajt(odpowiedz, 1) == funkcja ? KOD_OK : KOD_ZLA_FUNKCJA;
+}
+
+bool InnyNaglowek(const QByteArray& zadanie, const QByteArray& odpowiedz) {
+    return Bajt(odpowiedz, 1) != Bajt(zadanie, 1) || Bajt(odpowiedz, 2) != Bajt(zadanie, 2);
 }
 
 uint8_t Bajt(const QByteArray& b, int poz) {

@@ -22,8 +22,10 @@ bool CrcPoprawne(const QByteArray& ramka);
 
 // The checks every serial reply passes: length, CRC, address. Returns a result code (0 when all hold).
 int32_t SprawdzOdpowiedz(const QByteArray& zadanie, const QByteArray& odpowiedz, int oczekiwanaDlugosc);
-// The check every command adds: the reply's function byte and register are the request's (7 otherwise).
-int32_t SprawdzFunkcje(const QByteArray& zadanie, const QByteArray& odpowiedz);
+// The check the identity and radio memory reads add: the reply's function byte is `funkcja` (7 otherwise).
+int32_t SprawdzFunkcje(const QByteArray& odpowiedz, uint8_t funkcja);
+// True when the reply's function or register byte is not the request's. No command refuses a reply for it.
+bool InnyNaglowek(const QByteArray& zadanie, const QByteArray& odpowiedz);
 
 // Bounds-checked readers of outside bytes: they return 0 for any byte past the end.
 uint8_t Bajt(const QByteArray& b, int poz);

@@ -143,6 +143,21 @@ void TFkomunikacja::DodajAdresCentrali(uint32_t nrSeryjny, const QString& adres)
     }
 }
 
+void TFkomunikacja::UstawAdresyCentrali(uint32_t nrSeryjny, const QStringList& adresy) {
+    std::lock_guard blokada(mutexUDP_);
+    if (adresy.isEmpty()) {
+        adresyCentral_.erase(nrSeryjny);
+        return;
+    }
+    QStringList& znane = adresyCentral_[nrSeryjny];
+    znane.clear();
+    for (const QString& adres : adresy) {
+        if (!znane.contains(adres.trimmed())) {
+            znane.append(adres.trimmed());
+        }
+    }
+}
+
 void TFkomunikacja::ZapomnijAdresyCentral() {
     std::lock_guard blokada(mutexUDP_);
     adresyCentral_.clear();

@@ -7,11 +7,14 @@
 
 #include "czas.h"
 #include "dekodery.h"
+#include "dziennik_ramek.h"
 #include "komunikacja.h"
 #include "porty.h"
 #include "ramki_testowe.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -60,6 +63,8 @@ class TestKomendy : public QObject {
     std::unique_ptr<hubsim::PtyEndpoint> pty;
     std::unique_ptr<hubsim::UdpEndpoint> udp;
     std::unique_ptr<TFkomunikacja> k;
+    QTemporaryDir katalog;
+    TDziennikRamek dziennik;
     TParamTrans trans;
     uint8_t adres = 1;
     QString sciezka;
@@ -70,6 +75,20 @@ class TestKomendy : public QObject {
     // What the hub logs for a frame: the frame itself, or on UDP the datagram with its envelope.
     QByteArray JakZalogowane(const QByteArray& ramka) const {
         return PrzezUDP() ? Hex("39 30 00 00") + ramka : ramka;
+    }
+
+    // The warning lines the link has written to the frame log so far.
+    QList<QByteArray> Uwagi() const {
+        QFile plik(katalog.filePath(QStringLiteral("ramki.log")));
+        QList<QByteArray> uwagi;
+        if (plik.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& linia : plik.readAll().split('\n')) {
+                if (linia.contains(" WARN ")) {
+                    uwagi << linia;
+                }
+            }
+        }
+        return uwagi;
     }
 
     // A request as hex with address 01; the address becomes the one under test and the CRC is repaired.
@@ -86,7 +105,8 @@ class TestKomendy : public QObject {
     void funkcjaInnaNizOczekiwana();
     void obcaFunkcjaLubRejestr_data();
     void obcaFunkcjaLubRejestr();
-    void zapisZegaraInnaDataWEchu();
+    void echoZegara_data();
+    void echoZegara();
     void zegar();
     void zegarNieprawidlowaData();
     void zapisZegaraBezDaty();
@@ -124,7 +144,13 @@ void TestKomendy::init() {
     k->ReadInterval = 60;
     k->PauzaBleduMs = PAUZA_BLEDU_MS;
     k->UDPTimeoutMs = STALA_MS;
+    // A command that got no answer on the LAN looks for the hub once; the hub answers at once.
+    k->CzasOdkrywaniaMs = 300;
     k->UstawParametry();
+    QVERIFY(katalog.isValid());
+    QFile::remove(katalog.filePath(QStringLiteral("ramki.log")));
+    QVERIFY(dziennik.Otworz(katalog.filePath(QStringLiteral("ramki.log"))));
+    k->UstawDziennik(&dziennik);
     trans = {};
     if (PrzezUDP()) {
         hubsim::UdpOptions opcje;
@@ -215,6 +241,7 @@ void TestKomendy::zadaniaPolecen() {
     const auto log = hub->requests();
     QCOMPARE(log.size(), size_t(1));
     QCOMPARE(Bajty(log[0].bytes).toHex(' '), JakZalogowane(zadanie).toHex(' '));
+    QCOMPARE(Uwagi(), QList<QByteArray>());
 }
 
 void TestKomendy::identyfikacja() {
@@ -248,6 +275,7 @@ void TestKomendy::funkcjaInnaNizOczekiwana() {
 void TestKomendy::obcaFunkcjaLubRejestr_data() {
     QTest::addColumn<Polecenie>("polecenie");
     QTest::addColumn<hubsim::Fault>("blad");
+    QTest::addColumn<int>("kod");
     QTest::addColumn<int>("zadan");
     static uint32_t u1 = 0, u2 = 0;
     static TDateTime czas = 0.0;
@@ -256,71 +284,115 @@ void TestKomendy::obcaFunkcjaLubRejestr_data() {
     static int32_t i1 = 0, i2 = 0;
     static eth_config_t rekord{};
     using T = const TParamTrans&;
-    // Reads are asked again as before; a write is never sent a second time after such a reply.
-    const std::vector<std::tuple<const char*, int, Polecenie>> polecenia{
-        {"soft word", 3,
+    // Only the identity and radio memory reads name the function their reply must carry.
+    const std::vector<std::tuple<const char*, bool, Polecenie>> polecenia{
+        {"soft word", true,
          [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajSoftSentaroPonow(u1, u2, a, t, 14); }},
-        {"clock read", 3,
+        {"clock read", false,
          [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajCzasCentralkiRadiowejPonow(czas, a, t); }},
-        {"clock write", 1,
+        {"clock write", false,
          [](TFkomunikacja& k, uint8_t a, T t) {
              czas = Teraz();
              return k.ZapiszCzasCentralkiSentaroPonow(czas, a, t);
          }},
-        {"radio memory", 3,
+        {"radio memory", true,
          [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajPamiecRadioSentaroPonow(bufor, a, t); }},
-        {"reading", 3,
+        {"reading", false,
          [](TFkomunikacja& k, uint8_t a, T t) {
              return k.odczytRadioSentaroPonow(bufor, dane, a, CZUJNIK, t);
          }},
-        {"removal", 1,
+        {"removal", false,
          [](TFkomunikacja& k, uint8_t a, T t) {
              return k.UsunCzujnikZCentraliRadioSentaroPonow(CZUJNIK, a, t);
          }},
-        {"restart", 1, [](TFkomunikacja& k, uint8_t a, T t) { return k.UruchomPonownieVELTRAPonow(a, t); }},
-        {"LAN status", 3,
+        {"restart", false,
+         [](TFkomunikacja& k, uint8_t a, T t) { return k.UruchomPonownieVELTRAPonow(a, t); }},
+        {"LAN status", false,
          [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajStatusLANVeltraPonow(i1, i2, a, t); }},
-        {"start search", 1,
+        {"start search", false,
          [](TFkomunikacja& k, uint8_t a, T t) { return k.UstawWyszukiwanieVEltraPonow(a, t); }},
-        {"search mode", 1,
+        {"search mode", false,
          [](TFkomunikacja& k, uint8_t a, T t) { return k.TrybSzukaniaVELTRAPonow(1, a, t); }},
-        {"end search", 1,
+        {"end search", false,
          [](TFkomunikacja& k, uint8_t a, T t) { return k.KoniecWyszukiwanieVEltraPonow(a, t); }},
-        {"record read", 3,
+        {"record read", false,
          [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajETHVEltraPonow(rekord, a, t); }},
-        {"record write", 1,
+        {"record write", false,
          [](TFkomunikacja& k, uint8_t a, T t) { return k.ZapiszETHVEltraPonow(rekord, a, t); }},
     };
-    for (const auto& [nazwa, zadan, polecenie] : polecenia) {
-        QTest::addRow("%s, function", nazwa) << polecenie << hubsim::Fault::WrongFunction << zadan;
-        QTest::addRow("%s, register", nazwa) << polecenie << hubsim::Fault::WrongRegister << zadan;
+    for (const auto& [nazwa, funkcjaSprawdzana, polecenie] : polecenia) {
+        QTest::addRow("%s, register", nazwa) << polecenie << hubsim::Fault::WrongRegister << int(KOD_OK) << 1;
+        if (funkcjaSprawdzana) {
+            // Asked again like any failed read.
+            QTest::addRow("%s, function", nazwa)
+                << polecenie << hubsim::Fault::WrongFunction << int(KOD_ZLA_FUNKCJA) << 3;
+        } else {
+            QTest::addRow("%s, function", nazwa)
+                << polecenie << hubsim::Fault::WrongFunction << int(KOD_OK) << 1;
+        }
     }
 }
 
-// A well-formed reply of the right length that answers another request (a late one, a foreign one).
+// A well-formed reply of the right length whose function or register byte is not the request's: the hub
+// is the reference, so it is taken wherever the protocol does not check that byte, with a warning line.
 void TestKomendy::obcaFunkcjaLubRejestr() {
     if (PrzezUDP()) {
-        QSKIP("the UDP path refuses such a datagram before any command sees it");
+        QSKIP("the LAN exchange takes only a datagram that repeats the request's first three bytes");
     }
     QFETCH(Polecenie, polecenie);
     QFETCH(hubsim::Fault, blad);
+    QFETCH(int, kod);
     QFETCH(int, zadan);
     hub->addSensor({.serial = CZUJNIK});
     hub->setPersistentFault(blad);
-    QCOMPARE(polecenie(*k, adres, trans), int32_t(KOD_ZLA_FUNKCJA));
+    QCOMPARE(polecenie(*k, adres, trans), int32_t(kod));
     QCOMPARE(hub->requestCount(), size_t(zadan));
+    const QList<QByteArray> uwagi = Uwagi();
+    if (kod == KOD_OK) {
+        QCOMPARE(uwagi.size(), 1);
+        QVERIFY2(uwagi[0].contains("another function or register, accepted"), uwagi[0].constData());
+    } else {
+        QCOMPARE(uwagi.size(), 0);
+    }
 }
 
-void TestKomendy::zapisZegaraInnaDataWEchu() {
+void TestKomendy::echoZegara_data() {
+    QTest::addColumn<hubsim::Fault>("blad");
+    QTest::addColumn<int>("kod");
+    QTest::addColumn<QString>("echo");
+    QTest::newRow("one second on") << hubsim::Fault::LaterClockEcho << int(KOD_OK)
+                                   << QStringLiteral("2031-12-31T23:59:59.000 2032-01-01T00:00:00.000");
+    QTest::newRow("another year") << hubsim::Fault::WrongData << int(KOD_OK)
+                                  << QStringLiteral("2031-12-31T23:59:59.000 2032-12-31T23:59:59.000");
+    QTest::newRow("no date") << hubsim::Fault::NoDateClockEcho << int(KOD_ZLA_DATA) << QString();
+}
+
+// The clock write's echo: any valid date is the hub's answer (the read-back proves the write), one that is
+// no date is 6, and the write is not sent again after it.
+void TestKomendy::echoZegara() {
     if (PrzezUDP()) {
-        QSKIP("the echo is compared by the command; the path does not matter, the serial one is enough");
+        QSKIP("the echo is judged by the command; the path does not matter, the serial one is enough");
     }
-    hub->setPersistentFault(hubsim::Fault::WrongData);
-    TDateTime czas = DataCzasZQt(QDateTime(QDate(2031, 7, 8), QTime(9, 10, 11)));
+    QFETCH(hubsim::Fault, blad);
+    QFETCH(int, kod);
+    QFETCH(QString, echo);
+    hub->setPersistentFault(blad);
+    TDateTime czas = DataCzasZQt(QDateTime(QDate(2031, 12, 31), QTime(23, 59, 59)));
     const TDateTime wyslany = czas;
-    QCOMPARE(k->ZapiszCzasCentralkiSentaroPonow(czas, adres, trans), int32_t(KOD_ZLA_DATA));
-    QCOMPARE(czas, wyslany);
+    QCOMPARE(k->ZapiszCzasCentralkiSentaroPonow(czas, adres, trans), int32_t(kod));
     QCOMPARE(hub->requestCount(), size_t(1));
+    const QList<QByteArray> uwagi = Uwagi();
+    if (kod == KOD_OK) {
+        QCOMPARE(DataCzasDoQt(wyslany).toString(Qt::ISODateWithMs) + ' ' +
+                     DataCzasDoQt(czas).toString(Qt::ISODateWithMs),
+                 echo);
+        QCOMPARE(uwagi.size(), 1);
+        QVERIFY2(uwagi[0].contains("clock write echoed 20"), uwagi[0].constData());
+        QVERIFY2(uwagi[0].contains("2031-12-31 23:59:59 sent, accepted"), uwagi[0].constData());
+    } else {
+        QCOMPARE(czas, wyslany);
+        QCOMPARE(uwagi.size(), 0);
+    }
 }
 
 void TestKomendy::zegar() {

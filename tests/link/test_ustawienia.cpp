@@ -53,7 +53,7 @@ class TestUstawienia : public QObject {
         int wywolan = 0;
         QElapsedTimer zegar;
         zegar.start();
-        const int32_t wynik = k.Ponow(TPolitykaCzasu::Lacze, 3, 30, [&] {
+        const int32_t wynik = k.Ponow(TParamTrans{}, TPolitykaCzasu::Lacze, 3, 30, [&] {
             ++wywolan;
             return int32_t(KOD_ZLE_CRC);
         });
@@ -66,8 +66,8 @@ class TestUstawienia : public QObject {
     void ponowKonczyNaPierwszymSukcesie() {
         TFkomunikacja k;
         int wywolan = 0;
-        const int32_t wynik =
-            k.Ponow(TPolitykaCzasu::Lacze, 3, 1, [&] { return int32_t(++wywolan == 2 ? 0 : 8); });
+        const int32_t wynik = k.Ponow(TParamTrans{}, TPolitykaCzasu::Lacze, 3, 1,
+                                      [&] { return int32_t(++wywolan == 2 ? 0 : 8); });
         QCOMPARE(wynik, 0);
         QCOMPARE(wywolan, 2);
     }

@@ -266,7 +266,7 @@ class TestPtyTransport : public QObject {
         int proby = 0;
         QElapsedTimer zegar;
         zegar.start();
-        const int32_t wynik = k->Ponow(TPolitykaCzasu::Lacze, 3, kPauza, [&] {
+        const int32_t wynik = k->Ponow(trans, TPolitykaCzasu::Lacze, 3, kPauza, [&] {
             ++proby;
             return Wymien(zadanie, 13, odpowiedz);
         });

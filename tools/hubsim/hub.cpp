@@ -40,6 +40,10 @@ void repairCrc(Bytes& f) {
     f[f.size() - 1] = static_cast<uint8_t>(c >> 8);
 }
 
+bool clockWriteEcho(const Bytes& f) {
+    return f.size() == 13 && f[1] == kWrite && f[2] == 0x04;
+}
+
 // The PC's local wall-clock time as seconds of a time zone-free calendar.
 int64_t localNaiveNow() {
     const std::time_t t = std::time(nullptr);
@@ -458,6 +462,27 @@ Reply Hub::respond(const Bytes& frame, Transport via, const Bytes* logAs) {
     case Fault::WrongData:
         if (f.size() > 7) {
             f[5] = static_cast<uint8_t>(f[5] + 1);
+            repairCrc(f);
+        }
+        break;
+    case Fault::LaterClockEcho:
+        if (clockWriteEcho(f)) {
+            const std::time_t t =
+                static_cast<std::time_t>(naiveFromFields({2000 + f[5], f[6], f[7], f[8], f[9], f[10]}) + 1);
+            std::tm tm{};
+            gmtime_r(&t, &tm);
+            f[5] = static_cast<uint8_t>(tm.tm_year % 100);
+            f[6] = static_cast<uint8_t>(tm.tm_mon + 1);
+            f[7] = static_cast<uint8_t>(tm.tm_mday);
+            f[8] = static_cast<uint8_t>(tm.tm_hour);
+            f[9] = static_cast<uint8_t>(tm.tm_min);
+            f[10] = static_cast<uint8_t>(tm.tm_sec);
+            repairCrc(f);
+        }
+        break;
+    case Fault::NoDateClockEcho:
+        if (clockWriteEcho(f)) {
+            f[6] = 13;
             repairCrc(f);
         }
         break;

@@ -67,6 +67,9 @@ enum class Fault {
                      // bytes and also over the first 996 (what a 1000-byte datagram buffer holds)
     DroppedWrite,    // a write (function 0x47, or the network record) is answered as usual but not stored;
                      // it waits for the next write and leaves every other reply alone
+    LaterClockEcho,  // a clock write's echo is the date sent plus one second (the hub's running clock),
+                     // CRC repaired; other replies are left alone
+    NoDateClockEcho, // a clock write's echo carries month 13, CRC repaired; other replies are left alone
 };
 
 enum class Transport { Direct, Pty, Udp };

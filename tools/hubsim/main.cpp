@@ -35,8 +35,8 @@ const char* const kUsage = R"(usage: hubsim [options]
   --delay MS              delay every reply
   --silent                log requests, answer nothing
   --log FILE              append every request as a hex line to FILE ('-' = stderr)
-faults: no-reply bad-crc swapped-crc wrong-address wrong-function short-reply delay stall
-        foreign-identity oversized-length dropped-write
+faults: no-reply bad-crc swapped-crc wrong-address wrong-function wrong-register short-reply delay stall
+        foreign-identity oversized-length dropped-write later-clock-echo
 )";
 
 const std::map<std::string, hubsim::Fault> kFaults = {
@@ -45,12 +45,14 @@ const std::map<std::string, hubsim::Fault> kFaults = {
     {"swapped-crc", hubsim::Fault::SwappedCrc},
     {"wrong-address", hubsim::Fault::WrongAddress},
     {"wrong-function", hubsim::Fault::WrongFunction},
+    {"wrong-register", hubsim::Fault::WrongRegister},
     {"short-reply", hubsim::Fault::ShortReply},
     {"delay", hubsim::Fault::Delay},
     {"stall", hubsim::Fault::Stall},
     {"foreign-identity", hubsim::Fault::ForeignIdentity},
     {"oversized-length", hubsim::Fault::OversizedLength},
     {"dropped-write", hubsim::Fault::DroppedWrite},
+    {"later-clock-echo", hubsim::Fault::LaterClockEcho},
 };
 
 [[noreturn]] void usageError(const std::string& why) {
