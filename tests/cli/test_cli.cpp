@@ -469,11 +469,16 @@ class TestCli : public QObject {
         QCOMPARE(Zadania().size(), przed + 2);
         QCOMPARE(Zadania().last().left(6).toHex(' '), QByteArray("d2 04 00 00 d2 4a"));
 
-        // The hub's address given wrongly: its replies come from elsewhere and are not taken.
-        w = Cli({"--timeout", "300", "--lan", "1234", "--hub-ip", ipCentrali.section('.', 0, 2) + ".9",
-                 "status"});
-        QVERIFY2(w.kod == 1, qPrintable(Opis(w)));
-        QVERIFY(w.bledy.contains("no-lan-reply (-200000)"));
+        // The hub's address given wrongly: its replies come from elsewhere and are not taken, until one
+        // discovery finds the hub by its serial number at its own address, where the command is asked again.
+        const auto przedZlymAdresem = Zadania().size();
+        w = Cli({"--json", "--timeout", "300", "--lan", "1234", "--hub-ip",
+                 ipCentrali.section('.', 0, 2) + ".9", "status"});
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        const QList<QByteArray> poZlymAdresie = Zadania().mid(przedZlymAdresem);
+        QVERIFY(poZlymAdresie.size() > 2);
+        QCOMPARE(poZlymAdresie.at(poZlymAdresie.size() - 2).toHex(' '),
+                 QByteArray("ff ff ff ff 01 4a ab 00 07 3f fa"));
 
         // Over the LAN the copy before a write is named by the serial that --lan gives, the report names the
         // hub's address, and the frame log the datagrams with it.
