@@ -3,6 +3,7 @@
 #include "etykieta_link.h"
 #include "obraz_svg.h"
 #include "okno_kreatora.h"
+#include "straz_klikniec.h"
 #include "wyglad.h"
 #include "zapisy.h"
 
@@ -43,6 +44,7 @@ TStronaCzasu::TStronaCzasu(TFWizardNew& okno) : okno_(okno) {
     TimerCzasRej->setInterval(1000);
     connect(TimerCzytajCzasZCentralki, &QTimer::timeout, this, &TStronaCzasu::TimerCzytajCzasZCentralkiTimer);
     connect(TimerCzasRej, &QTimer::timeout, this, &TStronaCzasu::TimerCzasRejTimer);
+    TStrazKlikniec::OznaczZapis(SpeedButton4);
     connect(SpeedButton4, &QPushButton::clicked, this, &TStronaCzasu::SpeedButton4Click);
 
     NoweLinkiDolu(this, LabelwsteczCzas, QStringLiteral("LabelwsteczCzas"), QStringLiteral("< Wstecz"),

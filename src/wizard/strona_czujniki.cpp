@@ -6,6 +6,7 @@
 #include "okno_kreatora.h"
 #include "pasek_poziomu.h"
 #include "pytanie.h"
+#include "straz_klikniec.h"
 #include "wyglad.h"
 #include "zapisy.h"
 
@@ -71,6 +72,7 @@ TStronaCzujnikow::TStronaCzujnikow(TFWizardNew& okno) : okno(okno) {
     connect(Label35, &TEtykietaLink::clicked, &okno, &TFWizardNew::Label35Click);
     DodajLinkRaportu(&okno, this, QStringLiteral("LabelRaportCzujniki"),
                      [&okno] { return okno.parowanie->SparowaneWSesji(); });
+    TStrazKlikniec::OznaczZapis(SpeedButton1);
     connect(SpeedButton1, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton2Click);
     connect(SpeedButton3, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton3Click);

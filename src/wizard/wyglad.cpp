@@ -117,6 +117,9 @@ QPushButton* NowyPrzycisk(QWidget* rodzic, const QString& nazwa, const QString& 
     // In a dialog a push button becomes the default one, which Enter in any edit would press.
     b->setAutoDefault(false);
     b->setDefault(false);
+    // Focus from the keyboard only: a button clicked with the mouse keeps none, so a Space meant for
+    // nothing in particular cannot press it again.
+    b->setFocusPolicy(Qt::TabFocus);
     b->setFont(CzcionkaZwykla(17));
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(
