@@ -153,7 +153,12 @@ void UstawSiatke(QTableView* siatka, int wysokoscTytulu) {
                        " QHeaderView::section { background: rgb(237,242,245);"
                        " color: rgb(35,118,174); border: none;"
                        " border-right: 1px solid rgb(220,226,232);"
-                       " border-bottom: 1px solid rgb(200,208,218); padding-left: 4px; }"));
+                       " border-bottom: 1px solid rgb(200,208,218); padding-left: 4px; }"
+                       // A list kept after the hub stopped answering is shown, but plainly not current.
+                       " QTableView:disabled { color: rgb(192,192,192); background: rgb(245,247,249); }"
+                       " QTableView::item:selected:disabled { background: rgb(226,232,238);"
+                       " color: rgb(160,166,176); }"
+                       " QHeaderView::section:disabled { color: rgb(192,192,192); }"));
 }
 
 } // namespace Wyglad
