@@ -36,7 +36,13 @@ TFMyMessageDLG::TFMyMessageDLG(QWidget* rodzic)
     for (QPushButton* b : {Button1, button2}) {
         b->setFont(CzcionkaDialogu());
         b->setFixedSize(75, 25);
+        // A mouse press that slips off "Tak" must not leave it focused for Enter.
+        b->setFocusPolicy(Qt::TabFocus);
     }
+    // Every question leads to a write: Enter answers "Nie" unless the operator moved to "Tak" (Tab or an
+    // arrow), which as an auto-default button then takes Enter while it has the focus.
+    button2->setDefault(true);
+    button2->setFocus();
     connect(Button1, &QPushButton::clicked, this, [this] {
         wynik = ODPOWIEDZ_TAK;
         accept();
@@ -59,6 +65,7 @@ void TFMyMessageDLG::UstawTekst(const QString& tekst) {
 }
 
 void TFMyMessageDLG::showEvent(QShowEvent* e) {
+    button2->setFocus();
     DopasujDoRamki(this, uklad_.szerokosc, uklad_.wysokoscKlienta);
     WysrodkujNaEkranie(this);
     QDialog::showEvent(e);

@@ -25,7 +25,8 @@ TUkladPytania UlozPytanie(QSize etykieta, QSize tak, QSize nie);
 inline constexpr uint16_t ODPOWIEDZ_TAK = 6;
 inline constexpr uint16_t ODPOWIEDZ_NIE = 7;
 
-// The yes/no question box, titled "VELTRA-SOFT". `wynik` answers "Nie" until "Tak" is pressed.
+// The yes/no question box, titled "VELTRA-SOFT". `wynik` answers "Nie" until "Tak" is pressed. It opens with
+// "Nie" focused and default.
 class TFMyMessageDLG : public QDialog {
     Q_OBJECT
 

@@ -97,10 +97,14 @@ bool CzujnikWPamieciRejestratora(TFkomunikacja& k, uint8_t adres, const TParamTr
 QList<int32_t> SprawdzNoweCzujniki(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
                                    const std::function<bool(int32_t)>& znany,
                                    const std::atomic<bool>* przerwij,
-                                   const std::function<void(int32_t)>& znaleziony) {
+                                   const std::function<void(int32_t)>& znaleziony, bool* odczytanoPamiec) {
     QList<int32_t> nowe;
     QByteArray pamiec;
-    if (k.OdczytajPamiecRadioSentaroPonow(pamiec, adres, t) != KOD_OK) {
+    const bool odczytana = k.OdczytajPamiecRadioSentaroPonow(pamiec, adres, t) == KOD_OK;
+    if (odczytanoPamiec) {
+        *odczytanoPamiec = odczytana;
+    }
+    if (!odczytana) {
         return nowe;
     }
     for (uint16_t nr : CzujnikiZPamieci(pamiec)) {

@@ -4,16 +4,18 @@
 
 #include <QLocale>
 
-namespace {
-
-// The system's short date and a time to the second, as the design's default date-time text.
-QString TekstCzasu(TDateTime czas) {
-    const QDateTime dt = DataCzasDoQt(czas);
+QString TekstCzasuListy(const QDateTime& dt) {
     if (!dt.isValid()) {
         return {};
     }
     return QLocale::system().toString(dt.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
            dt.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+namespace {
+
+QString TekstCzasu(TDateTime czas) {
+    return TekstCzasuListy(DataCzasDoQt(czas));
 }
 
 const char* const Tytuly[TMemCzujniki::LiczbaKolumn] = {"Nr czujnika", "Czas odczytu", "Pomiar 1", "Pomiar 2",

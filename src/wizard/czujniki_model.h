@@ -3,9 +3,13 @@
 #include "czujniki.h"
 
 #include <QAbstractTableModel>
+#include <QDateTime>
 #include <QList>
 #include <QSet>
 #include <QString>
+
+// The system's short date and a time to the second, as the design's default date-time text.
+QString TekstCzasuListy(const QDateTime& dt);
 
 // The sensor table `memczujniki`: the rows of the last list pass. The text of the measured values is
 // computed for display, as calculated fields are.

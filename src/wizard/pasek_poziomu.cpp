@@ -12,7 +12,13 @@ void TPasekPoziomu::paint(QPainter* p, const QStyleOptionViewItem& opcje, const 
     bool liczba = false;
     const int wartosc = indeks.data().toString().toInt(&liczba);
     if (liczba) {
+        p->save();
+        // A greyed list's bars fade with its text.
+        if (!(opcje.state & QStyle::State_Enabled)) {
+            p->setOpacity(0.35);
+        }
         RysujPasekPoziomu(*p, ProstokatPaska(opcje.rect), wartosc);
+        p->restore();
     }
 }
 

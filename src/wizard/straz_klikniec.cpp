@@ -5,13 +5,82 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QStyleHints>
 
+#include <algorithm>
+
+namespace {
+const char* const WlasciwoscZapisu = "zapisDoRejestratora";
+}
+
 TStrazKlikniec::TStrazKlikniec(QWidget* okno, QStackedWidget* strony) : QObject(okno), okno_(okno) {
-    connect(strony, &QStackedWidget::currentChanged, this, [this] { ++pokolenie_; });
+    // Tests find the guard by name to wait out the pause before a write, as an operator would.
+    setObjectName(QStringLiteral("TStrazKlikniec"));
+    odZmianyStrony_.start();
+    connect(strony, &QStackedWidget::currentChanged, this, &TStrazKlikniec::ZmianaStrony);
     qApp->installEventFilter(this);
+}
+
+void TStrazKlikniec::OznaczZapis(QWidget* kontrolka) {
+    kontrolka->setProperty(WlasciwoscZapisu, true);
+}
+
+bool TStrazKlikniec::JestZapisem(const QObject* kontrolka) {
+    return kontrolka->property(WlasciwoscZapisu).toBool();
+}
+
+qint64 TStrazKlikniec::DoGotowosciZapisu() const {
+    return std::max<qint64>(0, CzasNaZastanowienieMs - odZmianyStrony_.elapsed());
+}
+
+void TStrazKlikniec::ZmianaStrony() {
+    ++pokolenie_;
+    odZmianyStrony_.restart();
+    pominZwolnienieZapisu_ = false;
+    // The page stack hands the focus to the new page's first control, which may be a write button that
+    // Space would then press: the operator reaches it with Tab instead.
+    QWidget* fokus = QApplication::focusWidget();
+    if (fokus && fokus->window() == okno_ && JestZapisem(fokus)) {
+        fokus->clearFocus();
+    }
+}
+
+bool TStrazKlikniec::ZaWczesnieDlaZapisu(QObject* o, QEvent* e) {
+    const QEvent::Type typ = e->type();
+    bool wcisniecie = false;
+    switch (typ) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        wcisniecie = true;
+        break;
+    case QEvent::MouseButtonRelease:
+        break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const int klawisz = static_cast<QKeyEvent*>(e)->key();
+        if (klawisz != Qt::Key_Space && klawisz != Qt::Key_Enter && klawisz != Qt::Key_Return &&
+            klawisz != Qt::Key_Select) {
+            return false;
+        }
+        wcisniecie = typ == QEvent::KeyPress;
+        break;
+    }
+    default:
+        return false;
+    }
+    if (!o->isWidgetType() || !JestZapisem(o) || static_cast<QWidget*>(o)->window() != okno_) {
+        return false;
+    }
+    if (!wcisniecie) {
+        const bool pomin = pominZwolnienieZapisu_;
+        pominZwolnienieZapisu_ = false;
+        return pomin;
+    }
+    pominZwolnienieZapisu_ = odZmianyStrony_.elapsed() < CzasNaZastanowienieMs;
+    return pominZwolnienieZapisu_;
 }
 
 TStrazKlikniec::~TStrazKlikniec() {
@@ -28,6 +97,9 @@ bool TStrazKlikniec::Pilnowany(QObject* o) const {
 }
 
 bool TStrazKlikniec::eventFilter(QObject* o, QEvent* e) {
+    if (!wysyla_ && ZaWczesnieDlaZapisu(o, e)) {
+        return true;
+    }
     const QEvent::Type typ = e->type();
     if (wysyla_ ||
         (typ != QEvent::MouseButtonPress && typ != QEvent::MouseButtonRelease &&

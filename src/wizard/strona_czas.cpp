@@ -3,6 +3,7 @@
 #include "etykieta_link.h"
 #include "obraz_svg.h"
 #include "okno_kreatora.h"
+#include "straz_klikniec.h"
 #include "wyglad.h"
 #include "zapisy.h"
 
@@ -43,6 +44,7 @@ TStronaCzasu::TStronaCzasu(TFWizardNew& okno) : okno_(okno) {
     TimerCzasRej->setInterval(1000);
     connect(TimerCzytajCzasZCentralki, &QTimer::timeout, this, &TStronaCzasu::TimerCzytajCzasZCentralkiTimer);
     connect(TimerCzasRej, &QTimer::timeout, this, &TStronaCzasu::TimerCzasRejTimer);
+    TStrazKlikniec::OznaczZapis(SpeedButton4);
     connect(SpeedButton4, &QPushButton::clicked, this, &TStronaCzasu::SpeedButton4Click);
 
     NoweLinkiDolu(this, LabelwsteczCzas, QStringLiteral("LabelwsteczCzas"), QStringLiteral("< Wstecz"),
@@ -57,6 +59,8 @@ void TStronaCzasu::UstawNaglowek(const QString& tekst) {
 
 void TStronaCzasu::Pokaz() {
     FczasCentr = 0.0;
+    FnieudaneOdczyty = 0;
+    FodWejscia.start();
     okno_.PokazStrone(QStringLiteral("USTAWCZAS"));
     TimerCzasRej->start();
     TimerCzytajCzasZCentralki->start();
@@ -134,9 +138,21 @@ void TStronaCzasu::TimerCzytajCzasZCentralkiTimer() {
             FczytaCzas = false;
             if (wynik.udane() && wynik.wartosc.kod == KOD_OK) {
                 FczasCentr = wynik.wartosc.czas;
-            } else if (Widoczna()) {
-                TimerCzytajCzasZCentralki->start();
+                FnieudaneOdczyty = 0;
+                return;
             }
+            if (!Widoczna()) {
+                return;
+            }
+            // Each read has already had its own attempts: a hub that misses a few in a row is gone, and
+            // reading on would only keep the link busy.
+            if (++FnieudaneOdczyty < OdczytowDoUtraty && FodWejscia.elapsed() < LimitCzekaniaNaCzasMs) {
+                TimerCzytajCzasZCentralki->start();
+                return;
+            }
+            QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(),
+                        QStringLiteral("Brak komunikacji z rejestratorem"), QMessageBox::Ok, &okno_)
+                .exec();
         });
 }
 

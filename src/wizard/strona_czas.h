@@ -3,6 +3,7 @@
 #include "czas.h"
 #include "klepsydra.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
@@ -20,7 +21,12 @@ class TStronaCzasu : public QWidget {
     explicit TStronaCzasu(TFWizardNew& okno);
 
     void UstawNaglowek(const QString& tekst);
-    // Shows the page, which reads the hub's clock until it answers.
+    // The hub's clock is read at most this many times in a row, and for at most this long, before the page
+    // says the link is lost and stops reading.
+    static constexpr int OdczytowDoUtraty = 3;
+    static constexpr int LimitCzekaniaNaCzasMs = 30000;
+
+    // Shows the page, which reads the hub's clock until it answers or the link is given up.
     void Pokaz();
     // Stops the display and the reads, as leaving the page does.
     void Zatrzymaj();
@@ -47,5 +53,7 @@ class TStronaCzasu : public QWidget {
     QTimer* TimerCzytajCzasZCentralki = nullptr;
     QTimer* TimerCzasRej = nullptr;
     bool FczytaCzas = false;
+    int FnieudaneOdczyty = 0;
+    QElapsedTimer FodWejscia;
     TKlepsydra FustawiaCzas;
 };

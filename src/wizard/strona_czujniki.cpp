@@ -6,6 +6,7 @@
 #include "okno_kreatora.h"
 #include "pasek_poziomu.h"
 #include "pytanie.h"
+#include "straz_klikniec.h"
 #include "wyglad.h"
 #include "zapisy.h"
 
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 using namespace Wyglad;
 
@@ -57,6 +59,17 @@ TStronaCzujnikow::TStronaCzujnikow(TFWizardNew& okno) : okno(okno) {
         NowyTekst(this, QStringLiteral("Labeltrwaodczyt"),
                   QStringLiteral("Proszę czekać . Trwa komunikacja z rejestratorem...."), Margines, 388);
     Labeltrwaodczyt->hide();
+    LabelCzasListy = NowyTekst(this, QStringLiteral("LabelCzasListy"), QString(), Margines, 392, 0, 19);
+    LabelCzasListy->hide();
+    TimerLimituListy = new QTimer(this);
+    TimerLimituListy->setObjectName(QStringLiteral("TimerLimituListy"));
+    TimerLimituListy->setSingleShot(true);
+    TimerLimituListy->setInterval(LimitCzekaniaNaListeMs);
+    connect(TimerLimituListy, &QTimer::timeout, this, [this] {
+        if (CzekaNaListe()) {
+            UtraconoLacze();
+        }
+    });
     SpeedButton1 = NowyPrzycisk(this, QStringLiteral("SpeedButton1"), QStringLiteral("Usuń wybrany czujnik"),
                                 JvDBGrid2->x(), 432);
     SpeedButton2 = NowyPrzycisk(this, QStringLiteral("SpeedButton2"), QStringLiteral("Dodaj czujniki"),
@@ -71,6 +84,7 @@ TStronaCzujnikow::TStronaCzujnikow(TFWizardNew& okno) : okno(okno) {
     connect(Label35, &TEtykietaLink::clicked, &okno, &TFWizardNew::Label35Click);
     DodajLinkRaportu(&okno, this, QStringLiteral("LabelRaportCzujniki"),
                      [&okno] { return okno.parowanie->SparowaneWSesji(); });
+    TStrazKlikniec::OznaczZapis(SpeedButton1);
     connect(SpeedButton1, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton2Click);
     connect(SpeedButton3, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton3Click);
@@ -96,9 +110,39 @@ void TStronaCzujnikow::PokazListe() {
     // The grid starts empty and fills as the pass reads, so a row removed meanwhile never lingers; a pass
     // repeated after a failed one updates the rows in place.
     memczujniki->Wypelnij({});
+    JvDBGrid2->setEnabled(true);
+    LabelCzasListy->hide();
     Labeltrwaodczyt->show();
     czekanieNaListe.Wlacz();
+    FnieudanePrzebiegi = 0;
+    TimerLimituListy->start();
     ZlecPrzebiegListy(NastepnePokolenieListy());
+}
+
+bool TStronaCzujnikow::ListaNieaktualna() const {
+    return !JvDBGrid2->isEnabled();
+}
+
+void TStronaCzujnikow::ZapamietajListe() {
+    FostatniaLista = memczujniki->Wiersze();
+    FczasListy = QDateTime::currentDateTime();
+}
+
+void TStronaCzujnikow::UtraconoLacze() {
+    // A pass still on the link ends after its current sensor and changes nothing.
+    NastepnePokolenieListy();
+    ZakonczCzekanieNaListe();
+    if (FczasListy.isValid()) {
+        memczujniki->Wypelnij(FostatniaLista);
+        if (memczujniki->rowCount() > 0) {
+            JvDBGrid2->setCurrentIndex(memczujniki->index(memczujniki->rowCount() - 1, 0));
+        }
+        LabelCzasListy->setText(QStringLiteral("Czas odczytu listy: ") + TekstCzasuListy(FczasListy));
+        LabelCzasListy->adjustSize();
+        LabelCzasListy->show();
+    }
+    JvDBGrid2->setEnabled(false);
+    PokazWiadomosc(window(), QStringLiteral("UWAGA! Brak komunkacji z centralką"));
 }
 
 void TStronaCzujnikow::ZlecPrzebiegListy(int pokolenie) {
@@ -123,9 +167,22 @@ void TStronaCzujnikow::ZlecPrzebiegListy(int pokolenie) {
                               WypelnijListe(wynik.wartosc);
                           }
                           if (wynik.udane() && wynik.wartosc.udany) {
+                              FnieudanePrzebiegi = 0;
+                              ZapamietajListe();
+                              ZakonczCzekanieNaListe();
+                              return;
+                          }
+                          if (++FnieudanePrzebiegi < PrzebiegowDoUtraty) {
+                              ZlecPrzebiegListy(pokolenie);
+                              return;
+                          }
+                          // A pass with rows had the hub's radio memory: the hub answers, only the last
+                          // sensor asked did not. Its row stays without values and the list stands as read.
+                          if (wynik.udane() && !wynik.wartosc.wiersze.isEmpty()) {
+                              ZapamietajListe();
                               ZakonczCzekanieNaListe();
                           } else {
-                              ZlecPrzebiegListy(pokolenie);
+                              UtraconoLacze();
                           }
                       });
 }
@@ -142,6 +199,7 @@ void TStronaCzujnikow::PrzerwijListe() {
 }
 
 void TStronaCzujnikow::ZakonczCzekanieNaListe() {
+    TimerLimituListy->stop();
     Labeltrwaodczyt->hide();
     czekanieNaListe.Wylacz();
 }

@@ -3,6 +3,8 @@
 #include "czujniki.h"
 #include "klepsydra.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QSet>
 #include <QWidget>
 
@@ -13,6 +15,7 @@
 class QLabel;
 class QPushButton;
 class QTableView;
+class QTimer;
 class TEtykietaLink;
 class TFWizardNew;
 class TMemCzujniki;
@@ -24,9 +27,16 @@ class TStronaCzujnikow : public QWidget {
   public:
     explicit TStronaCzujnikow(TFWizardNew& okno);
 
-    // Shows the page and repeats the list pass on the link thread until one succeeds; leaving the page stops
-    // the repetition.
+    // A list pass is repeated at most this many times in a row, and for at most this long, before the page
+    // says the hub is lost.
+    static constexpr int PrzebiegowDoUtraty = 3;
+    static constexpr int LimitCzekaniaNaListeMs = 30000;
+
+    // Shows the page and repeats the list pass on the link thread until one succeeds, PrzebiegowDoUtraty
+    // passes have failed or LimitCzekaniaNaListeMs has passed; leaving the page stops the repetition.
     void PokazListe();
+    // True after the list gave up on the hub: the last whole list is shown greyed with the time it was read.
+    bool ListaNieaktualna() const;
     // Supersedes the pass in progress, which then ends after the sensor it is reading, and stops repeating.
     void PrzerwijListe();
     bool CzekaNaListe() const { return czekanieNaListe.Wlaczona(); }
@@ -49,6 +59,9 @@ class TStronaCzujnikow : public QWidget {
     int NastepnePokolenieListy();
     void ZakonczCzekanieNaListe();
     void PokazPostepListy(const TPostepListy& postep);
+    void ZapamietajListe();
+    // The hub stopped answering: the last whole list comes back, greyed, with its time, and the page says so.
+    void UtraconoLacze();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
@@ -58,6 +71,8 @@ class TStronaCzujnikow : public QWidget {
     TMemCzujniki* memczujniki = nullptr;
     QTableView* JvDBGrid2 = nullptr;
     QLabel* Labeltrwaodczyt = nullptr;
+    QLabel* LabelCzasListy = nullptr;
+    QTimer* TimerLimituListy = nullptr;
     QPushButton* SpeedButton1 = nullptr;
     QPushButton* SpeedButton2 = nullptr;
     QPushButton* SpeedButton3 = nullptr;
@@ -69,6 +84,10 @@ class TStronaCzujnikow : public QWidget {
     // True while a deletion runs: the page's buttons then do nothing. A list pass does not hold them back.
     bool FusuwaCzujnik = false;
     int FpokolenieListy = 0;
+    int FnieudanePrzebiegi = 0;
+    // The last list that a pass read whole, and when.
+    QList<TWierszCzujnika> FostatniaLista;
+    QDateTime FczasListy;
     // Set when the running list pass is superseded, so that leaving or closing never waits out a whole pass.
     std::shared_ptr<std::atomic<bool>> FprzerwijPrzebieg = std::make_shared<std::atomic<bool>>(false);
     TKlepsydra czekanieNaListe;

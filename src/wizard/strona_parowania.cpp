@@ -18,6 +18,11 @@ using namespace Wyglad;
 
 namespace {
 
+struct TTakt {
+    QList<int32_t> nowe;
+    bool odczytanoPamiec = false;
+};
+
 QStringList Linie(const QPlainTextEdit* memo) {
     const QString tekst = memo->toPlainText();
     return tekst.isEmpty() ? QStringList() : tekst.split(QLatin1Char('\n'));
@@ -165,15 +170,22 @@ void TStronaParowania::TimerSzukanieTimer() {
     TimerSzukanie->stop();
     TimerSzukanie->setInterval(2000);
     const int pokolenie = FpokolenieSzukania;
+    if (pokolenie != FpokolenieLiczonychTaktow) {
+        FpokolenieLiczonychTaktow = pokolenie;
+        FnieudaneTakty = 0;
+        FodOdpowiedzi.start();
+    }
     const QSet<int32_t> znane = okno.czujniki->ZnaneNumery();
     okno.Flacze->Zlec(
         [kom = &okno.Fkom, hub = okno.hub, znane, przerwij = FprzerwijTik] {
-            return SprawdzNoweCzujniki(
-                *kom, hub.Adres(), hub.t, [&znane](int32_t nr) { return znane.contains(nr); },
-                przerwij.get());
+            TTakt takt;
+            takt.nowe = SprawdzNoweCzujniki(
+                *kom, hub.Adres(), hub.t, [&znane](int32_t nr) { return znane.contains(nr); }, przerwij.get(),
+                {}, &takt.odczytanoPamiec);
+            return takt;
         },
         this,
-        [this, pokolenie](TWynikZlecenia<QList<int32_t>> wynik) {
+        [this, pokolenie](TWynikZlecenia<TTakt> wynik) {
             if (pokolenie != FpokolenieSzukania) {
                 return;
             }
@@ -182,7 +194,20 @@ void TStronaParowania::TimerSzukanieTimer() {
                 QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
                 return;
             }
-            DopiszZnalezione(wynik.wartosc);
+            DopiszZnalezione(wynik.wartosc.nowe);
+            if (wynik.wartosc.odczytanoPamiec) {
+                FnieudaneTakty = 0;
+                FodOdpowiedzi.restart();
+            } else if (++FnieudaneTakty >= TaktowDoUtraty ||
+                       FodOdpowiedzi.elapsed() >= LimitCzekaniaNaTaktMs) {
+                // The ticks stop; the search stays on record as running, so "< Wstecz" and closing the
+                // window still end it in the hub should it answer again.
+                jestobsluga = false;
+                QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(),
+                            QStringLiteral("UWAGA! Brak komunkacji z centralką"), QMessageBox::Ok, window())
+                    .exec();
+                return;
+            }
             if (!koniecTrybuSzukania) {
                 TimerSzukanie->start();
             }

@@ -2,6 +2,7 @@
 
 #include "klepsydra.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QWidget>
 
@@ -20,6 +21,11 @@ class TStronaParowania : public QWidget {
     Q_OBJECT
 
   public:
+    // Search ticks whose radio memory read failed, in a row, and the time without an answer after which the
+    // page says the link is lost and stops ticking.
+    static constexpr int TaktowDoUtraty = 3;
+    static constexpr int LimitCzekaniaNaTaktMs = 30000;
+
     explicit TStronaParowania(TFWizardNew& okno);
 
     // Clears the finds and puts the hub into the search for WS sensors (`ws`) or WST(H) ones.
@@ -60,5 +66,9 @@ class TStronaParowania : public QWidget {
     // Set when the window closes during a search tick.
     std::shared_ptr<std::atomic<bool>> FprzerwijTik = std::make_shared<std::atomic<bool>>(false);
     int FpoleceniaWToku = 0;
+    // The search whose ticks are counted below; a new search starts the count afresh.
+    int FpokolenieLiczonychTaktow = -1;
+    int FnieudaneTakty = 0;
+    QElapsedTimer FodOdpowiedzi;
     TKlepsydra klepsydra;
 };

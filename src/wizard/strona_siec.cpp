@@ -5,6 +5,7 @@
 #include "okno_kreatora.h"
 #include "pole_liczby.h"
 #include "pytanie_adresu.h"
+#include "straz_klikniec.h"
 #include "wyglad.h"
 
 #include <QApplication>
@@ -72,6 +73,9 @@ TStronaSieci::TStronaSieci(TFWizardNew& okno) : okno_(okno) {
     // Both can be clear (a record with an unknown mode), which an exclusive pair would not allow.
     RadioButton1->setAutoExclusive(false);
     RadioButton2->setAutoExclusive(false);
+    // Keyboard focus only, as the page buttons: a mouse click leaves nothing for Space to press again.
+    RadioButton1->setFocusPolicy(Qt::TabFocus);
+    RadioButton2->setFocusPolicy(Qt::TabFocus);
     Label158 = NowyLink(this, QStringLiteral("Label158"), QStringLiteral("Uzyskaj adres IP automatycznie"),
                         Margines + 30, 96);
     Label159 = NowyLink(this, QStringLiteral("Label159"), QStringLiteral("Użyj następującego adresu IP"),
@@ -114,6 +118,7 @@ TStronaSieci::TStronaSieci(TFWizardNew& okno) : okno_(okno) {
 
     NoweLinkiDolu(this, Label18, QStringLiteral("Label18"), QStringLiteral("< Wstecz"), Label165,
                   QStringLiteral("Label165"), QStringLiteral("Dalej >"));
+    TStrazKlikniec::OznaczZapis(Label165);
     connect(Label18, &TEtykietaLink::clicked, this, &TStronaSieci::Label18Click);
     connect(Label165, &TEtykietaLink::clicked, this, &TStronaSieci::Label165Click);
     connect(Label158, &TEtykietaLink::clicked, this, &TStronaSieci::Label158Click);

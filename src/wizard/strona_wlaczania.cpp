@@ -3,6 +3,7 @@
 #include "etykieta_link.h"
 #include "obraz_svg.h"
 #include "okno_kreatora.h"
+#include "straz_klikniec.h"
 #include "wyglad.h"
 
 #include <QCheckBox>
@@ -28,6 +29,8 @@ TStronaWlaczania::TStronaWlaczania(TFWizardNew& okno) : okno(okno) {
     CheckBoxCzujnikiWS = new QCheckBox(QStringLiteral("Dodaj czujniki WS"), this);
     CheckBoxCzujnikiWS->setObjectName(QStringLiteral("CheckBoxCzujnikiWS"));
     CheckBoxCzujnikiWS->setFont(CzcionkaZwykla(19));
+    // Keyboard focus only: after a click Space would tick it back.
+    CheckBoxCzujnikiWS->setFocusPolicy(Qt::TabFocus);
     QPalette p = CheckBoxCzujnikiWS->palette();
     p.setColor(QPalette::WindowText, KolorLinku);
     CheckBoxCzujnikiWS->setPalette(p);
@@ -37,6 +40,8 @@ TStronaWlaczania::TStronaWlaczania(TFWizardNew& okno) : okno(okno) {
     NoweLinkiDolu(this, Label30, QStringLiteral("Label30"), QStringLiteral("< Wstecz"), Label31,
                   QStringLiteral("Label31"), QStringLiteral("Dalej >"));
     connect(Label30, &TEtykietaLink::clicked, this, &TStronaWlaczania::Label30Click);
+    // "Dalej >" puts the hub into its pairing search.
+    TStrazKlikniec::OznaczZapis(Label31);
     connect(Label31, &TEtykietaLink::clicked, this, &TStronaWlaczania::Label31Click);
 }
 

@@ -31,8 +31,10 @@ TStronaWyboruCentrali::TStronaWyboruCentrali(TFWizardNew& okno, bool lan) : okno
     siatka_->setColumnWidth(3, 264);
     if (lan) {
         siatka_->setColumnWidth(4, 197);
+        siatka_->hideColumn(6);
     } else {
         siatka_->hideColumn(4);
+        siatka_->setColumnWidth(2, 80);
     }
     naglowek->setStretchLastSection(true);
 
@@ -46,11 +48,18 @@ TStronaWyboruCentrali::TStronaWyboruCentrali(TFWizardNew& okno, bool lan) : okno
 
 void TStronaWyboruCentrali::Pokaz() {
     okno_.PokazStrone(objectName());
+    // "Dalej >" takes the current row, which after the search appended its rows is the last one: the page
+    // shows it chosen from the start.
+    const int ostatni = siatka_->model()->rowCount() - 1;
+    if (ostatni >= 0) {
+        siatka_->selectRow(ostatni);
+    }
     siatka_->setFocus();
 }
 
 int TStronaWyboruCentrali::WybranyWiersz() const {
-    return siatka_->currentIndex().isValid() ? siatka_->currentIndex().row() : 0;
+    return siatka_->currentIndex().isValid() ? siatka_->currentIndex().row()
+                                             : siatka_->model()->rowCount() - 1;
 }
 
 void TStronaWyboruCentrali::Label139Click() {
@@ -61,7 +70,7 @@ void TStronaWyboruCentrali::Label54Click() {
     TStronaWyboruPolaczenia& szukanie = *okno_.wyborPolaczenia;
     const QStandardItemModel* znalezione = szukanie.Znalezione();
     const int w = WybranyWiersz();
-    if (w >= znalezione->rowCount()) {
+    if (w < 0 || w >= znalezione->rowCount()) {
         return;
     }
     const auto pole = [znalezione, w](int kolumna) { return znalezione->item(w, kolumna)->text(); };
@@ -71,7 +80,7 @@ void TStronaWyboruCentrali::Label54Click() {
 void TStronaWyboruCentrali::Label140Click() {
     TStronaWyboruPolaczenia& szukanie = *okno_.wyborPolaczenia;
     const int w = WybranyWiersz();
-    if (w >= szukanie.Znalezione()->rowCount() || w >= szukanie.HubyLAN().size()) {
+    if (w < 0 || w >= szukanie.Znalezione()->rowCount() || w >= szukanie.HubyLAN().size()) {
         return;
     }
     const TRejestratorLAN& wiersz = szukanie.HubyLAN()[w];

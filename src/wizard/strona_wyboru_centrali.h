@@ -14,14 +14,14 @@ class TStronaWyboruCentrali : public QWidget {
   public:
     TStronaWyboruCentrali(TFWizardNew& okno, bool lan);
 
-    // Shows the page with the grid in focus.
+    // Shows the page with the grid in focus and the row "Dalej >" takes chosen.
     void Pokaz();
 
   private:
     void Label139Click();
     void Label54Click();
     void Label140Click();
-    // The grid's current row, or the first one while none has been chosen.
+    // The grid's current row, or the last one while none is current.
     int WybranyWiersz() const;
 
     TFWizardNew& okno_;

@@ -51,11 +51,13 @@ TStronaWyboruPolaczenia::TStronaWyboruPolaczenia(TFWizardNew& okno) : okno_(okno
     TimerSzukajcentrali->setInterval(1000);
     connect(TimerSzukajcentrali, &QTimer::timeout, this, &TStronaWyboruPolaczenia::TimerSzukajcentraliTimer);
 
-    memNoweCentrale = new QStandardItemModel(0, 6, this);
+    // The port's device name beside its index: two hubs on the USB choice page are told apart by it.
+    memNoweCentrale = new QStandardItemModel(0, 7, this);
     memNoweCentrale->setObjectName(QStringLiteral("memNoweCentrale"));
-    memNoweCentrale->setHorizontalHeaderLabels(
-        {QStringLiteral("nr_seryjny"), QStringLiteral("Numer rejestratora"), QStringLiteral("Soft"),
-         QStringLiteral("Typ rejestratora"), QStringLiteral("IP"), QStringLiteral("portCOM")});
+    memNoweCentrale->setHorizontalHeaderLabels({QStringLiteral("nr_seryjny"),
+                                                QStringLiteral("Numer rejestratora"), QStringLiteral("Soft"),
+                                                QStringLiteral("Typ rejestratora"), QStringLiteral("IP"),
+                                                QStringLiteral("portCOM"), QStringLiteral("Port")});
 }
 
 void TStronaWyboruPolaczenia::Image3Click(TKafel* kafel) {
@@ -150,10 +152,10 @@ void TStronaWyboruPolaczenia::PrzejmijWynikiUSB(const std::vector<WatekWizard>& 
         const int port = watek.Ft.port;
         if (FwynikWatka != 0) {
             const QString nr = QString::number(FwynikWatka);
-            memNoweCentrale->appendRow({new QStandardItem(nr),
-                                        new QStandardItem(QStringLiteral("Rejestrator ") + nr),
-                                        new QStandardItem(okno_.hub.soft), new QStandardItem(okno_.hub.typ),
-                                        new QStandardItem(), new QStandardItem(QString::number(port))});
+            memNoweCentrale->appendRow(
+                {new QStandardItem(nr), new QStandardItem(QStringLiteral("Rejestrator ") + nr),
+                 new QStandardItem(okno_.hub.soft), new QStandardItem(okno_.hub.typ), new QStandardItem(),
+                 new QStandardItem(QString::number(port)), new QStandardItem(NazwaPortu(port))});
             nrportu = port;
         }
         if (powod.isEmpty()) {
@@ -180,7 +182,7 @@ void TStronaWyboruPolaczenia::PrzejmijWynikLAN(const WatekWizard& watek) {
         memNoweCentrale->appendRow(
             {new QStandardItem(nr), new QStandardItem(QStringLiteral("Rejestrator ") + nr),
              new QStandardItem(QString::number(znaleziony.wersja)), new QStandardItem(znaleziony.model),
-             new QStandardItem(znaleziony.adres), new QStandardItem()});
+             new QStandardItem(znaleziony.adres), new QStandardItem(), new QStandardItem()});
         nrportu = PORT_UDP;
     }
     WynikSkanu(false);

@@ -41,7 +41,7 @@ class TStronaWyboruPolaczenia : public QWidget {
     void PodajPorty();
     // True from the start of a search until its outcome (or its cancellation) is known.
     bool SzukaRejestratorow() const { return klepsydra_.Wlaczona(); }
-    // Columns: nr_seryjny, "Rejestrator <serial>", Soft, type, IP, port index.
+    // Columns: nr_seryjny, "Rejestrator <serial>", Soft, type, IP, port index, port device name.
     QStandardItemModel* Znalezione() const { return memNoweCentrale; }
     // The hubs of the last LAN search, in the order of their rows in Znalezione().
     const QList<TRejestratorLAN>& HubyLAN() const { return FhubyLAN; }

@@ -117,6 +117,9 @@ QPushButton* NowyPrzycisk(QWidget* rodzic, const QString& nazwa, const QString& 
     // In a dialog a push button becomes the default one, which Enter in any edit would press.
     b->setAutoDefault(false);
     b->setDefault(false);
+    // Focus from the keyboard only: a button clicked with the mouse keeps none, so a Space meant for
+    // nothing in particular cannot press it again.
+    b->setFocusPolicy(Qt::TabFocus);
     b->setFont(CzcionkaZwykla(17));
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(
@@ -150,7 +153,12 @@ void UstawSiatke(QTableView* siatka, int wysokoscTytulu) {
                        " QHeaderView::section { background: rgb(237,242,245);"
                        " color: rgb(35,118,174); border: none;"
                        " border-right: 1px solid rgb(220,226,232);"
-                       " border-bottom: 1px solid rgb(200,208,218); padding-left: 4px; }"));
+                       " border-bottom: 1px solid rgb(200,208,218); padding-left: 4px; }"
+                       // A list kept after the hub stopped answering is shown, but plainly not current.
+                       " QTableView:disabled { color: rgb(192,192,192); background: rgb(245,247,249); }"
+                       " QTableView::item:selected:disabled { background: rgb(226,232,238);"
+                       " color: rgb(160,166,176); }"
+                       " QHeaderView::section:disabled { color: rgb(192,192,192); }"));
 }
 
 } // namespace Wyglad

@@ -198,6 +198,12 @@ void TestDialogi::odpowiedzi_data() {
     QTest::newRow("Nie") << 1 << 7;
     QTest::newRow("zamkniecie okna") << 2 << 7;
     QTest::newRow("Escape") << 3 << 7;
+    // Every question leads to a write: the keyboard says "Tak" only after moving to it.
+    QTest::newRow("Enter") << 4 << 7;
+    QTest::newRow("Return") << 5 << 7;
+    QTest::newRow("Tab, Enter") << 6 << 6;
+    QTest::newRow("strzalka w lewo, Enter") << 7 << 6;
+    QTest::newRow("Tak wcisniete i zsuniete, Enter") << 8 << 7;
 }
 
 void TestDialogi::odpowiedzi() {
@@ -207,6 +213,11 @@ void TestDialogi::odpowiedzi() {
         auto* box = qobject_cast<TFMyMessageDLG*>(okno);
         QVERIFY(box);
         QCOMPARE(box->wynik, ODPOWIEDZ_NIE);
+        QCOMPARE(box->focusWidget(), box->button2);
+        QVERIFY(box->button2->isDefault());
+        QVERIFY(!box->Button1->isDefault());
+        // Keys go where the focus is, as the window system sends them.
+        const auto klawisz = [box](Qt::Key k) { QTest::keyClick(box->focusWidget(), k); };
         switch (sposob) {
         case 0:
             QTest::mouseClick(box->Button1, Qt::LeftButton);
@@ -217,8 +228,31 @@ void TestDialogi::odpowiedzi() {
         case 2:
             box->close();
             break;
-        default:
+        case 3:
             QTest::keyClick(box, Qt::Key_Escape);
+            break;
+        case 4:
+            klawisz(Qt::Key_Enter);
+            break;
+        case 5:
+            klawisz(Qt::Key_Return);
+            break;
+        case 6:
+            klawisz(Qt::Key_Tab);
+            QCOMPARE(box->focusWidget(), box->Button1);
+            klawisz(Qt::Key_Enter);
+            break;
+        case 7:
+            klawisz(Qt::Key_Left);
+            QCOMPARE(box->focusWidget(), box->Button1);
+            klawisz(Qt::Key_Return);
+            break;
+        default:
+            // A press that slips off "Tak" is no answer, and leaves no focus on it for Enter.
+            QTest::mousePress(box->Button1, Qt::LeftButton);
+            QTest::mouseRelease(box->Button1, Qt::LeftButton, {}, QPoint(-5, -5));
+            QVERIFY(box->isVisible());
+            klawisz(Qt::Key_Enter);
             break;
         }
     });

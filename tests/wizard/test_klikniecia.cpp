@@ -3,9 +3,13 @@
 #include "kafel.h"
 #include "kontrolka.h"
 #include "kreator_na_pty.h"
+#include "okna_modalne.h"
 #include "okno_kreatora.h"
 #include "pomocnicze.h"
+#include "stale.h"
+#include "straz_klikniec.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyleHints>
@@ -33,6 +37,9 @@ class TestKlikniecia : public QObject, private TKreatorNaPty {
     void podwojneKlikniecieNaDalej();
     void zwolnienieNaInnejStronie_data();
     void zwolnienieNaInnejStronie();
+    void niecierpliwyKlikNaZapisieSieci();
+    void zapisTuzPoZmianieStrony_data();
+    void zapisTuzPoZmianieStrony();
 
   private:
     // One press or release at `punkt` of the window, stamped `czas` ms, as the platform hands it over.
@@ -117,8 +124,10 @@ void TestKlikniecia::podwojneKlikniecieNaDalej() {
     QCOMPARE(Zapisy(), size_t(0));
     QCOMPARE(hub->restarts(), 0);
 
-    // A click that is not the second half of a double-click still acts.
+    // A click that is not the second half of a double-click still acts, once the page has been up long
+    // enough for a write.
     if (strona != QLatin1String("EKRANCZUJNIKI")) {
+        QTest::qWait(TStrazKlikniec::CzasNaZastanowienieMs);
         czas_ += 10 * QGuiApplication::styleHints()->mouseDoubleClickInterval();
         Mysz(QEvent::MouseButtonPress, punkt, czas_);
         Mysz(QEvent::MouseButtonRelease, punkt, czas_ + odstep);
@@ -160,6 +169,90 @@ void TestKlikniecia::zwolnienieNaInnejStronie() {
     w->PokazStrone(strona);
     Kliknij(k);
     QVERIFY(w->AktualnaStrona() != strona || w->Flacze->Oczekujace() > 0);
+}
+
+// A hub that answers slowly opens the network page under the operator's next click: a click 0.2 s after the
+// page showed writes nothing, one 1.2 s after writes.
+void TestKlikniecia::niecierpliwyKlikNaZapisieSieci() {
+    TOdpowiadacz okna;
+    okna.Uzgodnij(QStringLiteral("Czy mimo to zapisać?"), QStringLiteral("Tak"));
+    // Time-outs that a 700 ms answer fits in.
+    kom->timeoutStand = 1500;
+    kom->LimitOdczytuMs = 1500;
+    kom->UstawParametry();
+    hub->setReplyDelay(std::chrono::milliseconds(700));
+    Kliknij(Kontrolka<TKafel>(w, "Imagesiec"));
+    Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"), 10000);
+    QElapsedTimer odPokazania;
+    odPokazania.start();
+    auto* dalej = Kontrolka<TEtykietaLink>(w, "Label165");
+    const size_t przed = hub->requestCount();
+    QTest::qWait(200);
+    QTest::mouseClick(dalej, Qt::LeftButton, Qt::NoModifier, dalej->rect().center());
+    QVERIFY(odPokazania.elapsed() < TStrazKlikniec::CzasNaZastanowienieMs);
+    QTest::qWait(300);
+    QCOMPARE(w->Flacze->Oczekujace(), 0);
+    QCOMPARE(hub->requestCount(), przed);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
+    QVERIFY(okna.teksty.isEmpty());
+
+    QTest::qWait(static_cast<int>(1200 - odPokazania.elapsed()));
+    QTest::mouseClick(dalej, Qt::LeftButton, Qt::NoModifier, dalej->rect().center());
+    QTRY_COMPARE_WITH_TIMEOUT(hub->netWrites().size(), size_t(1), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("EKRANKONCOWY"), 30000);
+}
+
+void TestKlikniecia::zapisTuzPoZmianieStrony_data() {
+    QTest::addColumn<QString>("strona");
+    QTest::addColumn<QString>("kontrolka");
+    QTest::addColumn<int>("klawisz");
+    QTest::newRow("ustawienie zegara, mysz") << "USTAWCZAS"
+                                             << "SpeedButton4" << 0;
+    QTest::newRow("ustawienie zegara, spacja") << "USTAWCZAS"
+                                               << "SpeedButton4" << int(Qt::Key_Space);
+    QTest::newRow("usuniecie czujnika, mysz") << "EKRANCZUJNIKI"
+                                              << "SpeedButton1" << 0;
+    QTest::newRow("usuniecie czujnika, spacja") << "EKRANCZUJNIKI"
+                                                << "SpeedButton1" << int(Qt::Key_Space);
+    QTest::newRow("start parowania, mysz") << "WLACZCZUJNIKI"
+                                           << "Label31" << 0;
+    QTest::newRow("zapis sieci, mysz") << "USTAWSIECLOUD"
+                                       << "Label165" << 0;
+}
+
+// Each write control ignores a press (mouse or key) that comes right after its page showed, with nothing on
+// the page to say so; the same press a second later acts.
+void TestKlikniecia::zapisTuzPoZmianieStrony() {
+    QFETCH(QString, strona);
+    QFETCH(QString, kontrolka);
+    QFETCH(int, klawisz);
+    TOdpowiadacz okna;
+    w->PokazStrone(strona);
+    auto* k = w->Strony->currentWidget()->findChild<QWidget*>(kontrolka);
+    QVERIFY(k);
+    const auto nacisnij = [k, klawisz] {
+        if (klawisz != 0) {
+            // The operator reached it with Tab.
+            k->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(k, Qt::Key(klawisz));
+        } else {
+            QTest::mouseClick(k, Qt::LeftButton, Qt::NoModifier, k->rect().center());
+        }
+    };
+    const size_t przed = hub->requestCount();
+    nacisnij();
+    QCOMPARE(w->AktualnaStrona(), strona);
+    QCOMPARE(w->Flacze->Oczekujace(), 0);
+    QCOMPARE(hub->requestCount(), przed);
+    QVERIFY(okna.teksty.isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
+
+    QTest::qWait(TStrazKlikniec::CzasNaZastanowienieMs);
+    nacisnij();
+    QVERIFY(w->AktualnaStrona() != strona || w->Flacze->Oczekujace() > 0 || hub->requestCount() > przed ||
+            !okna.teksty.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 10000);
 }
 
 int main(int argc, char* argv[]) {

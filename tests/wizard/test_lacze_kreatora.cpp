@@ -12,6 +12,7 @@
 #include "pomocnicze.h"
 #include "porty.h"
 #include "stale.h"
+#include "straz_klikniec.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -212,6 +213,10 @@ void TestLaczeKreatora::rejestratorZamienionyNaPorcie() {
     QTRY_VERIFY_WITH_TIMEOUT(
         w->AktualnaStrona() != QLatin1String("WYBORFUNKCJI") && !w->czujniki->CzekaNaListe(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 5000);
+    // The clock page's own read of the hub's clock is done before the other hub comes, as is the pause
+    // before a write control acts.
+    QTRY_VERIFY_WITH_TIMEOUT(funkcja != QLatin1String("Imageczas") || w->czas->FczasCentr > 0, 5000);
+    QTest::qWait(TStrazKlikniec::CzasNaZastanowienieMs);
 
     hubsim::Hub b(54321, SOFT_HUBA, 1);
     b.addSensor({.serial = 4711, .value = 234, .humidity = 55});

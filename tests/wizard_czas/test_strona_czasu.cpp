@@ -160,8 +160,8 @@ void TestStronaCzasu::cichyRejestrator() {
     QFETCH(bool, wTrakcieOdczytu);
     s.hub->setSilent(true);
     OtworzStrone();
-    // Three read attempts of three tries each.
-    QTRY_VERIFY_WITH_TIMEOUT(s.Zadania(ODCZYT_ZEGARA) >= 7, 8000);
+    // Two read attempts of three tries each have begun; the third would be the last.
+    QTRY_VERIFY_WITH_TIMEOUT(s.Zadania(ODCZYT_ZEGARA) >= 4, 8000);
     QCOMPARE(s.hub->requestCount(), s.Zadania(ODCZYT_ZEGARA));
     QVERIFY(ZEtykiety(Kontrolka<QLabel>(s.w, "LabelCzasKomputera")).isValid());
     QCOMPARE(Kontrolka<QLabel>(s.w, "LabelCzasRejestratora")->text(), QStringLiteral("---"));

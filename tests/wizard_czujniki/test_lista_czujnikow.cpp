@@ -1,6 +1,7 @@
 #include "etykieta_link.h"
 #include "kontrolka.h"
 #include "stanowisko.h"
+#include "straz_klikniec.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -213,7 +214,10 @@ void TestListaCzujnikow::przyciskiDzialajaWTrakciePrzebiegu() {
     }
     s.hub->setReplyDelay(std::chrono::milliseconds(150));
     TOdpowiadacz odpowiadacz({QStringLiteral("Tak"), QStringLiteral("OK")});
-    OtworzListe();
+    // The removal acts only a second after its page showed: the page is up that long before the pass.
+    s.w->PokazStrone(QStringLiteral("EKRANCZUJNIKI"));
+    QTest::qWait(TStrazKlikniec::CzasNaZastanowienieMs);
+    s.w->czujniki->PokazListe();
     QVERIFY(s.w->czujniki->CzekaNaListe());
     QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount() > 0, 5000);

@@ -239,6 +239,7 @@ void TestPolaczenie::dwaRejestratory_data() {
     QTest::addColumn<int>("wiersz");
     QTest::newRow("pierwszy wiersz") << 0;
     QTest::newRow("drugi wiersz") << 1;
+    QTest::newRow("bez wyboru: wiersz podswietlony") << -1;
 }
 
 void TestPolaczenie::dwaRejestratory() {
@@ -260,6 +261,9 @@ void TestPolaczenie::dwaRejestratory() {
     QCOMPARE(Pole(0, 5), QString::number(portPierwszego));
     QCOMPARE(Pole(1, 0), QStringLiteral("222"));
     QCOMPARE(Pole(1, 5), QString::number(portDrugiego));
+    QCOMPARE(Pole(0, 6), NazwaPortu(portPierwszego));
+    QCOMPARE(Pole(1, 6), NazwaPortu(portDrugiego));
+    QCOMPARE(NazwaPortu(portDrugiego), sciezki[3]);
     // Several hubs fix nothing yet: the link points at the last port that answered.
     QCOMPARE(w->hub.t.port, portDrugiego);
 
@@ -267,10 +271,21 @@ void TestPolaczenie::dwaRejestratory() {
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORCENTRALIUSB"));
     QCOMPARE(w->focusWidget(), Kontrolka<QTableView>(w, "JvDBGrid3"));
     QTableView* siatka = Kontrolka<QTableView>(w, "JvDBGrid3");
-    QTest::mouseClick(
-        siatka->viewport(), Qt::LeftButton, Qt::NoModifier,
-        siatka->visualRect(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->index(wiersz, 1)).center());
-    QCOMPARE(siatka->currentIndex().row(), wiersz);
+    // Each row names its port, and the row "Dalej >" takes, the last appended, shows chosen from the start.
+    QVERIFY(!siatka->isColumnHidden(6));
+    QVERIFY(siatka->isColumnHidden(4));
+    QCOMPARE(siatka->currentIndex().row(), 1);
+    QVERIFY(siatka->selectionModel()->isRowSelected(1, {}));
+    QVERIFY(!siatka->selectionModel()->isRowSelected(0, {}));
+    if (wiersz >= 0) {
+        QTest::mouseClick(
+            siatka->viewport(), Qt::LeftButton, Qt::NoModifier,
+            siatka->visualRect(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->index(wiersz, 1))
+                .center());
+        QCOMPARE(siatka->currentIndex().row(), wiersz);
+    } else {
+        wiersz = 1;
+    }
     w->hub.t.predkosc = 0;
     w->hub.adresRS = 0;
     Kliknij(Kontrolka<TEtykietaLink>(w, "Label54"));

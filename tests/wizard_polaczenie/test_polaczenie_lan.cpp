@@ -178,6 +178,10 @@ void TestPolaczenieLan::dwaRejestratory() {
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORCENTRALILAN"));
     QTableView* siatka = Kontrolka<QTableView>(w, "JvDBGrid1");
     QVERIFY(!siatka->isColumnHidden(4));
+    QVERIFY(siatka->isColumnHidden(6));
+    // The row "Dalej >" takes shows chosen from the start: the last appended.
+    QCOMPARE(siatka->currentIndex().row(), 1);
+    QVERIFY(siatka->selectionModel()->isRowSelected(1, {}));
     QTest::mouseClick(
         siatka->viewport(), Qt::LeftButton, Qt::NoModifier,
         siatka->visualRect(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->index(1, 1)).center());

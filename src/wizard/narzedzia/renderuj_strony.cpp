@@ -27,9 +27,11 @@ static void WypelnijPrzyklad(TFWizardNew& w) {
 
     const QList<QStringList> centrale = {
         {QStringLiteral("12345"), QStringLiteral("Rejestrator 12345"), QStringLiteral("258"),
-         QStringLiteral("KLD-02-HD"), QStringLiteral("192.168.1.50"), QStringLiteral("2")},
+         QStringLiteral("KLD-02-HD"), QStringLiteral("192.168.1.50"), QStringLiteral("2"),
+         QStringLiteral("/dev/ttyUSB0")},
         {QStringLiteral("23456"), QStringLiteral("Rejestrator 23456"), QStringLiteral("260"),
-         QStringLiteral("VELTRA"), QStringLiteral("192.168.1.51"), QStringLiteral("4")}};
+         QStringLiteral("VELTRA"), QStringLiteral("192.168.1.51"), QStringLiteral("4"),
+         QStringLiteral("/dev/ttyACM0")}};
     for (const QStringList& c : centrale) {
         QList<QStandardItem*> wiersz;
         for (const QString& pole : c) {

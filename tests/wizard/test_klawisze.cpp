@@ -1,0 +1,226 @@
+// The keyboard at the points where a key could write: the question boxes before a removal and before a fixed
+// address, and the page buttons after a mouse click. The real wizard against a simulated hub.
+#include "etykieta_link.h"
+#include "hubsim.h"
+#include "kafel.h"
+#include "klik.h"
+#include "kontrolka.h"
+#include "kreator_na_pty.h"
+#include "okno_kreatora.h"
+#include "stale.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <array>
+
+namespace {
+
+// Answers the question box with keys, sent where the focus is, as the keyboard would; any other box gets its
+// only button.
+class TKlawiszeOdpowiedzi : public QObject {
+  public:
+    explicit TKlawiszeOdpowiedzi(QList<Qt::Key> klawisze) : klawisze_(std::move(klawisze)) {
+        connect(&zegar_, &QTimer::timeout, this, &TKlawiszeOdpowiedzi::Sprawdz);
+        zegar_.start(10);
+    }
+
+    QStringList pytania;
+    QStringList komunikaty;
+    // The widget that had the focus when the question opened.
+    QString fokusNaPoczatku;
+
+  private:
+    void Sprawdz() {
+        auto* okno = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!okno || !okno->isVisible() || okno->property("odpowiedziano").toBool()) {
+            return;
+        }
+        okno->setProperty("odpowiedziano", true);
+        if (okno->objectName() == QLatin1String("TFMyMessageDLG")) {
+            pytania << okno->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+            fokusNaPoczatku = okno->focusWidget() ? okno->focusWidget()->objectName() : QString();
+            for (Qt::Key k : klawisze_) {
+                QTest::keyClick(okno->focusWidget() ? okno->focusWidget() : okno, k);
+            }
+            // Keys that answered nothing leave the box open: the test must not hang on it.
+            if (okno->isVisible()) {
+                okno->reject();
+            }
+            return;
+        }
+        if (auto* m = qobject_cast<QMessageBox*>(okno)) {
+            komunikaty << m->text();
+        }
+        const auto przyciski = okno->findChildren<QAbstractButton*>();
+        if (przyciski.size() == 1) {
+            QTest::mouseClick(przyciski.front(), Qt::LeftButton);
+        } else {
+            okno->close();
+        }
+    }
+
+    QList<Qt::Key> klawisze_;
+    QTimer zegar_;
+};
+
+using Rekord = std::array<uint8_t, 220>;
+
+// 192.168.1.20/24 through 192.168.1.1, a fixed address.
+Rekord RekordStaly() {
+    Rekord r{};
+    const uint8_t ip[] = {192, 168, 1, 20}, maska[] = {255, 255, 255, 0}, brama[] = {192, 168, 1, 1};
+    std::copy(std::begin(ip), std::end(ip), r.begin() + 0);
+    std::copy(std::begin(brama), std::end(brama), r.begin() + 4);
+    std::copy(std::begin(maska), std::end(maska), r.begin() + 8);
+    r[154] = 5;
+    return r;
+}
+
+hubsim::Sensor Czujnik(uint16_t nr) {
+    hubsim::Sensor s;
+    s.serial = nr;
+    s.value = 215;
+    s.humidity = 48;
+    return s;
+}
+
+} // namespace
+
+class TestKlawisze : public QObject, private TKreatorNaPty {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        Zbuduj();
+        if (!QTest::currentTestFailed()) {
+            PokazFunkcje();
+        }
+    }
+    void cleanup() { Rozbierz(); }
+
+    void pytania_data();
+    void pytania();
+    void spacjaPoKliknieciu_data();
+    void spacjaPoKliknieciu();
+
+  private:
+    size_t Zadania(const QString& polecenie) const {
+        size_t n = 0;
+        for (const hubsim::LoggedRequest& r : hub->requests()) {
+            n += r.bytes.size() > 2 && QString::fromStdString(hubsim::toHex(hubsim::Bytes(
+                                           r.bytes.begin() + 1, r.bytes.begin() + 3))) == polecenie;
+        }
+        return n;
+    }
+    void OtworzStrone(const char* kafel, const QString& strona) {
+        Kliknij(Kontrolka<TKafel>(w, kafel));
+        Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
+        QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), strona, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::overrideCursor(), 5000);
+    }
+};
+
+void TestKlawisze::pytania_data() {
+    QTest::addColumn<QString>("pytanie");
+    QTest::addColumn<QList<Qt::Key>>("klawisze");
+    QTest::addColumn<bool>("zapisuje");
+    for (const char* p : {"usuniecie", "adres staly"}) {
+        QTest::addRow("%s: Enter", p) << p << QList<Qt::Key>{Qt::Key_Enter} << false;
+        QTest::addRow("%s: Return", p) << p << QList<Qt::Key>{Qt::Key_Return} << false;
+        QTest::addRow("%s: Tab, Enter", p) << p << QList<Qt::Key>{Qt::Key_Tab, Qt::Key_Enter} << true;
+    }
+}
+
+// Enter alone answers "Nie" and nothing goes to the hub; after Tab to "Tak" it answers "Tak" and the write
+// goes out.
+void TestKlawisze::pytania() {
+    QFETCH(QString, pytanie);
+    QFETCH(QList<Qt::Key>, klawisze);
+    QFETCH(bool, zapisuje);
+    const bool usuniecie = pytanie == QLatin1String("usuniecie");
+    const QString zapis = usuniecie ? USUN_CZUJNIK : ZAPIS_SIECI;
+    if (usuniecie) {
+        hub->addSensor(Czujnik(4711));
+        w->czujniki->PokazListe();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->czujniki->CzekaNaListe(), 5000);
+    } else {
+        hub->setNetRecord(RekordStaly());
+        OtworzStrone("Imagesiec", QStringLiteral("USTAWSIECLOUD"));
+        // The network's own address as the hub's: the page asks first.
+        QWidget* pole = Kontrolka(w, QStringLiteral("IntEdit19"));
+        QTest::mouseClick(pole, Qt::LeftButton);
+        QTest::keyClick(pole, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(pole, QStringLiteral("0"));
+    }
+    TKlawiszeOdpowiedzi odpowiedzi(klawisze);
+    Kliknij(Kontrolka<QWidget>(w, usuniecie ? "SpeedButton1" : "Label165"));
+    QTRY_COMPARE_WITH_TIMEOUT(odpowiedzi.pytania.size(), 1, 5000);
+    QCOMPARE(odpowiedzi.fokusNaPoczatku, QStringLiteral("button2"));
+    QVERIFY(odpowiedzi.pytania.front().startsWith(usuniecie ? QStringLiteral("Czy usunąć czujnik? 4711")
+                                                            : QStringLiteral("UWAGA! ")));
+    if (zapisuje) {
+        QTRY_COMPARE_WITH_TIMEOUT(Zadania(zapis), size_t(1), 10000);
+    } else {
+        QTest::qWait(200);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 10000);
+    QCOMPARE(Zadania(zapis), size_t(zapisuje ? 1 : 0));
+    if (usuniecie) {
+        QCOMPARE(hub->sensor(4711).has_value(), !zapisuje);
+    } else {
+        QCOMPARE(hub->netWrites().size(), size_t(zapisuje ? 1 : 0));
+    }
+}
+
+void TestKlawisze::spacjaPoKliknieciu_data() {
+    QTest::addColumn<QString>("kafel");
+    QTest::addColumn<QString>("strona");
+    QTest::addColumn<QString>("przycisk");
+    QTest::addColumn<QString>("polecenie");
+    QTest::newRow("Ustaw czas") << "Imageczas"
+                                << "USTAWCZAS"
+                                << "SpeedButton4" << ZAPIS_ZEGARA;
+    QTest::newRow("Odśwież") << "Imageczujniki"
+                             << "EKRANCZUJNIKI"
+                             << "SpeedButton3" << ODCZYT_PAMIECI;
+}
+
+// A page button clicked with the mouse keeps no focus: Space afterwards presses nothing.
+void TestKlawisze::spacjaPoKliknieciu() {
+    QFETCH(QString, kafel);
+    QFETCH(QString, strona);
+    QFETCH(QString, przycisk);
+    QFETCH(QString, polecenie);
+    TKlawiszeOdpowiedzi odpowiedzi({});
+    OtworzStrone(qPrintable(kafel), strona);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->czujniki->CzekaNaListe(), 5000);
+    auto* b = Kontrolka<QPushButton>(w, przycisk);
+    const size_t przed = Zadania(polecenie);
+    Kliknij(b);
+    QTRY_COMPARE_WITH_TIMEOUT(Zadania(polecenie), przed + 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->czujniki->CzekaNaListe(), 5000);
+    QVERIFY(QApplication::focusWidget() != b);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_Space);
+    QTest::qWait(300);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 5000);
+    QCOMPARE(Zadania(polecenie), przed + 1);
+    QCOMPARE(odpowiedzi.komunikaty.size(), 0);
+}
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VELTRA_NO_SYSTEM_PORTS", "1");
+    QApplication aplikacja(argc, argv);
+    TestKlawisze test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_klawisze.moc"
