@@ -3,6 +3,7 @@
 #include "czas.h"
 #include "dekodery.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -65,9 +66,9 @@ TWynikZapisu ZapiszIPotwierdz(TFkomunikacja& k, uint8_t adres, const TParamTrans
     return {};
 }
 
-// `odczytany` none: the record read for the copy is the one the write starts from.
+// `znane` none: the record read for the copy is the one the write starts from.
 TWynikZapisu ZapiszRekord(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
-                          const eth_config_t* odczytany, const eth_config_t& rekord,
+                          const QList<eth_config_t>* znane, const eth_config_t& rekord,
                           TWybranyRejestrator wybrany, const QString& katalogKopii) {
     // On the LAN the envelope names the hub and only it answers; on a serial port any hub on the cable does.
     TWybranyRejestrator sprawdzany = wybrany;
@@ -98,7 +99,10 @@ TWynikZapisu ZapiszRekord(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
     }
     // Written over a change made meanwhile (another program, the hub itself), the operator's record would
     // undo what nobody showed them; a record read from a hub swapped in meanwhile differs too.
-    if (odczytany && std::memcmp(&przed, odczytany, sizeof przed) != 0) {
+    const auto jakPrzed = [&przed](const eth_config_t& e) {
+        return std::memcmp(&przed, &e, sizeof przed) == 0;
+    };
+    if (znane && std::none_of(znane->cbegin(), znane->cend(), jakPrzed)) {
         return Wynik(TEtapZapisu::Zmieniony, KOD_OK);
     }
     // The record just read and the write that follows must both be the chosen hub's.
@@ -149,7 +153,13 @@ TWynikZapisu SprawdzRejestrator(TFkomunikacja& k, const TParamTrans& t, uint32_t
 TWynikZapisu ZapiszRekordSieci(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
                                const eth_config_t& odczytany, const eth_config_t& rekord,
                                TWybranyRejestrator wybrany, const QString& katalogKopii) {
-    return ZapiszRekord(k, adres, t, &odczytany, rekord, wybrany, katalogKopii);
+    return ZapiszRekordSieci(k, adres, t, QList<eth_config_t>{odczytany}, rekord, wybrany, katalogKopii);
+}
+
+TWynikZapisu ZapiszRekordSieci(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
+                               const QList<eth_config_t>& znane, const eth_config_t& rekord,
+                               TWybranyRejestrator wybrany, const QString& katalogKopii) {
+    return ZapiszRekord(k, adres, t, &znane, rekord, wybrany, katalogKopii);
 }
 
 TWynikZapisu ZapiszRekordSieci(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,

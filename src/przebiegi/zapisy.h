@@ -5,6 +5,7 @@
 #include "kopie_sieci.h"
 #include "rekordy.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -60,6 +61,12 @@ TWynikZapisu SprawdzRejestrator(TFkomunikacja& k, const TParamTrans& t, uint32_t
 // identity check again. No copy, no write; a refusal before the write leaves no copy.
 TWynikZapisu ZapiszRekordSieci(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
                                const eth_config_t& odczytany, const eth_config_t& rekord,
+                               TWybranyRejestrator wybrany,
+                               const QString& katalogKopii = KatalogKopiiSieci());
+// As above, where the hub may hold any of `znane`: the record read, and those sent since whose write went out
+// unconfirmed (a write whose answer was lost may have landed).
+TWynikZapisu ZapiszRekordSieci(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
+                               const QList<eth_config_t>& znane, const eth_config_t& rekord,
                                TWybranyRejestrator wybrany,
                                const QString& katalogKopii = KatalogKopiiSieci());
 // For a caller that read nothing first: the record read for the copy is the one it starts from.
