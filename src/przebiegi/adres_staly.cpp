@@ -18,6 +18,8 @@ struct TOpisProblemu {
 const TOpisProblemu OPISY[] = {
     {TProblemAdresu::MaskaNieciagla, "Maska podsieci nie jest ciągła.",
      "the subnet mask's ones are not contiguous"},
+    {TProblemAdresu::MaskaZbytSzeroka, "Maska podsieci jest zbyt szeroka (mniej niż 8 jedynek).",
+     "the mask is too wide: the subnet mask has fewer than 8 ones"},
     {TProblemAdresu::IpAdresemSieci, "Adres IP jest adresem sieci tej podsieci.",
      "the IP address is the network address of its subnet"},
     {TProblemAdresu::IpRozgloszeniowy, "Adres IP jest adresem rozgłoszeniowym tej podsieci.",
@@ -52,6 +54,9 @@ QList<TProblemAdresu> SprawdzAdresStaly(const TAdresIPv4& ip, const TAdresIPv4& 
     }
     const uint32_t i = Liczba(ip), b = Liczba(brama);
     QList<TProblemAdresu> problemy;
+    if (m < 0xFF000000u) {
+        problemy << TProblemAdresu::MaskaZbytSzeroka;
+    }
     // A /31 or /32 has no network or broadcast address of its own to avoid.
     const bool maAdresySpecjalne = odwrotna > 1;
     if (maAdresySpecjalne) {

@@ -10,6 +10,7 @@
 // What makes a fixed address one the hub cannot work with; the operator may still choose to write it.
 enum class TProblemAdresu {
     MaskaNieciagla,      // the mask's ones are not contiguous
+    MaskaZbytSzeroka,    // fewer than 8 ones (0.0.0.0 too): every address would be taken as a neighbour
     IpAdresemSieci,      // the IP address is the subnet's network address
     IpRozgloszeniowy,    // the IP address is the subnet's broadcast address
     BramaAdresemSieci,   // the gateway is the subnet's network address

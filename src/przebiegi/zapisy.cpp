@@ -3,6 +3,7 @@
 #include "czas.h"
 #include "dekodery.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -13,6 +14,9 @@ namespace {
 
 constexpr uint8_t ADRES_IDENTYFIKACJI = 246;
 constexpr int32_t TYP_IDENTYFIKACJI = 14;
+// The clock write's attempts and pause, as its retry wrapper has them.
+constexpr int PROBY_ZAPISU = 3;
+constexpr int PAUZA_ZAPISU_MS = 100;
 
 TWynikZapisu Wynik(TEtapZapisu etap, int32_t kod) {
     TWynikZapisu w;
@@ -29,6 +33,18 @@ std::optional<TWynikZapisu> Sprawdz(TFkomunikacja& k, const TParamTrans& t, TWyb
     TWynikZapisu w = SprawdzRejestrator(k, t, *wybrany);
     if (w.potwierdzony()) {
         return std::nullopt;
+    }
+    return w;
+}
+
+// The identity check after a write: the chosen hub's answer confirms that the write and its read-back were
+// its own.
+TWynikZapisu PoZapisie(TFkomunikacja& k, const TParamTrans& t, TWybranyRejestrator wybrany, TWynikZapisu w) {
+    if (auto inny = Sprawdz(k, t, wybrany)) {
+        inny->wyslany = true;
+        inny->czasRejestratora = w.czasRejestratora;
+        inny->kopia = w.kopia;
+        return *inny;
     }
     return w;
 }
@@ -50,6 +66,66 @@ TWynikZapisu ZapiszIPotwierdz(TFkomunikacja& k, uint8_t adres, const TParamTrans
     return {};
 }
 
+// `znane` none: the record read for the copy is the one the write starts from.
+TWynikZapisu ZapiszRekord(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
+                          const QList<eth_config_t>* znane, const eth_config_t& rekord,
+                          TWybranyRejestrator wybrany, const QString& katalogKopii) {
+    // On the LAN the envelope names the hub and only it answers; on a serial port any hub on the cable does.
+    TWybranyRejestrator sprawdzany = wybrany;
+    uint32_t numer = 0;
+    if (t.port == PORT_UDP) {
+        sprawdzany.reset();
+        numer = static_cast<uint32_t>(t.predkosc);
+    } else if (!wybrany) {
+        uint32_t data = 0;
+        const int32_t kodNumeru =
+            k.OdczytajSoftSentaroPonow(data, numer, ADRES_IDENTYFIKACJI, t, TYP_IDENTYFIKACJI);
+        if (kodNumeru != KOD_OK) {
+            return Wynik(TEtapZapisu::BrakOdpowiedzi, kodNumeru);
+        }
+        sprawdzany = numer;
+    } else {
+        numer = *wybrany;
+        if (auto inny = Sprawdz(k, t, sprawdzany)) {
+            return *inny;
+        }
+    }
+    eth_config_t przed{};
+    const int32_t kodPrzed = k.OdczytajETHVEltraPonow(przed, adres, t);
+    if (kodPrzed != KOD_OK) {
+        TWynikZapisu w = Wynik(TEtapZapisu::Kopia, kodPrzed);
+        w.kopia = QStringLiteral("reading the record to keep a copy");
+        return w;
+    }
+    // Written over a change made meanwhile (another program, the hub itself), the operator's record would
+    // undo what nobody showed them; a record read from a hub swapped in meanwhile differs too.
+    const auto jakPrzed = [&przed](const eth_config_t& e) {
+        return std::memcmp(&przed, &e, sizeof przed) == 0;
+    };
+    if (znane && std::none_of(znane->cbegin(), znane->cend(), jakPrzed)) {
+        return Wynik(TEtapZapisu::Zmieniony, KOD_OK);
+    }
+    // The record just read and the write that follows must both be the chosen hub's.
+    if (auto inny = Sprawdz(k, t, sprawdzany)) {
+        return *inny;
+    }
+    QString bladKopii;
+    const QString kopia =
+        ZapiszKopieSieci(przed, numer, QDateTime::currentDateTime(), bladKopii, katalogKopii);
+    if (kopia.isEmpty()) {
+        TWynikZapisu w = Wynik(TEtapZapisu::Kopia, KOD_OK);
+        w.kopia = bladKopii;
+        return w;
+    }
+    TWynikZapisu w = ZapiszIPotwierdz(k, adres, t, rekord);
+    w.kopia = kopia;
+    if (!w.potwierdzony()) {
+        w.wyslany = true;
+        return w;
+    }
+    return PoZapisie(k, t, sprawdzany, w);
+}
+
 } // namespace
 
 TWybranyRejestrator RejestratorDoSprawdzenia(const TParamTrans& t, uint32_t nr) {
@@ -66,78 +142,76 @@ TWynikZapisu SprawdzRejestrator(TFkomunikacja& k, const TParamTrans& t, uint32_t
     if (kod == KOD_OK && odczytany == nr) {
         return {};
     }
-    TWynikZapisu w = Wynik(TEtapZapisu::InnyRejestrator, kod);
-    if (kod == KOD_OK) {
-        w.numerRejestratora = odczytany;
+    if (kod != KOD_OK) {
+        return Wynik(TEtapZapisu::BrakOdpowiedzi, kod);
     }
+    TWynikZapisu w = Wynik(TEtapZapisu::InnyRejestrator, kod);
+    w.numerRejestratora = odczytany;
     return w;
+}
+
+TWynikZapisu ZapiszRekordSieci(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
+                               const eth_config_t& odczytany, const eth_config_t& rekord,
+                               TWybranyRejestrator wybrany, const QString& katalogKopii) {
+    return ZapiszRekordSieci(k, adres, t, QList<eth_config_t>{odczytany}, rekord, wybrany, katalogKopii);
+}
+
+TWynikZapisu ZapiszRekordSieci(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
+                               const QList<eth_config_t>& znane, const eth_config_t& rekord,
+                               TWybranyRejestrator wybrany, const QString& katalogKopii) {
+    return ZapiszRekord(k, adres, t, &znane, rekord, wybrany, katalogKopii);
 }
 
 TWynikZapisu ZapiszRekordSieci(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
                                const eth_config_t& rekord, TWybranyRejestrator wybrany,
                                const QString& katalogKopii) {
-    if (auto inny = Sprawdz(k, t, wybrany)) {
-        return *inny;
-    }
-    std::optional<uint32_t> numer = wybrany;
-    if (t.port == PORT_UDP) {
-        numer = static_cast<uint32_t>(t.predkosc);
-    } else if (!numer) {
-        uint32_t data = 0, odczytany = 0;
-        const int32_t kodNumeru =
-            k.OdczytajSoftSentaroPonow(data, odczytany, ADRES_IDENTYFIKACJI, t, TYP_IDENTYFIKACJI);
-        if (kodNumeru != KOD_OK) {
-            TWynikZapisu w = Wynik(TEtapZapisu::Kopia, kodNumeru);
-            w.kopia = QStringLiteral("reading the serial number for the copy's name");
-            return w;
-        }
-        numer = odczytany;
-    }
-    eth_config_t przed{};
-    const int32_t kodPrzed = k.OdczytajETHVEltraPonow(przed, adres, t);
-    if (kodPrzed != KOD_OK) {
-        TWynikZapisu w = Wynik(TEtapZapisu::Kopia, kodPrzed);
-        w.kopia = QStringLiteral("reading the record to keep a copy");
-        return w;
-    }
-    QString bladKopii;
-    const QString kopia =
-        ZapiszKopieSieci(przed, *numer, QDateTime::currentDateTime(), bladKopii, katalogKopii);
-    if (kopia.isEmpty()) {
-        TWynikZapisu w = Wynik(TEtapZapisu::Kopia, KOD_OK);
-        w.kopia = bladKopii;
-        return w;
-    }
-    TWynikZapisu w = ZapiszIPotwierdz(k, adres, t, rekord);
-    w.kopia = kopia;
-    return w;
+    return ZapiszRekord(k, adres, t, nullptr, rekord, wybrany, katalogKopii);
 }
 
-TWynikZapisu UstawZegarRejestratora(TFkomunikacja& k, uint8_t adres, const TParamTrans& t, TDateTime czas,
-                                    TWybranyRejestrator wybrany) {
+TWynikZapisu UstawZegarRejestratora(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
+                                    TWybranyRejestrator wybrany, const TZegarPC& zegar) {
     if (auto inny = Sprawdz(k, t, wybrany)) {
         return *inny;
     }
-    TDateTime wyslany = czas;
-    const int32_t kod = k.ZapiszCzasCentralkiSentaroPonow(wyslany, adres, t);
+    // The wrapper's attempts, each sending the PC's time as it is then: a retry after a lost answer would
+    // otherwise set the hub as late as the attempts before it took.
+    TDateTime wyslany = 0.0;
+    auto poZapisie = std::chrono::steady_clock::now();
+    const int32_t kod = k.Ponow(
+        TPolitykaCzasu::Ograniczona, PROBY_ZAPISU, PAUZA_ZAPISU_MS,
+        [&] {
+            wyslany = zegar();
+            TDateTime echo = wyslany;
+            const int32_t wynik = k.ZapiszCzasCentralkiSentaro(echo, adres, t);
+            poZapisie = std::chrono::steady_clock::now();
+            return wynik;
+        },
+        TRodzajPolecenia::Zapis);
     if (kod != KOD_OK) {
-        return Wynik(TEtapZapisu::Zapis, kod);
+        TWynikZapisu w = Wynik(TEtapZapisu::Zapis, kod);
+        w.wyslany = true;
+        return w;
     }
-    const auto poZapisie = std::chrono::steady_clock::now();
     TDateTime odczytany = 0.0;
     const int32_t kodOdczytu = k.OdczytajCzasCentralkiRadiowejPonow(odczytany, adres, t);
     if (kodOdczytu != KOD_OK) {
-        return Wynik(TEtapZapisu::OdczytZwrotny, kodOdczytu);
+        TWynikZapisu w = Wynik(TEtapZapisu::OdczytZwrotny, kodOdczytu);
+        w.wyslany = true;
+        return w;
     }
     // The hub's clock ran on while the read-back was retried; an unreadable date reads as 0.
     const double uplynelo =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - poZapisie).count();
-    const double odchylka = std::abs((odczytany - czas) * SEKUND_NA_DOBE - uplynelo);
+    const double odchylka = std::abs((odczytany - wyslany) * SEKUND_NA_DOBE - uplynelo);
     TWynikZapisu w = Wynik(odczytany > 0.0 && odchylka <= ODCHYLKA_ZEGARA_S ? TEtapZapisu::Potwierdzony
                                                                             : TEtapZapisu::Niezgodny,
                            KOD_OK);
     w.czasRejestratora = odczytany;
-    return w;
+    if (!w.potwierdzony()) {
+        w.wyslany = true;
+        return w;
+    }
+    return PoZapisie(k, t, wybrany, w);
 }
 
 TWynikZapisu UsunCzujnikRejestratora(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
@@ -148,13 +222,18 @@ TWynikZapisu UsunCzujnikRejestratora(TFkomunikacja& k, uint8_t adres, const TPar
     const int32_t kod = k.UsunCzujnikZCentraliRadioSentaroPonow(nrCzujnika, adres, t);
     QByteArray pamiec;
     const int32_t kodOdczytu = k.OdczytajPamiecRadioSentaroPonow(pamiec, adres, t);
+    TWynikZapisu w;
     if (kodOdczytu != KOD_OK) {
-        return Wynik(TEtapZapisu::OdczytZwrotny, kodOdczytu);
+        w = Wynik(TEtapZapisu::OdczytZwrotny, kodOdczytu);
+    } else if (CzujnikiZPamieci(pamiec).contains(static_cast<uint16_t>(nrCzujnika))) {
+        w = Wynik(TEtapZapisu::Niezgodny, kod);
     }
-    if (CzujnikiZPamieci(pamiec).contains(static_cast<uint16_t>(nrCzujnika))) {
-        return Wynik(TEtapZapisu::Niezgodny, kod);
+    if (!w.potwierdzony()) {
+        w.wyslany = true;
+        return w;
     }
-    return {};
+    // A memory without the sensor proves the removal only when it was the chosen hub's.
+    return PoZapisie(k, t, wybrany, w);
 }
 
 TWynikZapisu RozpocznijParowanie(TFkomunikacja& k, uint8_t adres, const TParamTrans& t, bool ws,
@@ -167,7 +246,12 @@ TWynikZapisu RozpocznijParowanie(TFkomunikacja& k, uint8_t adres, const TParamTr
         const int32_t kodStartu = k.UstawWyszukiwanieVEltraPonow(adres, t);
         kod = kod != KOD_OK ? kod : kodStartu;
     }
-    return kod == KOD_OK ? TWynikZapisu{} : Wynik(TEtapZapisu::Zapis, kod);
+    if (kod != KOD_OK) {
+        TWynikZapisu w = Wynik(TEtapZapisu::Zapis, kod);
+        w.wyslany = true;
+        return w;
+    }
+    return PoZapisie(k, t, wybrany, {});
 }
 
 TWynikZapisu ZakonczParowanie(TFkomunikacja& k, uint8_t adres, const TParamTrans& t, bool restart,
@@ -178,11 +262,21 @@ TWynikZapisu ZakonczParowanie(TFkomunikacja& k, uint8_t adres, const TParamTrans
     int32_t kod = k.KoniecWyszukiwanieVEltraPonow(adres, t);
     const int32_t kodTrybu = k.TrybSzukaniaVELTRAPonow(0, adres, t);
     kod = kod != KOD_OK ? kod : kodTrybu;
+    // A hub that restarts cannot answer the check after it, so the check before the restart is the last.
+    TWynikZapisu po = PoZapisie(k, t, wybrany, {});
+    if (!po.potwierdzony()) {
+        return po;
+    }
     if (restart) {
         const int32_t kodRestartu = k.UruchomPonownieVELTRAPonow(adres, t);
         kod = kod != KOD_OK ? kod : kodRestartu;
     }
-    return kod == KOD_OK ? TWynikZapisu{} : Wynik(TEtapZapisu::Zapis, kod);
+    if (kod != KOD_OK) {
+        TWynikZapisu w = Wynik(TEtapZapisu::Zapis, kod);
+        w.wyslany = true;
+        return w;
+    }
+    return {};
 }
 
 TWynikZapisu UruchomPonownieRejestrator(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,

@@ -190,6 +190,25 @@ void TFWizardNew::InnyRejestrator() {
     WrocDoPolaczeniaUSB();
 }
 
+bool TFWizardNew::TozsamoscNiepotwierdzona(const TWynikZapisu& wynik,
+                                           const std::function<void()>& pokazBrakLacza) {
+    // A silent hub may be the chosen one, busy or unplugged for a moment: the operator may try again here.
+    if (wynik.etap == TEtapZapisu::BrakOdpowiedzi) {
+        pokazBrakLacza();
+        return true;
+    }
+    if (wynik.etap != TEtapZapisu::InnyRejestrator) {
+        return false;
+    }
+    if (wynik.wyslany) {
+        pokazBrakLacza();
+        WrocDoPolaczeniaUSB();
+    } else {
+        InnyRejestrator();
+    }
+    return true;
+}
+
 void TFWizardNew::WrocDoPolaczeniaUSB() {
     czas->Zatrzymaj();
     wyborPolaczenia->PokazUSBiSzukaj();

@@ -20,6 +20,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QStackedWidget;
 
@@ -49,8 +51,13 @@ class TFWizardNew : public QDialog {
     void EkranWyboruFunkcji();
     // The chosen hub's serial number where a write must check it first (a serial port), else none.
     TWybranyRejestrator WybranyRejestrator() const;
-    // Another hub, or none, answered in place of the chosen one: says so and goes back to the USB search.
+    // Another hub answered in place of the chosen one: says so and goes back to the USB search.
     void InnyRejestrator();
+    // A write flow stopped by an identity check. No answer shows the page's own lost-link box
+    // (`pokazBrakLacza`) and the wizard stays on the page; another serial number before the write is
+    // InnyRejestrator, after it (the chosen hub may hold the write) the lost-link box and the USB search.
+    // False for any other outcome.
+    bool TozsamoscNiepotwierdzona(const TWynikZapisu& wynik, const std::function<void()>& pokazBrakLacza);
     // The USB page with a new scan, as "Dalej >" with "Kabel USB" opens it.
     void WrocDoPolaczeniaUSB();
     // "Dalej >" and "< Wstecz" of EKRANCZUJNIKI and of USTAWCZAS; both stop the clock display.

@@ -176,20 +176,23 @@ void TStronaCzasu::SpeedButton4Click() {
     const uint8_t adres = okno_.hub.Adres();
     const TParamTrans trans = okno_.hub.t;
     const TWybranyRejestrator wybrany = okno_.WybranyRejestrator();
+    // The flow takes the PC's time itself, after the identity check and right before each attempt.
     okno_.Flacze->Zlec(
-        [kom, adres, trans, wybrany] { return UstawZegarRejestratora(*kom, adres, trans, Teraz(), wybrany); },
-        this,
+        [kom, adres, trans, wybrany] { return UstawZegarRejestratora(*kom, adres, trans, wybrany); }, this,
         [this](TWynikZlecenia<TWynikZapisu> wynik) {
             FustawiaCzas.Wylacz();
             LabelCzekajCzas->hide();
-            if (!wynik.udane()) {
-                QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
-            } else if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
-                okno_.InnyRejestrator();
-            } else if (!wynik.wartosc.potwierdzony()) {
+            const auto brakLacza = [this] {
                 QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(),
                             QStringLiteral("Brak komunikacji z rejestratorem"), QMessageBox::Ok, &okno_)
                     .exec();
+            };
+            if (!wynik.udane()) {
+                QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
+            } else if (okno_.TozsamoscNiepotwierdzona(wynik.wartosc, brakLacza)) {
+                return;
+            } else if (!wynik.wartosc.potwierdzony()) {
+                brakLacza();
             } else {
                 FczasCentr = Teraz();
             }

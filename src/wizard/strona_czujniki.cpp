@@ -275,9 +275,10 @@ void TStronaCzujnikow::SpeedButton1Click() {
             const bool usuniety = wynik.udane() && wynik.wartosc.potwierdzony();
             if (!wynik.udane()) {
                 QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
-            } else if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
+            } else if (okno.TozsamoscNiepotwierdzona(wynik.wartosc, [this] {
+                           PokazWiadomosc(window(), QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+                       })) {
                 FusuwaCzujnik = false;
-                okno.InnyRejestrator();
                 return;
             } else {
                 PokazWiadomosc(window(), usuniety ? QStringLiteral("Czujnik został usunięty")

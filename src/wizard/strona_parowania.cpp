@@ -2,6 +2,7 @@
 
 #include "czujniki.h"
 #include "etykieta_link.h"
+#include "komunikat.h"
 #include "okno_kreatora.h"
 #include "strona_czujniki.h"
 #include "wyglad.h"
@@ -22,6 +23,8 @@ struct TTakt {
     QList<int32_t> nowe;
     bool odczytanoPamiec = false;
 };
+
+const QString BrakKomunikacji = QStringLiteral("UWAGA! Brak komunkacji z centralką");
 
 QStringList Linie(const QPlainTextEdit* memo) {
     const QString tekst = memo->toPlainText();
@@ -148,10 +151,12 @@ void TStronaParowania::UruchomSzukanieWCentrali(bool ws) {
                        }
                        // The search commands' own results are not examined; another hub gets no search at
                        // all.
-                       if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
+                       if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator ||
+                           wynik.wartosc.etap == TEtapZapisu::BrakOdpowiedzi) {
                            if (pokolenie == FpokolenieSzukania) {
                                koniecTrybuSzukania = true;
-                               okno.InnyRejestrator();
+                               okno.TozsamoscNiepotwierdzona(wynik.wartosc,
+                                                             [] { PokazKomunikat(BrakKomunikacji); });
                            }
                            return;
                        }
@@ -240,14 +245,17 @@ void TStronaParowania::DopiszZnalezione(const QList<int32_t>& nowe) {
 void TStronaParowania::KoniecWyszukiwaniaCzujnikow() {
     koniecTrybuSzukania = true;
     TimerSzukanie->stop();
+    // Sent also when no search runs, so the hub on the port must be the chosen one first.
     ZlecZKlepsydra(
         [kom = &okno.Fkom, hub = okno.hub] {
-            kom->KoniecWyszukiwanieVEltraPonow(hub.Adres(), hub.t);
-            return kom->TrybSzukaniaVELTRAPonow(0, hub.Adres(), hub.t);
+            return ZakonczParowanie(*kom, hub.Adres(), hub.t, false, hub.DoSprawdzenia());
         },
-        [this](TWynikZlecenia<int32_t> wynik) {
+        [this](TWynikZlecenia<TWynikZapisu> wynik) {
             if (!wynik.udane()) {
                 QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
+                return;
             }
+            // The commands' own results are not examined.
+            okno.TozsamoscNiepotwierdzona(wynik.wartosc, [] { PokazKomunikat(BrakKomunikacji); });
         });
 }

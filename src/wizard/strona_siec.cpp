@@ -22,6 +22,9 @@ constexpr int SzerokoscOktetu = 58;
 constexpr int OdstepOktetow = 12;
 
 const QString BrakKomunikacji = QStringLiteral("UWAGA! Brak komunkacji z centralką");
+const QString ZmienioneOdOdczytu =
+    QStringLiteral("UWAGA! Ustawienia rejestratora zmieniły się od odczytu. Nic nie zostało zapisane. Wróć i "
+                   "odczytaj je ponownie.");
 const QString BrakKopii =
     QStringLiteral("UWAGA! Nie udało się zachować kopii ustawień sieci rejestratora, więc "
                    "nic nie zostało zapisane. Folder kopii: ");
@@ -160,6 +163,8 @@ void TStronaSieci::OdczytajIPokaz() {
                 return;
             }
             FUstawieniaLAN = wynik.wartosc.second;
+            FOdczytanyLAN = wynik.wartosc.second;
+            FWyslaneLAN.clear();
             if (okno_.AktualnaStrona() == QLatin1String("WYBORFUNKCJI")) {
                 okno_.PokazStrone(QStringLiteral("USTAWSIECLOUD"));
                 UstawParametrySiecioweCloud();
@@ -246,27 +251,34 @@ void TStronaSieci::ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TW
     FUstawieniaLAN = RekordDoZapisu();
     TFkomunikacja* kom = &okno_.Fkom;
     const eth_config_t rekord = FUstawieniaLAN;
+    const QList<eth_config_t> znane = QList<eth_config_t>{FOdczytanyLAN} + FWyslaneLAN;
     const uint8_t adres = okno_.hub.Adres();
     const TParamTrans trans = okno_.hub.t;
     const TWybranyRejestrator wybrany = okno_.WybranyRejestrator();
-    okno_.Flacze->Zlec([kom, rekord, adres, trans,
-                        wybrany] { return ZapiszRekordSieci(*kom, adres, trans, rekord, wybrany); },
+    okno_.Flacze->Zlec([kom, znane, rekord, adres, trans,
+                        wybrany] { return ZapiszRekordSieci(*kom, adres, trans, znane, rekord, wybrany); },
                        this, std::move(gotowe));
 }
 
 void TStronaSieci::Label165Click() {
-    if (FpracaSieci.Wlaczona() || !ZgodaNaAdresStaly(FUstawieniaLAN, RekordDoZapisu())) {
+    if (FpracaSieci.Wlaczona() || !ZgodaNaAdresStaly(FOdczytanyLAN, RekordDoZapisu())) {
         return;
     }
     FpracaSieci.Wlacz();
-    ZapiszUstawieniaSieciowe([this](TWynikZlecenia<TWynikZapisu> wynik) {
+    ZapiszUstawieniaSieciowe([this, wyslany = RekordDoZapisu()](TWynikZlecenia<TWynikZapisu> wynik) {
         FpracaSieci.Wylacz();
+        if (wynik.udane() && wynik.wartosc.wyslany) {
+            FWyslaneLAN.append(wyslany);
+        }
         if (!wynik.udane()) {
             QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
             return;
         }
-        if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
-            okno_.InnyRejestrator();
+        if (okno_.TozsamoscNiepotwierdzona(wynik.wartosc, [] { PokazKomunikat(BrakKomunikacji); })) {
+            return;
+        }
+        if (wynik.wartosc.etap == TEtapZapisu::Zmieniony) {
+            PokazKomunikat(ZmienioneOdOdczytu);
             return;
         }
         if (wynik.wartosc.etap == TEtapZapisu::Kopia && wynik.wartosc.kod == KOD_OK) {
@@ -287,12 +299,9 @@ void TStronaSieci::Label165Click() {
         const TWybranyRejestrator wybrany = okno_.WybranyRejestrator();
         okno_.Flacze->Zlec(
             [kom, adres, trans, wybrany] { return UruchomPonownieRejestrator(*kom, adres, trans, wybrany); },
-            this,
-            [this](TWynikZlecenia<TWynikZapisu> restart) {
-                if (restart.udane() && restart.wartosc.etap == TEtapZapisu::InnyRejestrator) {
-                    okno_.InnyRejestrator();
-                }
-            });
+            // The record is written and confirmed; a restart that did not go out is not reported, and another
+            // hub found on the port now got nothing.
+            this, [](TWynikZlecenia<TWynikZapisu>) {});
     });
 }
 

@@ -33,6 +33,11 @@ class TStronaSieci : public QWidget {
 
     // The network record as last read, which "Dalej >" writes back with the operator's changes.
     eth_config_t FUstawieniaLAN{};
+    // The record as the page read it, kept apart from the edits, and the records the page sent since without
+    // a confirmation (their answer may have been lost after they landed): the write goes ahead only while
+    // the hub holds one of them.
+    eth_config_t FOdczytanyLAN{};
+    QList<eth_config_t> FWyslaneLAN;
 
   private:
     void UstawParametrySiecioweCloud();

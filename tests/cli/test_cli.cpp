@@ -18,9 +18,11 @@
 #include <QTest>
 #include <QUdpSocket>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -226,12 +228,58 @@ class TestCli : public QObject {
         UruchomNaPorcie({"--sensor", "4711:0:234:55", "--sensor", "42:0:1:1"});
         TWynik w = NaPorcie({"remove", "4711"});
         QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
-        QCOMPARE(Zadania().value(0).left(7).toHex(' '), QByteArray("01 47 30 00 09 12 67"));
+        // The identity and the radio memory are read first; the removal carries the sensor's serial.
+        QCOMPARE(Zadania().value(0).left(3).toHex(' '), QByteArray("f6 4a ab"));
+        QCOMPARE(Zadania().value(1).left(3).toHex(' '), QByteArray("01 46 31"));
+        QCOMPARE(Zadania(0x47, 0x30).size(), 1);
+        QCOMPARE(Zadania(0x47, 0x30).value(0).left(7).toHex(' '), QByteArray("01 47 30 00 09 12 67"));
         w = NaPorcie({"sensors"});
         QCOMPARE(w.json()["sensors"].toArray().size(), 1);
         QCOMPARE(w.json()["sensors"].toArray()[0].toObject()["serial"].toInt(), 42);
         QCOMPARE(NaPorcie({"restart"}).kod, 0);
         QCOMPARE(Zadania(0x4A, 0x0A).size(), 1);
+    }
+
+    // A sensor the hub does not list is not removed: nothing is sent and the operator is told so.
+    void usuniecieNiezarejestrowanego() {
+        UruchomNaPorcie({"--sensor", "42:0:1:1"});
+        const TWynik w = NaPorcie({"remove", "4711"});
+        QVERIFY2(w.kod == 1, qPrintable(Opis(w)));
+        QVERIFY2(w.bledy.contains("sensor 4711 is not registered in hub 12345; nothing was sent"),
+                 w.bledy.constData());
+        QVERIFY(w.wyjscie.isEmpty());
+        QCOMPARE(Zadania(0x47, 0x30).size(), 0);
+    }
+
+    // The PC's time is taken after the identity check: two unanswered identity requests (a second each at
+    // the program's own time-outs) do not make the hub late. The date carries whole seconds, so the time sent
+    // is up to a second behind the PC's when the write arrives.
+    void zegarPoNieodpowiedzianejTozsamosci() {
+        hubsim::Hub hub;
+        hub.setClock({2021, 6, 1, 12, 0, 0});
+        hub.injectOnce(hubsim::Fault::NoReply, 2);
+        std::atomic<qint64> przyZapisie{0};
+        hub.setRequestObserver([&przyZapisie](const hubsim::LoggedRequest& r) {
+            if (r.bytes.size() > 2 && r.bytes[1] == 0x47 && r.bytes[2] == 0x04) {
+                przyZapisie = QDateTime::currentMSecsSinceEpoch();
+            }
+        });
+        hubsim::PtyEndpoint punkt(&hub, port.toStdString());
+        const TWynik w = Cli({"--port", port, "--serial", "12345", "--json", "clock", "--set"});
+        hub.setRequestObserver(nullptr);
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        std::optional<hubsim::Bytes> zapis;
+        for (const hubsim::LoggedRequest& r : hub.requests()) {
+            if (r.bytes.size() == 13 && r.bytes[1] == 0x47 && r.bytes[2] == 0x04) {
+                zapis = r.bytes;
+            }
+        }
+        QVERIFY(zapis);
+        const auto& b = *zapis;
+        const QDateTime wyslany(QDate(2000 + b[5], b[6], b[7]), QTime(b[8], b[9], b[10]));
+        const qint64 opoznienie = przyZapisie - wyslany.toMSecsSinceEpoch();
+        QVERIFY2(opoznienie >= -100 && opoznienie <= 1200, qPrintable(QString::number(opoznienie)));
+        QVERIFY(std::abs(hub.clockOffset().count()) <= 1);
     }
 
     void status() {

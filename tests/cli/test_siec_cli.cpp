@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -153,6 +154,77 @@ class TestSiecCli : public QObject, TLaczeNaPty {
         }
     }
 
+    void przywrocenieZSerial_data() {
+        QTest::addColumn<QString>("plik");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<int>("kod");
+        QTest::addColumn<QString>("blad");
+        // Refused before anything is sent: the file and --serial name different hubs.
+        QTest::newRow("kopia tego rejestratora, inny --serial")
+            << "12345-20261213-120000.bin"
+            << "555" << 2 << "is a copy from hub 12345, not from hub 555";
+        QTest::newRow("plik bez numeru") << "kopia.bin"
+                                         << "12345" << 2 << "cannot be checked against --serial";
+        // The file and --serial agree; the hub on the port is another.
+        QTest::newRow("kopia i --serial innego rejestratora")
+            << "555-20261213-120000.bin"
+            << "555" << 1 << "the hub on the port is 12345, not 555";
+        QTest::newRow("zgodne") << "12345-20261213-120000.bin"
+                                << "12345" << 0 << "";
+    }
+
+    // --serial given with --restore must name the file's hub and the hub on the port, even with --force.
+    void przywrocenieZSerial() {
+        QFETCH(QString, plik);
+        QFETCH(QString, serial);
+        QFETCH(int, kod);
+        QFETCH(QString, blad);
+        Rekord kopia = RekordStaly();
+        kopia[offsetof(eth_config_t, pan_id_radio)] = 7;
+        const QString sciezka = katalog.filePath(plik);
+        QFile f(sciezka);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(kopia.data()), 220);
+        f.close();
+        const TWynik w = Cli({"--serial", serial, "net", "--restore", sciezka, "--force"});
+        QVERIFY2(w.kod == kod, qPrintable(Opis(w)));
+        if (kod == 0) {
+            QVERIFY(hub->netRecord() == kopia);
+            return;
+        }
+        QVERIFY2(w.bledy.contains(blad), qPrintable(w.bledy));
+        QCOMPARE(Zapisy(), size_t(0));
+        QVERIFY(hub->netRecord() == RekordStaly());
+        QVERIFY(ListaKopiiSieci(Kopie()).isEmpty());
+        if (kod == 2) {
+            QCOMPARE(hub->requestCount(), size_t(0));
+        }
+    }
+
+    // Another program changes the record between the read the command starts from and the write: the write
+    // would undo that change unseen, so nothing is written.
+    void zmienionyPoOdczycie() {
+        hubsim::Hub* h = hub.get();
+        auto odczyty = std::make_shared<int>(0);
+        hub->setRequestObserver([h, odczyty](const hubsim::LoggedRequest& r) {
+            if (r.bytes.size() > 2 && r.bytes[1] == 0x4A && r.bytes[2] == 0x02 && ++*odczyty == 2) {
+                Rekord inny = RekordStaly();
+                inny[offsetof(eth_config_t, pan_id_radio)] = 9;
+                h->setNetRecord(inny);
+            }
+        });
+        const TWynik w = Cli({"net", "--pan", "4"});
+        hub->setRequestObserver(nullptr);
+        QVERIFY2(w.kod == 1, qPrintable(Opis(w)));
+        QVERIFY2(
+            w.bledy.contains(QStringLiteral("the hub's settings have changed since they were read; nothing "
+                                            "was written; read them again")),
+            qPrintable(w.bledy));
+        QCOMPARE(Zapisy(), size_t(0));
+        QCOMPARE(hub->netRecord()[offsetof(eth_config_t, pan_id_radio)], uint8_t(9));
+        QVERIFY(ListaKopiiSieci(Kopie()).isEmpty());
+    }
+
     // A copy that cannot be kept stops the write.
     void bezKopiiBezZapisu() {
         QFile zawalidroga(katalog.filePath(QStringLiteral("plik")));
@@ -176,6 +248,9 @@ class TestSiecCli : public QObject, TLaczeNaPty {
         QTest::newRow("IP rowny bramie") << QStringList{"--ip", "192.168.1.1"} << "same as the gateway";
         QTest::newRow("waska maska odcina brame")
             << QStringList{"--mask", "255.255.255.252", "--ip", "192.168.1.21"} << "outside";
+        QTest::newRow("maska zerowa")
+            << QStringList{"--static", "--mask", "0.0.0.0"} << "the mask is too wide";
+        QTest::newRow("maska /7") << QStringList{"--mask", "254.0.0.0"} << "the mask is too wide";
         QTest::newRow("poprawny") << QStringList{"--ip", "192.168.1.40"} << "";
         QTest::newRow("DHCP nie sprawdzany") << QStringList{"--dhcp", "--ip", "192.168.1.0"} << "";
         QTest::newRow("adres bez zmian") << QStringList{"--pan", "4"} << "";

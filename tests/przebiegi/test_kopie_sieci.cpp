@@ -393,9 +393,15 @@ class TestAdresStaly : public QObject {
         QTest::newRow("/31 bez adresow specjalnych") << "10.0.0.0"
                                                      << "255.255.255.254"
                                                      << "10.0.0.1" << QList<int>{};
-        QTest::newRow("maska zerowa, brama gdziekolwiek") << "10.0.0.5"
-                                                          << "0.0.0.0"
-                                                          << "172.16.0.1" << QList<int>{};
+        QTest::newRow("maska zerowa") << "10.0.0.5"
+                                      << "0.0.0.0"
+                                      << "172.16.0.1" << QList<int>{int(P::MaskaZbytSzeroka)};
+        QTest::newRow("/7 zbyt szeroka") << "10.0.0.5"
+                                         << "254.0.0.0"
+                                         << "10.0.0.1" << QList<int>{int(P::MaskaZbytSzeroka)};
+        QTest::newRow("/8 jeszcze nie") << "10.0.0.5"
+                                        << "255.0.0.0"
+                                        << "10.0.0.1" << QList<int>{};
     }
 
     void problemy() {

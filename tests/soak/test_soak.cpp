@@ -41,6 +41,7 @@
 #include <QWindow>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -81,6 +82,9 @@ const QMap<QString, QString> ZAPISY = {
 
 const QString INNY_REJESTRATOR =
     QStringLiteral("UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane.");
+const QString BRAK_LACZA = QStringLiteral("UWAGA! Brak komunkacji z centralką");
+const QString ZMIENIONE = QStringLiteral("UWAGA! Ustawienia rejestratora zmieniły się od odczytu. Nic nie "
+                                         "zostało zapisane. Wróć i odczytaj je ponownie.");
 
 // The frame of a logged request; a datagram's envelope comes first.
 hubsim::Bytes Ramka(const hubsim::LoggedRequest& r) {
@@ -130,6 +134,9 @@ class SoakKreatora : public QObject {
     void Siec();
     void Przerwij();
     void Zamien();
+    // The hub on the port changes between the steps of a network write: another program writes it after the
+    // page's read, or another hub answers from the copy's read or from the check right before the write.
+    void ZmianaWTrakcieZapisu();
     // A double-click on `w` as the platform delivers it: the second half comes once the first has changed
     // the page (or after `limitMs`), stamped within the double-click interval.
     void PodwojneKlikniecie(QWidget* cel, int limitMs);
@@ -389,6 +396,10 @@ void SoakKreatora::Runda() {
         Zamien();
         return;
     }
+    if (runda % 3 == 1 && !lan) {
+        ZmianaWTrakcieZapisu();
+        return;
+    }
     Krok(
         QStringLiteral("end of the wizard"), {},
         [this] {
@@ -481,6 +492,89 @@ void SoakKreatora::Zamien() {
     pty = std::make_unique<hubsim::PtyEndpoint>(hub.get(), sciezka.toStdString());
     ++wyniki[zegar ? QStringLiteral("hub swapped before a clock write")
                    : QStringLiteral("hub swapped before a network write")];
+}
+
+void SoakKreatora::ZmianaWTrakcieZapisu() {
+    if (w->AktualnaStrona() == QLatin1String("EKRANKONCOWY")) {
+        Kliknij(Kontrolka<TEtykietaLink>(w, "Label106"));
+    }
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    // A hub that answers as the chosen one, without faults, so that each change lands where it is meant.
+    hubsim::Hub ten(NR_CENTRALI, 0x03340102, 1);
+    Rekord rekord{};
+    for (uint8_t& b : rekord) {
+        b = static_cast<uint8_t>(los());
+    }
+    rekord[REK_DHCP] = 1;
+    rekord[REK_PAN] = 5;
+    ten.setNetRecord(rekord);
+    Rekord obcy{};
+    obcy.fill(0x3C);
+    odpowiedziWczesniej += pty->sent();
+    pty.reset();
+    auto ptyTego = std::make_unique<hubsim::PtyEndpoint>(&ten, sciezka.toStdString());
+    Kliknij(Kontrolka<TKafel>(w, "Imagesiec"));
+    Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return w->AktualnaStrona() == QLatin1String("USTAWSIECLOUD") && !QApplication::overrideCursor();
+        },
+        2 * KOMENDA_MS));
+    const int jak = static_cast<int>(los() % 3);
+    const QStringList nazwy = {QStringLiteral("record changed by another program before the write"),
+                               QStringLiteral("hub swapped at the copy's read"),
+                               QStringLiteral("hub swapped right before the write")};
+    Rekord poZmianie = rekord;
+    std::atomic<size_t> podmiana{0};
+    const size_t przedKlik = ten.requestCount();
+    if (jak == 0) {
+        poZmianie[REK_PAN] = 9;
+        ten.setNetRecord(poZmianie);
+    } else {
+        // The first request of the kind after the click meets the other hub; it goes unanswered at the copy's
+        // read, so that the retry is the other hub's answer.
+        const QString przy = jak == 1 ? QStringLiteral("4A 02") : QStringLiteral("4A AB");
+        const int ktore = jak == 1 ? 1 : 2;
+        auto licznik = std::make_shared<int>(0);
+        hubsim::Hub* h = &ten;
+        ten.setRequestObserver([=, &podmiana](const hubsim::LoggedRequest& r) {
+            if (Polecenie(r) != przy || ++*licznik != ktore) {
+                return;
+            }
+            if (jak == 1) {
+                h->injectOnce(hubsim::Fault::NoReply);
+            }
+            h->setSerial(NR_CENTRALI + 1);
+            h->setNetRecord(obcy);
+            podmiana = h->requestCount() - 1;
+        });
+        poZmianie = obcy;
+    }
+    const qsizetype pudelka = okna->teksty.size();
+    Kliknij(Kontrolka<TEtykietaLink>(w, "Label165"));
+    QVERIFY(QTest::qWaitFor([&] { return okna->teksty.size() > pudelka; }, 4 * KOMENDA_MS));
+    ten.setRequestObserver(nullptr);
+    QCOMPARE(okna->teksty.last(), jak == 2 ? INNY_REJESTRATOR : ZMIENIONE);
+    QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(),
+                              jak == 2 ? QStringLiteral("USB") : QStringLiteral("USTAWSIECLOUD"), KOMENDA_MS);
+    // Nothing reached the hub after the click but reads and identity requests.
+    const auto log = ten.requests();
+    for (size_t i = przedKlik; i < log.size(); ++i) {
+        QVERIFY2(!ZAPISY.contains(Polecenie(log[i])),
+                 qPrintable(QStringLiteral("round %1, %2: the hub received a %3")
+                                .arg(runda)
+                                .arg(nazwy[jak], ZAPISY.value(Polecenie(log[i])))));
+    }
+    QVERIFY(ten.netWrites().empty());
+    QVERIFY(ten.netRecord() == poZmianie);
+    if (jak > 0) {
+        QVERIFY(podmiana > przedKlik);
+    }
+    w->close();
+    w.reset();
+    ptyTego.reset();
+    pty = std::make_unique<hubsim::PtyEndpoint>(hub.get(), sciezka.toStdString());
+    ++wyniki[nazwy[jak]];
 }
 
 void SoakKreatora::Krok(const QString& nazwa, const QStringList& dozwolone,
@@ -808,6 +902,13 @@ void SoakKreatora::Usun() {
         return;
     }
     QVERIFY(okna->teksty.size() > pudelka + 1);
+    // Every attempt of the identity check was spoiled: the lost link, nothing sent, the wizard on the list.
+    if (!ZapisOd(poczatekKroku, QStringLiteral("47 30")) && okna->teksty.last() == BRAK_LACZA) {
+        QVERIFY(wPamieci);
+        QCOMPARE(w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
+        ++wyniki[QStringLiteral("removal: identity lost to faults, nothing sent")];
+        return;
+    }
     if (!ZapisOd(poczatekKroku, QStringLiteral("47 30"))) {
         QFAIL("a removal answered Tak sent nothing, yet the identity answered");
     }
@@ -930,6 +1031,13 @@ void SoakKreatora::Zegar() {
     if (QTest::currentTestFailed() || przerwanaRunda) {
         return;
     }
+    if (!ZapisOd(poczatekKroku, QStringLiteral("47 04")) && okna->teksty.size() > pudelka &&
+        okna->teksty.last() == QStringLiteral("Brak komunikacji z rejestratorem")) {
+        QCOMPARE(w->AktualnaStrona(), QStringLiteral("USTAWCZAS"));
+        ++wyniki[QStringLiteral("clock write: identity lost to faults, nothing sent")];
+        Kliknij(Kontrolka<TEtykietaLink>(w, "LabelwsteczCzas"));
+        return;
+    }
     QVERIFY(ZapisOd(poczatekKroku, QStringLiteral("47 04")));
     SprawdzJedno(QStringLiteral("47 04"));
     if (okna->teksty.size() == pudelka) {
@@ -1043,6 +1151,15 @@ void SoakKreatora::Siec() {
         5 * KOMENDA_MS);
     wBiegu.reset();
     if (QTest::currentTestFailed() || przerwanaRunda) {
+        return;
+    }
+    // The identity check or the copy's read lost every attempt to faults: nothing sent, the page stays.
+    if (!ZapisOd(poczatekKroku, QStringLiteral("4A 03")) && okna->teksty.size() > pudelka &&
+        okna->teksty.last() == BRAK_LACZA) {
+        QCOMPARE(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
+        QVERIFY(!ZapisOd(poczatekKroku, QStringLiteral("4A 0A")));
+        ++wyniki[QStringLiteral("network write: identity or copy lost to faults, nothing sent")];
+        Kliknij(Kontrolka<TEtykietaLink>(w, "Label18"));
         return;
     }
     QVERIFY(ZapisOd(poczatekKroku, QStringLiteral("4A 03")));

@@ -95,6 +95,9 @@ void TestStronaCzasu::ustawienieCzasu_data() {
         << QList<int>{int(F::None), int(F::None), int(F::NoReply), int(F::NoReply), int(F::NoReply)} << false
         << 1 << brak;
     QTest::newRow("inny rejestrator na tym samym porcie") << QList<int>{} << true << 0 << INNY_REJESTRATOR;
+    // Every attempt of the identity check goes unanswered: the lost link, and the page stays.
+    QTest::newRow("rejestrator milczy przy identyfikacji")
+        << QList<int>{int(F::NoReply), int(F::NoReply), int(F::NoReply)} << false << 0 << brak;
 }
 
 void TestStronaCzasu::ustawienieCzasu() {
@@ -129,6 +132,7 @@ void TestStronaCzasu::ustawienieCzasu() {
         return;
     }
     QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWCZAS"));
 
     NastepnyKrok(Kontrolka<QLabel>(s.w, "LabelCzasRejestratora"));
     const QDateTime rejestrator = ZEtykiety(Kontrolka<QLabel>(s.w, "LabelCzasRejestratora"));

@@ -252,7 +252,8 @@ void TestListaCzujnikow::przyciskiDzialajaWTrakciePrzebiegu() {
     } else {
         QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
         QVERIFY(polecenia.count(ODCZYT_CZUJNIKA) < 3);
-        QCOMPARE(polecenia.mid(polecenia.size() - 2), (QStringList{KONIEC_SZUKANIA, TRYB_SZUKANIA}));
+        QCOMPARE(polecenia.mid(polecenia.size() - 4),
+                 (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, TOZSAMOSC}));
         QVERIFY(odpowiadacz.teksty.isEmpty());
     }
     QVERIFY(!QApplication::overrideCursor());

@@ -25,6 +25,8 @@ class TestSzukanieCzujnikow : public QObject {
     void wsteczKonczySzukanie();
     void dodajCzujnikiKonczySzukanie();
     void klepsydraDoOstatniegoPolecenia();
+    void koniecSzukaniaSprawdzaRejestrator_data();
+    void koniecSzukaniaSprawdzaRejestrator();
     void zamkniecieKonczySzukanie_data();
     void zamkniecieKonczySzukanie();
     void szukanieWInnymRejestratorze();
@@ -58,8 +60,8 @@ void TestSzukanieCzujnikow::Szukaj() {
 void TestSzukanieCzujnikow::trybSzukania_data() {
     QTest::addColumn<bool>("ws");
     QTest::addColumn<QString>("polecenia");
-    QTest::newRow("czujniki WS") << true << "4A AB|47 F6 01";
-    QTest::newRow("czujniki WST(H)") << false << "4A AB|47 F6 00|47 FB";
+    QTest::newRow("czujniki WS") << true << "4A AB|47 F6 01|4A AB";
+    QTest::newRow("czujniki WST(H)") << false << "4A AB|47 F6 00|47 FB|4A AB";
 }
 
 void TestSzukanieCzujnikow::trybSzukania() {
@@ -152,8 +154,9 @@ void TestSzukanieCzujnikow::dalejKonczyIPokazujeListe() {
     QVERIFY(!Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive());
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
-    QCOMPARE(Polecenia(*s.hub, przed), (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, RESTART,
-                                                    ODCZYT_PAMIECI, ODCZYT_CZUJNIKA, ODCZYT_CZUJNIKA}));
+    QCOMPARE(Polecenia(*s.hub, przed),
+             (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, TOZSAMOSC, RESTART, ODCZYT_PAMIECI,
+                          ODCZYT_CZUJNIKA, ODCZYT_CZUJNIKA}));
     QCOMPARE(s.hub->restarts(), 1);
     QCOMPARE(s.hub->lastSearchMode(), 0);
     QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->NumerySeryjne(), (QSet<int32_t>{4711, 6001}));
@@ -171,11 +174,11 @@ void TestSzukanieCzujnikow::wsteczKonczySzukanie() {
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
     QVERIFY(!Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
-    QCOMPARE(Polecenia(*s.hub, przed), (QStringList{KONIEC_SZUKANIA, TRYB_SZUKANIA}));
+    QCOMPARE(Polecenia(*s.hub, przed), (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, TOZSAMOSC}));
     QVERIFY(!s.hub->searching());
     // No tick follows, and the found sensors stay listed for a return to the page.
     QTest::qWait(2500);
-    QCOMPARE(s.hub->requestCount(), przed + 2);
+    QCOMPARE(s.hub->requestCount(), przed + 4);
     QCOMPARE(Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->toPlainText(),
              QStringLiteral("1. Czujnik 6001"));
     // A new search starts from an empty list.
@@ -191,9 +194,58 @@ void TestSzukanieCzujnikow::dodajCzujnikiKonczySzukanie() {
     Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton2"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
-    // Sent also when no search runs.
-    QCOMPARE(Polecenia(*s.hub, przed), (QStringList{KONIEC_SZUKANIA, TRYB_SZUKANIA}));
+    // Sent also when no search runs, to the chosen hub only.
+    QCOMPARE(Polecenia(*s.hub, przed), (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, TOZSAMOSC}));
+    QCOMPARE(s.hub->requests()[przed + 2].bytes[5], uint8_t(0));
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestSzukanieCzujnikow::koniecSzukaniaSprawdzaRejestrator_data() {
+    QTest::addColumn<QString>("przycisk");
+    QTest::addColumn<bool>("inny");
+    QTest::addRow("Dodaj czujniki, inny rejestrator") << "SpeedButton2" << true;
+    QTest::addRow("Dodaj czujniki, rejestrator milczy") << "SpeedButton2" << false;
+    QTest::addRow("< Wstecz, inny rejestrator") << "Label36" << true;
+    QTest::addRow("< Wstecz, rejestrator milczy") << "Label36" << false;
+}
+
+// The end-of-search commands reach only the chosen hub: another one gets the identity request alone and
+// the wizard goes back to the USB search; a silent one is the lost link, and the wizard stays.
+void TestSzukanieCzujnikow::koniecSzukaniaSprawdzaRejestrator() {
+    QFETCH(QString, przycisk);
+    QFETCH(bool, inny);
+    if (przycisk == QLatin1String("Label36")) {
+        DoWlaczCzujniki();
+        Szukaj();
+        QTRY_VERIFY_WITH_TIMEOUT(!s.w->parowanie->TrwaTakt(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    } else {
+        s.w->czujniki->PokazListe();
+        QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
+    }
+    const bool szukal = s.hub->searching();
+    if (inny) {
+        s.hub->setSerial(54321);
+    } else {
+        s.hub->setSilent(true);
+    }
+    const size_t przed = s.hub->requestCount();
+    TOdpowiadacz odpowiadacz;
+    if (przycisk == QLatin1String("Label36")) {
+        Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label36"));
+    } else {
+        Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton2"));
+    }
+    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        odpowiadacz.teksty,
+        QStringList{inny ? INNY_REJESTRATOR : QStringLiteral("UWAGA! Brak komunkacji z centralką")}, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(),
+                              inny ? QStringLiteral("USB") : QStringLiteral("WLACZCZUJNIKI"), 5000);
+    const QStringList polecenia = Polecenia(*s.hub, przed);
+    QCOMPARE(QSet<QString>(polecenia.begin(), polecenia.end()), QSet<QString>{TOZSAMOSC});
+    QCOMPARE(s.hub->searching(), szukal);
+    QVERIFY(!Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive());
 }
 
 // "< Wstecz" right after "Dalej >": the start of the search is done before its end is, and the hourglass
@@ -239,7 +291,7 @@ void TestSzukanieCzujnikow::zamkniecieKonczySzukanie() {
     if (cichy) {
         QCOMPARE(QSet<QString>(polecenia.begin(), polecenia.end()), QSet<QString>{TOZSAMOSC});
     } else {
-        QCOMPARE(polecenia, (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, RESTART}));
+        QCOMPARE(polecenia, (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, TOZSAMOSC, RESTART}));
         QVERIFY(!s.hub->searching());
         QCOMPARE(s.hub->lastSearchMode(), 0);
         QCOMPARE(s.hub->restarts(), 1);
@@ -264,8 +316,8 @@ void TestSzukanieCzujnikow::zamkniecieWTrakcieTaktu() {
     const QStringList polecenia = Polecenia(*s.hub);
     QVERIFY2(polecenia.count(ODCZYT_CZUJNIKA) < 20,
              qPrintable(QString::number(polecenia.count(ODCZYT_CZUJNIKA))));
-    QCOMPARE(polecenia.mid(polecenia.size() - 4),
-             (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, RESTART}));
+    QCOMPARE(polecenia.mid(polecenia.size() - 5),
+             (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, TOZSAMOSC, RESTART}));
     QVERIFY(!s.hub->searching());
 }
 

@@ -127,8 +127,8 @@ void TestUsuwanieCzujnika::usuniecie_data() {
         << "zostawia" << -1 << brak << QStringList{"4711", "4712", "5120"};
     QTest::newRow("rejestrator milknie po identyfikacji")
         << "milknie" << -1 << brak << QStringList{"4711", "4712", "5120"};
-    QTest::newRow("rejestrator milczy")
-        << "milczy" << -1 << INNY_REJESTRATOR << QStringList{"4711", "4712", "5120"};
+    // No answer to the identity check is the lost link, not another hub: the wizard stays on the list.
+    QTest::newRow("rejestrator milczy") << "milczy" << -1 << brak << QStringList{"4711", "4712", "5120"};
     QTest::newRow("inny rejestrator na tym samym porcie")
         << "inny" << -1 << INNY_REJESTRATOR << QStringList{"4711", "4712", "5120"};
 }
@@ -184,6 +184,12 @@ void TestUsuwanieCzujnika::usuniecie() {
         return;
     }
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    if (rejestrator == QLatin1String("milczy")) {
+        QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
+        QCOMPARE(QSet<QString>(polecenia.begin(), polecenia.end()), QSet<QString>{TOZSAMOSC});
+        QCOMPARE(Numery(), poUsunieciu);
+        return;
+    }
     QVERIFY(polecenia.size() >= 3);
     QCOMPARE(polecenia.first(), TOZSAMOSC);
     QCOMPARE(polecenia[1], USUN_CZUJNIK);
@@ -219,8 +225,8 @@ void TestUsuwanieCzujnika::przyciskiCzekajaNaUsuniecie() {
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
     QCOMPARE(odpowiadacz.teksty, (QStringList{"Czy usunąć czujnik? 4712", "Czujnik został usunięty"}));
-    QCOMPARE(Polecenia(*s.hub, przed),
-             (QStringList{TOZSAMOSC, USUN_CZUJNIK, ODCZYT_PAMIECI, ODCZYT_PAMIECI, ODCZYT_CZUJNIKA}));
+    QCOMPARE(Polecenia(*s.hub, przed), (QStringList{TOZSAMOSC, USUN_CZUJNIK, ODCZYT_PAMIECI, TOZSAMOSC,
+                                                    ODCZYT_PAMIECI, ODCZYT_CZUJNIKA}));
     QCOMPARE(Numery(), QStringList{"4711"});
     QVERIFY(!QApplication::overrideCursor());
 }
@@ -254,7 +260,7 @@ void TestUsuwanieCzujnika::wyjscieWTrakcieUsuwania() {
     // The result is told, but the operator is not pulled back to the list.
     QCOMPARE(odpowiadacz.teksty.last(), QStringLiteral("Czujnik został usunięty"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    QCOMPARE(Polecenia(*s.hub, przed), (QStringList{TOZSAMOSC, USUN_CZUJNIK, ODCZYT_PAMIECI}));
+    QCOMPARE(Polecenia(*s.hub, przed), (QStringList{TOZSAMOSC, USUN_CZUJNIK, ODCZYT_PAMIECI, TOZSAMOSC}));
     QVERIFY(!QApplication::overrideCursor());
 }
 

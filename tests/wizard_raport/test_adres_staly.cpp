@@ -65,6 +65,9 @@ class TestAdresStaly : public QObject {
                                            << "Adres IP jest adresem rozgłoszeniowym tej podsieci.";
         QTest::newRow("maska nieciagla") << 0 << QStringList{"IntEdit21=0"} << "Nie"
                                          << "Maska podsieci nie jest ciągła.";
+        QTest::newRow("maska zerowa")
+            << 0 << QStringList{"IntEdit20=0", "IntEdit21=0", "IntEdit22=0", "IntEdit23=0"} << "Nie"
+            << "Maska podsieci jest zbyt szeroka (mniej niż 8 jedynek).";
         QTest::newRow("brama poza podsiecia") << 0 << QStringList{"IntEdit26=2"} << "Nie"
                                               << "Brama domyślna leży poza podsiecią adresu IP.";
         QTest::newRow("brama rozgloszeniowa") << 0 << QStringList{"IntEdit27=255"} << "Nie"

@@ -1,6 +1,7 @@
 #include "etykieta_link.h"
 #include "kafel.h"
 #include "kontrolka.h"
+#include "kopie_sieci.h"
 #include "pole_liczby.h"
 #include "stanowisko.h"
 
@@ -58,6 +59,7 @@ class TestStronaSieci : public QObject {
     void nieudanyZapisZostajeNaStronie();
     void innyRejestratorNicNieDostaje_data();
     void innyRejestratorNicNieDostaje();
+    void zmienionyPrzezInnyProgram();
 
   private:
     void OtworzStrone();
@@ -141,15 +143,15 @@ void TestStronaSieci::stronaZRekordu() {
     oczekiwany[83] = static_cast<uint8_t>(wyslanyTryb);
     QCOMPARE(s.hub->netWrites().size(), size_t(1));
     QCOMPARE(Bajty(s.hub->netWrites().front()).toHex(' '), Bajty(oczekiwany).toHex(' '));
-    // The chosen hub is asked for before the write and before the restart; the record is read for its copy
-    // before the write and read back after it.
+    // The chosen hub is asked for before the copy's read, right before the write, after the read-back and
+    // before the restart; the record is read for its copy before the write and read back after it.
     QStringList polecenia;
     for (const hubsim::LoggedRequest& r : s.hub->requests()) {
         polecenia << QString::fromStdString(
             hubsim::toHex(hubsim::Bytes(r.bytes.begin(), r.bytes.begin() + 3)));
     }
-    QCOMPARE(polecenia, (QStringList{"01 4A 02", "F6 4A AB", "01 4A 02", "01 4A 03", "01 4A 02", "F6 4A AB",
-                                     "01 4A 0A"}));
+    QCOMPARE(polecenia, (QStringList{"01 4A 02", "F6 4A AB", "01 4A 02", "F6 4A AB", "01 4A 03", "01 4A 02",
+                                     "F6 4A AB", "F6 4A AB", "01 4A 0A"}));
     QVERIFY(s.okna->teksty.isEmpty());
 }
 
@@ -376,16 +378,16 @@ void TestStronaSieci::nieudanyZapisZostajeNaStronie_data() {
     QTest::addColumn<QList<int>>("bledy");
     QTest::addColumn<int>("zapisy");
     using F = hubsim::Fault;
-    // Each reply in turn: the identity, the read kept as a copy, then the write's attempts, then the
-    // read-back's.
+    // Each reply in turn: the identity, the read kept as a copy, the identity again, then the write's
+    // attempts, then the read-back's.
     const int ok = int(F::None);
     QTest::newRow("zapis bez odpowiedzi")
-        << QList<int>{ok, ok, int(F::NoReply), int(F::NoReply), int(F::NoReply)} << 3;
-    QTest::newRow("zapis przyjety, nie zapamietany") << QList<int>{ok, ok, int(F::DroppedWrite)} << 1;
+        << QList<int>{ok, ok, ok, int(F::NoReply), int(F::NoReply), int(F::NoReply)} << 3;
+    QTest::newRow("zapis przyjety, nie zapamietany") << QList<int>{ok, ok, ok, int(F::DroppedWrite)} << 1;
     QTest::newRow("odczyt zwrotny bez odpowiedzi")
-        << QList<int>{ok, ok, ok, int(F::NoReply), int(F::NoReply), int(F::NoReply)} << 1;
+        << QList<int>{ok, ok, ok, ok, int(F::NoReply), int(F::NoReply), int(F::NoReply)} << 1;
     QTest::newRow("odczyt zwrotny ze zlym CRC")
-        << QList<int>{ok, ok, ok, int(F::BadCrc), int(F::BadCrc), int(F::BadCrc)} << 1;
+        << QList<int>{ok, ok, ok, ok, int(F::BadCrc), int(F::BadCrc), int(F::BadCrc)} << 1;
 }
 
 // A record that is not read back as sent is reported as not sent: no closing page, no restart.
@@ -421,12 +423,39 @@ void TestStronaSieci::nieudanyZapisZostajeNaStronie() {
     QCOMPARE(s.okna->teksty.size(), 1);
 }
 
-// A hub that does not answer to the chosen serial number, or another one on the cable, gets nothing.
+// A hub that does not answer to the chosen serial number, or another one on the cable, gets nothing. Only
+// another serial number sends the wizard back to the USB search; no answer is the page's lost link.
 void TestStronaSieci::innyRejestratorNicNieDostaje_data() {
     QTest::addColumn<QString>("rejestrator");
     QTest::newRow("inny rejestrator na tym samym porcie") << "inny";
     QTest::newRow("rejestrator milczy") << "milczy";
     QTest::newRow("smieci w odpowiedzi na identyfikacje") << "smieci";
+}
+
+// Another program changed the hub's PAN ID after the page read it: "Dalej >" with no edits would put the old
+// one back, so nothing is written and the operator is sent back to read again.
+void TestStronaSieci::zmienionyPrzezInnyProgram() {
+    Rekord rekord = RekordWzorcowy(0);
+    rekord[154] = 5;
+    s.hub->setNetRecord(rekord);
+    OtworzStrone();
+    const qsizetype kopie = ListaKopiiSieci().size();
+    Rekord zmieniony = rekord;
+    zmieniony[154] = 9;
+    s.hub->setNetRecord(zmieniony);
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label165"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        s.okna->teksty,
+        QStringList{QStringLiteral("UWAGA! Ustawienia rejestratora zmieniły się od odczytu. Nic nie zostało "
+                                   "zapisane. Wróć i odczytaj je ponownie.")},
+        5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
+    QVERIFY(s.hub->netWrites().empty());
+    QVERIFY(s.hub->netRecord() == zmieniony);
+    QCOMPARE(s.hub->restarts(), 0);
+    QCOMPARE(ListaKopiiSieci().size(), kopie);
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestStronaSieci::innyRejestratorNicNieDostaje() {
@@ -444,8 +473,11 @@ void TestStronaSieci::innyRejestratorNicNieDostaje() {
     }
     const size_t przed = s.hub->requestCount();
     Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label165"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.okna->teksty, QStringList{INNY_REJESTRATOR}, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("USB"), 5000);
+    const bool inny = rejestrator == QLatin1String("inny");
+    QTRY_COMPARE_WITH_TIMEOUT(s.okna->teksty, QStringList{inny ? INNY_REJESTRATOR : BrakKomunikacji}, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(),
+                              inny ? QStringLiteral("USB") : QStringLiteral("USTAWSIECLOUD"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
     const auto zadania = s.hub->requests();
     for (size_t i = przed; i < zadania.size(); ++i) {
         QCOMPARE(
@@ -455,7 +487,7 @@ void TestStronaSieci::innyRejestratorNicNieDostaje() {
     QVERIFY(s.hub->netWrites().empty());
     QCOMPARE(s.hub->restarts(), 0);
     // The wizard stays usable: its new search finds the hub that answers.
-    if (!cichy) {
+    if (inny) {
         QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<QLabel>(s.w, "LabelStatusUSB")->text(),
                                   QStringLiteral("połączono z urządzeniem"), 10000);
         QVERIFY(s.hub->netWrites().empty());

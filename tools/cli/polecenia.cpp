@@ -52,17 +52,54 @@ struct TKontekst {
         return WYJSCIE_CENTRALA;
     }
 
+    // The serial number every write of this run checks: --serial, else the one the hub on the port gives
+    // now, read once so that a hub put on the cable later is told apart. None on the LAN, where the envelope
+    // names the hub. False (reported) when the hub does not give it or gives another.
+    bool WybierzRejestrator() {
+        if (z.lan) {
+            return true;
+        }
+        if (wybrany) {
+            const TWynikZapisu w = SprawdzRejestrator(k, t, *wybrany);
+            if (!w.potwierdzony()) {
+                BladZapisu(w, QStringLiteral("checking the hub"));
+                return false;
+            }
+            return true;
+        }
+        uint32_t data = 0, nr = 0;
+        const int32_t kod = k.OdczytajSoftSentaroPonow(data, nr, 246, t, 14);
+        if (kod != KOD_OK) {
+            Blad(kod, QStringLiteral("reading the identity"));
+            err << "veltra-cli: " << z.komenda << ": nothing was sent" << Qt::endl;
+            return false;
+        }
+        wybrany = nr;
+        return true;
+    }
+
+    // The hub's serial number: --lan's, else the one chosen by WybierzRejestrator.
+    uint32_t NumerRejestratora() const { return z.lan ? *z.lan : wybrany.value_or(0); }
+
     // A write flow that did not end confirmed; `co` names the write.
     int BladZapisu(const TWynikZapisu& w, const QString& co) {
+        // After the write went out the chosen hub may hold it; the check after it could not confirm it.
+        const QString nic = w.wyslany ? co + QStringLiteral(" was sent but is not confirmed")
+                                      : QStringLiteral("nothing was sent");
         switch (w.etap) {
         case TEtapZapisu::InnyRejestrator:
-            if (w.numerRejestratora) {
-                err << "veltra-cli: " << z.komenda << ": the hub on the port is " << *w.numerRejestratora
-                    << ", not " << *wybrany << "; nothing was sent" << Qt::endl;
-                return WYJSCIE_CENTRALA;
-            }
-            Blad(w.kod, QStringLiteral("reading the identity before ") + co);
-            err << "veltra-cli: " << z.komenda << ": nothing was sent" << Qt::endl;
+            err << "veltra-cli: " << z.komenda << ": another hub answers: the hub on the port is "
+                << *w.numerRejestratora << ", not " << wybrany.value_or(0) << "; " << nic << Qt::endl;
+            return WYJSCIE_CENTRALA;
+        case TEtapZapisu::BrakOdpowiedzi:
+            Blad(w.kod, QStringLiteral("the hub did not answer the identity check before ") + co);
+            err << "veltra-cli: " << z.komenda << ": " << nic << Qt::endl;
+            return WYJSCIE_CENTRALA;
+        case TEtapZapisu::Zmieniony:
+            err << "veltra-cli: " << z.komenda
+                << ": the hub's settings have changed since they were read; nothing was written; read them "
+                   "again"
+                << Qt::endl;
             return WYJSCIE_CENTRALA;
         case TEtapZapisu::Zapis:
             return Blad(w.kod, co);
@@ -208,6 +245,22 @@ int Czujniki(TKontekst& c) {
 }
 
 int Usun(TKontekst& c) {
+    if (!c.WybierzRejestrator()) {
+        return WYJSCIE_CENTRALA;
+    }
+    // A removal of a sensor the hub does not hold would be reported done, as the memory then lacks it.
+    QByteArray blok;
+    const int32_t kod = c.k.OdczytajPamiecRadioSentaroPonow(blok, c.adres, c.t);
+    if (kod != KOD_OK) {
+        c.Blad(kod, QStringLiteral("reading the radio memory"));
+        c.err << "veltra-cli: remove: nothing was sent" << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
+    if (!CzujnikiZPamieci(blok).contains(c.z.czujnik)) {
+        c.err << "veltra-cli: remove: sensor " << c.z.czujnik << " is not registered in hub "
+              << c.NumerRejestratora() << "; nothing was sent" << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
     const TWynikZapisu w = UsunCzujnikRejestratora(c.k, c.adres, c.t, c.z.czujnik, c.wybrany);
     if (!w.potwierdzony()) {
         if (w.etap == TEtapZapisu::Niezgodny) {
@@ -226,6 +279,9 @@ int Usun(TKontekst& c) {
 }
 
 int Restart(TKontekst& c) {
+    if (!c.WybierzRejestrator()) {
+        return WYJSCIE_CENTRALA;
+    }
     const TWynikZapisu w = UruchomPonownieRejestrator(c.k, c.adres, c.t, c.wybrany);
     if (!w.potwierdzony()) {
         return c.BladZapisu(w, QStringLiteral("restarting"));
@@ -255,7 +311,10 @@ int Status(TKontekst& c) {
 int Zegar(TKontekst& c) {
     TDateTime czas = 0.0;
     if (c.z.ustawZegar) {
-        const TWynikZapisu w = UstawZegarRejestratora(c.k, c.adres, c.t, Teraz(), c.wybrany);
+        if (!c.WybierzRejestrator()) {
+            return WYJSCIE_CENTRALA;
+        }
+        const TWynikZapisu w = UstawZegarRejestratora(c.k, c.adres, c.t, c.wybrany);
         if (!w.potwierdzony()) {
             return c.BladZapisu(w, QStringLiteral("setting the clock"));
         }
@@ -354,20 +413,6 @@ int KopieSieci(TKontekst& c) {
     return WYJSCIE_OK;
 }
 
-// The hub's serial number: the one --lan names, else the identity read on the port.
-std::optional<uint32_t> NumerCentrali(TKontekst& c) {
-    if (c.z.lan) {
-        return *c.z.lan;
-    }
-    uint32_t data = 0, nr = 0;
-    const int32_t kod = c.k.OdczytajSoftSentaroPonow(data, nr, 246, c.t, 14);
-    if (kod != KOD_OK) {
-        c.Blad(kod, QStringLiteral("reading the identity"));
-        return std::nullopt;
-    }
-    return nr;
-}
-
 // The record to restore, refused for another hub than the one its file name carries unless forced.
 int RekordDoPrzywrocenia(TKontekst& c, eth_config_t& rekord) {
     QString blad;
@@ -376,6 +421,17 @@ int RekordDoPrzywrocenia(TKontekst& c, eth_config_t& rekord) {
         return WYJSCIE_UZYCIE;
     }
     const auto opis = OpisKopiiSieci(*c.z.przywroc);
+    // --serial names the hub meant; a copy from another one is refused even with --force.
+    if (c.z.serial && !opis) {
+        c.err << "veltra-cli: net: " << *c.z.przywroc << " is not named SERIAL-yyyyMMdd-HHmmss.bin, so it "
+              << "cannot be checked against --serial " << *c.z.serial << "; nothing was sent" << Qt::endl;
+        return WYJSCIE_UZYCIE;
+    }
+    if (c.z.serial && opis->numer != *c.z.serial) {
+        c.err << "veltra-cli: net: " << *c.z.przywroc << " is a copy from hub " << opis->numer
+              << ", not from hub " << *c.z.serial << " that --serial names; nothing was sent" << Qt::endl;
+        return WYJSCIE_UZYCIE;
+    }
     if (!opis && !c.z.wymus) {
         c.err << "veltra-cli: net: " << *c.z.przywroc
               << " is not named SERIAL-yyyyMMdd-HHmmss.bin, so its hub is unknown; --force writes it anyway"
@@ -390,26 +446,22 @@ int Siec(TKontekst& c) {
         return KopieSieci(c);
     }
     eth_config_t kopia{};
-    TWybranyRejestrator wybrany = c.wybrany;
     if (c.z.przywroc) {
         const int wynik = RekordDoPrzywrocenia(c, kopia);
         if (wynik != WYJSCIE_OK) {
             return wynik;
         }
+    }
+    if ((c.z.przywroc || c.z.zmieniaSiec()) && !c.WybierzRejestrator()) {
+        return WYJSCIE_CENTRALA;
+    }
+    if (c.z.przywroc) {
         const auto opis = OpisKopiiSieci(*c.z.przywroc);
-        if (opis && !c.z.wymus) {
-            const auto numer = NumerCentrali(c);
-            if (!numer) {
-                return WYJSCIE_CENTRALA;
-            }
-            if (*numer != opis->numer) {
-                c.err << "veltra-cli: net: " << *c.z.przywroc << " is a copy from hub " << opis->numer
-                      << ", and this hub is " << *numer << "; --force writes it anyway; nothing was sent"
-                      << Qt::endl;
-                return WYJSCIE_CENTRALA;
-            }
-            // The hub checked now must still be the one on the cable when the record goes out.
-            wybrany = RejestratorDoSprawdzenia(c.t, *numer);
+        if (opis && !c.z.wymus && opis->numer != c.NumerRejestratora()) {
+            c.err << "veltra-cli: net: " << *c.z.przywroc << " is a copy from hub " << opis->numer
+                  << ", and this hub is " << c.NumerRejestratora()
+                  << "; --force writes it anyway; nothing was sent" << Qt::endl;
+            return WYJSCIE_CENTRALA;
         }
     }
     eth_config_t e{};
@@ -466,7 +518,7 @@ int Siec(TKontekst& c) {
             }
         }
         if (!zmiany.isEmpty() || !c.z.przywroc) {
-            const TWynikZapisu w = ZapiszRekordSieci(c.k, c.adres, c.t, e, wybrany);
+            const TWynikZapisu w = ZapiszRekordSieci(c.k, c.adres, c.t, odczytany, e, c.wybrany);
             if (!w.kopia.isEmpty() && w.etap != TEtapZapisu::Kopia) {
                 wynik[QStringLiteral("backup")] = w.kopia;
                 if (!c.z.json) {
@@ -508,6 +560,9 @@ void SzukajNowych(TKontekst& c, const QSet<uint16_t>& znane, QList<uint16_t>& no
 }
 
 int Paruj(TKontekst& c) {
+    if (!c.WybierzRejestrator()) {
+        return WYJSCIE_CENTRALA;
+    }
     QByteArray blok;
     int32_t kod = c.k.OdczytajPamiecRadioSentaroPonow(blok, c.adres, c.t);
     if (kod != KOD_OK) {

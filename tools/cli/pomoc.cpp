@@ -22,7 +22,8 @@ const TPomoc& Pomoc() {
              QStringLiteral("with --lan: the hub's IPv4 address, instead of the discovery")},
             {QStringLiteral("--serial"), QStringLiteral("N"),
              QStringLiteral("with --port: before every write, make sure the hub on the port has this serial "
-                            "number; another hub, or none, gets nothing")},
+                            "number; another hub, or none, gets nothing (without it, the serial number the "
+                            "hub gives first is checked before and after each write)")},
             {QStringLiteral("--address"), QStringLiteral("N"),
              QStringLiteral(
                  "hub bus address, 0 to 255; default 1 on a serial port (246 for info), the serial "
@@ -65,8 +66,9 @@ const TPomoc& Pomoc() {
             {QStringLiteral("remove"),
              QStringLiteral("SERIAL"),
              QStringLiteral(
-                 "remove the sensor with this serial number (1 to 65534) from the hub; done when the "
-                 "hub's radio memory, read again, no longer lists it"),
+                 "remove the sensor with this serial number (1 to 65534) from the hub; a sensor the hub's "
+                 "radio memory does not list is refused and nothing is sent; done when the memory, read "
+                 "again, no longer lists it"),
              {}},
             {QStringLiteral("restart"), {}, QStringLiteral("restart the hub"), {}},
             {QStringLiteral("status"), {}, QStringLiteral("read the hub's network status bytes"), {}},
@@ -84,9 +86,11 @@ const TPomoc& Pomoc() {
                  "the record back and read it back (restart the hub to apply); before every write the "
                  "record the hub holds is kept as SERIAL-yyyyMMdd-HHmmss.bin in "
                  "$XDG_DATA_HOME/veltra-config-tool/kopie (default ~/.local/share/...), and without "
-                 "that copy nothing is written; a fixed address whose mask is not contiguous, whose "
-                 "IP address or gateway is the subnet's network or broadcast address, whose gateway "
-                 "is outside the subnet or equal to the IP address is refused with status 2"),
+                 "that copy nothing is written; a record the hub no longer holds as it was read is "
+                 "not written (status 1); a fixed address whose mask is not contiguous or has fewer "
+                 "than 8 ones, whose IP address or gateway is the subnet's network or broadcast "
+                 "address, whose gateway is outside the subnet or equal to the IP address is refused "
+                 "with status 2"),
              {{QStringLiteral("--dhcp"), {}, QStringLiteral("take the address from DHCP")},
               {QStringLiteral("--static"), {}, QStringLiteral("use the fixed address, mask and gateway")},
               {QStringLiteral("--ip"), QStringLiteral("A"), QStringLiteral("fixed IPv4 address, a.b.c.d")},
@@ -97,7 +101,8 @@ const TPomoc& Pomoc() {
                QStringLiteral("radio network identifier, 0 to 255")},
               {QStringLiteral("--restore"), QStringLiteral("FILE"),
                QStringLiteral("write a kept copy back to the hub whose serial number its name carries, after "
-                              "printing each field it changes (passwords and PIN as hidden)")},
+                              "printing each field it changes (passwords and PIN as hidden); with --serial, "
+                              "the file's serial number and the hub's must both be that one")},
               {QStringLiteral("--backups"),
                {},
                QStringLiteral("list the kept copies: serial number, time, file; talks to no hub")},
