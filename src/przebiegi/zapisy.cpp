@@ -177,16 +177,13 @@ TWynikZapisu UstawZegarRejestratora(TFkomunikacja& k, uint8_t adres, const TPara
     // otherwise set the hub as late as the attempts before it took.
     TDateTime wyslany = 0.0;
     auto poZapisie = std::chrono::steady_clock::now();
-    const int32_t kod = k.Ponow(
-        TPolitykaCzasu::Ograniczona, PROBY_ZAPISU, PAUZA_ZAPISU_MS,
-        [&] {
-            wyslany = zegar();
-            TDateTime echo = wyslany;
-            const int32_t wynik = k.ZapiszCzasCentralkiSentaro(echo, adres, t);
-            poZapisie = std::chrono::steady_clock::now();
-            return wynik;
-        },
-        TRodzajPolecenia::Zapis);
+    const int32_t kod = k.Ponow(t, TPolitykaCzasu::Ograniczona, PROBY_ZAPISU, PAUZA_ZAPISU_MS, [&] {
+        wyslany = zegar();
+        TDateTime echo = wyslany;
+        const int32_t wynik = k.ZapiszCzasCentralkiSentaro(echo, adres, t);
+        poZapisie = std::chrono::steady_clock::now();
+        return wynik;
+    });
     if (kod != KOD_OK) {
         TWynikZapisu w = Wynik(TEtapZapisu::Zapis, kod);
         w.wyslany = true;
