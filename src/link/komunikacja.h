@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -59,6 +60,10 @@ class TFkomunikacja {
     std::atomic<int32_t> UDPTimeoutMs{0};
     // One receive of LAN discovery.
     std::atomic<int32_t> CzasOdkrywaniaMs{2000};
+    // After a retry wrapper's discovery found a hub where it was known, or not at all, its next failing
+    // commands look for it again only this long after: dead sensors and a switched-off hub must not cost
+    // a discovery window per command.
+    std::atomic<int32_t> WstrzymanieOdkrywaniaMs{20000};
     // The fixed policy's value and the capped policy's cap.
     std::atomic<int32_t> LimitOdczytuMs{1500};
     // Pause after a failed open or an unexpected error of a serial exchange.
@@ -167,7 +172,8 @@ class TFkomunikacja {
 
     // Sets the template's read constant by `polityka`, then calls `polecenie` up to `proby` times,
     // pausing `pauzaMs` after every failed attempt. When every attempt on the LAN went unanswered, one
-    // discovery looks for the hub, and a hub found at another address is asked once more there.
+    // discovery looks for the hub (unless one found nothing new for it within WstrzymanieOdkrywaniaMs),
+    // and a hub found at another address is asked once more there.
     // Returns the last attempt's code.
     template <class F>
     int32_t Ponow(const TParamTrans& trans, TPolitykaCzasu polityka, int proby, int pauzaMs, F&& polecenie) {
@@ -195,7 +201,8 @@ class TFkomunikacja {
     void UstawStalaOdczytu(TPolitykaCzasu polityka);
 
   private:
-    // On the LAN, for a hub known at one address: true when one discovery found it at another.
+    // On the LAN, for a hub known at one address and not held off: true when one discovery found it at
+    // another.
     bool OdnalezionaGdzieIndziej(const TParamTrans& trans);
 
     int32_t WymienRamkeSzeregowo(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,
@@ -208,4 +215,8 @@ class TFkomunikacja {
     QString UDPInterface_;
     std::map<uint32_t, QStringList> adresyCentral_;
     std::atomic<TDziennikRamek*> dziennik_{nullptr};
+    // Until when a retry wrapper does not look for each hub again; a hub's entry is also taken while its
+    // discovery runs, so two threads failing together run one.
+    std::mutex mutexWstrzymania_;
+    std::map<uint32_t, std::chrono::steady_clock::time_point> odkrycieWstrzymaneDo_;
 };

@@ -28,6 +28,8 @@ namespace {
 constexpr int STALA_MS = 150;
 constexpr int PAUZA_MS = 100;
 constexpr int ODKRYWANIE_MS = 300;
+// Longer than one failing command with its discovery, so the next command falls inside it.
+constexpr int WSTRZYMANIE_MS = 3000;
 constexpr uint16_t CZUJNIK = 4711;
 
 int Ip(const QStringList& argumenty) {
@@ -120,6 +122,7 @@ class TestPrzeniesionaCentrala : public QObject {
         k->LimitOdczytuMs = STALA_MS;
         k->UDPTimeoutMs = STALA_MS;
         k->CzasOdkrywaniaMs = ODKRYWANIE_MS;
+        k->WstrzymanieOdkrywaniaMs = WSTRZYMANIE_MS;
         k->UstawParametry();
         QVERIFY(katalog.isValid());
         QFile::remove(katalog.filePath(QStringLiteral("ramki.log")));
@@ -221,6 +224,59 @@ class TestPrzeniesionaCentrala : public QObject {
         QVERIFY(!Dziennik().contains("WARN"));
         udpHuba = Uruchom(*hub, nsHuba);
         QCOMPARE(k->OdczytajCzasCentralkiRadiowejPonow(czas, 1, lan), int32_t(KOD_OK));
+    }
+
+    // A hub that stays gone costs one discovery per hold-off, not one per failing command.
+    void zniknietaSzukanaRazNaWstrzymanie() {
+        udpHuba.reset();
+        TDateTime czas = 0.0;
+        int32_t status = 0, typ = 0;
+        QCOMPARE(k->OdczytajCzasCentralkiRadiowejPonow(czas, 1, lan), int32_t(KOD_BRAK_UDP));
+        QElapsedTimer odOdkrycia;
+        odOdkrycia.start();
+        QCOMPARE(k->OdczytajStatusLANVeltraPonow(status, typ, 1, lan), int32_t(KOD_BRAK_UDP));
+        QVERIFY2(odOdkrycia.elapsed() < WSTRZYMANIE_MS, "the second command outlasted the hold-off");
+        QCOMPARE(Dziennik().count(" TX 255.255.255.255 "), 1);
+        QTest::qWait(static_cast<int>(std::max<qint64>(0, WSTRZYMANIE_MS + 100 - odOdkrycia.elapsed())));
+        QCOMPARE(k->OdczytajCzasCentralkiRadiowejPonow(czas, 1, lan), int32_t(KOD_BRAK_UDP));
+        QCOMPARE(Dziennik().count(" TX 255.255.255.255 "), 2);
+        QCOMPARE(k->AdresyCentrali(NR_HUBA), QStringList{ipHuba});
+    }
+
+    void przeniesionaPoWstrzymaniu_data() {
+        QTest::addColumn<bool>("naZyczenie");
+        QTest::newRow("once the hold-off has passed") << false;
+        QTest::newRow("asked on purpose inside it") << true;
+    }
+
+    // Found in place (a sensor that never answers), then the hub moves: inside the hold-off a failing
+    // command does not look for it; a later one, or a discovery asked for on purpose, finds it.
+    void przeniesionaPoWstrzymaniu() {
+        QFETCH(bool, naZyczenie);
+        hub->setSensor({.serial = CZUJNIK, .answers = false});
+        TDanePAVO dane;
+        QByteArray r;
+        QCOMPARE(k->odczytRadioSentaroPonow(r, dane, 1, CZUJNIK, lan), int32_t(KOD_BRAK_UDP));
+        QElapsedTimer odOdkrycia;
+        odOdkrycia.start();
+        QCOMPARE(Odkryc(*hub), 1);
+        Przenies();
+        hub->clearRequests();
+        TDateTime czas = 0.0;
+        QCOMPARE(k->OdczytajCzasCentralkiRadiowejPonow(czas, 1, lan), int32_t(KOD_BRAK_UDP));
+        QVERIFY2(odOdkrycia.elapsed() < WSTRZYMANIE_MS, "the failing command outlasted the hold-off");
+        QCOMPARE(Odkryc(*hub), 0);
+        QCOMPARE(k->AdresyCentrali(NR_HUBA), QStringList{ipHuba});
+        if (naZyczenie) {
+            const TOdnalezienie o = k->OdnajdzCentrale(NR_HUBA);
+            QCOMPARE(o.stan, TOdnalezienie::TStan::Przeniesiona);
+            QCOMPARE(Odkryc(*hub), 1);
+        } else {
+            QTest::qWait(static_cast<int>(std::max<qint64>(0, WSTRZYMANIE_MS + 100 - odOdkrycia.elapsed())));
+        }
+        QCOMPARE(k->OdczytajCzasCentralkiRadiowejPonow(czas, 1, lan), int32_t(KOD_OK));
+        QCOMPARE(k->AdresyCentrali(NR_HUBA), QStringList{ipNowy});
+        QCOMPARE(Odkryc(*hub), 1);
     }
 
     // Found where it was known (it answers discovery, not this request): the command is not repeated.
