@@ -34,6 +34,27 @@ struct TPoRestarcie {
     TPowrotRejestratora powrot;
 };
 
+// The end page's line on the restart: a LAN hub is named by its address, one on a serial port by the port.
+QString TekstPowrotu(const TPoRestarcie& w, bool lan, int limitMs) {
+    const TPowrotRejestratora& p = w.powrot;
+    if (!w.restart.potwierdzony()) {
+        return QStringLiteral("Nie potwierdzono ponownego uruchomienia rejestratora.");
+    }
+    if (p.dwaUrzadzenia) {
+        return QStringLiteral(
+                   "Dwa urządzenia odpowiadają jako ten rejestrator (%1); kreator nic do niego nie "
+                   "wyśle.")
+            .arg(p.adresy.join(QStringLiteral(", ")));
+    }
+    if (p.wrocil) {
+        return (lan ? QStringLiteral("Rejestrator uruchomił się ponownie i odpowiada pod adresem %1.")
+                    : QStringLiteral("Rejestrator uruchomił się ponownie i odpowiada na porcie %1."))
+            .arg(p.adres);
+    }
+    return QStringLiteral("Rejestrator nie odpowiedział w ciągu %1 s od ponownego uruchomienia.")
+        .arg((limitMs + 999) / 1000);
+}
+
 void UstawKolorTekstu(QWidget* w, const QColor& kolor) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, kolor);
@@ -338,27 +359,8 @@ void TStronaSieci::UruchomPonownieICzekaj() {
             if (!wynik.udane()) {
                 QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
             }
-            const TPowrotRejestratora& p = wynik.wartosc.powrot;
-            QString powrot;
-            if (!wynik.udane()) {
-                // Where the job failed is not known: the end page claims nothing about the restart.
-            } else if (!wynik.wartosc.restart.potwierdzony()) {
-                powrot = QStringLiteral("Nie potwierdzono ponownego uruchomienia rejestratora.");
-            } else if (p.dwaUrzadzenia) {
-                powrot =
-                    QStringLiteral("Dwa urządzenia odpowiadają jako ten rejestrator (%1); kreator nic do "
-                                   "niego nie wyśle.")
-                        .arg(p.adresy.join(QStringLiteral(", ")));
-            } else if (p.wrocil) {
-                powrot =
-                    (lan ? QStringLiteral("Rejestrator uruchomił się ponownie i odpowiada pod adresem %1.")
-                         : QStringLiteral("Rejestrator uruchomił się ponownie i odpowiada na porcie %1."))
-                        .arg(p.adres);
-            } else {
-                powrot =
-                    QStringLiteral("Rejestrator nie odpowiedział w ciągu %1 s od ponownego uruchomienia.")
-                        .arg((limit + 999) / 1000);
-            }
+            // A job that failed part way leaves it unknown whether the hub restarted: the line says nothing.
+            const QString powrot = wynik.udane() ? TekstPowrotu(wynik.wartosc, lan, limit) : QString();
             if (okno_.AktualnaStrona() == QLatin1String("USTAWSIECLOUD")) {
                 okno_.PokazStrone(QStringLiteral("EKRANKONCOWY"));
                 okno_.koncowa->UstawPowrot(powrot);
