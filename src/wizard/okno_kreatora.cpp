@@ -76,6 +76,7 @@ TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
 
 TFWizardNew::~TFWizardNew() {
     czujniki->PrzerwijListe();
+    siec->PrzerwijCzekanie();
     // The link thread may still be inside a job that reads this window's members.
     delete Flacze;
     Flacze = nullptr;
@@ -125,6 +126,8 @@ void TFWizardNew::closeEvent(QCloseEvent* e) {
         return;
     }
     czujniki->PrzerwijListe();
+    // Before the end of a search, which waits for its own job behind the wait for a restarted hub.
+    siec->PrzerwijCzekanie();
     parowanie->ZakonczParowaniePrzyZamknieciu();
     QDialog::closeEvent(e);
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class TEtykietaLink;
 class TFWizardNew;
 
@@ -12,6 +13,13 @@ class TStronaKoncowa : public QWidget {
   public:
     explicit TStronaKoncowa(TFWizardNew& okno);
 
+    // The line under the title: how the hub came back after the network page restarted it. Shown until
+    // the page is left, so the page reached another way shows none.
+    void UstawPowrot(const QString& tekst);
+
+  protected:
+    void hideEvent(QHideEvent* e) override;
+
   private:
     void Label106Click();
     void Label107Click();
@@ -19,4 +27,5 @@ class TStronaKoncowa : public QWidget {
     TFWizardNew& okno_;
     TEtykietaLink* Label106 = nullptr;
     TEtykietaLink* Label107 = nullptr;
+    QLabel* LabelPowrot = nullptr;
 };

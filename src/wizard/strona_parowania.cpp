@@ -90,6 +90,8 @@ void TStronaParowania::LabelDalejSzukajClick() {
     if (LabelDalejSzukaj->tag() != 1) {
         return;
     }
+    // Taken back while the end of the search is on the link, so a second press sends no second restart.
+    LabelDalejSzukaj->setTag(0);
     koniecTrybuSzukania = true;
     TimerSzukanie->stop();
     ZlecZKlepsydra(
@@ -97,14 +99,26 @@ void TStronaParowania::LabelDalejSzukajClick() {
             return ZakonczParowanie(*kom, hub.Adres(), hub.t, true, hub.DoSprawdzenia());
         },
         [this](TWynikZlecenia<TWynikZapisu> wynik) {
+            const auto zostan = [this] {
+                // The hub got none of the end: the search stays on record as running, so "Dalej >" again,
+                // "< Wstecz" or closing the window still ends it.
+                LabelDalejSzukaj->setTag(1);
+                koniecTrybuSzukania = false;
+            };
             if (!wynik.udane()) {
+                zostan();
                 QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
-            } else if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator) {
-                okno.InnyRejestrator();
+                return;
             }
+            if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator ||
+                wynik.wartosc.etap == TEtapZapisu::BrakOdpowiedzi) {
+                zostan();
+                okno.TozsamoscNiepotwierdzona(wynik.wartosc, [] { PokazKomunikat(BrakKomunikacji); });
+                return;
+            }
+            // The link thread takes jobs in order, so the pass starts after the restart.
+            okno.czujniki->PokazListe();
         });
-    // The link thread takes jobs in order, so the pass starts after the restart.
-    okno.czujniki->PokazListe();
 }
 
 void TStronaParowania::ZakonczParowaniePrzyZamknieciu() {

@@ -25,9 +25,35 @@ const QString BrakKomunikacji = QStringLiteral("UWAGA! Brak komunkacji z central
 const QString ZmienioneOdOdczytu =
     QStringLiteral("UWAGA! Ustawienia rejestratora zmieniły się od odczytu. Nic nie zostało zapisane. Wróć i "
                    "odczytaj je ponownie.");
-const QString BrakKopii =
-    QStringLiteral("UWAGA! Nie udało się zachować kopii ustawień sieci rejestratora, więc "
-                   "nic nie zostało zapisane. Folder kopii: ");
+const QString BrakKopii = QStringLiteral(
+    "UWAGA! Nie udało się zachować kopii ustawień sieci rejestratora, więc nic nie zostało zapisane.");
+
+// The restart after a write and how the hub came back from it.
+struct TPoRestarcie {
+    TWynikZapisu restart;
+    TPowrotRejestratora powrot;
+};
+
+// The end page's line on the restart: a LAN hub is named by its address, one on a serial port by the port.
+QString TekstPowrotu(const TPoRestarcie& w, bool lan, int limitMs) {
+    const TPowrotRejestratora& p = w.powrot;
+    if (!w.restart.potwierdzony()) {
+        return QStringLiteral("Nie potwierdzono ponownego uruchomienia rejestratora.");
+    }
+    if (p.dwaUrzadzenia) {
+        return QStringLiteral(
+                   "Dwa urządzenia odpowiadają jako ten rejestrator (%1); kreator nic do niego nie "
+                   "wyśle.")
+            .arg(p.adresy.join(QStringLiteral(", ")));
+    }
+    if (p.wrocil) {
+        return (lan ? QStringLiteral("Rejestrator uruchomił się ponownie i odpowiada pod adresem %1.")
+                    : QStringLiteral("Rejestrator uruchomił się ponownie i odpowiada na porcie %1."))
+            .arg(p.adres);
+    }
+    return QStringLiteral("Rejestrator nie odpowiedział w ciągu %1 s od ponownego uruchomienia.")
+        .arg((limitMs + 999) / 1000);
+}
 
 void UstawKolorTekstu(QWidget* w, const QColor& kolor) {
     QPalette p = w->palette();
@@ -121,6 +147,10 @@ TStronaSieci::TStronaSieci(TFWizardNew& okno) : okno_(okno) {
 
     NoweLinkiDolu(this, Label18, QStringLiteral("Label18"), QStringLiteral("< Wstecz"), Label165,
                   QStringLiteral("Label165"), QStringLiteral("Dalej >"));
+    LabelCzekaj = NowyTekst(this, QStringLiteral("LabelCzekaj"),
+                            QStringLiteral("Proszę czekać, rejestrator uruchamia się ponownie..."), Margines,
+                            456, 0, 19, KolorLinku);
+    LabelCzekaj->hide();
     TStrazKlikniec::OznaczZapis(Label165);
     connect(Label18, &TEtykietaLink::clicked, this, &TStronaSieci::Label18Click);
     connect(Label165, &TEtykietaLink::clicked, this, &TStronaSieci::Label165Click);
@@ -173,6 +203,10 @@ void TStronaSieci::OdczytajIPokaz() {
 }
 
 void TStronaSieci::Label18Click() {
+    // Leaving while the hub restarts would let the operator start another page's work behind the wait.
+    if (FpracaSieci.Wlaczona()) {
+        return;
+    }
     okno_.PokazStrone(QStringLiteral("WYBORFUNKCJI"));
 }
 
@@ -282,7 +316,10 @@ void TStronaSieci::Label165Click() {
             return;
         }
         if (wynik.wartosc.etap == TEtapZapisu::Kopia && wynik.wartosc.kod == KOD_OK) {
-            PokazKomunikat(BrakKopii + KatalogKopiiSieci());
+            // Without HOME there is no folder to name.
+            const QString katalog = KatalogKopiiSieci();
+            PokazKomunikat(katalog.isEmpty() ? BrakKopii
+                                             : BrakKopii + QStringLiteral(" Folder kopii: ") + katalog);
             return;
         }
         // A hub that does not read back the record sent must not be told to restart as if it had taken it.
@@ -290,19 +327,51 @@ void TStronaSieci::Label165Click() {
             PokazKomunikat(BrakKomunikacji);
             return;
         }
-        if (okno_.AktualnaStrona() == QLatin1String("USTAWSIECLOUD")) {
-            okno_.PokazStrone(QStringLiteral("EKRANKONCOWY"));
-        }
-        TFkomunikacja* kom = &okno_.Fkom;
-        const uint8_t adres = okno_.hub.Adres();
-        const TParamTrans trans = okno_.hub.t;
-        const TWybranyRejestrator wybrany = okno_.WybranyRejestrator();
-        okno_.Flacze->Zlec(
-            [kom, adres, trans, wybrany] { return UruchomPonownieRejestrator(*kom, adres, trans, wybrany); },
-            // The record is written and confirmed; a restart that did not go out is not reported, and another
-            // hub found on the port now got nothing.
-            this, [](TWynikZlecenia<TWynikZapisu>) {});
+        UruchomPonownieICzekaj();
     });
+}
+
+void TStronaSieci::UruchomPonownieICzekaj() {
+    FpracaSieci.Wlacz();
+    LabelCzekaj->show();
+    FprzerwijPowrot = std::make_shared<std::atomic<bool>>(false);
+    TFkomunikacja* kom = &okno_.Fkom;
+    const uint8_t adres = okno_.hub.Adres();
+    const TParamTrans trans = okno_.hub.t;
+    const TWybranyRejestrator wybrany = okno_.WybranyRejestrator();
+    const uint32_t numer = okno_.hub.NumerSeryjny();
+    const int odstep = FodstepPowrotuMs;
+    const int limit = FlimitPowrotuMs;
+    okno_.Flacze->Zlec(
+        [kom, adres, trans, wybrany, numer, odstep, limit, przerwij = FprzerwijPowrot] {
+            TPoRestarcie w;
+            w.restart = UruchomPonownieRejestrator(*kom, adres, trans, wybrany);
+            if (w.restart.potwierdzony()) {
+                w.powrot = CzekajNaPowrotRejestratora(
+                    *kom, trans, numer, [przerwij] { return przerwij->load(); }, odstep, limit);
+            }
+            return w;
+        },
+        this,
+        [this, lan = trans.port == PORT_UDP, limit](TWynikZlecenia<TPoRestarcie> wynik) {
+            FpracaSieci.Wylacz();
+            LabelCzekaj->hide();
+            if (!wynik.udane()) {
+                QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
+            }
+            // A job that failed part way leaves it unknown whether the hub restarted: the line says nothing.
+            const QString powrot = wynik.udane() ? TekstPowrotu(wynik.wartosc, lan, limit) : QString();
+            if (okno_.AktualnaStrona() == QLatin1String("USTAWSIECLOUD")) {
+                okno_.PokazStrone(QStringLiteral("EKRANKONCOWY"));
+                okno_.koncowa->UstawPowrot(powrot);
+            }
+        });
+}
+
+void TStronaSieci::PrzerwijCzekanie() {
+    if (FprzerwijPowrot) {
+        FprzerwijPowrot->store(true);
+    }
 }
 
 void TStronaSieci::SpeedButton5Click() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "klepsydra.h"
+#include "powrot_rejestratora.h"
 #include "rekordy.h"
 #include "watek_lacza.h"
 #include "zapisy.h"
@@ -8,7 +9,9 @@
 #include <QWidget>
 
 #include <array>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -39,6 +42,13 @@ class TStronaSieci : public QWidget {
     eth_config_t FOdczytanyLAN{};
     QList<eth_config_t> FWyslaneLAN;
 
+    // How often and how long the page looks for the hub after restarting it; tests shorten them.
+    int FodstepPowrotuMs = ODSTEP_POWROTU_MS;
+    int FlimitPowrotuMs = LIMIT_POWROTU_MS;
+    // Ends the wait for the restarted hub at its next look; the window calls it before it waits for the
+    // link thread to finish.
+    void PrzerwijCzekanie();
+
   private:
     void UstawParametrySiecioweCloud();
     void UstawWidocznoscLANCLOUD();
@@ -54,6 +64,9 @@ class TStronaSieci : public QWidget {
     void RadioButton2Click();
     void SpeedButton5Click();
     void Label165Click();
+    // After a confirmed write: restarts the hub, waits until it answers again (or the limit) and only then
+    // opens the end page, which says how it came back.
+    void UruchomPonownieICzekaj();
 
     TFWizardNew& okno_;
     QLabel* Label166 = nullptr;
@@ -71,6 +84,9 @@ class TStronaSieci : public QWidget {
     QPushButton* SpeedButton5 = nullptr;
     TEtykietaLink* Label18 = nullptr;
     TEtykietaLink* Label165 = nullptr;
+    QLabel* LabelCzekaj = nullptr;
+    // Set to end the running wait for the restarted hub; one per wait.
+    std::shared_ptr<std::atomic<bool>> FprzerwijPowrot;
     // The record's read before the page opens; then the write with its restart, or the link check.
     TKlepsydra FczekaNaSiec;
     TKlepsydra FpracaSieci;

@@ -150,8 +150,9 @@ void TestSzukanieCzujnikow::dalejKonczyIPokazujeListe() {
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->parowanie->TrwaTakt(), 5000);
     const size_t przed = s.hub->requestCount();
     Kliknij(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj"));
-    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
     QVERIFY(!Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive());
+    // The list opens once the hub took the end of the search.
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
     QCOMPARE(Polecenia(*s.hub, przed),
@@ -207,6 +208,8 @@ void TestSzukanieCzujnikow::koniecSzukaniaSprawdzaRejestrator_data() {
     QTest::addRow("Dodaj czujniki, rejestrator milczy") << "SpeedButton2" << false;
     QTest::addRow("< Wstecz, inny rejestrator") << "Label36" << true;
     QTest::addRow("< Wstecz, rejestrator milczy") << "Label36" << false;
+    QTest::addRow("Dalej >, inny rejestrator") << "LabelDalejSzukaj" << true;
+    QTest::addRow("Dalej >, rejestrator milczy") << "LabelDalejSzukaj" << false;
 }
 
 // The end-of-search commands reach only the chosen hub: another one gets the identity request alone and
@@ -214,9 +217,12 @@ void TestSzukanieCzujnikow::koniecSzukaniaSprawdzaRejestrator_data() {
 void TestSzukanieCzujnikow::koniecSzukaniaSprawdzaRejestrator() {
     QFETCH(QString, przycisk);
     QFETCH(bool, inny);
-    if (przycisk == QLatin1String("Label36")) {
+    const bool wSzukaniu = przycisk != QLatin1String("SpeedButton2");
+    if (wSzukaniu) {
         DoWlaczCzujniki();
+        s.hub->queueJoining(Czujnik(6001), 1);
         Szukaj();
+        QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->tag(), 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!s.w->parowanie->TrwaTakt(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
     } else {
@@ -231,21 +237,32 @@ void TestSzukanieCzujnikow::koniecSzukaniaSprawdzaRejestrator() {
     }
     const size_t przed = s.hub->requestCount();
     TOdpowiadacz odpowiadacz;
-    if (przycisk == QLatin1String("Label36")) {
-        Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label36"));
+    if (wSzukaniu) {
+        Kliknij(Kontrolka<TEtykietaLink>(s.w, przycisk));
     } else {
-        Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton2"));
+        Kliknij(Kontrolka<QPushButton>(s.w, przycisk));
     }
-    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
+    // "Dalej >" leaves the search page only for the list, after the hub took the end of the search.
+    const QString strona = przycisk == QLatin1String("LabelDalejSzukaj") ? QStringLiteral("DODAJCZUJNIKI")
+                                                                         : QStringLiteral("WLACZCZUJNIKI");
+    QCOMPARE(s.w->AktualnaStrona(), strona);
     QTRY_COMPARE_WITH_TIMEOUT(
         odpowiadacz.teksty,
         QStringList{inny ? INNY_REJESTRATOR : QStringLiteral("UWAGA! Brak komunkacji z centralką")}, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(),
-                              inny ? QStringLiteral("USB") : QStringLiteral("WLACZCZUJNIKI"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), inny ? QStringLiteral("USB") : strona, 5000);
     const QStringList polecenia = Polecenia(*s.hub, przed);
     QCOMPARE(QSet<QString>(polecenia.begin(), polecenia.end()), QSet<QString>{TOZSAMOSC});
     QCOMPARE(s.hub->searching(), szukal);
     QVERIFY(!Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive());
+    // The search the silent hub still runs is ended by a second "Dalej >" once it answers again.
+    if (przycisk == QLatin1String("LabelDalejSzukaj") && !inny) {
+        s.hub->setSilent(false);
+        Kliknij(Kontrolka<TEtykietaLink>(s.w, przycisk));
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+        QVERIFY(!s.hub->searching());
+        QCOMPARE(s.hub->restarts(), 1);
+    }
 }
 
 // "< Wstecz" right after "Dalej >": the start of the search is done before its end is, and the hourglass

@@ -41,13 +41,18 @@ struct TStanowisko : TKreatorNaPty {
         Rozbierz();
     }
 
-    // Requests in the hub's log whose function and register (bytes 1 and 2 of the frame) are `polecenie`.
-    size_t Zadania(const QString& polecenie) const {
-        size_t n = 0;
+    // Function and register bytes (1 and 2 of the frame) of every request in the hub's log, "4A AB" and so
+    // on.
+    QStringList Polecenia() const {
+        QStringList lista;
         for (const hubsim::LoggedRequest& r : hub->requests()) {
-            n += r.bytes.size() > 2 && QString::fromStdString(hubsim::toHex(hubsim::Bytes(
-                                           r.bytes.begin() + 1, r.bytes.begin() + 3))) == polecenie;
+            lista << (r.bytes.size() > 2 ? QString::fromStdString(hubsim::toHex(
+                                               hubsim::Bytes(r.bytes.begin() + 1, r.bytes.begin() + 3)))
+                                         : QString());
         }
-        return n;
+        return lista;
     }
+
+    // Requests in the hub's log whose function and register are `polecenie`.
+    size_t Zadania(const QString& polecenie) const { return size_t(Polecenia().count(polecenie)); }
 };

@@ -5,11 +5,17 @@
 #include "pole_liczby.h"
 #include "stanowisko.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QSet>
+#include <QTemporaryDir>
 
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <memory>
 
 namespace {
 using Rekord = std::array<uint8_t, 220>;
@@ -60,11 +66,21 @@ class TestStronaSieci : public QObject {
     void innyRejestratorNicNieDostaje_data();
     void innyRejestratorNicNieDostaje();
     void zmienionyPrzezInnyProgram();
+    void brakKopii_data();
+    void brakKopii();
+    void powrotPoRestarcie_data();
+    void powrotPoRestarcie();
+    void zamkniecieWTrakcieCzekania();
 
   private:
     void OtworzStrone();
     // The mode shown: 'A' automatic address, 'S' fixed address; the group, colours and focus must agree.
     void SprawdzTryb(QChar tryb);
+    // The page open on the record, a new PAN ID typed and "Dalej >" pressed.
+    void ZapiszNowyPanId();
+    // From the hub's restart on, the next `pominiete` requests get no answer (-1: none from then on);
+    // `zRestartem`: the restart itself gets none either.
+    void MilczPoRestarcie(int pominiete, bool zRestartem = false);
 
     TStanowisko s;
 };
@@ -150,8 +166,12 @@ void TestStronaSieci::stronaZRekordu() {
         polecenia << QString::fromStdString(
             hubsim::toHex(hubsim::Bytes(r.bytes.begin(), r.bytes.begin() + 3)));
     }
+    // After the restart the hub is looked for by its identity until it answers.
     QCOMPARE(polecenia, (QStringList{"01 4A 02", "F6 4A AB", "01 4A 02", "F6 4A AB", "01 4A 03", "01 4A 02",
-                                     "F6 4A AB", "F6 4A AB", "01 4A 0A"}));
+                                     "F6 4A AB", "F6 4A AB", "01 4A 0A", "F6 4A AB"}));
+    QCOMPARE(Kontrolka<QLabel>(s.w, "LabelPowrot")->text(),
+             QStringLiteral("Rejestrator uruchomił się ponownie i odpowiada na porcie %1.")
+                 .arg(s.katalog.filePath(QStringLiteral("hub0"))));
     QVERIFY(s.okna->teksty.isEmpty());
 }
 
@@ -492,6 +512,162 @@ void TestStronaSieci::innyRejestratorNicNieDostaje() {
                                   QStringLiteral("połączono z urządzeniem"), 10000);
         QVERIFY(s.hub->netWrites().empty());
     }
+}
+
+void TestStronaSieci::ZapiszNowyPanId() {
+    s.hub->setNetRecord(RekordWzorcowy(0));
+    OtworzStrone();
+    auto* pan = Kontrolka<TIntEdit>(s.w, "IntEditPanId");
+    Kliknij(pan);
+    QTest::keyClick(pan, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(pan, QStringLiteral("9"));
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label165"));
+}
+
+void TestStronaSieci::MilczPoRestarcie(int pominiete, bool zRestartem) {
+    struct TStan {
+        std::atomic<bool> poRestarcie{false};
+        std::atomic<int> pominiete{0};
+    };
+    auto stan = std::make_shared<TStan>();
+    hubsim::Hub* hub = s.hub.get();
+    // The observer runs before the hub answers, so silence set here already swallows this request.
+    hub->setRequestObserver([hub, stan, pominiete, zRestartem](const hubsim::LoggedRequest& r) {
+        const bool restart = r.bytes.size() > 2 && r.bytes[1] == 0x4A && r.bytes[2] == 0x0A;
+        if (!stan->poRestarcie) {
+            stan->poRestarcie = restart;
+            hub->setSilent(restart && zRestartem);
+            return;
+        }
+        hub->setSilent(pominiete < 0 || stan->pominiete++ < pominiete);
+    });
+}
+
+void TestStronaSieci::brakKopii_data() {
+    QTest::addColumn<bool>("bezDomu");
+    QTest::newRow("brak folderu domowego") << true;
+    QTest::newRow("folder, ktorego nie da sie utworzyc") << false;
+}
+
+// No copy, no write: the message names the copies' folder where there is one, and reads whole without it.
+void TestStronaSieci::brakKopii() {
+    QFETCH(bool, bezDomu);
+    const QByteArray dom = qgetenv("HOME");
+    const QByteArray dane = qgetenv("XDG_DATA_HOME");
+    QTemporaryDir katalog;
+    QVERIFY(katalog.isValid());
+    const QString plik = katalog.filePath(QStringLiteral("plik"));
+    QFile f(plik);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    s.hub->setNetRecord(RekordWzorcowy(0));
+    OtworzStrone();
+    if (bezDomu) {
+        qunsetenv("HOME");
+        qunsetenv("XDG_DATA_HOME");
+    } else {
+        qputenv("XDG_DATA_HOME", plik.toLocal8Bit());
+    }
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label165"));
+    const QString tekst = QStringLiteral(
+        "UWAGA! Nie udało się zachować kopii ustawień sieci rejestratora, więc nic nie zostało zapisane.");
+    QTRY_COMPARE_WITH_TIMEOUT(s.okna->teksty,
+                              QStringList{bezDomu ? tekst
+                                                  : tekst + QStringLiteral(" Folder kopii: ") + plik +
+                                                        QStringLiteral("/veltra-config-tool/kopie")},
+                              5000);
+    qputenv("HOME", dom);
+    qputenv("XDG_DATA_HOME", dane);
+    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
+    QVERIFY(s.hub->netWrites().empty());
+    QCOMPARE(s.hub->restarts(), 0);
+}
+
+void TestStronaSieci::powrotPoRestarcie_data() {
+    QTest::addColumn<int>("pominiete");
+    QTest::addColumn<bool>("zRestartem");
+    QTest::addColumn<QString>("tekst");
+    QTest::newRow("wraca po chwili") << 4 << false
+                                     << QStringLiteral(
+                                            "Rejestrator uruchomił się ponownie i odpowiada na porcie %1.");
+    QTest::newRow("nie wraca") << -1 << false
+                               << QStringLiteral("Rejestrator nie odpowiedział w ciągu 2 s od ponownego "
+                                                 "uruchomienia.");
+    QTest::newRow("restart bez odpowiedzi")
+        << -1 << true << QStringLiteral("Nie potwierdzono ponownego uruchomienia rejestratora.");
+}
+
+// After a confirmed write the hub is restarted and the page waits for it, hourglass and text shown, before
+// the end page says how it came back.
+void TestStronaSieci::powrotPoRestarcie() {
+    QFETCH(int, pominiete);
+    QFETCH(bool, zRestartem);
+    QFETCH(QString, tekst);
+    s.w->siec->FodstepPowrotuMs = 200;
+    s.w->siec->FlimitPowrotuMs = 2000;
+    MilczPoRestarcie(pominiete, zRestartem);
+    ZapiszNowyPanId();
+    auto* czekaj = Kontrolka<QLabel>(s.w, "LabelCzekaj");
+    QTRY_VERIFY_WITH_TIMEOUT(s.hub->requestCount() > 0 && czekaj->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.Zadania(RESTART) > 0, 5000);
+    QElapsedTimer odRestartu;
+    odRestartu.start();
+    if (!zRestartem) {
+        QCOMPARE(czekaj->text(), QStringLiteral("Proszę czekać, rejestrator uruchamia się ponownie..."));
+        // The operator cannot go on, nor back, before the hub answered or the limit passed.
+        QTest::qWait(600);
+        QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
+        QVERIFY(QApplication::overrideCursor());
+        Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label18"));
+        QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("EKRANKONCOWY"), 10000);
+    if (pominiete < 0 && !zRestartem) {
+        QVERIFY2(odRestartu.elapsed() >= 1300, qPrintable(QString::number(odRestartu.elapsed())));
+    }
+    QVERIFY(!czekaj->isVisible());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(Kontrolka<QLabel>(s.w, "LabelPowrot")->text(),
+             tekst.contains(QLatin1String("%1")) ? tekst.arg(s.katalog.filePath(QStringLiteral("hub0")))
+                                                 : tekst);
+    QVERIFY(s.okna->teksty.isEmpty());
+    // The page's read; the write with its copy, read-back and identity checks; the restart; then identity
+    // requests only.
+    const QStringList polecenia = s.Polecenia();
+    const qsizetype restart = polecenia.indexOf(RESTART);
+    QCOMPARE(polecenia.mid(0, restart), (QStringList{ODCZYT_SIECI, TOZSAMOSC, ODCZYT_SIECI, TOZSAMOSC,
+                                                     ZAPIS_SIECI, ODCZYT_SIECI, TOZSAMOSC, TOZSAMOSC}));
+    const QStringList po = polecenia.mid(restart + 1);
+    if (zRestartem) {
+        QCOMPARE(QSet<QString>(po.begin(), po.end()), QSet<QString>{RESTART});
+    } else {
+        QVERIFY(po.size() > (pominiete < 0 ? 2 : pominiete));
+        QCOMPARE(QSet<QString>(po.begin(), po.end()), QSet<QString>{TOZSAMOSC});
+    }
+    s.hub->setRequestObserver({});
+    s.hub->setSilent(false);
+
+    // The line belongs to this visit: the end page reached again from the functions says nothing of it.
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label106"));
+    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    s.w->Label35Click();
+    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("EKRANKONCOWY"));
+    QCOMPARE(Kontrolka<QLabel>(s.w, "LabelPowrot")->text(), QString());
+}
+
+// Closing the wizard while it waits for a silent hub ends the wait at its next look, not at the limit.
+void TestStronaSieci::zamkniecieWTrakcieCzekania() {
+    MilczPoRestarcie(-1);
+    ZapiszNowyPanId();
+    QTRY_VERIFY_WITH_TIMEOUT(s.Zadania(RESTART) > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.Zadania(TOZSAMOSC) > 4, 5000);
+    QVERIFY(Kontrolka<QLabel>(s.w, "LabelCzekaj")->isVisible());
+    QElapsedTimer zamykanie;
+    zamykanie.start();
+    s.w->close();
+    s.w.reset();
+    QVERIFY2(zamykanie.elapsed() < 5000, qPrintable(QString::number(zamykanie.elapsed())));
+    s.hub->setRequestObserver({});
 }
 
 int main(int argc, char* argv[]) {
