@@ -168,8 +168,9 @@ class TestZamykanieNaSygnal : public QObject {
             return;
         }
         QCOMPARE(hub.lastSearchMode(), 0);
-        QCOMPARE(polecenia.mid(polecenia.size() - 4),
-                 (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, RESTART}));
+        // The end of the search between two identity checks; the restart after the second.
+        QCOMPARE(polecenia.mid(polecenia.size() - 5),
+                 (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, TOZSAMOSC, RESTART}));
     }
 };
 

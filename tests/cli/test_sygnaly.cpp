@@ -74,7 +74,8 @@ class TestSygnaly : public QObject {
         QVERIFY(!hub.searching());
         QCOMPARE(hub.lastSearchMode(), 0);
         const QStringList polecenia = Polecenia(hub);
-        QCOMPARE(polecenia.mid(polecenia.size() - 3), (QStringList{KONIEC_SZUKANIA, TRYB_SZUKANIA, RESTART}));
+        QCOMPARE(polecenia.mid(polecenia.size() - 5),
+                 (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, TOZSAMOSC, RESTART}));
         QCOMPARE(hub.requests()[size_t(polecenia.lastIndexOf(TRYB_SZUKANIA))].bytes[5], uint8_t(0));
     }
 };
