@@ -8,6 +8,7 @@
 #include "hubsim.h"
 #include "klik.h"
 #include "okno_kreatora.h"
+#include "polecenia_huba.h"
 #include "porty.h"
 #include "pytanie.h"
 #include "stale.h"
@@ -101,15 +102,6 @@ class TDoCelu : public QObject {
     int krok_ = 0;
     bool wKliknieciu_ = false;
 };
-
-QStringList Polecenia(const hubsim::Hub& hub) {
-    QStringList lista;
-    for (const hubsim::LoggedRequest& r : hub.requests()) {
-        lista << QString::fromStdString(
-            hubsim::toHex(hubsim::Bytes(r.bytes.begin() + 1, r.bytes.begin() + 3)));
-    }
-    return lista;
-}
 
 } // namespace
 

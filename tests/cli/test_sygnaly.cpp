@@ -2,6 +2,7 @@
 // away (`pair | head -n 1`), through a real pipe, against the simulated hub on a pseudo-terminal.
 
 #include "hubsim.h"
+#include "polecenia_huba.h"
 #include "stale.h"
 
 #include <QElapsedTimer>
@@ -10,15 +11,6 @@
 #include <QTest>
 
 namespace {
-
-QStringList Polecenia(const hubsim::Hub& hub) {
-    QStringList lista;
-    for (const hubsim::LoggedRequest& r : hub.requests()) {
-        lista << QString::fromStdString(
-            hubsim::toHex(hubsim::Bytes(r.bytes.begin() + 1, r.bytes.begin() + 3)));
-    }
-    return lista;
-}
 
 hubsim::Sensor Czujnik(uint16_t nr) {
     hubsim::Sensor s;

@@ -7,6 +7,7 @@
 #include "kontrolka.h"
 #include "kreator_na_pty.h"
 #include "okno_kreatora.h"
+#include "polecenia_huba.h"
 #include "stale.h"
 
 #include <QAbstractButton>
@@ -110,14 +111,7 @@ class TestKlawisze : public QObject, private TKreatorNaPty {
     void spacjaPoKliknieciu();
 
   private:
-    size_t Zadania(const QString& polecenie) const {
-        size_t n = 0;
-        for (const hubsim::LoggedRequest& r : hub->requests()) {
-            n += r.bytes.size() > 2 && QString::fromStdString(hubsim::toHex(hubsim::Bytes(
-                                           r.bytes.begin() + 1, r.bytes.begin() + 3))) == polecenie;
-        }
-        return n;
-    }
+    size_t Zadania(const QString& polecenie) const { return size_t(Polecenia(*hub).count(polecenie)); }
     void OtworzStrone(const char* kafel, const QString& strona) {
         Kliknij(Kontrolka<TKafel>(w, kafel));
         Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));

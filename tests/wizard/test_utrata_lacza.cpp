@@ -10,6 +10,7 @@
 #include "kreator_na_pty.h"
 #include "okna_modalne.h"
 #include "okno_kreatora.h"
+#include "polecenia_huba.h"
 #include "stale.h"
 
 #include <QElapsedTimer>
@@ -57,14 +58,7 @@ class TestUtrataLacza : public QObject, private TKreatorNaPty {
     void parowanie();
 
   private:
-    size_t Zadania(const QString& polecenie) const {
-        size_t n = 0;
-        for (const hubsim::LoggedRequest& r : hub->requests()) {
-            n += r.bytes.size() > 2 && QString::fromStdString(hubsim::toHex(hubsim::Bytes(
-                                           r.bytes.begin() + 1, r.bytes.begin() + 3))) == polecenie;
-        }
-        return n;
-    }
+    size_t Zadania(const QString& polecenie) const { return size_t(Polecenia(*hub).count(polecenie)); }
     QStringList Numery() const {
         QStringList numery;
         const auto* m = Kontrolka<TMemCzujniki>(w, "memczujniki");

@@ -6,6 +6,7 @@
 #include "kreator_na_pty.h"
 #include "okna_modalne.h"
 #include "okno_kreatora.h"
+#include "polecenia_huba.h"
 #include "ramka.h"
 #include "stale.h"
 
@@ -43,15 +44,4 @@ inline hubsim::Sensor Czujnik(uint16_t nr, int16_t dziesiate = 215, uint8_t wilg
     s.signal = 92;
     s.battery = 85;
     return s;
-}
-
-// Function and register bytes of every logged request, "46 31" and so on.
-inline QStringList Polecenia(const hubsim::Hub& hub, size_t od = 0) {
-    QStringList lista;
-    const auto log = hub.requests();
-    for (size_t i = od; i < log.size(); ++i) {
-        const hubsim::Bytes& b = log[i].bytes;
-        lista << QString::fromStdString(hubsim::toHex(hubsim::Bytes(b.begin() + 1, b.begin() + 3)));
-    }
-    return lista;
 }
