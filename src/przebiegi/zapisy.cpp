@@ -66,9 +66,8 @@ TWynikZapisu ZapiszIPotwierdz(TFkomunikacja& k, uint8_t adres, const TParamTrans
     return {};
 }
 
-// `znane` none: the record read for the copy is the one the write starts from.
 TWynikZapisu ZapiszRekord(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
-                          const QList<eth_config_t>* znane, const eth_config_t& rekord,
+                          const QList<eth_config_t>& znane, const eth_config_t& rekord,
                           TWybranyRejestrator wybrany, const QString& katalogKopii) {
     // On the LAN the envelope names the hub and only it answers; on a serial port any hub on the cable does.
     TWybranyRejestrator sprawdzany = wybrany;
@@ -102,7 +101,7 @@ TWynikZapisu ZapiszRekord(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
     const auto jakPrzed = [&przed](const eth_config_t& e) {
         return std::memcmp(&przed, &e, sizeof przed) == 0;
     };
-    if (znane && std::none_of(znane->cbegin(), znane->cend(), jakPrzed)) {
+    if (std::none_of(znane.cbegin(), znane.cend(), jakPrzed)) {
         return Wynik(TEtapZapisu::Zmieniony, KOD_OK);
     }
     // The record just read and the write that follows must both be the chosen hub's.
@@ -159,13 +158,7 @@ TWynikZapisu ZapiszRekordSieci(TFkomunikacja& k, uint8_t adres, const TParamTran
 TWynikZapisu ZapiszRekordSieci(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
                                const QList<eth_config_t>& znane, const eth_config_t& rekord,
                                TWybranyRejestrator wybrany, const QString& katalogKopii) {
-    return ZapiszRekord(k, adres, t, &znane, rekord, wybrany, katalogKopii);
-}
-
-TWynikZapisu ZapiszRekordSieci(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
-                               const eth_config_t& rekord, TWybranyRejestrator wybrany,
-                               const QString& katalogKopii) {
-    return ZapiszRekord(k, adres, t, nullptr, rekord, wybrany, katalogKopii);
+    return ZapiszRekord(k, adres, t, znane, rekord, wybrany, katalogKopii);
 }
 
 TWynikZapisu UstawZegarRejestratora(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,

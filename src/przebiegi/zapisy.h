@@ -69,10 +69,6 @@ TWynikZapisu ZapiszRekordSieci(TFkomunikacja& k, uint8_t adres, const TParamTran
                                const QList<eth_config_t>& znane, const eth_config_t& rekord,
                                TWybranyRejestrator wybrany,
                                const QString& katalogKopii = KatalogKopiiSieci());
-// For a caller that read nothing first: the record read for the copy is the one it starts from.
-TWynikZapisu ZapiszRekordSieci(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
-                               const eth_config_t& rekord, TWybranyRejestrator wybrany,
-                               const QString& katalogKopii = KatalogKopiiSieci());
 
 // The PC's clock as a clock write takes it.
 using TZegarPC = std::function<TDateTime()>;

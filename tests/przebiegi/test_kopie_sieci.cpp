@@ -57,7 +57,7 @@ class TestKopieSieci : public QObject, TLaczeNaPty {
         hub->setNetRecord(przed);
         eth_config_t nowy = Rekord(przed);
         nowy.pan_id_radio = 9;
-        const TWynikZapisu w = ZapiszRekordSieci(*kom, 1, t, nowy, 12345u, KatalogKopii());
+        const TWynikZapisu w = ZapiszRekordSieci(*kom, 1, t, Rekord(przed), nowy, 12345u, KatalogKopii());
         QVERIFY(w.potwierdzony());
         QCOMPARE(QFileInfo(w.kopia).path(), KatalogKopii());
         QVERIFY2(QFileInfo(w.kopia).fileName().startsWith(QStringLiteral("12345-")), qPrintable(w.kopia));
@@ -81,7 +81,7 @@ class TestKopieSieci : public QObject, TLaczeNaPty {
         QString blad;
         QVERIFY2(CzytajKopieSieci(w.kopia, z, blad), qPrintable(blad));
         QCOMPARE(std::memcmp(&z, przed.data(), sizeof z), 0);
-        const TWynikZapisu drugi = ZapiszRekordSieci(*kom, 1, t, Rekord(przed), 12345u, KatalogKopii());
+        const TWynikZapisu drugi = ZapiszRekordSieci(*kom, 1, t, nowy, Rekord(przed), 12345u, KatalogKopii());
         QVERIFY(drugi.potwierdzony());
         QVERIFY(drugi.kopia != w.kopia);
         const QList<TKopiaSieci> lista = ListaKopiiSieci(KatalogKopii());
@@ -115,7 +115,7 @@ class TestKopieSieci : public QObject, TLaczeNaPty {
         // The identity passes; then every attempt of the read fails.
         hub->injectOnce(hubsim::Fault::None);
         hub->injectOnce(static_cast<hubsim::Fault>(blad), 3);
-        const TWynikZapisu w = ZapiszRekordSieci(*kom, 1, t, nowy, 12345u, kopie);
+        const TWynikZapisu w = ZapiszRekordSieci(*kom, 1, t, Rekord(przed), nowy, 12345u, kopie);
         QCOMPARE(int(w.etap), int(TEtapZapisu::Kopia));
         QVERIFY(!w.kopia.isEmpty());
         QVERIFY(hub->netWrites().empty());
@@ -128,8 +128,8 @@ class TestKopieSieci : public QObject, TLaczeNaPty {
 
     // Without the chosen serial number on a serial port the copy is named by the identity the hub gives.
     void numerZIdentyfikacji() {
-        const TWynikZapisu w =
-            ZapiszRekordSieci(*kom, 1, t, Rekord(hub->netRecord()), std::nullopt, KatalogKopii());
+        const TWynikZapisu w = ZapiszRekordSieci(*kom, 1, t, Rekord(hub->netRecord()),
+                                                 Rekord(hub->netRecord()), std::nullopt, KatalogKopii());
         QVERIFY(w.potwierdzony());
         QCOMPARE(OpisKopiiSieci(w.kopia)->numer, 12345u);
     }
