@@ -1,6 +1,7 @@
 // veltra-cli's search ended in the hub however its run ends early: here by a reader of its output that goes
 // away (`pair | head -n 1`), through a real pipe, against the simulated hub on a pseudo-terminal.
 
+#include "czujnik_testowy.h"
 #include "hubsim.h"
 #include "polecenia_huba.h"
 #include "stale.h"
@@ -10,17 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-hubsim::Sensor Czujnik(uint16_t nr) {
-    hubsim::Sensor s;
-    s.serial = nr;
-    s.value = 215;
-    s.humidity = 48;
-    return s;
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestSygnaly : public QObject {
     Q_OBJECT

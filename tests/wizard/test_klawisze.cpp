@@ -1,5 +1,6 @@
 // The keyboard at the points where a key could write: the question boxes before a removal and before a fixed
 // address, and the page buttons after a mouse click. The real wizard against a simulated hub.
+#include "czujnik_testowy.h"
 #include "etykieta_link.h"
 #include "hubsim.h"
 #include "kafel.h"
@@ -81,14 +82,6 @@ Rekord RekordStaly() {
     std::copy(std::begin(maska), std::end(maska), r.begin() + 8);
     r[154] = 5;
     return r;
-}
-
-hubsim::Sensor Czujnik(uint16_t nr) {
-    hubsim::Sensor s;
-    s.serial = nr;
-    s.value = 215;
-    s.humidity = 48;
-    return s;
 }
 
 } // namespace

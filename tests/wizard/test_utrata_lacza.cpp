@@ -1,6 +1,7 @@
 // A hub that stops answering while a page reads it: the sensor list, the clock and the pairing search each
 // give up after a few failed passes with the page's lost-link text, instead of waiting for ever. The real
 // wizard against a simulated hub on a pseudo-terminal, with short link time-outs.
+#include "czujnik_testowy.h"
 #include "czujniki_model.h"
 #include "etykieta_link.h"
 #include "hubsim.h"
@@ -25,12 +26,9 @@ namespace {
 const QString BRAK_KOMUNIKACJI_CENTRALKA = QStringLiteral("UWAGA! Brak komunkacji z centralką");
 const QString BRAK_KOMUNIKACJI_REJESTRATOR = QStringLiteral("Brak komunikacji z rejestratorem");
 
-hubsim::Sensor Czujnik(uint16_t nr, bool odpowiada = true) {
-    hubsim::Sensor s;
-    s.serial = nr;
-    s.value = 215;
-    s.humidity = 48;
-    s.answers = odpowiada;
+hubsim::Sensor Milczacy(uint16_t nr) {
+    hubsim::Sensor s = Czujnik(nr);
+    s.answers = false;
     return s;
 }
 
@@ -131,7 +129,7 @@ void TestUtrataLacza::listaCzujnikow() {
 // lost-link text, and the page stops asking.
 void TestUtrataLacza::milczacyOstatniCzujnik() {
     hub->addSensor(Czujnik(4711));
-    hub->addSensor(Czujnik(4712, false));
+    hub->addSensor(Milczacy(4712));
     w->czujniki->PokazListe();
     QTRY_VERIFY_WITH_TIMEOUT(!w->czujniki->CzekaNaListe(), 10000);
     QCOMPARE(Zadania(ODCZYT_PAMIECI), size_t(3));

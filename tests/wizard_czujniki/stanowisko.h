@@ -1,5 +1,6 @@
 #pragma once
 
+#include "czujnik_testowy.h"
 #include "czujniki_model.h"
 #include "hubsim.h"
 #include "klik.h"
@@ -33,15 +34,3 @@ struct TStanowisko : TKreatorNaPty {
 
     void Zakoncz() { Rozbierz(); }
 };
-
-// A temperature and humidity sensor that answers.
-inline hubsim::Sensor Czujnik(uint16_t nr, int16_t dziesiate = 215, uint8_t wilgotnosc = 48) {
-    hubsim::Sensor s;
-    s.serial = nr;
-    s.value = dziesiate;
-    s.humidity = wilgotnosc;
-    s.ageMinutes = 3;
-    s.signal = 92;
-    s.battery = 85;
-    return s;
-}
