@@ -226,6 +226,16 @@ int32_t TFkomunikacja::ZapiszCzasCentralkiSentaroPonow(TDateTime& czas, uint8_t 
                  [&] { return ZapiszCzasCentralkiSentaro(czas, adres, trans); });
 }
 
+int32_t TFkomunikacja::ZapiszCzasCentralkiSentaroPonow(const std::function<TDateTime()>& zegar,
+                                                       TDateTime& wyslany, uint8_t adres,
+                                                       const TParamTrans& trans) {
+    return Ponow(trans, TPolitykaCzasu::Ograniczona, PROBY, PAUZA_MS, [&] {
+        wyslany = zegar();
+        TDateTime echo = wyslany;
+        return ZapiszCzasCentralkiSentaro(echo, adres, trans);
+    });
+}
+
 int32_t TFkomunikacja::OdczytajPamiecRadioSentaroPonow(QByteArray& data, uint8_t adres,
                                                        const TParamTrans& trans) {
     return Ponow(trans, TPolitykaCzasu::Lacze, PROBY, PAUZA_MS,

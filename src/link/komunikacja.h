@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -156,6 +157,10 @@ class TFkomunikacja {
                                      const TParamTrans& trans, int32_t typ, TPowodPortu* powod = nullptr);
     int32_t OdczytajCzasCentralkiRadiowejPonow(TDateTime& czas, uint8_t adres, const TParamTrans& trans);
     int32_t ZapiszCzasCentralkiSentaroPonow(TDateTime& czas, uint8_t adres, const TParamTrans& trans);
+    // The same attempts, each sending the time `zegar` gives as it starts: a retry after a lost answer would
+    // otherwise set the hub as late as the attempts before it took. `wyslany`: what the last attempt sent.
+    int32_t ZapiszCzasCentralkiSentaroPonow(const std::function<TDateTime()>& zegar, TDateTime& wyslany,
+                                            uint8_t adres, const TParamTrans& trans);
     int32_t OdczytajPamiecRadioSentaroPonow(QByteArray& data, uint8_t adres, const TParamTrans& trans);
     int32_t odczytRadioSentaroPonow(QByteArray& r, TDanePAVO& dane, uint8_t adres, int32_t nr_w_centrali,
                                     const TParamTrans& trans, bool drugikanal = false);

@@ -1,4 +1,5 @@
 #include "pliki.h"
+#include "system.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,7 +145,7 @@ bool ZapiszKatalogNaDysk(const QString& katalog) {
     if (fd < 0) {
         return false;
     }
-    const bool zapisany = ::fsync(fd) == 0;
+    const bool zapisany = ZapiszNaDysk(fd);
     ::close(fd);
     return zapisany;
 }

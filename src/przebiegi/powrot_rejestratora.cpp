@@ -1,23 +1,21 @@
 #include "powrot_rejestratora.h"
 
 #include "porty.h"
+#include "zapisy.h"
 
 #include <QDeadlineTimer>
 #include <algorithm>
 
 namespace {
 
-constexpr uint8_t ADRES_IDENTYFIKACJI = 246;
-constexpr int32_t TYP_IDENTYFIKACJI = 14;
 // How often a pause between two looks asks whether to stop.
 constexpr int KROK_PAUZY_MS = 50;
 
 // One look for the hub; true when the wait is over (it answered, or two devices claim it).
 bool Szukaj(TFkomunikacja& k, const TParamTrans& t, uint32_t nrSeryjny, TPowrotRejestratora& wynik) {
     if (t.port != PORT_UDP) {
-        uint32_t soft = 0, numer = 0;
-        if (k.OdczytajSoftSentaroPonow(soft, numer, ADRES_IDENTYFIKACJI, t, TYP_IDENTYFIKACJI) == KOD_OK &&
-            numer == nrSeryjny) {
+        uint32_t numer = 0;
+        if (OdczytajNumerRejestratora(k, t, numer) == KOD_OK && numer == nrSeryjny) {
             wynik.wrocil = true;
             wynik.adres = NazwaPortu(t.port);
         }

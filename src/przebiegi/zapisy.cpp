@@ -14,9 +14,6 @@ namespace {
 
 constexpr uint8_t ADRES_IDENTYFIKACJI = 246;
 constexpr int32_t TYP_IDENTYFIKACJI = 14;
-// The clock write's attempts and pause, as its retry wrapper has them.
-constexpr int PROBY_ZAPISU = 3;
-constexpr int PAUZA_ZAPISU_MS = 100;
 
 TWynikZapisu Wynik(TEtapZapisu etap, int32_t kod) {
     TWynikZapisu w;
@@ -76,9 +73,7 @@ TWynikZapisu ZapiszRekord(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
         sprawdzany.reset();
         numer = static_cast<uint32_t>(t.predkosc);
     } else if (!wybrany) {
-        uint32_t data = 0;
-        const int32_t kodNumeru =
-            k.OdczytajSoftSentaroPonow(data, numer, ADRES_IDENTYFIKACJI, t, TYP_IDENTYFIKACJI);
+        const int32_t kodNumeru = OdczytajNumerRejestratora(k, t, numer);
         if (kodNumeru != KOD_OK) {
             return Wynik(TEtapZapisu::BrakOdpowiedzi, kodNumeru);
         }
@@ -134,10 +129,14 @@ TWybranyRejestrator RejestratorDoSprawdzenia(const TParamTrans& t, uint32_t nr) 
     return nr;
 }
 
+int32_t OdczytajNumerRejestratora(TFkomunikacja& k, const TParamTrans& t, uint32_t& nr) {
+    uint32_t data = 0;
+    return k.OdczytajSoftSentaroPonow(data, nr, ADRES_IDENTYFIKACJI, t, TYP_IDENTYFIKACJI);
+}
+
 TWynikZapisu SprawdzRejestrator(TFkomunikacja& k, const TParamTrans& t, uint32_t nr) {
-    uint32_t data = 0, odczytany = 0;
-    const int32_t kod =
-        k.OdczytajSoftSentaroPonow(data, odczytany, ADRES_IDENTYFIKACJI, t, TYP_IDENTYFIKACJI);
+    uint32_t odczytany = 0;
+    const int32_t kod = OdczytajNumerRejestratora(k, t, odczytany);
     if (kod == KOD_OK && odczytany == nr) {
         return {};
     }
@@ -166,17 +165,11 @@ TWynikZapisu UstawZegarRejestratora(TFkomunikacja& k, uint8_t adres, const TPara
     if (auto inny = Sprawdz(k, t, wybrany)) {
         return *inny;
     }
-    // The wrapper's attempts, each sending the PC's time as it is then: a retry after a lost answer would
-    // otherwise set the hub as late as the attempts before it took.
+    // Each attempt sends the PC's time as it is then.
     TDateTime wyslany = 0.0;
-    auto poZapisie = std::chrono::steady_clock::now();
-    const int32_t kod = k.Ponow(t, TPolitykaCzasu::Ograniczona, PROBY_ZAPISU, PAUZA_ZAPISU_MS, [&] {
-        wyslany = zegar();
-        TDateTime echo = wyslany;
-        const int32_t wynik = k.ZapiszCzasCentralkiSentaro(echo, adres, t);
-        poZapisie = std::chrono::steady_clock::now();
-        return wynik;
-    });
+    const int32_t kod = k.ZapiszCzasCentralkiSentaroPonow(zegar, wyslany, adres, t);
+    // The wrapper returns as soon as an attempt succeeds.
+    const auto poZapisie = std::chrono::steady_clock::now();
     if (kod != KOD_OK) {
         TWynikZapisu w = Wynik(TEtapZapisu::Zapis, kod);
         w.wyslany = true;

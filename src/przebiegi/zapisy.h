@@ -52,6 +52,8 @@ TWybranyRejestrator RejestratorDoSprawdzenia(const TParamTrans& t, uint32_t nr);
 // The identity request (address 246) on `t`: Potwierdzony when it returns `nr`, InnyRejestrator for another
 // serial number, BrakOdpowiedzi when no valid answer came.
 TWynikZapisu SprawdzRejestrator(TFkomunikacja& k, const TParamTrans& t, uint32_t nr);
+// The serial number the hub on `t` gives to the identity request (address 246); the request's result code.
+int32_t OdczytajNumerRejestratora(TFkomunikacja& k, const TParamTrans& t, uint32_t& nr);
 
 // Writes the network record `rekord` in one step: the identity check (on a serial port without `wybrany`
 // the serial number read then is the chosen one), a read of the record the hub holds, which must be

@@ -222,8 +222,8 @@ void TStronaParowania::TimerSzukanieTimer() {
                 // The ticks stop; the search stays on record as running, so "< Wstecz" and closing the
                 // window still end it in the hub should it answer again.
                 jestobsluga = false;
-                QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(),
-                            QStringLiteral("UWAGA! Brak komunkacji z centralką"), QMessageBox::Ok, window())
+                QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(), BrakKomunikacji,
+                            QMessageBox::Ok, window())
                     .exec();
                 return;
             }

@@ -67,8 +67,8 @@ struct TKontekst {
             }
             return true;
         }
-        uint32_t data = 0, nr = 0;
-        const int32_t kod = k.OdczytajSoftSentaroPonow(data, nr, 246, t, 14);
+        uint32_t nr = 0;
+        const int32_t kod = OdczytajNumerRejestratora(k, t, nr);
         if (kod != KOD_OK) {
             Blad(kod, QStringLiteral("reading the identity"));
             err << "veltra-cli: " << z.komenda << ": nothing was sent" << Qt::endl;

@@ -63,6 +63,16 @@ int64_t naiveFromFields(const ClockFields& c) {
     return static_cast<int64_t>(timegm(&tm));
 }
 
+// The six clock bytes of a frame (year modulo 100 first) for a time zone-free second count.
+std::array<uint8_t, 6> clockBytes(int64_t naive) {
+    const std::time_t t = static_cast<std::time_t>(naive);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return {static_cast<uint8_t>(tm.tm_year % 100), static_cast<uint8_t>(tm.tm_mon + 1),
+            static_cast<uint8_t>(tm.tm_mday),       static_cast<uint8_t>(tm.tm_hour),
+            static_cast<uint8_t>(tm.tm_min),        static_cast<uint8_t>(tm.tm_sec)};
+}
+
 bool validDate(const uint8_t* d) {
     static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const int year = 2000 + d[0], month = d[1], day = d[2];
@@ -467,16 +477,8 @@ Reply Hub::respond(const Bytes& frame, Transport via, const Bytes* logAs) {
         break;
     case Fault::LaterClockEcho:
         if (clockWriteEcho(f)) {
-            const std::time_t t =
-                static_cast<std::time_t>(naiveFromFields({2000 + f[5], f[6], f[7], f[8], f[9], f[10]}) + 1);
-            std::tm tm{};
-            gmtime_r(&t, &tm);
-            f[5] = static_cast<uint8_t>(tm.tm_year % 100);
-            f[6] = static_cast<uint8_t>(tm.tm_mon + 1);
-            f[7] = static_cast<uint8_t>(tm.tm_mday);
-            f[8] = static_cast<uint8_t>(tm.tm_hour);
-            f[9] = static_cast<uint8_t>(tm.tm_min);
-            f[10] = static_cast<uint8_t>(tm.tm_sec);
+            const auto echo = clockBytes(naiveFromFields({2000 + f[5], f[6], f[7], f[8], f[9], f[10]}) + 1);
+            std::copy(echo.begin(), echo.end(), f.begin() + 5);
             repairCrc(f);
         }
         break;
@@ -582,12 +584,7 @@ Bytes Hub::answer(const Bytes& f, Transport via) {
         if (clockOverride_) {
             c = *clockOverride_;
         } else {
-            const std::time_t t = static_cast<std::time_t>(localNaiveNow() + clockOffset_.count());
-            std::tm tm{};
-            gmtime_r(&t, &tm);
-            c = {static_cast<uint8_t>(tm.tm_year % 100), static_cast<uint8_t>(tm.tm_mon + 1),
-                 static_cast<uint8_t>(tm.tm_mday),       static_cast<uint8_t>(tm.tm_hour),
-                 static_cast<uint8_t>(tm.tm_min),        static_cast<uint8_t>(tm.tm_sec)};
+            c = clockBytes(localNaiveNow() + clockOffset_.count());
         }
         return buildFrame(a, fn, reg, Bytes(c.begin(), c.end()));
     }
