@@ -2,7 +2,7 @@
 # Installs what the build, the tests and the demo need on Debian 12; does nothing when all is there.
 set -euo pipefail
 PAKIETY=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6svg6-dev libgl-dev
   fonts-open-sans
   iproute2 util-linux xvfb xauth tzdata faketime
