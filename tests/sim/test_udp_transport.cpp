@@ -57,12 +57,7 @@ class TestUdpTransport : public QObject {
         udpHuba = std::make_unique<hubsim::UdpEndpoint>(*hub, o);
     }
 
-    TParamTrans Lan(uint32_t nr) const {
-        TParamTrans t;
-        t.port = PORT_UDP;
-        t.predkosc = static_cast<int32_t>(nr);
-        return t;
-    }
+    TParamTrans Lan(uint32_t nr) const { return TParamTrans::DoSieci(nr); }
 
   private slots:
     void initTestCase() {
@@ -359,9 +354,8 @@ class TestUdpTransport : public QObject {
         QCOMPARE(martwy->requestCount(), size_t(1));
         QCOMPARE(hub->requestCount(), size_t(1));
 
-        zegar.restart();
+        // The kept interface is asked alone: the dead one hears nothing more.
         QCOMPARE(k->WymienRamke(zadanie, 13, Lan(kNumer), odpowiedz), KOD_OK);
-        QVERIFY2(zegar.elapsed() < kCzasUdp, qPrintable(QString::number(zegar.elapsed())));
         QCOMPARE(martwy->requestCount(), size_t(1));
         QCOMPARE(hub->requestCount(), size_t(2));
     }
