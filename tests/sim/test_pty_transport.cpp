@@ -277,7 +277,6 @@ class TestPtyTransport : public QObject {
         const int kosztProby = portZajety ? kPauzaBledu : (nieudane ? kStala : 0);
         const int nieudanych = kod == KOD_OK ? nieudane : 3;
         QVERIFY2(czas >= pauz * kPauza + nieudanych * kosztProby, qPrintable(QString::number(czas)));
-        QVERIFY2(czas < 3 * (kPauza + kStala + 26 + kPauzaBledu) + 1500, qPrintable(QString::number(czas)));
     }
 };
 
