@@ -3,6 +3,7 @@
 // sockets; the hubs are the simulator or a scripted sender.
 
 #include "hubsim.h"
+#include "protokol.h"
 #include "stale.h"
 
 #include "blad_gniazda.h"
@@ -45,7 +46,7 @@ QByteArray Odpowiedz(uint32_t nr, uint32_t soft, uint32_t tozsamosc) {
     for (int i = 0; i < 4; ++i) {
         d.append(static_cast<char>((tozsamosc >> (8 * i)) & 0xFF));
     }
-    return d + ZbudujRamke(1, FUNKCJA_SERWIS, 0xAB, dane);
+    return d + ZbudujRamke(1, FUNKCJA_SERWIS, REJESTR_TOZSAMOSC, dane);
 }
 
 QByteArray Odpowiedz(uint32_t nr, uint32_t soft = 0x03340102) {
