@@ -200,18 +200,12 @@ void SzukajPrzezKandydatow(TFkomunikacja& k, QList<TOdpowiedzOdkrycia>& odpowied
 // The local address that last reached a hub first, the PC's current ones when it is gone.
 void SzukajTam(TFkomunikacja& k, QList<TOdpowiedzOdkrycia>& odpowiedzi) {
     odpowiedzi.clear();
-    const QString ostatni = k.UDPInterface().trimmed();
-    if (!ostatni.isEmpty()) {
-        try {
+    // Whatever it hears there, or nothing, is the answer.
+    if (PrzezOstatniInterfejs(k, [&](const QString& ostatni) {
             SzukajPrzezKandydatow(k, odpowiedzi, {ostatni});
-            return;
-        } catch (const TBladGniazda& e) {
-            if (e.rodzaj() != TRodzajBleduGniazda::Wysylanie) {
-                throw;
-            }
-            // The PC's address changed since it worked: its current addresses are asked instead.
-            k.UstawUDPInterface(QString());
-        }
+            return true;
+        })) {
+        return;
     }
     QStringList kandydaci;
     k.PodajAdresyLokalne(kandydaci);

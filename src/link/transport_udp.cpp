@@ -35,21 +35,15 @@ class TTransportUDP final : public TTransport {
     }
 
     int32_t Wymien(const QByteArray& ramka, int dlugoscOdpowiedzi, QByteArray& odpowiedz) override {
-        const QString ostatni = k_.UDPInterface();
-        if (!ostatni.isEmpty()) {
-            try {
-                QByteArray r = k_.WyslijUDP(nrSeryjny_, ramka, dlugoscOdpowiedzi, ostatni, centrala_);
-                if (!r.isEmpty()) {
-                    odpowiedz = r;
-                    return KOD_OK;
+        if (PrzezOstatniInterfejs(k_, [&](const QString& ostatni) {
+                const QByteArray r = k_.WyslijUDP(nrSeryjny_, ramka, dlugoscOdpowiedzi, ostatni, centrala_);
+                if (r.isEmpty()) {
+                    return false;
                 }
-            } catch (const TBladGniazda& e) {
-                if (e.rodzaj() != TRodzajBleduGniazda::Wysylanie) {
-                    throw;
-                }
-                // The PC's address changed since it worked (DHCP, another network): try its current ones.
-                k_.UstawUDPInterface(QString());
-            }
+                odpowiedz = r;
+                return true;
+            })) {
+            return KOD_OK;
         }
         QStringList lokalne;
         k_.PodajAdresyLokalne(lokalne);
