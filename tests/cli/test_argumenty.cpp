@@ -1,5 +1,5 @@
 #include "argumenty.h"
-#include "pomoc.h"
+#include "komendy.h"
 
 #include <QtTest>
 
@@ -18,7 +18,7 @@ class TestArgumenty : public QObject {
 
 // The help is the only description of the command line; it must not drift from the parser.
 void TestArgumenty::pomocOpisujeToCoParserPrzyjmuje() {
-    for (const auto& k : Pomoc().komendy) {
+    for (const auto& k : Komendy()) {
         QStringList argumenty{"--port", "/dev/x", "--json", k.nazwa};
         if (!k.argumenty.isEmpty()) {
             argumenty << "7";
@@ -35,7 +35,7 @@ void TestArgumenty::pomocOpisujeToCoParserPrzyjmuje() {
             QVERIFY2(przyjeta || !blad.contains("unknown option"), qPrintable(o.nazwa + ": " + blad));
         }
     }
-    for (const auto& o : Pomoc().opcje) {
+    for (const auto& o : OpcjeOgolne()) {
         TZlecenie z;
         QString blad;
         CzytajArgumenty(QStringList{"ports", o.nazwa} +
