@@ -423,6 +423,7 @@ int Usun(TKontekstPolecenia& c) {
         return WYJSCIE_CENTRALA;
     }
     if (!CzujnikiZPamieci(blok).contains(c.z.czujnik)) {
+        c.kodBledu = QStringLiteral("not-registered");
         c.err << "veltra-cli: remove: sensor " << c.z.czujnik << " is not registered in hub "
               << c.NumerRejestratora() << "; nothing was sent" << Qt::endl;
         return WYJSCIE_CENTRALA;
@@ -430,6 +431,7 @@ int Usun(TKontekstPolecenia& c) {
     const TWynikZapisu w = UsunCzujnikRejestratora(c.k, c.adres, c.t, c.z.czujnik, c.wybrany);
     if (!w.potwierdzony()) {
         if (w.etap == TEtapZapisu::Niezgodny) {
+            c.kodBledu = QStringLiteral("not-confirmed");
             c.err << "veltra-cli: remove: sensor " << c.z.czujnik << " is still listed by the hub"
                   << Qt::endl;
             return WYJSCIE_CENTRALA;
