@@ -326,6 +326,9 @@ class TestCli : public QObject {
         // The copy of the record it replaced.
         QVERIFY(QFileInfo::exists(json.take("backup").toString()));
         QCOMPARE(json, oczekiwany);
+        // The hub takes the record when it restarts, which is said and left to the operator.
+        QVERIFY2(w.bledy.contains("the hub takes the new settings when it restarts"), qPrintable(Opis(w)));
+        QCOMPARE(Zadania(0x4A, 0x0A).size(), 0);
         w = NaPorcie({"net"});
         QCOMPARE(w.json(), oczekiwany);
 
@@ -342,17 +345,33 @@ class TestCli : public QObject {
 
     void parowanie_data() {
         QTest::addColumn<bool>("ws");
-        QTest::newRow("mode 0, then start") << false;
-        QTest::newRow("WS, mode 1") << true;
+        QTest::addColumn<bool>("json");
+        QTest::newRow("mode 0, then start") << false << true;
+        QTest::newRow("WS, mode 1") << true << true;
+        QTest::newRow("mode 0, as text") << false << false;
     }
 
     void parowanie() {
         QFETCH(bool, ws);
+        QFETCH(bool, json);
         UruchomNaPorcie({"--sensor", "42:0:1:1", "--join", "4800:0:215:40:2"});
+        const QStringList argumenty =
+            QStringList{"pair", "--seconds", "3"} + (ws ? QStringList{"--ws"} : QStringList{});
         const TWynik w =
-            NaPorcie(QStringList{"pair", "--seconds", "3"} + (ws ? QStringList{"--ws"} : QStringList{}));
+            json ? NaPorcie(argumenty) : Cli(QStringList{"--port", port, "--timeout", "200"} + argumenty);
         QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
-        QCOMPARE(w.json()["new_sensors"].toArray(), QJsonArray{4800});
+        if (json) {
+            QCOMPARE(w.json()["new_sensors"].toArray(), QJsonArray{4800});
+        } else {
+            QCOMPARE(w.wyjscie,
+                     QByteArray("new sensor: 4800\nsearch ended: 1 new sensor; the hub left search mode "
+                                "and restarted\n"));
+        }
+        // The start and the time left go where they do not mix with the list, in either form.
+        QVERIFY2(w.bledy.startsWith(ws ? "veltra-cli: pair: searching for new WS sensors for 3 s"
+                                       : "veltra-cli: pair: searching for new sensors for 3 s"),
+                 qPrintable(Opis(w)));
+        QVERIFY2(w.bledy.contains(" s left, "), qPrintable(Opis(w)));
         const auto tryby = Zadania(0x47, 0xF6);
         QCOMPARE(tryby.size(), 2);
         QCOMPARE(uint8_t(tryby[0][5]), uint8_t(ws ? 1 : 0));
