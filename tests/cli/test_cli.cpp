@@ -333,7 +333,9 @@ class TestCli : public QObject {
         QCOMPARE(w.json(), oczekiwany);
 
         // The gateway stays in 192.168.1.0/24, which the address check refuses unless forced.
-        QCOMPARE(NaPorcie({"net", "--ip", "10.0.0.5"}).kod, 2);
+        const TWynik odmowa = NaPorcie({"net", "--ip", "10.0.0.5"});
+        QCOMPARE(odmowa.kod, 2);
+        QCOMPARE(odmowa.kodBledu(), QStringLiteral("bad-address"));
         QCOMPARE(Zadania(0x4A, 0x03).size(), 1);
         QCOMPARE(NaPorcie({"net", "--force", "--ip", "10.0.0.5"}).kod, 0);
         const auto zapisy = Zadania(0x4A, 0x03);

@@ -303,12 +303,14 @@ int ZnajdzCentraleLAN(TKontekstPolecenia& c, uint32_t nr) {
     const auto hub = std::find_if(huby.cbegin(), huby.cend(),
                                   [nr](const TRejestratorLAN& h) { return h.nrSeryjny == nr; });
     if (hub == huby.cend()) {
+        c.kodBledu = QStringLiteral("no-hub");
         c.err << "veltra-cli: " << c.z.komenda << ": hub " << nr << " did not answer the discovery"
               << Qt::endl;
         return WYJSCIE_CENTRALA;
     }
     if (hub->zdublowany()) {
         // Every device that claims the serial would receive the broadcast writes.
+        c.kodBledu = QStringLiteral("duplicate-serial");
         c.err << "veltra-cli: " << c.z.komenda << ": two devices answer as hub " << nr << " ("
               << hub->adresyNumeru.join(QStringLiteral(", ")) << "); nothing will be written" << Qt::endl;
         return WYJSCIE_CENTRALA;
@@ -342,6 +344,7 @@ int Odkryj(TKontekstPolecenia& c) {
     try {
         znalezione = SzukajRejestratorowLAN(c.k);
     } catch (const TBladGniazda& e) {
+        c.kodBledu = QStringLiteral("network");
         c.err << "veltra-cli: discover: " << OpisBleduGniazda(e) << Qt::endl;
         return WYJSCIE_CENTRALA;
     }
@@ -361,6 +364,7 @@ int Odkryj(TKontekstPolecenia& c) {
         c.Json({{"hubs", huby}});
     }
     if (znalezione.isEmpty()) {
+        c.kodBledu = QStringLiteral("no-hub");
         c.err << "veltra-cli: discover: no hub answered" << Qt::endl;
         return WYJSCIE_CENTRALA;
     }
@@ -577,6 +581,7 @@ int Siec(TKontekstPolecenia& c) {
                 for (const TProblemAdresu p : problemy) {
                     c.err << "veltra-cli: net: " << OpisProblemuAdresuAng(p) << Qt::endl;
                 }
+                c.kodBledu = QStringLiteral("bad-address");
                 c.err << "veltra-cli: net: this fixed address cannot work; --force writes it anyway; nothing "
                          "was written"
                       << Qt::endl;
