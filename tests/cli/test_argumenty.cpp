@@ -68,6 +68,10 @@ void TestArgumenty::wartosciPoRownaSie_data() {
     QTest::newRow("log with secrets kept")
         << QStringList{"--log=/tmp/r.log", "--log-secrets", "--port", "/dev/x", "info"} << "/dev/x"
         << "/tmp/r.log" << true << 60;
+    // The program's own frame log of its last runs is masked too, so the flag stands without --log.
+    QTest::newRow("secrets without --log")
+        << QStringList{"--log-secrets", "--port", "/dev/x", "info"} << "/dev/x"
+        << "" << true << 60;
     QTest::newRow("log masked by default")
         << QStringList{"--port", "/dev/x", "--log", "/tmp/r.log", "info"} << "/dev/x"
         << "/tmp/r.log" << false << 60;
@@ -170,7 +174,6 @@ void TestArgumenty::odrzucone_data() {
         << p + QStringList{"--fast=1", "info"} << "unknown option '--fast'";
     QTest::newRow("glued value checked")
         << QStringList{"--port=/dev/x", "--address=300", "info"} << "from 0 to 255";
-    QTest::newRow("secrets without a log") << p + QStringList{"--log-secrets", "info"} << "goes with --log";
 }
 
 void TestArgumenty::odrzucone() {

@@ -149,9 +149,6 @@ class TestBledyCli : public QObject {
                                            << "--set takes no value";
         QTest::newRow("pusty port po =") << "" << QStringList{"--port=", "info"} << 2 << "usage"
                                          << "--port needs a device";
-        QTest::newRow("--log-secrets bez --log")
-            << "" << naPorcie + QStringList{"--log-secrets", "info"} << 2 << "usage"
-            << "--log-secrets goes with --log";
         QTest::newRow("bez komendy") << "" << naPorcie << 2 << "usage"
                                      << "no command given";
         QTest::newRow("opcja innej komendy")

@@ -212,10 +212,6 @@ bool CzytajArgumenty(const QStringList& argumenty, TZlecenie& z, QString& blad) 
         blad = QStringLiteral("--serial goes with --port");
         return false;
     }
-    if (z.logSekrety && !z.dziennik) {
-        blad = QStringLiteral("--log-secrets goes with --log FILE");
-        return false;
-    }
     if (komenda->sprawdz && !komenda->sprawdz(pozycyjne, z, blad)) {
         return false;
     }

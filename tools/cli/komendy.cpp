@@ -154,11 +154,11 @@ const std::vector<TOpcja>& OpcjeOgolne() {
                  "address, bytes in hex (UDP: the whole datagram); made readable by its owner only; "
                  "its folder must exist"),
              &TZlecenie::dziennik),
-        Flaga(
-            QStringLiteral("--log-secrets"),
-            QStringLiteral("with --log: keep the network record's passwords and PIN in the frame log of this "
-                           "run instead of masking them"),
-            &TZlecenie::logSekrety),
+        Flaga(QStringLiteral("--log-secrets"),
+              QStringLiteral(
+                  "keep the network record's passwords and PIN in the frame logs of this run (--log's "
+                  "and the program's own) instead of masking them"),
+              &TZlecenie::logSekrety),
         Flaga(QStringLiteral("--version"), QStringLiteral("print the program's version and exit"),
               &TZlecenie::wersja),
         Flaga(QStringLiteral("--help"), QStringLiteral("print this help and exit"), &TZlecenie::pomoc),

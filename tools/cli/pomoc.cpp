@@ -9,7 +9,7 @@ const TPomoc& Pomoc() {
     static const TPomoc pomoc{
         QStringLiteral("veltra-cli"),
         QStringLiteral("veltra-cli [--port DEVICE [--serial N] | --lan SERIAL [--hub-ip A]] [--address N] "
-                       "[--timeout MS] [--json] [--log FILE [--log-secrets]] COMMAND [ARGS]"),
+                       "[--timeout MS] [--json] [--log FILE] [--log-secrets] COMMAND [ARGS]"),
         QStringLiteral(
             "Commissions a measuring hub and its radio sensors from the command line, over a serial port "
             "(USB cable) or the local network, with the same link as the wizard."),
