@@ -3,6 +3,7 @@
 
 #include "lacze_na_pty.h"
 #include "proces_cli.h"
+#include "raport_plik.h"
 #include "stale.h"
 
 #include <QFile>
@@ -121,6 +122,23 @@ class TestRaportCli : public QObject, TLaczeNaPty {
         QList<uint16_t> oczekiwane = CZUJNIKI;
         std::sort(oczekiwane.begin(), oczekiwane.end());
         QCOMPARE(numery, oczekiwane);
+    }
+
+    // The wizard saves through the same function: a folder that is not there is named, never made.
+    void zapisBezFolderu_data() {
+        QTest::addColumn<QString>("plik");
+        QTest::newRow("PDF") << "brak/raport.pdf";
+        QTest::newRow("CSV, dwa poziomy") << "brak/glebiej/raport.csv";
+    }
+
+    void zapisBezFolderu() {
+        QFETCH(QString, plik);
+        const QString sciezka = katalog.filePath(plik);
+        QString blad;
+        QVERIFY(!ZapiszRaport(TDaneRaportu{}, sciezka, blad));
+        QVERIFY2(blad.contains(QFileInfo(sciezka).absolutePath() + QStringLiteral(" does not exist")),
+                 qPrintable(blad));
+        QVERIFY(!QFileInfo::exists(katalog.filePath(QStringLiteral("brak"))));
     }
 
     // A hub that does not answer gives no report and the status of the other commands.
