@@ -3,14 +3,12 @@
 #include "czas.h"
 #include "dekodery.h"
 #include "porty.h"
+#include "protokol.h"
 
 #include <QJsonArray>
 #include <QStringList>
 
 namespace {
-
-constexpr uint8_t ADRES_IDENTYFIKACJI = 246;
-constexpr int32_t TYP_IDENTYFIKACJI = 14;
 
 QString TekstCzasu(TDateTime c) {
     return c > 0.0 ? TekstCzasuIso(DataCzasDoQt(c)) : QString();
@@ -60,7 +58,7 @@ QString TekstPomiaru(double v) {
 }
 
 int32_t OdczytajTozsamosc(TFkomunikacja& k, uint8_t adres, const TParamTrans& t, TTozsamoscRejestratora& r) {
-    const int32_t kod = k.OdczytajSoftSentaroPonow(r.soft, r.numer, adres, t, TYP_IDENTYFIKACJI);
+    const int32_t kod = k.OdczytajSoftSentaroPonow(r.soft, r.numer, adres, t, TYP_SOFT_ROZSZERZONY);
     if (kod == KOD_OK) {
         r.typ = NazwaModelu(RodzajCentrali(r.soft), WariantCentrali(r.soft));
         r.firmware = static_cast<int>(r.soft & 0xFFFF);

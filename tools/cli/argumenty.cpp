@@ -1,12 +1,11 @@
 #include "argumenty.h"
 
 #include "komendy.h"
+#include "protokol.h"
 
 #include <QSet>
 
 namespace {
-
-constexpr uint8_t ADRES_IDENTYFIKACJI = 246;
 
 // An option's row, and the command it belongs to (empty for one every command takes).
 struct TZnalezionaOpcja {
