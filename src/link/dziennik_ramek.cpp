@@ -66,6 +66,7 @@ bool TDziennikRamek::OtworzStaly(const QString& sciezka, qint64 limit, QString* 
         return false;
     }
     limitStalego_ = limit;
+    zapisaneStalego_ = 0;
     return true;
 }
 
@@ -120,13 +121,14 @@ void TDziennikRamek::Zapisz(const QByteArray& linia, const QByteArray& liniaJawn
         plik_.flush();
     }
     if (staly_.isOpen()) {
-        // A long session keeps its beginning; the line that says so fits within the limit's margin.
-        if (staly_.size() + linia.size() > limitStalego_) {
+        // A long session keeps its beginning, and one line more that says so.
+        if (zapisaneStalego_ + linia.size() > limitStalego_) {
             staly_.write(LiniaUwagi(CzasLinii(), QStringLiteral("kept log full; later frames are not kept")));
             staly_.close();
             return;
         }
         staly_.write(linia);
         staly_.flush();
+        zapisaneStalego_ += linia.size();
     }
 }

@@ -48,5 +48,6 @@ class TDziennikRamek {
     QFile plik_;
     QFile staly_;
     qint64 limitStalego_ = 0;
+    qint64 zapisaneStalego_ = 0;
     std::atomic<bool> zachowajTajne_{false};
 };
