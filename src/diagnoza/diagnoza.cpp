@@ -2,13 +2,18 @@
 #include "porty.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
 
 TKorzenie KorzenieSystemu() {
     TKorzenie k;
     const QString korzen = qEnvironmentVariable("VELTRA_DOCTOR_ROOT");
     if (!korzen.isEmpty()) {
-        const auto pod = [&](const QString& s) { return QDir::cleanPath(korzen + QLatin1Char('/') + s); };
+        // Only what the root holds is replaced: a test fakes the part of the system it is about.
+        const auto pod = [&](const QString& s) {
+            const QString zastepczy = QDir::cleanPath(korzen + QLatin1Char('/') + s);
+            return QFileInfo::exists(zastepczy) ? zastepczy : s;
+        };
         k.sys = pod(k.sys);
         k.udev = pod(k.udev);
         k.etc = pod(k.etc);

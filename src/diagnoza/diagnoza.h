@@ -27,8 +27,8 @@ struct TWynikBadania {
     TTekst naprawa; // a command to type, or what to do; empty when nothing needs doing
 };
 
-// Where the checks read the system. VELTRA_DOCTOR_ROOT puts every folder under one root (tests build a
-// whole fake system there) and VELTRA_DOCTOR_NFT names the nft program to run.
+// Where the checks read the system. VELTRA_DOCTOR_ROOT replaces each folder that exists below it (tests fake
+// there the part of the system they are about) and VELTRA_DOCTOR_NFT names the nft program to run.
 struct TKorzenie {
     QString sys = QStringLiteral("/sys");
     QString udev = QStringLiteral("/run/udev/data");
