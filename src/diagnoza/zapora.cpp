@@ -110,9 +110,9 @@ QString Polecenie(const QString& zapora, const QString& rodzina, const QString& 
         return QStringLiteral("sudo ufw allow from %1 to any port %2 proto udp").arg(siec).arg(port);
     }
     if (zapora == QLatin1String("firewalld")) {
-        return QStringLiteral("sudo firewall-cmd --permanent --add-rich-rule='rule family=\"ipv4\" source "
-                              "address=\"%1\" port port=\"%2\" protocol=\"udp\" accept' && sudo firewall-cmd "
-                              "--reload")
+        // A runtime rule: it goes at the next reload, so the port does not stay open after commissioning.
+        return QStringLiteral("sudo firewall-cmd --add-rich-rule='rule family=\"ipv4\" source address=\"%1\" "
+                              "port port=\"%2\" protocol=\"udp\" accept'")
             .arg(siec)
             .arg(port);
     }
