@@ -2,7 +2,7 @@
 # Every program the README's two commands run (scripts/test.sh and scripts/demo.sh, the test scripts and the
 # programs the tests start) must come from a package scripts/deps.sh installs, or from one every Debian
 # install has (Essential or Priority required, which a minbase root holds): a bare system then runs them.
-# Usage: narzedzia_skryptow.sh SOURCE_DIR
+# Usage: narzedzia_skryptow.sh SOURCE_DIR (NARZEDZIA_GLOSNO=1 prints each program found with its package)
 set -euo pipefail
 zrodla=$1
 cd "$zrodla"

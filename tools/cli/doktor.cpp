@@ -1,6 +1,7 @@
 #include "doktor.h"
 
 #include "diagnoza.h"
+#include "dziennik_staly.h"
 #include "pakiet.h"
 
 #include <QJsonDocument>
@@ -52,4 +53,11 @@ std::optional<int> WykonajDiagnoze(const QStringList& argumenty, QTextStream& wy
         return WykonajPakiet(argumenty.mid(1), wyjscie, bledy);
     }
     return std::nullopt;
+}
+
+void WlaczDziennikStaly(TDziennikRamek& dziennik, QTextStream& bledy) {
+    QString blad;
+    if (!OtworzDziennikStaly(dziennik, blad)) {
+        bledy << "veltra-cli: the log of the last runs is off: " << blad << Qt::endl;
+    }
 }
