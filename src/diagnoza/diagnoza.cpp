@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QJsonObject>
 
+#include <algorithm>
+
 TKorzenie KorzenieSystemu() {
     TKorzenie k;
     const QString korzen = qEnvironmentVariable("VELTRA_DOCTOR_ROOT");

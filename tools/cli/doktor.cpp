@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 int WykonajDoktora(const QStringList& argumenty, QTextStream& wyjscie, QTextStream& bledy) {
     const bool json = argumenty.contains(QStringLiteral("--json"));
     for (const QString& a : argumenty) {
