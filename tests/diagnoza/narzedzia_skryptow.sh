@@ -49,14 +49,25 @@ for s in $(programy_testow); do
   zrodlo_slowa[$s]+="(a test) "
 done
 
-bledy=0
+# The programs found on this system, and every path that may name each one's file, asked of dpkg at once.
+declare -A sciezki=()
+kandydaci=()
 for s in $(printf '%s\n' "${!zrodlo_slowa[@]}" | sort); do
-  rodzaj=$(type -t "$s" 2>/dev/null || true)
-  [ "$rodzaj" = file ] || continue
-  sciezka=$(type -P "$s")
+  [ "$(type -t "$s" 2>/dev/null || true)" = file ] || continue
+  sciezki[$s]=$(type -P "$s")
+  kandydaci+=("${sciezki[$s]}" "$(readlink -f "${sciezki[$s]}")" "/usr/bin/$s" "/bin/$s" "/usr/sbin/$s" "/sbin/$s")
+done
+declare -A pakiet_pliku=()
+while IFS= read -r wiersz; do
+  pakiet_pliku[${wiersz#*: }]=$(printf '%s' "${wiersz%%: *}" | cut -d, -f1 | cut -d: -f1)
+done < <(dpkg-query -S "${kandydaci[@]}" 2>/dev/null | grep -v '^diversion' || true)
+
+bledy=0
+for s in $(printf '%s\n' "${!sciezki[@]}" | sort); do
+  sciezka=${sciezki[$s]}
   pakiet=""
   for p in "$sciezka" "$(readlink -f "$sciezka")" "/usr/bin/$s" "/bin/$s" "/usr/sbin/$s" "/sbin/$s"; do
-    pakiet=$(dpkg-query -S "$p" 2>/dev/null | grep -v '^diversion' | head -n1 | cut -d: -f1 | cut -d, -f1) || true
+    pakiet=${pakiet_pliku[$p]:-}
     [ -n "$pakiet" ] && break
   done
   if [ -z "$pakiet" ]; then
