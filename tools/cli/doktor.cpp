@@ -45,14 +45,21 @@ int WykonajDoktora(const QStringList& argumenty, QTextStream& wyjscie, QTextStre
 }
 
 std::optional<int> WykonajDiagnoze(const QStringList& argumenty, QTextStream& wyjscie, QTextStream& bledy) {
-    if (argumenty.isEmpty()) {
+    // The one global option these commands share may stand before them, as before any other command.
+    QStringList reszta = argumenty;
+    qsizetype i = 0;
+    while (i < reszta.size() && reszta[i] == QLatin1String("--json")) {
+        ++i;
+    }
+    if (i >= reszta.size()) {
         return std::nullopt;
     }
-    if (argumenty.front() == QLatin1String("doctor")) {
-        return WykonajDoktora(argumenty.mid(1), wyjscie, bledy);
+    const QString polecenie = reszta.takeAt(i);
+    if (polecenie == QLatin1String("doctor")) {
+        return WykonajDoktora(reszta, wyjscie, bledy);
     }
-    if (argumenty.front() == QLatin1String("bundle")) {
-        return WykonajPakiet(argumenty.mid(1), wyjscie, bledy);
+    if (polecenie == QLatin1String("bundle")) {
+        return WykonajPakiet(reszta, wyjscie, bledy);
     }
     return std::nullopt;
 }
