@@ -1,5 +1,6 @@
 #include "dziennik_ramek.h"
 
+#include "dekodery.h"
 #include "pliki.h"
 #include "ramka.h"
 #include "rekordy.h"
@@ -27,12 +28,17 @@ constexpr TPoleTajne POLA_TAJNE[] = {
     {offsetof(eth_config_t, wifi_pass), sizeof(eth_config_t::wifi_pass)},
 };
 
-// Whether a frame of the network record starts at `poz`: the record is recognised by function and register
-// alone, so that a short, cut or wrongly sized frame is masked as well.
+// Whether a frame of the network record starts at `poz`: by function and register, so that a short, cut or
+// wrongly sized frame is masked as well, or by the record's length, since the link takes a reply with a
+// header other than its request's.
 bool RamkaRekordu(const QByteArray& bajty, int poz) {
+    if (bajty.size() <= poz + DLUGOSC_NAGLOWKA) {
+        return false;
+    }
     const uint8_t rejestr = Bajt(bajty, poz + 2);
-    return bajty.size() > poz + DLUGOSC_NAGLOWKA && Bajt(bajty, poz + 1) == FUNKCJA_SERWIS &&
-           (rejestr == REJESTR_ODCZYT_SIECI || rejestr == REJESTR_ZAPIS_SIECI);
+    return (Bajt(bajty, poz + 1) == FUNKCJA_SERWIS &&
+            (rejestr == REJESTR_ODCZYT_SIECI || rejestr == REJESTR_ZAPIS_SIECI)) ||
+           SlowoBE(bajty, poz + 3) == DLUGOSC_ODP_ETH;
 }
 
 } // namespace

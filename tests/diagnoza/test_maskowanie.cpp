@@ -58,9 +58,11 @@ class TestMaskowanie : public QObject, TLaczeNaPty {
             << DoBufora(ZbudujDatagram(12345, odpowiedz)) << 4 + DLUGOSC_NAGLOWKA;
         QTest::newRow("datagram write request") << ZbudujDatagram(12345, zapis) << 4 + DLUGOSC_NAGLOWKA;
         QTest::newRow("write cut in the first password") << zapis.left(30) << DLUGOSC_NAGLOWKA;
-        QTest::newRow("identity reply") << ZbudujRamke(1, FUNKCJA_SERWIS, 0xAB, Rekord()) << -1;
-        QTest::newRow("memory write with the same bytes")
-            << ZbudujRamke(1, FUNKCJA_ZAPIS, 0x03, Rekord()) << -1;
+        QTest::newRow("record reply under another header")
+            << ZbudujRamke(1, FUNKCJA_ZAPIS, 0x07, Rekord()) << DLUGOSC_NAGLOWKA;
+        QTest::newRow("identity reply") << ZbudujRamke(1, FUNKCJA_SERWIS, 0xAB, Rekord().left(10)) << -1;
+        QTest::newRow("memory write of other bytes")
+            << ZbudujRamke(1, FUNKCJA_ZAPIS, 0x03, Rekord().left(200)) << -1;
     }
 
     // Exactly the secret bytes become "**": every other byte stays readable for support.
