@@ -1,6 +1,7 @@
 #include "raport_plik.h"
 
 #include "czas.h"
+#include "dziennik_staly.h"
 #include "kolory_poziomu.h"
 #include "plik_prywatny.h"
 
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QJsonDocument>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -202,5 +204,14 @@ bool ZapiszRaport(const TDaneRaportu& d, const QString& sciezka, QString& blad) 
         return false;
     }
     const bool csv = sciezka.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
-    return ZapiszPlikPrywatny(sciezka, csv ? CsvRaportu(d) : PdfRaportu(d), blad);
+    if (!ZapiszPlikPrywatny(sciezka, csv ? CsvRaportu(d) : PdfRaportu(d), blad)) {
+        return false;
+    }
+    ZachowajOstatniRaport(d);
+    return true;
+}
+
+void ZachowajOstatniRaport(const TDaneRaportu& dane) {
+    QString blad;
+    ZapiszOstatniRaport(QJsonDocument(JsonRaportu(dane)).toJson(QJsonDocument::Indented), blad);
 }

@@ -39,6 +39,8 @@ struct TZlecenie {
     bool kopie = false;
     // report
     QString plikRaportu;
+    // bundle
+    QString plikPakietu;
     // pair
     bool ws = false;
     int sekundy = 60;

@@ -101,6 +101,15 @@ bool SprawdzRaport(QStringList& pozycyjne, TZlecenie& z, QString& blad) {
     return true;
 }
 
+bool SprawdzPakiet(QStringList& pozycyjne, TZlecenie& z, QString& blad) {
+    if (pozycyjne.size() != 1) {
+        blad = QStringLiteral("usage: veltra-cli bundle FILE.zip [--json]");
+        return false;
+    }
+    z.plikPakietu = pozycyjne.takeFirst();
+    return true;
+}
+
 bool SprawdzSiec(QStringList&, TZlecenie& z, QString& blad) {
     if (z.kopie && (z.przywroc || z.zmieniaSiec() || z.wymus)) {
         blad = QStringLiteral("--backups only lists the copies; it takes no other net option");
@@ -167,7 +176,6 @@ const std::vector<TOpcja>& OpcjeOgolne() {
 }
 
 const std::vector<TKomenda>& Komendy() {
-    // `doctor` and `bundle` join this table as rows of their own.
     static const std::vector<TKomenda> komendy{
         {QStringLiteral("ports"),
          {},
@@ -279,6 +287,26 @@ const std::vector<TKomenda>& Komendy() {
           Liczba(QStringLiteral("--seconds"), QStringLiteral("S"),
                  QStringLiteral("how long to search, 1 to 3600; default 60"), 1, 3600, &TZlecenie::sekundy)},
          Paruj},
+        {QStringLiteral("doctor"),
+         {},
+         QStringLiteral(
+             "check why this computer may not see a hub, without talking to one: each probed serial port's "
+             "group and mode against this login, ModemManager and brltty, a program holding the port, a "
+             "USB serial chip without a port, the network interfaces, UDP 9966 and the firewall; each "
+             "check says ok, PROBLEM with the command that mends it, or COULD NOT CHECK; status 0 only "
+             "when every check ran and found nothing"),
+         {},
+         Doktor,
+         false},
+        {QStringLiteral("bundle"),
+         QStringLiteral("FILE.zip"),
+         QStringLiteral("write a support bundle: the frame logs of the last runs with the network record's "
+                        "secrets masked, versions, the doctor's results, the last report's data, the names "
+                        "of the kept record copies and a manifest; the folder of FILE must exist"),
+         {},
+         Pakiet,
+         false,
+         SprawdzPakiet},
     };
     return komendy;
 }

@@ -1,4 +1,6 @@
 #include "argumenty.h"
+#include "doktor.h"
+#include "komendy.h"
 #include "komunikacja.h"
 #include "polecenia.h"
 #include "pomoc.h"
@@ -75,8 +77,15 @@ int main(int argc, char** argv) {
             return porazka(QStringLiteral("log"), QStringLiteral("--log %1: %2").arg(*z.dziennik, blad),
                            WYJSCIE_UZYCIE);
         }
-        k.UstawDziennik(&dziennik);
     }
+    // Commands that send frames keep them in the log of the last runs; the doctor and the bundle send none
+    // and must not push a run that did out of it.
+    const TKomenda* komenda = ZnajdzKomende(z.komenda);
+    if (komenda && (komenda->centrala || z.komenda == QLatin1String("discover"))) {
+        WlaczDziennikStaly(dziennik, bledy);
+    }
+    dziennik.ZachowajTajne(z.logSekrety);
+    k.UstawDziennik(&dziennik);
     // The wizard's own values unless --timeout replaces them all.
     k.timeoutStand = z.timeoutMs.value_or(1000);
     k.UDPTimeoutMs = z.timeoutMs.value_or(1000);

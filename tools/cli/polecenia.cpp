@@ -1,5 +1,8 @@
 #include "polecenia.h"
 
+#include "doktor.h"
+#include "pakiet.h"
+
 #include "adres_staly.h"
 #include "blad_gniazda.h"
 #include "czas.h"
@@ -42,6 +45,8 @@ struct TKontekstPolecenia {
     QTextStream& postep;
     // The stable name of the failure reported last, for --json.
     QString kodBledu = {};
+    // The exit status is a verdict the output already gives (the doctor's 1), not a failure to report.
+    bool wynikJestOcena = false;
 
     int Blad(int32_t kod, const QString& co) {
         // The link only knows that the port did not open; the port itself can tell why.
@@ -703,6 +708,7 @@ int Raport(TKontekstPolecenia& c) {
     }
     if (c.z.json) {
         c.Json(JsonRaportu(dane));
+        ZachowajOstatniRaport(dane);
         return WYJSCIE_OK;
     }
     QString blad;
@@ -713,6 +719,16 @@ int Raport(TKontekstPolecenia& c) {
     c.out << "report: " << c.z.plikRaportu << " (hub " << dane.numer << ", " << dane.czujniki.size()
           << " sensors)\n";
     return WYJSCIE_OK;
+}
+
+int Doktor(TKontekstPolecenia& c) {
+    const int wynik = WykonajDoktora(c.z.json, c.out);
+    c.wynikJestOcena = true;
+    return wynik;
+}
+
+int Pakiet(TKontekstPolecenia& c) {
+    return WykonajPakiet(c.z.plikPakietu, c.z.json, c.out, c.err, c.kodBledu);
 }
 
 // The hub's address, from --hub-ip or a discovery; WYJSCIE_OK when exactly one address answers as the hub.
@@ -827,7 +843,7 @@ int Wykonaj(const TZlecenie& z, TFkomunikacja& k, QTextStream& wyjscie, QTextStr
     bufor.flush();
     bledy << tekstBledow;
     bledy.flush();
-    if (wynik != WYJSCIE_OK && z.json) {
+    if (wynik != WYJSCIE_OK && z.json && !c.wynikJestOcena) {
         const QString kod = !c.kodBledu.isEmpty()     ? c.kodBledu
                             : wynik == WYJSCIE_UZYCIE ? BLAD_UZYCIA
                                                       : QStringLiteral("failed");

@@ -38,6 +38,8 @@ int Zegar(TKontekstPolecenia& c);
 int Siec(TKontekstPolecenia& c);
 int Paruj(TKontekstPolecenia& c);
 int Raport(TKontekstPolecenia& c);
+int Doktor(TKontekstPolecenia& c);
+int Pakiet(TKontekstPolecenia& c);
 
 // The folder a file the user named would be written in, when it does not exist: no folder is made for a
 // path that may be mistyped. Empty when it exists.

@@ -1,0 +1,23 @@
+#include "pakiet.h"
+
+#include "pakiet_serwisowy.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+int WykonajPakiet(const QString& plik, bool json, QTextStream& wyjscie, QTextStream& bledy,
+                  QString& kodBledu) {
+    QString blad;
+    if (!ZapiszPakietSerwisowy(plik, ZrodlaPakietu(), blad)) {
+        kodBledu = QStringLiteral("file");
+        bledy << "veltra-cli: bundle: " << blad << Qt::endl;
+        return 1;
+    }
+    if (json) {
+        wyjscie << QJsonDocument(QJsonObject{{QStringLiteral("bundle"), plik}}).toJson(QJsonDocument::Compact)
+                << Qt::endl;
+    } else {
+        wyjscie << "Support bundle written to " << plik << Qt::endl;
+    }
+    return 0;
+}
