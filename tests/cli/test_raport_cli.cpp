@@ -26,8 +26,9 @@ const QList<uint16_t> CZUJNIKI{4711, 815, 30001};
 class TestRaportCli : public QObject, TLaczeNaPty {
     Q_OBJECT
 
-    TWynik Cli(const QStringList& argumenty) {
-        return UruchomCli(QStringList{"--port", SciezkaPortu(t.port), "--timeout", "300"} + argumenty, 60000);
+    TWynik Cli(const QStringList& argumenty, const QStringList& srodowisko = {}) {
+        return UruchomCli(QStringList{"--port", SciezkaPortu(t.port), "--timeout", "300"} + argumenty, 60000,
+                          srodowisko);
     }
 
   private slots:
@@ -139,6 +140,41 @@ class TestRaportCli : public QObject, TLaczeNaPty {
         QVERIFY2(blad.contains(QFileInfo(sciezka).absolutePath() + QStringLiteral(" does not exist")),
                  qPrintable(blad));
         QVERIFY(!QFileInfo::exists(katalog.filePath(QStringLiteral("brak"))));
+    }
+
+    // A report made, as a file or as JSON, is kept as the last report and goes into the support bundle; a
+    // report that failed leaves the one kept before.
+    void ostatniRaportWPakiecie_data() {
+        QTest::addColumn<QStringList>("argumenty");
+        QTest::newRow("csv") << QStringList{"report", "PLIK.csv"};
+        QTest::newRow("json") << QStringList{"report", "--json"};
+    }
+    void ostatniRaportWPakiecie() {
+        QFETCH(QStringList, argumenty);
+        const QString stan = katalog.filePath(QStringLiteral("stan"));
+        const QStringList srodowisko{QStringLiteral("XDG_STATE_HOME=") + stan};
+        argumenty.replaceInStrings(QStringLiteral("PLIK"), katalog.filePath(QStringLiteral("r")));
+        const TWynik w = Cli(argumenty, srodowisko);
+        QVERIFY2(w.kod == 0, w.bledy.constData());
+        const auto numerZachowanego = [&] {
+            QFile f(stan + QStringLiteral("/veltra-config-tool/ostatni-raport.json"));
+            return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll())["hub"]["serial"].toInt()
+                                               : -1;
+        };
+        QCOMPARE(numerZachowanego(), int(NR_HUBA));
+
+        hub->setSilent(true);
+        QCOMPARE(Cli(argumenty, srodowisko).kod, 1);
+        QCOMPARE(numerZachowanego(), int(NR_HUBA));
+
+        const QString zip = katalog.filePath(QStringLiteral("pakiet.zip"));
+        const TWynik p = UruchomCli({"bundle", zip}, 60000, srodowisko);
+        QVERIFY2(p.kod == 0, p.bledy.constData());
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, QStringLiteral("last-report.json")});
+        QVERIFY(unzip.waitForFinished(30000));
+        QCOMPARE(QJsonDocument::fromJson(unzip.readAllStandardOutput())["hub"]["serial"].toInt(),
+                 int(NR_HUBA));
     }
 
     // A hub that does not answer gives no report and the status of the other commands.
