@@ -1,8 +1,8 @@
 #include "strona_czas.h"
 
 #include "etykieta_link.h"
+#include "kontekst_kreatora.h"
 #include "obraz_svg.h"
-#include "okno_kreatora.h"
 #include "straz_klikniec.h"
 #include "wyglad.h"
 #include "zapisy.h"
@@ -17,8 +17,13 @@
 
 using namespace Wyglad;
 
-TStronaCzasu::TStronaCzasu(TFWizardNew& okno) : okno_(okno) {
-    setObjectName(QStringLiteral("USTAWCZAS"));
+TStronaCzasu::TStronaCzasu(TKontekstKreatora& kontekst) : TStronaKreatora(kontekst, TStrona::USTAWCZAS) {
+    connect(&kontekst_, &TKontekstKreatora::HubWybrany, this, &TStronaCzasu::UstawNaglowek);
+    connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
+        if (s == Strona()) {
+            Pokaz();
+        }
+    });
     LabelRejCzas = NowyNaglowek(this, QStringLiteral("LabelRejCzas"));
     auto* obraz = new TObrazSvg(QStringLiteral(":/obrazy/czas.svg"), this);
     obraz->setObjectName(QStringLiteral("ImageZegar"));
@@ -61,7 +66,7 @@ void TStronaCzasu::Pokaz() {
     FczasCentr = 0.0;
     FnieudaneOdczyty = 0;
     FodWejscia.start();
-    okno_.PokazStrone(QStringLiteral("USTAWCZAS"));
+    kontekst_.Pokaz(TStrona::USTAWCZAS);
     TimerCzasRej->start();
     TimerCzytajCzasZCentralki->start();
 }
@@ -72,17 +77,15 @@ void TStronaCzasu::Zatrzymaj() {
 }
 
 bool TStronaCzasu::Widoczna() const {
-    return okno_.AktualnaStrona() == objectName();
+    return kontekst_.Aktualna() == Strona();
 }
 
 void TStronaCzasu::LabelwsteczCzasClick() {
-    okno_.PokazStrone(QStringLiteral("WYBORFUNKCJI"));
-    Zatrzymaj();
+    kontekst_.Pokaz(TStrona::WYBORFUNKCJI);
 }
 
 void TStronaCzasu::LabelDalejCzasClick() {
-    okno_.PokazStrone(QStringLiteral("EKRANKONCOWY"));
-    Zatrzymaj();
+    kontekst_.Pokaz(TStrona::EKRANKONCOWY);
 }
 
 namespace {
@@ -124,16 +127,13 @@ void TStronaCzasu::TimerCzytajCzasZCentralkiTimer() {
         return;
     }
     FczytaCzas = true;
-    TFkomunikacja* kom = &okno_.Fkom;
-    const uint8_t adres = okno_.hub.Adres();
-    const TParamTrans trans = okno_.hub.t;
-    okno_.Flacze->Zlec(
-        [kom, adres, trans] {
+    kontekst_.Zlec(
+        this,
+        [](TFkomunikacja& kom, const TWybranyHub& hub) {
             TOdczytCzasu odczyt;
-            odczyt.kod = kom->OdczytajCzasCentralkiRadiowejPonow(odczyt.czas, adres, trans);
+            odczyt.kod = kom.OdczytajCzasCentralkiRadiowejPonow(odczyt.czas, hub.Adres(), hub.t);
             return odczyt;
         },
-        this,
         [this](TWynikZlecenia<TOdczytCzasu> wynik) {
             FczytaCzas = false;
             if (wynik.udane() && wynik.wartosc.kod == KOD_OK) {
@@ -151,9 +151,10 @@ void TStronaCzasu::TimerCzytajCzasZCentralkiTimer() {
                 return;
             }
             QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(),
-                        QStringLiteral("Brak komunikacji z rejestratorem"), QMessageBox::Ok, &okno_)
+                        QStringLiteral("Brak komunikacji z rejestratorem"), QMessageBox::Ok, kontekst_.Okno())
                 .exec();
-        });
+        },
+        {.klepsydra = false, .bladWOknie = false});
 }
 
 void TStronaCzasu::TimerCzasRejTimer() {
@@ -172,24 +173,25 @@ void TStronaCzasu::SpeedButton4Click() {
     }
     FustawiaCzas.Wlacz();
     LabelCzekajCzas->show();
-    TFkomunikacja* kom = &okno_.Fkom;
-    const uint8_t adres = okno_.hub.Adres();
-    const TParamTrans trans = okno_.hub.t;
-    const TWybranyRejestrator wybrany = okno_.WybranyRejestrator();
     // The flow takes the PC's time itself, after the identity check and right before each attempt.
-    okno_.Flacze->Zlec(
-        [kom, adres, trans, wybrany] { return UstawZegarRejestratora(*kom, adres, trans, wybrany); }, this,
+    kontekst_.Zlec(
+        this,
+        [](TFkomunikacja& kom, const TWybranyHub& hub) {
+            return UstawZegarRejestratora(kom, hub.Adres(), hub.t, hub.DoSprawdzenia());
+        },
         [this](TWynikZlecenia<TWynikZapisu> wynik) {
             FustawiaCzas.Wylacz();
             LabelCzekajCzas->hide();
             const auto brakLacza = [this] {
                 QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(),
-                            QStringLiteral("Brak komunikacji z rejestratorem"), QMessageBox::Ok, &okno_)
+                            QStringLiteral("Brak komunikacji z rejestratorem"), QMessageBox::Ok,
+                            kontekst_.Okno())
                     .exec();
             };
             if (!wynik.udane()) {
-                QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
-            } else if (okno_.TozsamoscNiepotwierdzona(wynik.wartosc, brakLacza)) {
+                return;
+            }
+            if (kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc, brakLacza)) {
                 return;
             } else if (!wynik.wartosc.potwierdzony()) {
                 brakLacza();

@@ -2,8 +2,8 @@
 
 #include "czujniki_model.h"
 #include "etykieta_link.h"
+#include "kontekst_kreatora.h"
 #include "link_raportu.h"
-#include "okno_kreatora.h"
 #include "pasek_poziomu.h"
 #include "pytanie.h"
 #include "straz_klikniec.h"
@@ -30,8 +30,9 @@ void PokazWiadomosc(QWidget* rodzic, const QString& tekst) {
 
 } // namespace
 
-TStronaCzujnikow::TStronaCzujnikow(TFWizardNew& okno) : okno(okno) {
-    setObjectName(QStringLiteral("EKRANCZUJNIKI"));
+TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
+    : TStronaKreatora(kontekst, TStrona::EKRANCZUJNIKI) {
+    connect(&kontekst_, &TKontekstKreatora::HubWybrany, this, &TStronaCzujnikow::UstawNaglowek);
     LabelRejCzujniki = NowyNaglowek(this, QStringLiteral("LabelRejCzujniki"));
     memczujniki = new TMemCzujniki(this);
     memczujniki->setObjectName(QStringLiteral("memczujniki"));
@@ -80,16 +81,28 @@ TStronaCzujnikow::TStronaCzujnikow(TFWizardNew& okno) : okno(okno) {
     NoweLinkiDolu(this, LabelwsteczCzujniki, QStringLiteral("LabelwsteczCzujniki"),
                   QStringLiteral("< Wstecz"), Label35, QStringLiteral("Label35"), QStringLiteral("Dalej >"));
     // The clock page leaves by the same two steps.
-    connect(LabelwsteczCzujniki, &TEtykietaLink::clicked, &okno, &TFWizardNew::LabelwsteczCzujnikiClick);
-    connect(Label35, &TEtykietaLink::clicked, &okno, &TFWizardNew::Label35Click);
-    DodajLinkRaportu(&okno, this, QStringLiteral("LabelRaportCzujniki"),
-                     [&okno] { return okno.parowanie->SparowaneWSesji(); });
+    connect(LabelwsteczCzujniki, &TEtykietaLink::clicked, this,
+            [this] { kontekst_.Pokaz(TStrona::WYBORFUNKCJI); });
+    connect(Label35, &TEtykietaLink::clicked, this, [this] { kontekst_.Pokaz(TStrona::EKRANKONCOWY); });
+    DodajLinkRaportu(kontekst_, this, QStringLiteral("LabelRaportCzujniki"));
     TStrazKlikniec::OznaczZapis(SpeedButton1);
     connect(SpeedButton1, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton2Click);
     connect(SpeedButton3, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton3Click);
 
-    TFkomunikacja* kom = &okno.Fkom;
+    connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
+        if (s == Strona()) {
+            PokazListe();
+        }
+    });
+    // A pairing search asks for what is known at each of its ticks: it gets what the grid holds then.
+    const auto podajZnane = [this] { PodajZnane(); };
+    connect(memczujniki, &QAbstractItemModel::modelReset, this, podajZnane);
+    connect(memczujniki, &QAbstractItemModel::rowsInserted, this, podajZnane);
+    connect(memczujniki, &QAbstractItemModel::rowsRemoved, this, podajZnane);
+    connect(memczujniki, &QAbstractItemModel::dataChanged, this, podajZnane);
+
+    TFkomunikacja* kom = &kontekst_.Komunikacja();
     PrzebiegListy = [kom](uint8_t adres, const TParamTrans& trans, const std::atomic<bool>& przerwij,
                           const std::function<void(const TPostepListy&)>& postep) {
         return OdczytajListeCzujnikow(*kom, adres, trans, &przerwij, postep);
@@ -100,13 +113,17 @@ void TStronaCzujnikow::UstawNaglowek(const QString& tekst) {
     LabelRejCzujniki->setText(tekst);
 }
 
+void TStronaCzujnikow::PodajZnane() {
+    kontekst_.UstawZnaneCzujniki(ZnaneNumery());
+}
+
 QSet<int32_t> TStronaCzujnikow::ZnaneNumery() const {
     // A pass stopped early shows part of the list; what the hub listed then is not new either.
     return memczujniki->NumerySeryjne() | FnumeryZPamieci;
 }
 
 void TStronaCzujnikow::PokazListe() {
-    okno.PokazStrone(QStringLiteral("EKRANCZUJNIKI"));
+    kontekst_.Pokaz(TStrona::EKRANCZUJNIKI);
     // The grid starts empty and fills as the pass reads, so a row removed meanwhile never lingers; a pass
     // repeated after a failed one updates the rows in place.
     memczujniki->Wypelnij({});
@@ -116,7 +133,8 @@ void TStronaCzujnikow::PokazListe() {
     czekanieNaListe.Wlacz();
     FnieudanePrzebiegi = 0;
     TimerLimituListy->start();
-    ZlecPrzebiegListy(NastepnePokolenieListy());
+    Fprzebieg.Anuluj();
+    ZlecPrzebiegListy();
 }
 
 bool TStronaCzujnikow::ListaNieaktualna() const {
@@ -130,7 +148,7 @@ void TStronaCzujnikow::ZapamietajListe() {
 
 void TStronaCzujnikow::UtraconoLacze() {
     // A pass still on the link ends after its current sensor and changes nothing.
-    NastepnePokolenieListy();
+    Fprzebieg.Anuluj();
     ZakonczCzekanieNaListe();
     if (FczasListy.isValid()) {
         memczujniki->Wypelnij(FostatniaLista);
@@ -145,56 +163,42 @@ void TStronaCzujnikow::UtraconoLacze() {
     PokazWiadomosc(window(), QStringLiteral("UWAGA! Brak komunkacji z centralką"));
 }
 
-void TStronaCzujnikow::ZlecPrzebiegListy(int pokolenie) {
-    const uint8_t adres = okno.hub.Adres();
-    const TParamTrans trans = okno.hub.t;
-    TWatekLacza* lacze = okno.Flacze;
-    const auto postep = [this, lacze, pokolenie](const TPostepListy& p) {
-        lacze->Przekaz(this, [this, pokolenie, p] {
-            if (pokolenie == FpokolenieListy) {
-                PokazPostepListy(p);
+void TStronaCzujnikow::ZlecPrzebiegListy() {
+    Fprzebieg = kontekst_.Zlec(
+        this,
+        [this, przebieg = PrzebiegListy](TFkomunikacja&, const TWybranyHub& hub, const TPrzebiegZlecenia& z) {
+            return przebieg(hub.Adres(), hub.t, z.Anulowane(), [this, &z](const TPostepListy& p) {
+                z.Przekaz([this, p] { PokazPostepListy(p); });
+            });
+        },
+        [this](TWynikZlecenia<TPrzebiegListy> wynik) {
+            if (wynik.udane()) {
+                WypelnijListe(wynik.wartosc);
             }
-        });
-    };
-    okno.Flacze->Zlec([przebieg = PrzebiegListy, adres, trans, przerwij = FprzerwijPrzebieg,
-                       postep] { return przebieg(adres, trans, *przerwij, postep); },
-                      this,
-                      [this, pokolenie](TWynikZlecenia<TPrzebiegListy> wynik) {
-                          if (pokolenie != FpokolenieListy) {
-                              return;
-                          }
-                          if (wynik.udane()) {
-                              WypelnijListe(wynik.wartosc);
-                          }
-                          if (wynik.udane() && wynik.wartosc.udany) {
-                              FnieudanePrzebiegi = 0;
-                              ZapamietajListe();
-                              ZakonczCzekanieNaListe();
-                              return;
-                          }
-                          if (++FnieudanePrzebiegi < PrzebiegowDoUtraty) {
-                              ZlecPrzebiegListy(pokolenie);
-                              return;
-                          }
-                          // A pass with rows had the hub's radio memory: the hub answers, only the last
-                          // sensor asked did not. Its row stays without values and the list stands as read.
-                          if (wynik.udane() && !wynik.wartosc.wiersze.isEmpty()) {
-                              ZapamietajListe();
-                              ZakonczCzekanieNaListe();
-                          } else {
-                              UtraconoLacze();
-                          }
-                      });
-}
-
-int TStronaCzujnikow::NastepnePokolenieListy() {
-    FprzerwijPrzebieg->store(true);
-    FprzerwijPrzebieg = std::make_shared<std::atomic<bool>>(false);
-    return ++FpokolenieListy;
+            if (wynik.udane() && wynik.wartosc.udany) {
+                FnieudanePrzebiegi = 0;
+                ZapamietajListe();
+                ZakonczCzekanieNaListe();
+                return;
+            }
+            if (++FnieudanePrzebiegi < PrzebiegowDoUtraty) {
+                ZlecPrzebiegListy();
+                return;
+            }
+            // A pass with rows had the hub's radio memory: the hub answers, only the last sensor asked did
+            // not. Its row stays without values and the list stands as read.
+            if (wynik.udane() && !wynik.wartosc.wiersze.isEmpty()) {
+                ZapamietajListe();
+                ZakonczCzekanieNaListe();
+            } else {
+                UtraconoLacze();
+            }
+        },
+        {.klepsydra = false, .bladWOknie = false});
 }
 
 void TStronaCzujnikow::PrzerwijListe() {
-    NastepnePokolenieListy();
+    Fprzebieg.Anuluj();
     ZakonczCzekanieNaListe();
 }
 
@@ -207,6 +211,7 @@ void TStronaCzujnikow::ZakonczCzekanieNaListe() {
 void TStronaCzujnikow::PokazPostepListy(const TPostepListy& postep) {
     if (postep.indeks < 0) {
         FnumeryZPamieci = QSet<int32_t>(postep.wPamieci.begin(), postep.wPamieci.end());
+        PodajZnane();
         return;
     }
     const int ostatni = memczujniki->rowCount() - 1;
@@ -263,30 +268,26 @@ void TStronaCzujnikow::SpeedButton1Click() {
     // A list pass in progress stops after the sensor it is reading; the removal follows it on the link.
     PrzerwijListe();
     Labeltrwaodczyt->show();
-    klepsydraUsuwania.Wlacz();
-    okno.Flacze->Zlec(
-        [kom = &okno.Fkom, hub = okno.hub, nr] {
-            return UsunCzujnikRejestratora(*kom, hub.Adres(), hub.t, nr, hub.DoSprawdzenia());
-        },
+    kontekst_.Zlec(
         this,
+        [nr](TFkomunikacja& kom, const TWybranyHub& hub) {
+            return UsunCzujnikRejestratora(kom, hub.Adres(), hub.t, nr, hub.DoSprawdzenia());
+        },
         [this](TWynikZlecenia<TWynikZapisu> wynik) {
-            klepsydraUsuwania.Wylacz();
             Labeltrwaodczyt->hide();
             const bool usuniety = wynik.udane() && wynik.wartosc.potwierdzony();
-            if (!wynik.udane()) {
-                QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
-            } else if (okno.TozsamoscNiepotwierdzona(wynik.wartosc, [this] {
-                           PokazWiadomosc(window(), QStringLiteral("UWAGA! Brak komunkacji z centralką"));
-                       })) {
+            const auto brakLacza = [this] {
+                PokazWiadomosc(window(), QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+            };
+            if (!wynik.udane() || kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc, brakLacza)) {
                 FusuwaCzujnik = false;
                 return;
-            } else {
-                PokazWiadomosc(window(), usuniety ? QStringLiteral("Czujnik został usunięty")
-                                                  : QStringLiteral("UWAGA! Brak komunkacji z centralką"));
             }
+            PokazWiadomosc(window(), usuniety ? QStringLiteral("Czujnik został usunięty")
+                                              : QStringLiteral("UWAGA! Brak komunkacji z centralką"));
             FusuwaCzujnik = false;
             // An operator who has left the page meanwhile is not pulled back to it.
-            if (usuniety && okno.AktualnaStrona() == QLatin1String("EKRANCZUJNIKI")) {
+            if (usuniety && kontekst_.Aktualna() == TStrona::EKRANCZUJNIKI) {
                 PokazListe();
             }
         });
@@ -297,8 +298,8 @@ void TStronaCzujnikow::SpeedButton2Click() {
         return;
     }
     PrzerwijListe();
-    okno.parowanie->KoniecWyszukiwaniaCzujnikow();
-    okno.PokazStrone(QStringLiteral("WLACZCZUJNIKI"));
+    emit kontekst_.KoniecParowania();
+    kontekst_.Pokaz(TStrona::WLACZCZUJNIKI);
 }
 
 void TStronaCzujnikow::SpeedButton3Click() {

@@ -2,8 +2,8 @@
 
 #include "etykieta_link.h"
 #include "kafel.h"
+#include "kontekst_kreatora.h"
 #include "obraz_svg.h"
-#include "okno_kreatora.h"
 #include "strona_czas.h"
 #include "strona_siec.h"
 #include "wyglad.h"
@@ -12,8 +12,9 @@
 
 using namespace Wyglad;
 
-TStronaFunkcji::TStronaFunkcji(TFWizardNew& okno) : okno_(okno) {
-    setObjectName(QStringLiteral("WYBORFUNKCJI"));
+TStronaFunkcji::TStronaFunkcji(TKontekstKreatora& kontekst)
+    : TStronaKreatora(kontekst, TStrona::WYBORFUNKCJI) {
+    connect(&kontekst_, &TKontekstKreatora::HubWybrany, this, &TStronaFunkcji::UstawNaglowek);
     LabelRejFunkcje = NowyNaglowek(this, QStringLiteral("LabelRejFunkcje"));
     NowyTekst(this, QStringLiteral("Label41"), QStringLiteral("Wybierz opcje do konfiguracji"), Margines, 60);
     const int odstep = 60;
@@ -44,15 +45,15 @@ void TStronaFunkcji::ImagesiecClick(TKafel* kafel) {
 }
 
 void TStronaFunkcji::lbWsteczFunkcjeClick() {
-    okno_.PokazStrone(QStringLiteral("PLUS_PODLACZENIA"));
+    kontekst_.Pokaz(TStrona::PLUS_PODLACZENIA);
 }
 
 void TStronaFunkcji::lbDalejFunkcjeClick() {
     if (Imagesiec->tag() == 1) {
-        okno_.siec->OdczytajIPokaz();
+        kontekst_.Otworz(TStrona::USTAWSIECLOUD);
     } else if (Imageczujniki->tag() == 1) {
-        okno_.czujniki->PokazListe();
+        kontekst_.Otworz(TStrona::EKRANCZUJNIKI);
     } else {
-        okno_.czas->Pokaz();
+        kontekst_.Otworz(TStrona::USTAWCZAS);
     }
 }

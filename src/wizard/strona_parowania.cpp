@@ -3,8 +3,7 @@
 #include "czujniki.h"
 #include "etykieta_link.h"
 #include "komunikat.h"
-#include "okno_kreatora.h"
-#include "strona_czujniki.h"
+#include "kontekst_kreatora.h"
 #include "wyglad.h"
 #include "zapisy.h"
 
@@ -33,8 +32,8 @@ QStringList Linie(const QPlainTextEdit* memo) {
 
 } // namespace
 
-TStronaParowania::TStronaParowania(TFWizardNew& okno) : okno(okno) {
-    setObjectName(QStringLiteral("DODAJCZUJNIKI"));
+TStronaParowania::TStronaParowania(TKontekstKreatora& kontekst)
+    : TStronaKreatora(kontekst, TStrona::DODAJCZUJNIKI) {
     LabelRejDodaj = NowyNaglowek(this, QStringLiteral("LabelRejDodaj"));
     NowyTekst(this, QStringLiteral("Label33"), QStringLiteral("Dodaj czujniki do rejestratora VELTRA"),
               Margines, 48);
@@ -68,22 +67,15 @@ TStronaParowania::TStronaParowania(TFWizardNew& okno) : okno(okno) {
     connect(Label36, &TEtykietaLink::clicked, this, &TStronaParowania::Label36Click);
     connect(LabelDalejSzukaj, &TEtykietaLink::clicked, this, &TStronaParowania::LabelDalejSzukajClick);
     connect(TimerSzukanie, &QTimer::timeout, this, &TStronaParowania::TimerSzukanieTimer);
-}
-
-template <class F, class G> void TStronaParowania::ZlecZKlepsydra(F praca, G gotowe) {
-    ++FpoleceniaWToku;
-    klepsydra.Wlacz();
-    okno.Flacze->Zlec(std::move(praca), this, [this, gotowe = std::move(gotowe)](auto wynik) mutable {
-        if (--FpoleceniaWToku == 0) {
-            klepsydra.Wylacz();
-        }
-        gotowe(std::move(wynik));
-    });
+    connect(&kontekst_, &TKontekstKreatora::ParowanieZadane, this,
+            &TStronaParowania::RozpocznijWyszukiwanieCzujnikow);
+    connect(&kontekst_, &TKontekstKreatora::KoniecParowania, this,
+            &TStronaParowania::KoniecWyszukiwaniaCzujnikow);
 }
 
 void TStronaParowania::Label36Click() {
     KoniecWyszukiwaniaCzujnikow();
-    okno.PokazStrone(QStringLiteral("WLACZCZUJNIKI"));
+    kontekst_.Pokaz(TStrona::WLACZCZUJNIKI);
 }
 
 void TStronaParowania::LabelDalejSzukajClick() {
@@ -94,9 +86,10 @@ void TStronaParowania::LabelDalejSzukajClick() {
     LabelDalejSzukaj->setTag(0);
     koniecTrybuSzukania = true;
     TimerSzukanie->stop();
-    ZlecZKlepsydra(
-        [kom = &okno.Fkom, hub = okno.hub] {
-            return ZakonczParowanie(*kom, hub.Adres(), hub.t, true, hub.DoSprawdzenia());
+    kontekst_.Zlec(
+        this,
+        [](TFkomunikacja& kom, const TWybranyHub& hub) {
+            return ZakonczParowanie(kom, hub.Adres(), hub.t, true, hub.DoSprawdzenia());
         },
         [this](TWynikZlecenia<TWynikZapisu> wynik) {
             const auto zostan = [this] {
@@ -107,17 +100,16 @@ void TStronaParowania::LabelDalejSzukajClick() {
             };
             if (!wynik.udane()) {
                 zostan();
-                QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
                 return;
             }
             if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator ||
                 wynik.wartosc.etap == TEtapZapisu::BrakOdpowiedzi) {
                 zostan();
-                okno.TozsamoscNiepotwierdzona(wynik.wartosc, [] { PokazKomunikat(BrakKomunikacji); });
+                kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc, [] { PokazKomunikat(BrakKomunikacji); });
                 return;
             }
             // The link thread takes jobs in order, so the pass starts after the restart.
-            okno.czujniki->PokazListe();
+            kontekst_.Otworz(TStrona::EKRANCZUJNIKI);
         });
 }
 
@@ -127,20 +119,18 @@ void TStronaParowania::ZakonczParowaniePrzyZamknieciu() {
     }
     koniecTrybuSzukania = true;
     TimerSzukanie->stop();
-    ++FpokolenieSzukania;
     // A tick on the link ends after the sensor it is reading instead of reading every new one first.
-    FprzerwijTik->store(true);
-    FprzerwijTik = std::make_shared<std::atomic<bool>>(false);
+    Fstart.Anuluj();
+    Ftakt.Anuluj();
     // The window is going: the link thread drops what is still queued when it ends, so this waits for the
     // end of the search, bounded by its commands' own time-outs; the operator's input waits meanwhile.
     QEventLoop petla;
-    TKlepsydra czekanie;
-    czekanie.Wlacz();
-    okno.Flacze->Zlec(
-        [kom = &okno.Fkom, hub = okno.hub] {
-            return ZakonczParowanie(*kom, hub.Adres(), hub.t, true, hub.DoSprawdzenia());
+    kontekst_.Zlec(
+        &petla,
+        [](TFkomunikacja& kom, const TWybranyHub& hub) {
+            return ZakonczParowanie(kom, hub.Adres(), hub.t, true, hub.DoSprawdzenia());
         },
-        &petla, [&petla](TWynikZlecenia<TWynikZapisu>) { petla.quit(); });
+        [&petla](TWynikZlecenia<TWynikZapisu>) { petla.quit(); }, {.klepsydra = true, .bladWOknie = false});
     petla.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -152,33 +142,34 @@ void TStronaParowania::RozpocznijWyszukiwanieCzujnikow(bool ws) {
 }
 
 void TStronaParowania::UruchomSzukanieWCentrali(bool ws) {
-    const int pokolenie = ++FpokolenieSzukania;
+    // A superseded search's start and tick change nothing.
+    Fstart.Anuluj();
+    Ftakt.Anuluj();
+    FtaktyOdNowa = true;
     koniecTrybuSzukania = false;
     jestobsluga = false;
     Fznalezione.clear();
-    ZlecZKlepsydra([kom = &okno.Fkom, hub = okno.hub,
-                    ws] { return RozpocznijParowanie(*kom, hub.Adres(), hub.t, ws, hub.DoSprawdzenia()); },
-                   [this, pokolenie](TWynikZlecenia<TWynikZapisu> wynik) {
-                       if (!wynik.udane()) {
-                           QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
-                           return;
-                       }
-                       // The search commands' own results are not examined; another hub gets no search at
-                       // all.
-                       if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator ||
-                           wynik.wartosc.etap == TEtapZapisu::BrakOdpowiedzi) {
-                           if (pokolenie == FpokolenieSzukania) {
-                               koniecTrybuSzukania = true;
-                               okno.TozsamoscNiepotwierdzona(wynik.wartosc,
-                                                             [] { PokazKomunikat(BrakKomunikacji); });
-                           }
-                           return;
-                       }
-                       // The operator may have ended the search while the hub was being switched.
-                       if (pokolenie == FpokolenieSzukania && !koniecTrybuSzukania) {
-                           TimerSzukanie->start();
-                       }
-                   });
+    Fstart = kontekst_.Zlec(
+        this,
+        [ws](TFkomunikacja& kom, const TWybranyHub& hub) {
+            return RozpocznijParowanie(kom, hub.Adres(), hub.t, ws, hub.DoSprawdzenia());
+        },
+        [this](TWynikZlecenia<TWynikZapisu> wynik) {
+            if (!wynik.udane()) {
+                return;
+            }
+            // The search commands' own results are not examined; another hub gets no search at all.
+            if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator ||
+                wynik.wartosc.etap == TEtapZapisu::BrakOdpowiedzi) {
+                koniecTrybuSzukania = true;
+                kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc, [] { PokazKomunikat(BrakKomunikacji); });
+                return;
+            }
+            // The operator may have ended the search while the hub was being switched.
+            if (!koniecTrybuSzukania) {
+                TimerSzukanie->start();
+            }
+        });
 }
 
 void TStronaParowania::TimerSzukanieTimer() {
@@ -188,29 +179,24 @@ void TStronaParowania::TimerSzukanieTimer() {
     jestobsluga = true;
     TimerSzukanie->stop();
     TimerSzukanie->setInterval(2000);
-    const int pokolenie = FpokolenieSzukania;
-    if (pokolenie != FpokolenieLiczonychTaktow) {
-        FpokolenieLiczonychTaktow = pokolenie;
+    if (FtaktyOdNowa) {
+        FtaktyOdNowa = false;
         FnieudaneTakty = 0;
         FodOdpowiedzi.start();
     }
-    const QSet<int32_t> znane = okno.czujniki->ZnaneNumery();
-    okno.Flacze->Zlec(
-        [kom = &okno.Fkom, hub = okno.hub, znane, przerwij = FprzerwijTik] {
+    const QSet<int32_t> znane = kontekst_.ZnaneCzujniki();
+    Ftakt = kontekst_.Zlec(
+        this,
+        [znane](TFkomunikacja& kom, const TWybranyHub& hub, const TPrzebiegZlecenia& z) {
             TTakt takt;
             takt.nowe = SprawdzNoweCzujniki(
-                *kom, hub.Adres(), hub.t, [&znane](int32_t nr) { return znane.contains(nr); }, przerwij.get(),
+                kom, hub.Adres(), hub.t, [&znane](int32_t nr) { return znane.contains(nr); }, &z.Anulowane(),
                 {}, &takt.odczytanoPamiec);
             return takt;
         },
-        this,
-        [this, pokolenie](TWynikZlecenia<TTakt> wynik) {
-            if (pokolenie != FpokolenieSzukania) {
-                return;
-            }
+        [this](TWynikZlecenia<TTakt> wynik) {
             if (!wynik.udane()) {
                 jestobsluga = false;
-                QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
                 return;
             }
             DopiszZnalezione(wynik.wartosc.nowe);
@@ -231,7 +217,8 @@ void TStronaParowania::TimerSzukanieTimer() {
                 TimerSzukanie->start();
             }
             jestobsluga = false;
-        });
+        },
+        {.klepsydra = false, .bladWOknie = true});
 }
 
 // A tick's finds onto the page: each listed once, numbered in the order found in this search.
@@ -241,9 +228,7 @@ void TStronaParowania::DopiszZnalezione(const QList<int32_t>& nowe) {
             continue;
         }
         Fznalezione.append(nr);
-        if (!FsparowaneWSesji.contains(nr)) {
-            FsparowaneWSesji.append(nr);
-        }
+        kontekst_.DodajSparowany(nr);
         memoCzujniki->appendPlainText(QString::number(Fznalezione.size()) + QStringLiteral(". ") +
                                       QStringLiteral("Czujnik ") + QString::number(nr));
         if (Linie(memoCzujniki).size() > 10) {
@@ -260,16 +245,15 @@ void TStronaParowania::KoniecWyszukiwaniaCzujnikow() {
     koniecTrybuSzukania = true;
     TimerSzukanie->stop();
     // Sent also when no search runs, so the hub on the port must be the chosen one first.
-    ZlecZKlepsydra(
-        [kom = &okno.Fkom, hub = okno.hub] {
-            return ZakonczParowanie(*kom, hub.Adres(), hub.t, false, hub.DoSprawdzenia());
+    kontekst_.Zlec(
+        this,
+        [](TFkomunikacja& kom, const TWybranyHub& hub) {
+            return ZakonczParowanie(kom, hub.Adres(), hub.t, false, hub.DoSprawdzenia());
         },
         [this](TWynikZlecenia<TWynikZapisu> wynik) {
-            if (!wynik.udane()) {
-                QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
-                return;
-            }
             // The commands' own results are not examined.
-            okno.TozsamoscNiepotwierdzona(wynik.wartosc, [] { PokazKomunikat(BrakKomunikacji); });
+            if (wynik.udane()) {
+                kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc, [] { PokazKomunikat(BrakKomunikacji); });
+            }
         });
 }

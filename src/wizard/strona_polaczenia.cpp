@@ -1,8 +1,8 @@
 #include "strona_polaczenia.h"
 
 #include "etykieta_link.h"
+#include "kontekst_kreatora.h"
 #include "obraz_svg.h"
-#include "okno_kreatora.h"
 #include "porty.h"
 #include "strona_wyboru_centrali.h"
 #include "strona_wyboru_polaczenia.h"
@@ -14,9 +14,9 @@
 
 using namespace Wyglad;
 
-TStronaPolaczenia::TStronaPolaczenia(TFWizardNew& okno, const QString& przewod)
-    : okno_(okno), usb_(przewod == QLatin1String("USB")), lan_(przewod == QLatin1String("LAN")) {
-    setObjectName(przewod);
+TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona)
+    : TStronaKreatora(kontekst, strona), usb_(strona == TStrona::USB), lan_(strona == TStrona::LAN) {
+    const QString przewod = objectName();
     NowyTekst(this, QStringLiteral("LabelZasilacz") + przewod,
               QStringLiteral("Podłącz zasilacz sieciowy 12V DC aby zasilić rejestrator"), Margines, 50);
     if (usb_) {
@@ -65,7 +65,28 @@ TStronaPolaczenia::TStronaPolaczenia(TFWizardNew& okno, const QString& przewod)
         ComboBoxCom = new QComboBox(this);
         ComboBoxCom->setObjectName(QStringLiteral("ComboBoxCom"));
         ComboBoxCom->hide();
+        connect(&kontekst_, &TKontekstKreatora::PortyPotrzebne, this, &TStronaPolaczenia::PodajPorty);
+        connect(&kontekst_, &TKontekstKreatora::PowodPortu, this, &TStronaPolaczenia::PokazPowod);
     }
+    connect(&kontekst_, &TKontekstKreatora::SzukanieRozpoczete, this, [this](TStrona s) {
+        if (s == Strona()) {
+            UstawBrakPolaczenia();
+            if (usb_) {
+                UkryjPowod();
+            }
+        }
+    });
+    if (usb_ || lan_) {
+        connect(&kontekst_, &TKontekstKreatora::PasekSzukania, this, &TStronaPolaczenia::PokazPasek);
+    }
+    connect(&kontekst_, &TKontekstKreatora::HubyZnalezione, this, [this](TStrona s, int tagDalej) {
+        if (s == Strona()) {
+            PokazPolaczono();
+            if (tagDalej != 0) {
+                UstawTagDalej(tagDalej);
+            }
+        }
+    });
 }
 
 void TStronaPolaczenia::UstawBrakPolaczenia() {
@@ -105,6 +126,7 @@ void TStronaPolaczenia::UkryjPowod() {
 void TStronaPolaczenia::PodajPorty() {
     ComboBoxCom->clear();
     ComboBoxCom->addItems(PodajPortyDoSondowania());
+    emit kontekst_.PortyPodane(PortyDoSondowania());
 }
 
 int TStronaPolaczenia::PodajnrComa() {
@@ -121,22 +143,22 @@ QList<int> TStronaPolaczenia::PortyDoSondowania() {
 }
 
 void TStronaPolaczenia::Label17Click() {
-    okno_.wyborPolaczenia->WrocDoWyboru();
+    kontekst_.Otworz(TStrona::PLUS_PODLACZENIA);
 }
 
 void TStronaPolaczenia::btnDalejUSBClick() {
     switch (dalej_->tag()) {
     case 1:
-        if (lan_ && !okno_.wyborPolaczenia->SprawdzRejestratorLAN(okno_.hub.nr_seryjny)) {
+        if (lan_ && !kontekst_.SprawdzRejestratorLAN(kontekst_.Hub().nr_seryjny)) {
             break;
         }
-        okno_.EkranWyboruFunkcji();
+        kontekst_.PokazFunkcjeHuba();
         break;
     case 2:
-        okno_.wyborLAN->Pokaz();
+        kontekst_.Otworz(TStrona::WYBORCENTRALILAN);
         break;
     case 3:
-        okno_.wyborUSB->Pokaz();
+        kontekst_.Otworz(TStrona::WYBORCENTRALIUSB);
         break;
     default:
         break;

@@ -2,7 +2,7 @@
 
 #include "etykieta_link.h"
 #include "komunikat.h"
-#include "okno_kreatora.h"
+#include "kontekst_kreatora.h"
 #include "pole_liczby.h"
 #include "pytanie_adresu.h"
 #include "straz_klikniec.h"
@@ -89,8 +89,13 @@ static void NowyWierszAdresu(QGroupBox* g, QLabel*& opis, const QString& nazwaOp
     }
 }
 
-TStronaSieci::TStronaSieci(TFWizardNew& okno) : okno_(okno) {
-    setObjectName(QStringLiteral("USTAWSIECLOUD"));
+TStronaSieci::TStronaSieci(TKontekstKreatora& kontekst) : TStronaKreatora(kontekst, TStrona::USTAWSIECLOUD) {
+    connect(&kontekst_, &TKontekstKreatora::HubWybrany, this, &TStronaSieci::UstawNaglowek);
+    connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
+        if (s == Strona()) {
+            OdczytajIPokaz();
+        }
+    });
     Label166 = NowyNaglowek(this, QStringLiteral("Label166"));
     NowyTekst(this, QStringLiteral("Label157"), QStringLiteral("Ustaw parametry radia i sieci Ethernet"),
               Margines, 46);
@@ -170,21 +175,17 @@ void TStronaSieci::OdczytajIPokaz() {
         return;
     }
     FczekaNaSiec.Wlacz();
-    TFkomunikacja* kom = &okno_.Fkom;
     const eth_config_t dotychczasowe = FUstawieniaLAN;
-    const uint8_t adres = okno_.hub.Adres();
-    const TParamTrans trans = okno_.hub.t;
-    okno_.Flacze->Zlec(
-        [kom, dotychczasowe, adres, trans] {
+    kontekst_.Zlec(
+        this,
+        [dotychczasowe](TFkomunikacja& kom, const TWybranyHub& hub) {
             std::pair<int32_t, eth_config_t> odczyt{0, dotychczasowe};
-            odczyt.first = kom->OdczytajETHVEltraPonow(odczyt.second, adres, trans);
+            odczyt.first = kom.OdczytajETHVEltraPonow(odczyt.second, hub.Adres(), hub.t);
             return odczyt;
         },
-        this,
         [this](TWynikZlecenia<std::pair<int32_t, eth_config_t>> wynik) {
             FczekaNaSiec.Wylacz();
             if (!wynik.udane()) {
-                QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
                 return;
             }
             // The page's "Dalej >" writes the whole record back, so a record that was not read stays away.
@@ -195,8 +196,8 @@ void TStronaSieci::OdczytajIPokaz() {
             FUstawieniaLAN = wynik.wartosc.second;
             FOdczytanyLAN = wynik.wartosc.second;
             FWyslaneLAN.clear();
-            if (okno_.AktualnaStrona() == QLatin1String("WYBORFUNKCJI")) {
-                okno_.PokazStrone(QStringLiteral("USTAWSIECLOUD"));
+            if (kontekst_.Aktualna() == TStrona::WYBORFUNKCJI) {
+                kontekst_.Pokaz(TStrona::USTAWSIECLOUD);
                 UstawParametrySiecioweCloud();
             }
         });
@@ -207,7 +208,7 @@ void TStronaSieci::Label18Click() {
     if (FpracaSieci.Wlaczona()) {
         return;
     }
-    okno_.PokazStrone(QStringLiteral("WYBORFUNKCJI"));
+    kontekst_.Pokaz(TStrona::WYBORFUNKCJI);
 }
 
 void TStronaSieci::UstawParametrySiecioweCloud() {
@@ -283,15 +284,14 @@ eth_config_t TStronaSieci::RekordDoZapisu() const {
 
 void TStronaSieci::ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TWynikZapisu>)> gotowe) {
     FUstawieniaLAN = RekordDoZapisu();
-    TFkomunikacja* kom = &okno_.Fkom;
     const eth_config_t rekord = FUstawieniaLAN;
     const QList<eth_config_t> znane = QList<eth_config_t>{FOdczytanyLAN} + FWyslaneLAN;
-    const uint8_t adres = okno_.hub.Adres();
-    const TParamTrans trans = okno_.hub.t;
-    const TWybranyRejestrator wybrany = okno_.WybranyRejestrator();
-    okno_.Flacze->Zlec([kom, znane, rekord, adres, trans,
-                        wybrany] { return ZapiszRekordSieci(*kom, adres, trans, znane, rekord, wybrany); },
-                       this, std::move(gotowe));
+    kontekst_.Zlec(
+        this,
+        [znane, rekord](TFkomunikacja& kom, const TWybranyHub& hub) {
+            return ZapiszRekordSieci(kom, hub.Adres(), hub.t, znane, rekord, hub.DoSprawdzenia());
+        },
+        std::move(gotowe));
 }
 
 void TStronaSieci::Label165Click() {
@@ -305,10 +305,9 @@ void TStronaSieci::Label165Click() {
             FWyslaneLAN.append(wyslany);
         }
         if (!wynik.udane()) {
-            QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
             return;
         }
-        if (okno_.TozsamoscNiepotwierdzona(wynik.wartosc, [] { PokazKomunikat(BrakKomunikacji); })) {
+        if (kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc, [] { PokazKomunikat(BrakKomunikacji); })) {
             return;
         }
         if (wynik.wartosc.etap == TEtapZapisu::Zmieniony) {
@@ -334,44 +333,33 @@ void TStronaSieci::Label165Click() {
 void TStronaSieci::UruchomPonownieICzekaj() {
     FpracaSieci.Wlacz();
     LabelCzekaj->show();
-    FprzerwijPowrot = std::make_shared<std::atomic<bool>>(false);
-    TFkomunikacja* kom = &okno_.Fkom;
-    const uint8_t adres = okno_.hub.Adres();
-    const TParamTrans trans = okno_.hub.t;
-    const TWybranyRejestrator wybrany = okno_.WybranyRejestrator();
-    const uint32_t numer = okno_.hub.NumerSeryjny();
     const int odstep = FodstepPowrotuMs;
     const int limit = FlimitPowrotuMs;
-    okno_.Flacze->Zlec(
-        [kom, adres, trans, wybrany, numer, odstep, limit, przerwij = FprzerwijPowrot] {
+    FczekanieNaPowrot = kontekst_.Zlec(
+        this,
+        [odstep, limit](TFkomunikacja& kom, const TWybranyHub& hub, const TPrzebiegZlecenia& z) {
             TPoRestarcie w;
-            w.restart = UruchomPonownieRejestrator(*kom, adres, trans, wybrany);
+            w.restart = UruchomPonownieRejestrator(kom, hub.Adres(), hub.t, hub.DoSprawdzenia());
             if (w.restart.potwierdzony()) {
                 w.powrot = CzekajNaPowrotRejestratora(
-                    *kom, trans, numer, [przerwij] { return przerwij->load(); }, odstep, limit);
+                    kom, hub.t, hub.NumerSeryjny(), [&z] { return z.Anulowane().load(); }, odstep, limit);
             }
             return w;
         },
-        this,
-        [this, lan = trans.port == PORT_UDP, limit](TWynikZlecenia<TPoRestarcie> wynik) {
+        [this, lan = kontekst_.Hub().t.PrzezSiec(), limit](TWynikZlecenia<TPoRestarcie> wynik) {
             FpracaSieci.Wylacz();
             LabelCzekaj->hide();
-            if (!wynik.udane()) {
-                QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
-            }
             // A job that failed part way leaves it unknown whether the hub restarted: the line says nothing.
             const QString powrot = wynik.udane() ? TekstPowrotu(wynik.wartosc, lan, limit) : QString();
-            if (okno_.AktualnaStrona() == QLatin1String("USTAWSIECLOUD")) {
-                okno_.PokazStrone(QStringLiteral("EKRANKONCOWY"));
-                okno_.koncowa->UstawPowrot(powrot);
+            if (kontekst_.Aktualna() == TStrona::USTAWSIECLOUD) {
+                kontekst_.Pokaz(TStrona::EKRANKONCOWY);
+                emit kontekst_.PowrotPoRestarcie(powrot);
             }
         });
 }
 
 void TStronaSieci::PrzerwijCzekanie() {
-    if (FprzerwijPowrot) {
-        FprzerwijPowrot->store(true);
-    }
+    FczekanieNaPowrot.Anuluj();
 }
 
 void TStronaSieci::SpeedButton5Click() {
@@ -379,22 +367,20 @@ void TStronaSieci::SpeedButton5Click() {
         return;
     }
     FpracaSieci.Wlacz();
-    TFkomunikacja* kom = &okno_.Fkom;
-    const uint8_t adres = okno_.hub.Adres();
-    const TParamTrans trans = okno_.hub.t;
-    okno_.Flacze->Zlec(
-        [kom, adres, trans] {
+    kontekst_.Zlec(
+        this,
+        [](TFkomunikacja& kom, const TWybranyHub& hub) {
             TStatusLAN s;
             int32_t typSMS = 0;
-            s.kod = kom->OdczytajStatusLANVeltraPonow(s.status, typSMS, adres, trans);
+            s.kod = kom.OdczytajStatusLANVeltraPonow(s.status, typSMS, hub.Adres(), hub.t);
             return s;
         },
-        this,
         [this](TWynikZlecenia<TStatusLAN> wynik) {
             FpracaSieci.Wylacz();
             if (!wynik.udane()) {
-                QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
-            } else if (wynik.wartosc.kod != KOD_OK) {
+                return;
+            }
+            if (wynik.wartosc.kod != KOD_OK) {
                 PokazKomunikat(BrakKomunikacji);
             } else if (wynik.wartosc.status == 0) {
                 PokazKomunikat(QStringLiteral("UWAGA! Brak połączenia z internetem!"));

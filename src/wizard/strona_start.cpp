@@ -1,8 +1,8 @@
 #include "strona_start.h"
 
 #include "etykieta_link.h"
+#include "kontekst_kreatora.h"
 #include "obraz_svg.h"
-#include "okno_kreatora.h"
 #include "strona_wyboru_polaczenia.h"
 #include "system.h"
 #include "wyglad.h"
@@ -11,8 +11,7 @@
 
 using namespace Wyglad;
 
-TStronaStartu::TStronaStartu(TFWizardNew& okno) : okno_(okno) {
-    setObjectName(QStringLiteral("START_PLUS"));
+TStronaStartu::TStronaStartu(TKontekstKreatora& kontekst) : TStronaKreatora(kontekst, TStrona::START_PLUS) {
     auto* obraz = new TObrazSvg(QStringLiteral(":/obrazy/rejestrator.svg"), this);
     obraz->setObjectName(QStringLiteral("ImageRejestrator"));
     obraz->setGeometry(Margines, 110, 260, 260);
@@ -28,13 +27,13 @@ TStronaStartu::TStronaStartu(TFWizardNew& okno) : okno_(okno) {
 }
 
 void TStronaStartu::Label4Click() {
-    okno_.close();
+    kontekst_.Zamknij();
 }
 
 void TStronaStartu::Label5Click() {
     if (WersjaGlownaSystemu() != 5) {
-        okno_.PokazStrone(QStringLiteral("PLUS_PODLACZENIA"));
+        kontekst_.Pokaz(TStrona::PLUS_PODLACZENIA);
         return;
     }
-    okno_.wyborPolaczenia->PokazUSBiSzukaj();
+    kontekst_.Otworz(TStrona::USB);
 }

@@ -1,8 +1,8 @@
 #include "strona_wlaczania.h"
 
 #include "etykieta_link.h"
+#include "kontekst_kreatora.h"
 #include "obraz_svg.h"
-#include "okno_kreatora.h"
 #include "straz_klikniec.h"
 #include "wyglad.h"
 
@@ -11,8 +11,9 @@
 
 using namespace Wyglad;
 
-TStronaWlaczania::TStronaWlaczania(TFWizardNew& okno) : okno(okno) {
-    setObjectName(QStringLiteral("WLACZCZUJNIKI"));
+TStronaWlaczania::TStronaWlaczania(TKontekstKreatora& kontekst)
+    : TStronaKreatora(kontekst, TStrona::WLACZCZUJNIKI) {
+    connect(&kontekst_, &TKontekstKreatora::HubWybrany, this, &TStronaWlaczania::UstawNaglowek);
     LabelRejWlacz = NowyNaglowek(this, QStringLiteral("LabelRejWlacz"));
     NowyTekst(this, QStringLiteral("Label28"), QStringLiteral("Włącz czujniki systemu VELTRA "), Margines,
               60);
@@ -50,10 +51,10 @@ void TStronaWlaczania::UstawNaglowek(const QString& tekst) {
 }
 
 void TStronaWlaczania::Label30Click() {
-    okno.PokazStrone(QStringLiteral("WYBORFUNKCJI"));
+    kontekst_.Pokaz(TStrona::WYBORFUNKCJI);
 }
 
 void TStronaWlaczania::Label31Click() {
-    okno.parowanie->RozpocznijWyszukiwanieCzujnikow(CheckBoxCzujnikiWS->isChecked());
-    okno.PokazStrone(QStringLiteral("DODAJCZUJNIKI"));
+    emit kontekst_.ParowanieZadane(CheckBoxCzujnikiWS->isChecked());
+    kontekst_.Pokaz(TStrona::DODAJCZUJNIKI);
 }

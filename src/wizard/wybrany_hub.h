@@ -7,6 +7,11 @@
 
 #include <cstdint>
 
+// A serial number above 2^31 wraps into the Integer fields as it always did; the link reads it back unsigned.
+inline int32_t NumerSeryjnyZTekstu(const QString& tekst) {
+    return static_cast<int32_t>(tekst.toUInt());
+}
+
 // The hub the operator chose on the connection pages: how to reach it and what it said it is. Every page
 // talks to this hub and to no other.
 struct TWybranyHub {

@@ -4,6 +4,7 @@
 #include "komunikacja.h"
 #include "okno_glowne.h"
 #include "okno_kreatora.h"
+#include "strona_o_nazwie.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -40,8 +41,9 @@ class TObserwator : public QObject {
             kreator = w;
             portyNaStarcie = w->findChild<QComboBox*>(QStringLiteral("ComboBoxCom"))->count();
             QTimer::singleShot(0, w, [this, w] {
-                w->PokazStrone(strona_);
-                auto* l = w->Strony->currentWidget()->findChild<TEtykietaLink*>(link_);
+                w->Pokaz(StronaONazwie(strona_));
+                auto* l = w->findChild<QStackedWidget*>("Strony")->currentWidget()->findChild<TEtykietaLink*>(
+                    link_);
                 QVERIFY(l);
                 Kliknij(l);
             });

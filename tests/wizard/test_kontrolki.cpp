@@ -1,3 +1,4 @@
+#include "kontekst_kreatora.h"
 #include "blad_gniazda.h"
 #include "etykieta_link.h"
 #include "kafel.h"

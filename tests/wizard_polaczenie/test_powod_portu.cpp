@@ -1,3 +1,4 @@
+#include "kontekst_kreatora.h"
 #include "etykieta_link.h"
 #include "hubsim.h"
 #include "klik.h"
@@ -230,7 +231,7 @@ void TestPowodPortu::wierszPodStatusem() {
     napraw();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(&w, "btnDalejUSB")->tag(), 1, CZAS_MS);
     QVERIFY(!Kontrolka<QLabel>(&w, "LabelPowodUSB")->isVisible());
-    QCOMPARE(w.hub.t.port, IndeksPortu(sciezka));
+    QCOMPARE(w.Kontekst().Hub().t.port, IndeksPortu(sciezka));
 }
 
 int main(int argc, char* argv[]) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kontekst_kreatora.h"
 #include "hubsim.h"
 #include "kreator_na_pty.h"
 #include "okna_modalne.h"
@@ -32,7 +33,7 @@ struct TStanowisko : TKreatorNaPty {
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         okna = std::make_unique<TOdpowiadacz>();
         okna->Uzgodnij(QStringLiteral("Czy mimo to zapisać?"), QStringLiteral("Tak"));
-        w->EkranWyboruFunkcji();
+        w->Kontekst().PokazFunkcjeHuba();
         QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     }
 
