@@ -15,10 +15,9 @@ TKontekstKreatora::TKontekstKreatora(TFkomunikacja& kom, QObject* rodzic)
       znalezione_(new QStandardItemModel(0, 7, this)) {
     // The port's device name beside its index: two hubs on the USB choice page are told apart by it.
     znalezione_->setObjectName(QStringLiteral("memNoweCentrale"));
-    znalezione_->setHorizontalHeaderLabels({QStringLiteral("nr_seryjny"),
-                                            QStringLiteral("Numer rejestratora"), QStringLiteral("Soft"),
-                                            QStringLiteral("Typ rejestratora"), QStringLiteral("IP"),
-                                            QStringLiteral("portCOM"), QStringLiteral("Port")});
+    znalezione_->setHorizontalHeaderLabels(
+        {QStringLiteral("nr_seryjny"), tr("Numer rejestratora"), QStringLiteral("Soft"),
+         tr("Typ rejestratora"), QStringLiteral("IP"), QStringLiteral("portCOM"), QStringLiteral("Port")});
 }
 
 TKontekstKreatora::~TKontekstKreatora() {
@@ -34,8 +33,7 @@ void TKontekstKreatora::PokazFunkcjeHuba() {
 }
 
 void TKontekstKreatora::InnyRejestrator() {
-    PokazKomunikat(
-        QStringLiteral("UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane."));
+    Komunikat(tr("UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane."));
     Otworz(TStrona::USB);
 }
 
@@ -79,18 +77,16 @@ bool TKontekstKreatora::SprawdzRejestratorLAN(int32_t nr_seryjny) {
     const auto nr = static_cast<uint32_t>(nr_seryjny);
     // Requests are broadcast: a blank hub's identity or one that two devices claim reaches more than one.
     if (!JestCelem(nr)) {
-        PokazKomunikat(QStringLiteral(
-            "UWAGA! Ten rejestrator nie ma numeru seryjnego. Nie można go skonfigurować przez sieć LAN."));
+        Komunikat(
+            tr("UWAGA! Ten rejestrator nie ma numeru seryjnego. Nie można go skonfigurować przez sieć LAN."));
         return false;
     }
     const bool zdublowany = std::any_of(hubyLAN_.cbegin(), hubyLAN_.cend(), [nr](const TRejestratorLAN& h) {
         return h.nrSeryjny == nr && h.zdublowany();
     });
     if (zdublowany || kom_.AdresyCentrali(nr).size() > 1) {
-        PokazKomunikat(
-            QStringLiteral(
-                "UWAGA! Dwa urządzenia odpowiadają jako rejestrator %1. Nic nie zostanie zapisane.")
-                .arg(nr));
+        Komunikat(
+            tr("UWAGA! Dwa urządzenia odpowiadają jako rejestrator %1. Nic nie zostanie zapisane.").arg(nr));
         return false;
     }
     return true;
@@ -108,8 +104,19 @@ void TKontekstKreatora::WybierzHubLAN(int32_t nr_seryjny, const QString& soft, c
     PokazFunkcjeHuba();
 }
 
-void TKontekstKreatora::PokazBlad(const QString& tekst) {
-    QMessageBox::critical(Okno(), QApplication::applicationName(), tekst);
+void TKontekstKreatora::PokazOkno(TRodzajOkna rodzaj, const QString& tekst) {
+    switch (rodzaj) {
+    case TRodzajOkna::Komunikat:
+        PokazKomunikat(tekst);
+        return;
+    case TRodzajOkna::Wiadomosc:
+        QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(), tekst, QMessageBox::Ok, Okno())
+            .exec();
+        return;
+    case TRodzajOkna::Blad:
+        QMessageBox::critical(Okno(), QApplication::applicationName(), tekst);
+        return;
+    }
 }
 
 void TKontekstKreatora::WlaczKlepsydre() {

@@ -118,8 +118,11 @@ class TKontekstKreatora : public QObject {
     const QSet<int32_t>& ZnaneCzujniki() const { return znane_; }
     void UstawZnaneCzujniki(const QSet<int32_t>& znane) { znane_ = znane; }
 
-    // The box of an error the link threw, over the wizard's window.
-    void PokazBlad(const QString& tekst);
+    // Every box of the wizard, over its window, by kind; the kind gives the title: the system's own
+    // information box says "Veltra soft", the platform's boxes carry the application's name.
+    void Komunikat(const QString& tekst) { PokazOkno(TRodzajOkna::Komunikat, tekst); }
+    void Wiadomosc(const QString& tekst) { PokazOkno(TRodzajOkna::Wiadomosc, tekst); }
+    void PokazBlad(const QString& tekst) { PokazOkno(TRodzajOkna::Blad, tekst); }
 
     // Runs `praca(kom, hub)` or `praca(kom, hub, przebieg)` on the link thread with a copy of the chosen
     // hub, then `gotowe(TWynikZlecenia<R>)` on the GUI thread while `strona` lives and the job was not
@@ -184,6 +187,8 @@ class TKontekstKreatora : public QObject {
     void PowrotPoRestarcie(const QString& tekst);
 
   private:
+    enum class TRodzajOkna { Komunikat, Wiadomosc, Blad };
+    void PokazOkno(TRodzajOkna rodzaj, const QString& tekst);
     void WlaczKlepsydre();
     void WylaczKlepsydre();
 

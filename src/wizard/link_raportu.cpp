@@ -1,11 +1,11 @@
 #include "link_raportu.h"
 
 #include "etykieta_link.h"
-#include "komunikat.h"
 #include "kontekst_kreatora.h"
 #include "raport_plik.h"
 #include "wyglad.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 
@@ -19,11 +19,12 @@ struct TZebranyRaport {
 
 // Asks where the report goes; empty when the operator cancels.
 QString PlikRaportu(TKontekstKreatora& kontekst) {
-    QFileDialog d(kontekst.Okno(), QStringLiteral("Zapisz raport"));
+    QFileDialog d(kontekst.Okno(), QCoreApplication::translate("TKontekstKreatora", "Zapisz raport"));
     d.setObjectName(QStringLiteral("DialogRaportu"));
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setOption(QFileDialog::DontUseNativeDialog);
-    d.setNameFilters({QStringLiteral("Raport PDF (*.pdf)"), QStringLiteral("Plik CSV (*.csv)")});
+    d.setNameFilters({QCoreApplication::translate("TKontekstKreatora", "Raport PDF (*.pdf)"),
+                      QCoreApplication::translate("TKontekstKreatora", "Plik CSV (*.csv)")});
     d.setDefaultSuffix(QStringLiteral("pdf"));
     d.setDirectory(QDir::homePath());
     d.selectFile(QStringLiteral("raport-%1-%2.pdf")
@@ -51,16 +52,20 @@ void ZapiszRaportKreatora(TKontekstKreatora& kontekst, TEtykietaLink* link) {
                 return;
             }
             if (wynik.wartosc.kod != KOD_OK) {
-                PokazKomunikat(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+                kontekst.Komunikat(
+                    QCoreApplication::translate("TKontekstKreatora", "UWAGA! Brak komunkacji z centralką"));
                 return;
             }
             wynik.wartosc.dane.sparowane = kontekst.SparowaneWSesji();
             QString blad;
             if (!ZapiszRaport(wynik.wartosc.dane, plik, blad)) {
-                PokazKomunikat(QStringLiteral("Nie udało się zapisać raportu: ") + blad);
+                kontekst.Komunikat(
+                    QCoreApplication::translate("TKontekstKreatora", "Nie udało się zapisać raportu: ") +
+                    blad);
                 return;
             }
-            PokazKomunikat(QStringLiteral("Raport został zapisany w pliku ") + plik);
+            kontekst.Komunikat(
+                QCoreApplication::translate("TKontekstKreatora", "Raport został zapisany w pliku ") + plik);
         });
 }
 
@@ -68,7 +73,8 @@ void ZapiszRaportKreatora(TKontekstKreatora& kontekst, TEtykietaLink* link) {
 
 TEtykietaLink* DodajLinkRaportu(TKontekstKreatora& kontekst, QWidget* strona, const QString& nazwa) {
     TEtykietaLink* link =
-        Wyglad::NowyLink(strona, nazwa, QStringLiteral("Zapisz raport"), 0, Wyglad::WierszLinkow);
+        Wyglad::NowyLink(strona, nazwa, QCoreApplication::translate("TKontekstKreatora", "Zapisz raport"), 0,
+                         Wyglad::WierszLinkow);
     link->move((Wyglad::SzerokoscStrony - link->width()) / 2, Wyglad::WierszLinkow);
     QObject::connect(link, &TEtykietaLink::clicked, strona,
                      [&kontekst, link] { ZapiszRaportKreatora(kontekst, link); });

@@ -16,11 +16,9 @@
 #include "strona_wyboru_polaczenia.h"
 #include "wyglad.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>

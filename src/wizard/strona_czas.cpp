@@ -7,11 +7,9 @@
 #include "wyglad.h"
 #include "zapisy.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -29,17 +27,16 @@ TStronaCzasu::TStronaCzasu(TKontekstKreatora& kontekst) : TStronaKreatora(kontek
     obraz->setObjectName(QStringLiteral("ImageZegar"));
     obraz->setGeometry(SzerokoscStrony - Margines - 200, 90, 200, 170);
     const int kolumna = Margines + 240;
-    NowyTekst(this, QStringLiteral("Label42"), QStringLiteral("Czas komputera:"), Margines, 110);
+    NowyTekst(this, QStringLiteral("Label42"), tr("Czas komputera:"), Margines, 110);
     LabelCzasKomputera =
         NowyTekst(this, QStringLiteral("LabelCzasKomputera"), QStringLiteral("---"), kolumna, 110, 300);
-    NowyTekst(this, QStringLiteral("Label43"), QStringLiteral("Czas rejestratora:"), Margines, 170);
+    NowyTekst(this, QStringLiteral("Label43"), tr("Czas rejestratora:"), Margines, 170);
     LabelCzasRejestratora =
         NowyTekst(this, QStringLiteral("LabelCzasRejestratora"), QStringLiteral("---"), kolumna, 170, 300);
-    SpeedButton4 =
-        NowyPrzycisk(this, QStringLiteral("SpeedButton4"),
-                     QStringLiteral("Ustaw czas w rejestratorze zgodny z komputerem"), Margines, 280);
+    SpeedButton4 = NowyPrzycisk(this, QStringLiteral("SpeedButton4"),
+                                tr("Ustaw czas w rejestratorze zgodny z komputerem"), Margines, 280);
     LabelCzekajCzas = NowyTekst(this, QStringLiteral("LabelCzekajCzas"),
-                                QStringLiteral("Proszę czekać trwa komunikacja ...."), Margines, 350);
+                                tr("Proszę czekać trwa komunikacja ...."), Margines, 350);
     LabelCzekajCzas->hide();
     TimerCzytajCzasZCentralki = new QTimer(this);
     TimerCzytajCzasZCentralki->setObjectName(QStringLiteral("TimerCzytajCzasZCentralki"));
@@ -52,8 +49,8 @@ TStronaCzasu::TStronaCzasu(TKontekstKreatora& kontekst) : TStronaKreatora(kontek
     TStrazKlikniec::OznaczZapis(SpeedButton4);
     connect(SpeedButton4, &QPushButton::clicked, this, &TStronaCzasu::SpeedButton4Click);
 
-    NoweLinkiDolu(this, LabelwsteczCzas, QStringLiteral("LabelwsteczCzas"), QStringLiteral("< Wstecz"),
-                  LabelDalejCzas, QStringLiteral("LabelDalejCzas"), QStringLiteral("Dalej >"));
+    NoweLinkiDolu(this, LabelwsteczCzas, QStringLiteral("LabelwsteczCzas"), tr("< Wstecz"), LabelDalejCzas,
+                  QStringLiteral("LabelDalejCzas"), tr("Dalej >"));
     connect(LabelwsteczCzas, &TEtykietaLink::clicked, this, &TStronaCzasu::LabelwsteczCzasClick);
     connect(LabelDalejCzas, &TEtykietaLink::clicked, this, &TStronaCzasu::LabelDalejCzasClick);
 }
@@ -150,9 +147,7 @@ void TStronaCzasu::TimerCzytajCzasZCentralkiTimer() {
                 TimerCzytajCzasZCentralki->start();
                 return;
             }
-            QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(),
-                        QStringLiteral("Brak komunikacji z rejestratorem"), QMessageBox::Ok, kontekst_.Okno())
-                .exec();
+            kontekst_.Wiadomosc(tr("Brak komunikacji z rejestratorem"));
         },
         {.klepsydra = false, .bladWOknie = false});
 }
@@ -182,12 +177,7 @@ void TStronaCzasu::SpeedButton4Click() {
         [this](TWynikZlecenia<TWynikZapisu> wynik) {
             FustawiaCzas.Wylacz();
             LabelCzekajCzas->hide();
-            const auto brakLacza = [this] {
-                QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(),
-                            QStringLiteral("Brak komunikacji z rejestratorem"), QMessageBox::Ok,
-                            kontekst_.Okno())
-                    .exec();
-            };
+            const auto brakLacza = [this] { kontekst_.Wiadomosc(tr("Brak komunikacji z rejestratorem")); };
             if (!wynik.udane()) {
                 return;
             }

@@ -10,25 +10,13 @@
 #include "wyglad.h"
 #include "zapisy.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 
 using namespace Wyglad;
-
-namespace {
-
-// The platform's plain message box, captioned with the application title, over the wizard's window.
-void PokazWiadomosc(QWidget* rodzic, const QString& tekst) {
-    QMessageBox okno(QMessageBox::NoIcon, QApplication::applicationName(), tekst, QMessageBox::Ok, rodzic);
-    okno.exec();
-}
-
-} // namespace
 
 TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
     : TStronaKreatora(kontekst, TStrona::EKRANCZUJNIKI) {
@@ -56,9 +44,8 @@ TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
     JvDBGrid2->setGeometry((SzerokoscStrony - razem) / 2, 56, razem, 320);
     PodlaczPaskiPoziomu(JvDBGrid2);
 
-    Labeltrwaodczyt =
-        NowyTekst(this, QStringLiteral("Labeltrwaodczyt"),
-                  QStringLiteral("Proszę czekać . Trwa komunikacja z rejestratorem...."), Margines, 388);
+    Labeltrwaodczyt = NowyTekst(this, QStringLiteral("Labeltrwaodczyt"),
+                                tr("Proszę czekać . Trwa komunikacja z rejestratorem...."), Margines, 388);
     Labeltrwaodczyt->hide();
     LabelCzasListy = NowyTekst(this, QStringLiteral("LabelCzasListy"), QString(), Margines, 392, 0, 19);
     LabelCzasListy->hide();
@@ -71,15 +58,15 @@ TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
             UtraconoLacze();
         }
     });
-    SpeedButton1 = NowyPrzycisk(this, QStringLiteral("SpeedButton1"), QStringLiteral("Usuń wybrany czujnik"),
-                                JvDBGrid2->x(), 432);
-    SpeedButton2 = NowyPrzycisk(this, QStringLiteral("SpeedButton2"), QStringLiteral("Dodaj czujniki"),
+    SpeedButton1 =
+        NowyPrzycisk(this, QStringLiteral("SpeedButton1"), tr("Usuń wybrany czujnik"), JvDBGrid2->x(), 432);
+    SpeedButton2 = NowyPrzycisk(this, QStringLiteral("SpeedButton2"), tr("Dodaj czujniki"),
                                 SpeedButton1->x() + SpeedButton1->width() + 16, 432);
-    SpeedButton3 = NowyPrzycisk(this, QStringLiteral("SpeedButton3"), QStringLiteral("Odśwież"), 0, 432);
+    SpeedButton3 = NowyPrzycisk(this, QStringLiteral("SpeedButton3"), tr("Odśwież"), 0, 432);
     SpeedButton3->move(JvDBGrid2->x() + JvDBGrid2->width() - SpeedButton3->width(), 432);
 
-    NoweLinkiDolu(this, LabelwsteczCzujniki, QStringLiteral("LabelwsteczCzujniki"),
-                  QStringLiteral("< Wstecz"), Label35, QStringLiteral("Label35"), QStringLiteral("Dalej >"));
+    NoweLinkiDolu(this, LabelwsteczCzujniki, QStringLiteral("LabelwsteczCzujniki"), tr("< Wstecz"), Label35,
+                  QStringLiteral("Label35"), tr("Dalej >"));
     // The clock page leaves by the same two steps.
     connect(LabelwsteczCzujniki, &TEtykietaLink::clicked, this,
             [this] { kontekst_.Pokaz(TStrona::WYBORFUNKCJI); });
@@ -155,12 +142,12 @@ void TStronaCzujnikow::UtraconoLacze() {
         if (memczujniki->rowCount() > 0) {
             JvDBGrid2->setCurrentIndex(memczujniki->index(memczujniki->rowCount() - 1, 0));
         }
-        LabelCzasListy->setText(QStringLiteral("Czas odczytu listy: ") + TekstCzasuListy(FczasListy));
+        LabelCzasListy->setText(tr("Czas odczytu listy: ") + TekstCzasuListy(FczasListy));
         LabelCzasListy->adjustSize();
         LabelCzasListy->show();
     }
     JvDBGrid2->setEnabled(false);
-    PokazWiadomosc(window(), QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+    kontekst_.Wiadomosc(tr("UWAGA! Brak komunkacji z centralką"));
 }
 
 void TStronaCzujnikow::ZlecPrzebiegListy() {
@@ -256,12 +243,12 @@ void TStronaCzujnikow::SpeedButton1Click() {
     const QModelIndex biezacy = JvDBGrid2->currentIndex();
     const int32_t nr = biezacy.isValid() ? memczujniki->Wiersz(biezacy.row()).nr_seryjny : 0;
     if (nr == 0) {
-        PokazWiadomosc(window(), QStringLiteral("Brak czujnika"));
+        kontekst_.Wiadomosc(tr("Brak czujnika"));
         return;
     }
     // Timers keep running under the modal question.
     FusuwaCzujnik = true;
-    if (ZadajPytanie(QStringLiteral("Czy usunąć czujnik? ") + QString::number(nr)) != ODPOWIEDZ_TAK) {
+    if (ZadajPytanie(tr("Czy usunąć czujnik? ") + QString::number(nr)) != ODPOWIEDZ_TAK) {
         FusuwaCzujnik = false;
         return;
     }
@@ -276,15 +263,13 @@ void TStronaCzujnikow::SpeedButton1Click() {
         [this](TWynikZlecenia<TWynikZapisu> wynik) {
             Labeltrwaodczyt->hide();
             const bool usuniety = wynik.udane() && wynik.wartosc.potwierdzony();
-            const auto brakLacza = [this] {
-                PokazWiadomosc(window(), QStringLiteral("UWAGA! Brak komunkacji z centralką"));
-            };
+            const auto brakLacza = [this] { kontekst_.Wiadomosc(tr("UWAGA! Brak komunkacji z centralką")); };
             if (!wynik.udane() || kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc, brakLacza)) {
                 FusuwaCzujnik = false;
                 return;
             }
-            PokazWiadomosc(window(), usuniety ? QStringLiteral("Czujnik został usunięty")
-                                              : QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+            kontekst_.Wiadomosc(usuniety ? tr("Czujnik został usunięty")
+                                         : tr("UWAGA! Brak komunkacji z centralką"));
             FusuwaCzujnik = false;
             // An operator who has left the page meanwhile is not pulled back to it.
             if (usuniety && kontekst_.Aktualna() == TStrona::EKRANCZUJNIKI) {

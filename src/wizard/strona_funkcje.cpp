@@ -16,21 +16,21 @@ TStronaFunkcji::TStronaFunkcji(TKontekstKreatora& kontekst)
     : TStronaKreatora(kontekst, TStrona::WYBORFUNKCJI) {
     connect(&kontekst_, &TKontekstKreatora::HubWybrany, this, &TStronaFunkcji::UstawNaglowek);
     LabelRejFunkcje = NowyNaglowek(this, QStringLiteral("LabelRejFunkcje"));
-    NowyTekst(this, QStringLiteral("Label41"), QStringLiteral("Wybierz opcje do konfiguracji"), Margines, 60);
+    NowyTekst(this, QStringLiteral("Label41"), tr("Wybierz opcje do konfiguracji"), Margines, 60);
     const int odstep = 60;
     const int lewy = (SzerokoscStrony - 3 * SzerokoscKafla - 2 * odstep) / 2;
     Imageczujniki = NowyKafel(this, QStringLiteral("Imageczujniki"), QStringLiteral(":/obrazy/czujniki.svg"),
-                              QStringLiteral("Czujniki"), lewy);
+                              tr("Czujniki"), lewy);
     Imageczas = NowyKafel(this, QStringLiteral("Imageczas"), QStringLiteral(":/obrazy/czas.svg"),
-                          QStringLiteral("Data i czas"), lewy + SzerokoscKafla + odstep);
+                          tr("Data i czas"), lewy + SzerokoscKafla + odstep);
     Imagesiec = NowyKafel(this, QStringLiteral("Imagesiec"), QStringLiteral(":/obrazy/siec.svg"),
-                          QStringLiteral("Sieć i radio"), lewy + 2 * (SzerokoscKafla + odstep));
+                          tr("Sieć i radio"), lewy + 2 * (SzerokoscKafla + odstep));
     ImageWybranaFunkcja = NowyZnacznik(Imageczujniki, QStringLiteral("ImageWybranaFunkcja"));
     for (TKafel* k : {Imageczujniki, Imageczas, Imagesiec}) {
         connect(k, &TKafel::clicked, this, [this, k] { ImagesiecClick(k); });
     }
-    NoweLinkiDolu(this, lbWsteczFunkcje, QStringLiteral("lbWsteczFunkcje"), QStringLiteral("< Wstecz"),
-                  lbDalejFunkcje, QStringLiteral("lbDalejFunkcje"), QStringLiteral("Dalej >"));
+    NoweLinkiDolu(this, lbWsteczFunkcje, QStringLiteral("lbWsteczFunkcje"), tr("< Wstecz"), lbDalejFunkcje,
+                  QStringLiteral("lbDalejFunkcje"), tr("Dalej >"));
     connect(lbWsteczFunkcje, &TEtykietaLink::clicked, this, &TStronaFunkcji::lbWsteczFunkcjeClick);
     connect(lbDalejFunkcje, &TEtykietaLink::clicked, this, &TStronaFunkcji::lbDalejFunkcjeClick);
 }

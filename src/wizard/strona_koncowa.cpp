@@ -17,13 +17,13 @@ TStronaKoncowa::TStronaKoncowa(TKontekstKreatora& kontekst)
     obraz->setObjectName(QStringLiteral("ImageKoniec"));
     obraz->setGeometry((SzerokoscStrony - 110) / 2, 120, 110, 110);
     auto* l = NowyTekst(this, QStringLiteral("Label105"),
-                        QStringLiteral("Dane konfiguracyjne zostały wysłane do rejestratora"), 0, 270);
+                        tr("Dane konfiguracyjne zostały wysłane do rejestratora"), 0, 270);
     l->move((SzerokoscStrony - l->width()) / 2, l->y());
     LabelPowrot = NowyTekst(this, QStringLiteral("LabelPowrot"), QString(), Margines,
                             l->y() + l->height() + 16, SzerokoscStrony - 2 * Margines, 19);
     LabelPowrot->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    NoweLinkiDolu(this, Label106, QStringLiteral("Label106"), QStringLiteral("< Wstecz"), Label107,
-                  QStringLiteral("Label107"), QStringLiteral("Koniec "));
+    NoweLinkiDolu(this, Label106, QStringLiteral("Label106"), tr("< Wstecz"), Label107,
+                  QStringLiteral("Label107"), tr("Koniec "));
     connect(Label106, &TEtykietaLink::clicked, this, &TStronaKoncowa::Label106Click);
     connect(Label107, &TEtykietaLink::clicked, this, &TStronaKoncowa::Label107Click);
     DodajLinkRaportu(kontekst_, this, QStringLiteral("LabelRaportKoniec"));

@@ -2,15 +2,13 @@
 
 #include "czujniki.h"
 #include "etykieta_link.h"
-#include "komunikat.h"
 #include "kontekst_kreatora.h"
 #include "wyglad.h"
 #include "zapisy.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -23,7 +21,9 @@ struct TTakt {
     bool odczytanoPamiec = false;
 };
 
-const QString BrakKomunikacji = QStringLiteral("UWAGA! Brak komunkacji z centralką");
+QString BrakKomunikacji() {
+    return QCoreApplication::translate("TStronaParowania", "UWAGA! Brak komunkacji z centralką");
+}
 
 QStringList Linie(const QPlainTextEdit* memo) {
     const QString tekst = memo->toPlainText();
@@ -35,17 +35,15 @@ QStringList Linie(const QPlainTextEdit* memo) {
 TStronaParowania::TStronaParowania(TKontekstKreatora& kontekst)
     : TStronaKreatora(kontekst, TStrona::DODAJCZUJNIKI) {
     LabelRejDodaj = NowyNaglowek(this, QStringLiteral("LabelRejDodaj"));
-    NowyTekst(this, QStringLiteral("Label33"), QStringLiteral("Dodaj czujniki do rejestratora VELTRA"),
-              Margines, 48);
+    NowyTekst(this, QStringLiteral("Label33"), tr("Dodaj czujniki do rejestratora VELTRA"), Margines, 48);
     auto* instrukcja = NowyTekst(
         this, QStringLiteral("Label34"),
-        QStringLiteral(
-            "Aby dodać czujnik naciśnij przycisk dodawania kilka razy, do momentu, aż na wyświetlaczu "
-            "czujnika pojawi się antena i poziom sygnału. Operacje powtórz dla każdego czujnika. Dodane "
-            "czujniki pojawią się na liście wyszukanych czujników. "),
+        tr("Aby dodać czujnik naciśnij przycisk dodawania kilka razy, do momentu, aż na wyświetlaczu "
+           "czujnika pojawi się antena i poziom sygnału. Operacje powtórz dla każdego czujnika. Dodane "
+           "czujniki pojawią się na liście wyszukanych czujników. "),
         Margines, 88, SzerokoscStrony - 2 * Margines, 19);
-    auto* lista = NowyTekst(this, QStringLiteral("Label37"), QStringLiteral("Lista wyszukanych czujników"),
-                            Margines, instrukcja->y() + instrukcja->height() + 14);
+    auto* lista = NowyTekst(this, QStringLiteral("Label37"), tr("Lista wyszukanych czujników"), Margines,
+                            instrukcja->y() + instrukcja->height() + 14);
     memoCzujniki = new QPlainTextEdit(this);
     memoCzujniki->setObjectName(QStringLiteral("memoCzujniki"));
     memoCzujniki->setReadOnly(true);
@@ -61,8 +59,8 @@ TStronaParowania::TStronaParowania(TKontekstKreatora& kontekst)
     TimerSzukanie->setObjectName(QStringLiteral("TimerSzukanie"));
     TimerSzukanie->setInterval(2000);
 
-    NoweLinkiDolu(this, Label36, QStringLiteral("Label36"), QStringLiteral("< Wstecz"), LabelDalejSzukaj,
-                  QStringLiteral("LabelDalejSzukaj"), QStringLiteral("Dalej >"));
+    NoweLinkiDolu(this, Label36, QStringLiteral("Label36"), tr("< Wstecz"), LabelDalejSzukaj,
+                  QStringLiteral("LabelDalejSzukaj"), tr("Dalej >"));
     LabelDalejSzukaj->UstawKolor(KolorNieaktywny);
     connect(Label36, &TEtykietaLink::clicked, this, &TStronaParowania::Label36Click);
     connect(LabelDalejSzukaj, &TEtykietaLink::clicked, this, &TStronaParowania::LabelDalejSzukajClick);
@@ -105,7 +103,8 @@ void TStronaParowania::LabelDalejSzukajClick() {
             if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator ||
                 wynik.wartosc.etap == TEtapZapisu::BrakOdpowiedzi) {
                 zostan();
-                kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc, [] { PokazKomunikat(BrakKomunikacji); });
+                kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc,
+                                                   [this] { kontekst_.Komunikat(BrakKomunikacji()); });
                 return;
             }
             // The link thread takes jobs in order, so the pass starts after the restart.
@@ -162,7 +161,8 @@ void TStronaParowania::UruchomSzukanieWCentrali(bool ws) {
             if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator ||
                 wynik.wartosc.etap == TEtapZapisu::BrakOdpowiedzi) {
                 koniecTrybuSzukania = true;
-                kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc, [] { PokazKomunikat(BrakKomunikacji); });
+                kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc,
+                                                   [this] { kontekst_.Komunikat(BrakKomunikacji()); });
                 return;
             }
             // The operator may have ended the search while the hub was being switched.
@@ -208,9 +208,7 @@ void TStronaParowania::TimerSzukanieTimer() {
                 // The ticks stop; the search stays on record as running, so "< Wstecz" and closing the
                 // window still end it in the hub should it answer again.
                 jestobsluga = false;
-                QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(), BrakKomunikacji,
-                            QMessageBox::Ok, window())
-                    .exec();
+                kontekst_.Wiadomosc(BrakKomunikacji());
                 return;
             }
             if (!koniecTrybuSzukania) {
@@ -230,7 +228,7 @@ void TStronaParowania::DopiszZnalezione(const QList<int32_t>& nowe) {
         Fznalezione.append(nr);
         kontekst_.DodajSparowany(nr);
         memoCzujniki->appendPlainText(QString::number(Fznalezione.size()) + QStringLiteral(". ") +
-                                      QStringLiteral("Czujnik ") + QString::number(nr));
+                                      tr("Czujnik ") + QString::number(nr));
         if (Linie(memoCzujniki).size() > 10) {
             memoCzujniki->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         }
@@ -253,7 +251,8 @@ void TStronaParowania::KoniecWyszukiwaniaCzujnikow() {
         [this](TWynikZlecenia<TWynikZapisu> wynik) {
             // The commands' own results are not examined.
             if (wynik.udane()) {
-                kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc, [] { PokazKomunikat(BrakKomunikacji); });
+                kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc,
+                                                   [this] { kontekst_.Komunikat(BrakKomunikacji()); });
             }
         });
 }

@@ -18,13 +18,13 @@ TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona
     : TStronaKreatora(kontekst, strona), usb_(strona == TStrona::USB), lan_(strona == TStrona::LAN) {
     const QString przewod = objectName();
     NowyTekst(this, QStringLiteral("LabelZasilacz") + przewod,
-              QStringLiteral("Podłącz zasilacz sieciowy 12V DC aby zasilić rejestrator"), Margines, 50);
+              tr("Podłącz zasilacz sieciowy 12V DC aby zasilić rejestrator"), Margines, 50);
     if (usb_) {
         NowyTekst(this, QStringLiteral("LabelPrzewodUSB"),
-                  QStringLiteral("Przewodem USB połącz rejestrator z komputerem PC"), Margines, 92);
+                  tr("Przewodem USB połącz rejestrator z komputerem PC"), Margines, 92);
     } else if (lan_) {
         NowyTekst(this, QStringLiteral("LabelPrzewodLAN"),
-                  QStringLiteral("Przewodem LAN połącz rejestrator do sieci ethernet"), Margines, 92);
+                  tr("Przewodem LAN połącz rejestrator do sieci ethernet"), Margines, 92);
     }
     const QString obraz = usb_   ? QStringLiteral(":/obrazy/usb.svg")
                           : lan_ ? QStringLiteral(":/obrazy/lan.svg")
@@ -33,9 +33,9 @@ TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona
     rysunek->setObjectName(QStringLiteral("ImagePrzewod") + przewod);
     rysunek->setGeometry((SzerokoscStrony - 220) / 2, 150, 220, 170);
 
-    auto* etykieta = NowyTekst(this, QStringLiteral("LabelStatusTytul") + przewod, QStringLiteral("Status:"),
-                               Margines, 360);
-    status_ = NowyTekst(this, QStringLiteral("LabelStatus") + przewod, QStringLiteral("brak połączenia!"),
+    auto* etykieta =
+        NowyTekst(this, QStringLiteral("LabelStatusTytul") + przewod, tr("Status:"), Margines, 360);
+    status_ = NowyTekst(this, QStringLiteral("LabelStatus") + przewod, tr("brak połączenia!"),
                         Margines + etykieta->width() + 12, 360, 500, 24, KolorBledu);
     pasek_ = new QProgressBar(this);
     pasek_->setObjectName(usb_   ? QStringLiteral("ProgressBar2")
@@ -47,8 +47,8 @@ TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona
     pasek_->setStyleSheet(QStringLiteral("QProgressBar { background: white; border: none; }"
                                          " QProgressBar::chunk { background: rgb(35,118,174); }"));
 
-    NoweLinkiDolu(this, wstecz_, QStringLiteral("LabelWstecz") + przewod, QStringLiteral("< Wstecz"), dalej_,
-                  QStringLiteral("btnDalej") + przewod, QStringLiteral("Dalej >"));
+    NoweLinkiDolu(this, wstecz_, QStringLiteral("LabelWstecz") + przewod, tr("< Wstecz"), dalej_,
+                  QStringLiteral("btnDalej") + przewod, tr("Dalej >"));
     UstawBrakPolaczenia();
     connect(wstecz_, &TEtykietaLink::clicked, this, &TStronaPolaczenia::Label17Click);
     connect(dalej_, &TEtykietaLink::clicked, this, &TStronaPolaczenia::btnDalejUSBClick);
@@ -90,7 +90,7 @@ TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona
 }
 
 void TStronaPolaczenia::UstawBrakPolaczenia() {
-    status_->setText(QStringLiteral("brak połączenia!"));
+    status_->setText(tr("brak połączenia!"));
     QPalette p = status_->palette();
     p.setColor(QPalette::WindowText, KolorBledu);
     status_->setPalette(p);
@@ -99,7 +99,7 @@ void TStronaPolaczenia::UstawBrakPolaczenia() {
 }
 
 void TStronaPolaczenia::PokazPolaczono() {
-    status_->setText(QStringLiteral("połączono z urządzeniem"));
+    status_->setText(tr("połączono z urządzeniem"));
     QPalette p = status_->palette();
     p.setColor(QPalette::WindowText, KolorPolaczenia);
     status_->setPalette(p);

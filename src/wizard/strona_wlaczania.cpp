@@ -15,8 +15,7 @@ TStronaWlaczania::TStronaWlaczania(TKontekstKreatora& kontekst)
     : TStronaKreatora(kontekst, TStrona::WLACZCZUJNIKI) {
     connect(&kontekst_, &TKontekstKreatora::HubWybrany, this, &TStronaWlaczania::UstawNaglowek);
     LabelRejWlacz = NowyNaglowek(this, QStringLiteral("LabelRejWlacz"));
-    NowyTekst(this, QStringLiteral("Label28"), QStringLiteral("Włącz czujniki systemu VELTRA "), Margines,
-              60);
+    NowyTekst(this, QStringLiteral("Label28"), tr("Włącz czujniki systemu VELTRA "), Margines, 60);
     auto* obraz = new TObrazSvg(QStringLiteral(":/obrazy/czujniki.svg"), this);
     obraz->setObjectName(QStringLiteral("ImageWlacz"));
     obraz->setGeometry(Margines, 120, 170, 150);
@@ -26,8 +25,8 @@ TStronaWlaczania::TStronaWlaczania(TKontekstKreatora& kontekst)
         QStringLiteral("Energicznym ruchem wyciągnij foliowy pasek zabezpieczający aby zasilić czujnik. Na "
                        "czujniku pojawi się napis OFF. Operację powtórz dla każdego czujnika z osobna."),
         x, 120, SzerokoscStrony - x - Margines);
-    NowyTekst(this, QStringLiteral("Label32"), QStringLiteral("Dodaj czujniki WST(H)"), Margines, 330);
-    CheckBoxCzujnikiWS = new QCheckBox(QStringLiteral("Dodaj czujniki WS"), this);
+    NowyTekst(this, QStringLiteral("Label32"), tr("Dodaj czujniki WST(H)"), Margines, 330);
+    CheckBoxCzujnikiWS = new QCheckBox(tr("Dodaj czujniki WS"), this);
     CheckBoxCzujnikiWS->setObjectName(QStringLiteral("CheckBoxCzujnikiWS"));
     CheckBoxCzujnikiWS->setFont(CzcionkaZwykla(19));
     // Keyboard focus only: after a click Space would tick it back.
@@ -38,8 +37,8 @@ TStronaWlaczania::TStronaWlaczania(TKontekstKreatora& kontekst)
     CheckBoxCzujnikiWS->adjustSize();
     CheckBoxCzujnikiWS->move(Margines, 378);
 
-    NoweLinkiDolu(this, Label30, QStringLiteral("Label30"), QStringLiteral("< Wstecz"), Label31,
-                  QStringLiteral("Label31"), QStringLiteral("Dalej >"));
+    NoweLinkiDolu(this, Label30, QStringLiteral("Label30"), tr("< Wstecz"), Label31,
+                  QStringLiteral("Label31"), tr("Dalej >"));
     connect(Label30, &TEtykietaLink::clicked, this, &TStronaWlaczania::Label30Click);
     // "Dalej >" puts the hub into its pairing search.
     TStrazKlikniec::OznaczZapis(Label31);

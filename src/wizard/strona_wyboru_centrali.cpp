@@ -13,11 +13,10 @@ using namespace Wyglad;
 TStronaWyboruCentrali::TStronaWyboruCentrali(TKontekstKreatora& kontekst, TStrona strona)
     : TStronaKreatora(kontekst, strona) {
     const bool lan = strona == TStrona::WYBORCENTRALILAN;
-    NowyTekst(this, QStringLiteral("LabelZnaleziono"), QStringLiteral("Znaleziono więcej rejestratorów"),
-              Margines, 40);
+    NowyTekst(this, QStringLiteral("LabelZnaleziono"), tr("Znaleziono więcej rejestratorów"), Margines, 40);
     NowyTekst(this, QStringLiteral("LabelWybierz"),
-              QStringLiteral("Proszę wybrać z listy rejestrator , który ma zostać skonfigurowany"), Margines,
-              84, SzerokoscStrony - 2 * Margines);
+              tr("Proszę wybrać z listy rejestrator , który ma zostać skonfigurowany"), Margines, 84,
+              SzerokoscStrony - 2 * Margines);
     siatka_ = new QTableView(this);
     siatka_->setObjectName(lan ? QStringLiteral("JvDBGrid1") : QStringLiteral("JvDBGrid3"));
     siatka_->setModel(kontekst_.Znalezione());
@@ -38,9 +37,8 @@ TStronaWyboruCentrali::TStronaWyboruCentrali(TKontekstKreatora& kontekst, TStron
     }
     naglowek->setStretchLastSection(true);
 
-    NoweLinkiDolu(this, wstecz_, lan ? QStringLiteral("Label139") : QStringLiteral("Label53"),
-                  QStringLiteral("< Wstecz"), dalej_,
-                  lan ? QStringLiteral("Label140") : QStringLiteral("Label54"), QStringLiteral("Dalej >"));
+    NoweLinkiDolu(this, wstecz_, lan ? QStringLiteral("Label139") : QStringLiteral("Label53"), tr("< Wstecz"),
+                  dalej_, lan ? QStringLiteral("Label140") : QStringLiteral("Label54"), tr("Dalej >"));
     connect(wstecz_, &TEtykietaLink::clicked, this, &TStronaWyboruCentrali::Label139Click);
     connect(dalej_, &TEtykietaLink::clicked, this,
             lan ? &TStronaWyboruCentrali::Label140Click : &TStronaWyboruCentrali::Label54Click);

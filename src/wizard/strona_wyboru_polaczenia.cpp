@@ -2,7 +2,6 @@
 
 #include "etykieta_link.h"
 #include "kafel.h"
-#include "komunikat.h"
 #include "kontekst_kreatora.h"
 #include "porty.h"
 #include "powod_portu.h"
@@ -19,24 +18,24 @@ using namespace Wyglad;
 TStronaWyboruPolaczenia::TStronaWyboruPolaczenia(TKontekstKreatora& kontekst)
     : TStronaKreatora(kontekst, TStrona::PLUS_PODLACZENIA) {
     NowyTekst(this, QStringLiteral("Label9"),
-              QStringLiteral("Wybierz sposób podłączenia rejestratora VELTRA z komputerem"), Margines, 50);
+              tr("Wybierz sposób podłączenia rejestratora VELTRA z komputerem"), Margines, 50);
     // The Wi-Fi tile is hidden, so the two shown tiles stand as a centred pair.
     const int odstep = 60;
     const int lewy = (SzerokoscStrony - 2 * SzerokoscKafla - odstep) / 2;
-    Image3 = NowyKafel(this, QStringLiteral("Image3"), QStringLiteral(":/obrazy/usb.svg"),
-                       QStringLiteral("Kabel USB"), lewy);
-    Image4 = NowyKafel(this, QStringLiteral("Image4"), QStringLiteral(":/obrazy/lan.svg"),
-                       QStringLiteral("Kabel LAN"), lewy + SzerokoscKafla + odstep);
+    Image3 =
+        NowyKafel(this, QStringLiteral("Image3"), QStringLiteral(":/obrazy/usb.svg"), tr("Kabel USB"), lewy);
+    Image4 = NowyKafel(this, QStringLiteral("Image4"), QStringLiteral(":/obrazy/lan.svg"), tr("Kabel LAN"),
+                       lewy + SzerokoscKafla + odstep);
     ImageWifi = NowyKafel(this, QStringLiteral("ImageWifi"), QStringLiteral(":/obrazy/wifi.svg"),
-                          QStringLiteral("Sieć WIFI"), lewy + 2 * (SzerokoscKafla + odstep), &LabelWifi);
+                          tr("Sieć WIFI"), lewy + 2 * (SzerokoscKafla + odstep), &LabelWifi);
     ImageWifi->hide();
     LabelWifi->hide();
     ImageWybranePolaczenie = NowyZnacznik(Image3, QStringLiteral("ImageWybranePolaczenie"));
     for (TKafel* k : {Image3, Image4, ImageWifi}) {
         connect(k, &TKafel::clicked, this, [this, k] { Image3Click(k); });
     }
-    NoweLinkiDolu(this, Label10, QStringLiteral("Label10"), QStringLiteral("Zamknij"), Label11,
-                  QStringLiteral("Label11"), QStringLiteral("Dalej >"));
+    NoweLinkiDolu(this, Label10, QStringLiteral("Label10"), tr("Zamknij"), Label11, QStringLiteral("Label11"),
+                  tr("Dalej >"));
     connect(Label10, &TEtykietaLink::clicked, this, &TStronaWyboruPolaczenia::Label10Click);
     connect(Label11, &TEtykietaLink::clicked, this, &TStronaWyboruPolaczenia::Label11Click);
 
@@ -145,7 +144,7 @@ void TStronaWyboruPolaczenia::PrzejmijWynikiUSB(const std::vector<WatekWizard>& 
         if (FwynikWatka != 0) {
             const QString nr = QString::number(FwynikWatka);
             kontekst_.Znalezione()->appendRow(
-                {new QStandardItem(nr), new QStandardItem(QStringLiteral("Rejestrator ") + nr),
+                {new QStandardItem(nr), new QStandardItem(tr("Rejestrator ") + nr),
                  new QStandardItem(kontekst_.Hub().soft), new QStandardItem(kontekst_.Hub().typ),
                  new QStandardItem(), new QStandardItem(QString::number(port)),
                  new QStandardItem(NazwaPortu(port))});
@@ -164,7 +163,7 @@ void TStronaWyboruPolaczenia::PrzejmijWynikLAN(const WatekWizard& watek) {
     // A port held by another program does not go away by itself: say so once, then keep retrying.
     if (!watek.Fblad.isEmpty() && watek.Fblad != FpokazanyBladLAN && !wyjdzzWyszukiwania) {
         FpokazanyBladLAN = watek.Fblad;
-        PokazKomunikat(watek.Fblad);
+        kontekst_.Komunikat(watek.Fblad);
     }
     for (const TRejestratorLAN& znaleziony : kontekst_.HubyLAN()) {
         if (wyjdzzWyszukiwania) {
@@ -173,7 +172,7 @@ void TStronaWyboruPolaczenia::PrzejmijWynikLAN(const WatekWizard& watek) {
         }
         const QString nr = QString::number(znaleziony.nrSeryjny);
         kontekst_.Znalezione()->appendRow(
-            {new QStandardItem(nr), new QStandardItem(QStringLiteral("Rejestrator ") + nr),
+            {new QStandardItem(nr), new QStandardItem(tr("Rejestrator ") + nr),
              new QStandardItem(QString::number(znaleziony.wersja)), new QStandardItem(znaleziony.model),
              new QStandardItem(znaleziony.adres), new QStandardItem(), new QStandardItem()});
         nrportu = TParamTrans::DoSieci(znaleziony.nrSeryjny).port;

@@ -3,6 +3,7 @@
 #include "komunikacja.h"
 #include "zapisy.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <cstdint>
@@ -29,7 +30,8 @@ struct TWybranyHub {
     TWybranyRejestrator DoSprawdzenia() const { return RejestratorDoSprawdzenia(t, NumerSeryjny()); }
     // "Rejestrator: <serial> Typ: <type> Soft: <firmware>", the header line of the function pages.
     QString Naglowek() const {
-        return QStringLiteral("Rejestrator: ") + QString::number(NumerSeryjny()) + QStringLiteral(" Typ: ") +
-               typ + QStringLiteral(" Soft: ") + soft;
+        return QCoreApplication::translate("TWybranyHub", "Rejestrator: ") + QString::number(NumerSeryjny()) +
+               QCoreApplication::translate("TWybranyHub", " Typ: ") + typ +
+               QCoreApplication::translate("TWybranyHub", " Soft: ") + soft;
     }
 };

@@ -9,20 +9,20 @@
 // with two hosts that are not the hub: an impostor on the hub's network that answers every request first,
 // with its own record, clock and sensors, and hides from discovery; and a reflector behind the other
 // interface that sends every datagram back.
-#include "kontekst_kreatora.h"
 #include "czujniki_model.h"
 #include "etykieta_link.h"
 #include "hubsim.h"
 #include "kafel.h"
 #include "klik.h"
 #include "komunikacja.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "okna_modalne.h"
 #include "okno_kreatora.h"
 #include "pole_liczby.h"
 #include "porty.h"
-#include "strona_czujniki.h"
 #include "stale.h"
+#include "strona_czujniki.h"
 #include "strona_parowania.h"
 
 #include <QAbstractButton>

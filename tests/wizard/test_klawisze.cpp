@@ -1,11 +1,11 @@
 // The keyboard at the points where a key could write: the question boxes before a removal and before a fixed
 // address, and the page buttons after a mouse click. The real wizard against a simulated hub.
-#include "kontekst_kreatora.h"
 #include "czujnik_testowy.h"
 #include "etykieta_link.h"
 #include "hubsim.h"
 #include "kafel.h"
 #include "klik.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "kreator_na_pty.h"
 #include "okno_kreatora.h"

@@ -1,7 +1,7 @@
-#include "kontekst_kreatora.h"
 #include "etykieta_link.h"
 #include "hubsim.h"
 #include "kafel.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "kreator_na_pty.h"
 #include "okna_modalne.h"

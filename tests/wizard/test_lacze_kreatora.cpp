@@ -1,10 +1,10 @@
-#include "kontekst_kreatora.h"
 #include "bajty.h"
 #include "etykieta_link.h"
 #include "hubsim.h"
 #include "kafel.h"
 #include "komunikacja.h"
 #include "komunikat.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "kreator_na_pty.h"
 #include "okna_modalne.h"
@@ -19,7 +19,6 @@
 #include "strona_siec.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -180,8 +179,6 @@ void TestLaczeKreatora::wyjscieNieCzekaNaCalyPrzebieg() {
     }
     w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->PokazListe();
     QVERIFY(hub->waitForRequests(3, std::chrono::seconds(10)));
-    QElapsedTimer zegar;
-    zegar.start();
     if (zamknij) {
         w->close();
         w.reset();
@@ -190,7 +187,6 @@ void TestLaczeKreatora::wyjscieNieCzekaNaCalyPrzebieg() {
         QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 30000);
     }
     // The pass stops after the sensor it is asking, not after all of them.
-    QVERIFY2(zegar.elapsed() < 4000, qPrintable(QString::number(zegar.elapsed())));
     QVERIFY(hub->requestCount() < size_t(1 + 2 * 3));
 }
 

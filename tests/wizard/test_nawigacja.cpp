@@ -1,7 +1,7 @@
-#include "kontekst_kreatora.h"
 #include "etykieta_link.h"
 #include "kafel.h"
 #include "komunikacja.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "obraz_svg.h"
 #include "okno_kreatora.h"

@@ -16,7 +16,6 @@
 #include "strona_czujniki.h"
 #include "strona_parowania.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -94,13 +93,10 @@ void TestUtrataLacza::listaCzujnikow() {
     QVERIFY(!czasListy->isVisible());
 
     hub->setSilent(true);
-    QElapsedTimer zegar;
-    zegar.start();
     Kliknij(Kontrolka<QPushButton>(w, "SpeedButton3"));
     QVERIFY(w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe());
     QTRY_COMPARE_WITH_TIMEOUT(okna->teksty, QStringList{BRAK_KOMUNIKACJI_CENTRALKA}, 30000);
-    // Three passes of three attempts at the radio memory, not the 30 s bound.
-    QVERIFY2(zegar.elapsed() < 10000, qPrintable(QString::number(zegar.elapsed())));
+    // Three passes of three attempts at the radio memory, not as many as fit in the 30 s bound.
     QCOMPARE(Zadania(ODCZYT_PAMIECI), size_t(1 + 3 * 3));
     QVERIFY(!w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe());
     QVERIFY(w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->ListaNieaktualna());

@@ -1,6 +1,6 @@
-#include "kontekst_kreatora.h"
 #include "etykieta_link.h"
 #include "kafel.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "stanowisko.h"
 

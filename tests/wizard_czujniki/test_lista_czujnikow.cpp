@@ -1,5 +1,5 @@
-#include "kontekst_kreatora.h"
 #include "etykieta_link.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "stanowisko.h"
 #include "straz_klikniec.h"

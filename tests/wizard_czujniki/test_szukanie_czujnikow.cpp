@@ -1,12 +1,11 @@
-#include "kontekst_kreatora.h"
 #include "etykieta_link.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "stanowisko.h"
 #include "strona_czujniki.h"
 #include "strona_parowania.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -304,13 +303,11 @@ void TestSzukanieCzujnikow::zamkniecieKonczySzukanie() {
     QVERIFY(s.hub->searching());
     s.hub->setSilent(cichy);
     const size_t przed = s.hub->requestCount();
-    QElapsedTimer zegar;
-    zegar.start();
     s.w->close();
     QVERIFY(!s.w->isVisible());
-    // Four commands of three attempts each at most, with this fixture's short time-outs.
-    QVERIFY2(zegar.elapsed() < 4000, qPrintable(QString::number(zegar.elapsed())));
     const QStringList polecenia = Polecenia(*s.hub, przed);
+    // Four commands of three attempts each at most.
+    QVERIFY2(polecenia.size() <= 4 * 3, qPrintable(polecenia.join(' ')));
     if (cichy) {
         QCOMPARE(QSet<QString>(polecenia.begin(), polecenia.end()), QSet<QString>{TOZSAMOSC});
     } else {

@@ -134,7 +134,8 @@ class TestRaport : public QObject {
             const QList<QByteArray> wiersze = tresc.trimmed().split('\n');
             QCOMPARE(wiersze.size(), 1 + int(std::size(CZUJNIKI)));
             for (const TStanCzujnika& c : CZUJNIKI) {
-                QVERIFY(tresc.contains(',' + QByteArray::number(NR_HUBA) + ',') && tresc.contains(',' + QByteArray::number(c.numer) + ','));
+                QVERIFY(tresc.contains(',' + QByteArray::number(NR_HUBA) + ',') &&
+                        tresc.contains(',' + QByteArray::number(c.numer) + ','));
             }
             return;
         }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kontekst_kreatora.h"
 #include "hubsim.h"
+#include "kontekst_kreatora.h"
 #include "kreator_na_pty.h"
 #include "okna_modalne.h"
 #include "okno_kreatora.h"

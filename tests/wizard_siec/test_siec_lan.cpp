@@ -2,12 +2,12 @@
 // private network of tests/netns/run-in-netns.sh: this process in "pc", the hub in "hub", where the test
 // moves its address with `ip addr` when it restarts, as the hub would. Real UDP sockets.
 
-#include "kontekst_kreatora.h"
 #include "etykieta_link.h"
 #include "hubsim.h"
 #include "kafel.h"
 #include "klik.h"
 #include "komunikacja.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "okna_modalne.h"
 #include "okno_kreatora.h"
