@@ -83,8 +83,6 @@ const QMap<QString, QString> ZAPISY = {
     {QStringLiteral("4A 03"), QStringLiteral("network record write")},
 };
 
-const QString INNY_REJESTRATOR =
-    QStringLiteral("UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane.");
 const QString BRAK_LACZA = QStringLiteral("UWAGA! Brak komunkacji z centralką");
 const QString ZMIENIONE = QStringLiteral("UWAGA! Ustawienia rejestratora zmieniły się od odczytu. Nic nie "
                                          "zostało zapisane. Wróć i odczytaj je ponownie.");

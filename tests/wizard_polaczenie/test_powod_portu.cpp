@@ -7,6 +7,7 @@
 #include "okno_kreatora.h"
 #include "porty.h"
 #include "powod_portu.h"
+#include "szukanie_rejestratora.h"
 
 #include <QApplication>
 #include <QFile>
