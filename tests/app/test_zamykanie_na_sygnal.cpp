@@ -3,11 +3,11 @@
 // and the run ends with 0. The program is this test run again with --kreator: the real start-up, whose
 // wizard is walked to that point from inside.
 
-#include "kontekst_kreatora.h"
 #include "aplikacja.h"
 #include "etykieta_link.h"
 #include "hubsim.h"
 #include "klik.h"
+#include "kontekst_kreatora.h"
 #include "okno_kreatora.h"
 #include "polecenia_huba.h"
 #include "porty.h"

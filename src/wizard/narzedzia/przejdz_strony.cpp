@@ -1,10 +1,10 @@
 // The demo where no display is found: walks the real wizard through its main pages against the hub in
 // VELTRA_PORTS, as an operator clicks, and saves each page as <folder>/NN_PAGE.png.
-#include "kontekst_kreatora.h"
 #include "czujniki_model.h"
 #include "etykieta_link.h"
 #include "kafel.h"
 #include "komunikacja.h"
+#include "kontekst_kreatora.h"
 #include "okno_kreatora.h"
 #include "strona_czas.h"
 #include "strona_czujniki.h"
