@@ -1,3 +1,4 @@
+#include "czujniki_model.h"
 #include "etykieta_link.h"
 #include "kontekst_kreatora.h"
 #include "kontrolka.h"
@@ -16,7 +17,7 @@ class TestListaCzujnikow : public QObject {
 
   private slots:
     void init() { s.Przygotuj(); }
-    void cleanup() { s.Zakoncz(); }
+    void cleanup() { s.Zatrzymaj(); }
 
     void siatka();
     void wiersze_data();

@@ -1,3 +1,4 @@
+#include "czujniki_model.h"
 #include "etykieta_link.h"
 #include "kontekst_kreatora.h"
 #include "kontrolka.h"
@@ -6,6 +7,7 @@
 #include "strona_parowania.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -16,7 +18,7 @@ class TestSzukanieCzujnikow : public QObject {
 
   private slots:
     void init() { s.Przygotuj(); }
-    void cleanup() { s.Zakoncz(); }
+    void cleanup() { s.Zatrzymaj(); }
 
     void trybSzukania_data();
     void trybSzukania();

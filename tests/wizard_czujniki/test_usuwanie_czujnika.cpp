@@ -1,3 +1,4 @@
+#include "czujniki_model.h"
 #include "etykieta_link.h"
 #include "kontekst_kreatora.h"
 #include "kontrolka.h"
@@ -14,7 +15,7 @@ class TestUsuwanieCzujnika : public QObject {
 
   private slots:
     void init() { s.Przygotuj(); }
-    void cleanup() { s.Zakoncz(); }
+    void cleanup() { s.Zatrzymaj(); }
 
     void czujnikWPamieci_data();
     void czujnikWPamieci();
