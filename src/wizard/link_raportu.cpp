@@ -1,27 +1,15 @@
 #include "link_raportu.h"
 
 #include "etykieta_link.h"
-#include "klepsydra.h"
-#include "komunikat.h"
-#include "okno_kreatora.h"
+#include "kontekst_kreatora.h"
 #include "raport_plik.h"
-#include "watek_lacza.h"
 #include "wyglad.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QMessageBox>
 
 namespace {
-
-class TKlepsydraRaportu : public QObject {
-  public:
-    explicit TKlepsydraRaportu(QObject* rodzic) : QObject(rodzic) { klepsydra_.Wlacz(); }
-
-  private:
-    TKlepsydra klepsydra_;
-};
 
 struct TZebranyRaport {
     int32_t kod = KOD_OK;
@@ -30,69 +18,65 @@ struct TZebranyRaport {
 };
 
 // Asks where the report goes; empty when the operator cancels.
-QString PlikRaportu(TFWizardNew* w) {
-    QFileDialog d(w, QStringLiteral("Zapisz raport"));
+QString PlikRaportu(TKontekstKreatora& kontekst) {
+    QFileDialog d(kontekst.Okno(), QCoreApplication::translate("TKontekstKreatora", "Zapisz raport"));
     d.setObjectName(QStringLiteral("DialogRaportu"));
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setOption(QFileDialog::DontUseNativeDialog);
-    d.setNameFilters({QStringLiteral("Raport PDF (*.pdf)"), QStringLiteral("Plik CSV (*.csv)")});
+    d.setNameFilters({QCoreApplication::translate("TKontekstKreatora", "Raport PDF (*.pdf)"),
+                      QCoreApplication::translate("TKontekstKreatora", "Plik CSV (*.csv)")});
     d.setDefaultSuffix(QStringLiteral("pdf"));
     d.setDirectory(QDir::homePath());
     d.selectFile(QStringLiteral("raport-%1-%2.pdf")
-                     .arg(w->hub.NumerSeryjny())
+                     .arg(kontekst.Hub().NumerSeryjny())
                      .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"))));
     return d.exec() == QDialog::Accepted ? d.selectedFiles().value(0) : QString();
 }
 
-void ZapiszRaportKreatora(TFWizardNew* w, TEtykietaLink* link,
-                          const std::function<QList<int32_t>()>& sparowane) {
-    const QString plik = PlikRaportu(w);
+void ZapiszRaportKreatora(TKontekstKreatora& kontekst, TEtykietaLink* link) {
+    const QString plik = PlikRaportu(kontekst);
     if (plik.isEmpty()) {
         return;
     }
     link->setEnabled(false);
-    // A child of the link and the job's context: it goes, and the cursor comes back, on the GUI thread
-    // when the result is shown or when the page goes with a closed window first.
-    auto* klepsydra = new TKlepsydraRaportu(link);
-    TFkomunikacja* kom = &w->Fkom;
-    const uint8_t adres = w->hub.Adres();
-    const TParamTrans trans = w->hub.t;
-    w->Flacze->Zlec(
-        [kom, adres, trans] {
+    kontekst.Zlec(
+        link,
+        [](TFkomunikacja& kom, const TWybranyHub& hub) {
             TZebranyRaport z;
-            z.kod = ZbierzDaneRaportu(*kom, adres, trans, z.dane, z.co);
+            z.kod = ZbierzDaneRaportu(kom, hub.Adres(), hub.t, z.dane, z.co);
             return z;
         },
-        klepsydra,
-        [w, link, plik, sparowane, klepsydra](TWynikZlecenia<TZebranyRaport> wynik) {
-            delete klepsydra;
+        [&kontekst, link, plik](TWynikZlecenia<TZebranyRaport> wynik) {
             link->setEnabled(true);
             if (!wynik.udane()) {
-                QMessageBox::critical(w, QApplication::applicationName(), wynik.blad);
                 return;
             }
             if (wynik.wartosc.kod != KOD_OK) {
-                PokazKomunikat(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+                kontekst.Komunikat(
+                    QCoreApplication::translate("TKontekstKreatora", "UWAGA! Brak komunkacji z centralką"));
                 return;
             }
-            wynik.wartosc.dane.sparowane = sparowane();
+            wynik.wartosc.dane.sparowane = kontekst.SparowaneWSesji();
             QString blad;
             if (!ZapiszRaport(wynik.wartosc.dane, plik, blad)) {
-                PokazKomunikat(QStringLiteral("Nie udało się zapisać raportu: ") + blad);
+                kontekst.Komunikat(
+                    QCoreApplication::translate("TKontekstKreatora", "Nie udało się zapisać raportu: ") +
+                    blad);
                 return;
             }
-            PokazKomunikat(QStringLiteral("Raport został zapisany w pliku ") + plik);
+            kontekst.Komunikat(
+                QCoreApplication::translate("TKontekstKreatora", "Raport został zapisany w pliku ") + plik);
         });
 }
 
 } // namespace
 
-TEtykietaLink* DodajLinkRaportu(TFWizardNew* w, QWidget* strona, const QString& nazwa,
-                                std::function<QList<int32_t>()> sparowane) {
+TEtykietaLink* DodajLinkRaportu(TKontekstKreatora& kontekst, QWidget* strona, const QString& nazwa) {
     TEtykietaLink* link =
-        Wyglad::NowyLink(strona, nazwa, QStringLiteral("Zapisz raport"), 0, Wyglad::WierszLinkow);
+        Wyglad::NowyLink(strona, nazwa, QCoreApplication::translate("TKontekstKreatora", "Zapisz raport"), 0,
+                         Wyglad::WierszLinkow);
     link->move((Wyglad::SzerokoscStrony - link->width()) / 2, Wyglad::WierszLinkow);
-    QObject::connect(link, &TEtykietaLink::clicked, w,
-                     [w, link, sparowane] { ZapiszRaportKreatora(w, link, sparowane); });
+    QObject::connect(link, &TEtykietaLink::clicked, strona,
+                     [&kontekst, link] { ZapiszRaportKreatora(kontekst, link); });
     return link;
 }

@@ -1,15 +1,24 @@
 #include "okno_kreatora.h"
 
-#include "komunikat.h"
+#include "kontekst_kreatora.h"
 #include "obraz_svg.h"
 #include "straz_klikniec.h"
+#include "strona_czas.h"
+#include "strona_czujniki.h"
+#include "strona_funkcje.h"
+#include "strona_koncowa.h"
+#include "strona_parowania.h"
+#include "strona_polaczenia.h"
+#include "strona_siec.h"
+#include "strona_start.h"
+#include "strona_wlaczania.h"
+#include "strona_wyboru_centrali.h"
+#include "strona_wyboru_polaczenia.h"
 #include "wyglad.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -27,8 +36,22 @@ static void ZaladujObrazy() {
     Q_INIT_RESOURCE(obrazy);
 }
 
+// The window's side of the context: navigation, closing and the parent of the boxes are the window's.
+class TFWizardNew::TKontekstOkna : public TKontekstKreatora {
+  public:
+    TKontekstOkna(TFkomunikacja& kom, TFWizardNew& okno) : TKontekstKreatora(kom, &okno), okno_(okno) {}
+
+    void Pokaz(TStrona strona) override { okno_.Pokaz(strona); }
+    TStrona Aktualna() const override { return okno_.Aktualna(); }
+    void Zamknij() override { okno_.close(); }
+    QWidget* Okno() override { return &okno_; }
+
+  private:
+    TFWizardNew& okno_;
+};
+
 TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
-    : QDialog(rodzic, Qt::Dialog | Qt::FramelessWindowHint), Fkom(kom), Flacze(new TWatekLacza(this)) {
+    : QDialog(rodzic, Qt::Dialog | Qt::FramelessWindowHint), kontekst_(new TKontekstOkna(kom, *this)) {
     ZaladujObrazy();
     setWindowTitle(QStringLiteral("Veltra Config Tool v1.0"));
     setFixedSize(Wyglad::SzerokoscOkna, Wyglad::WysokoscOkna);
@@ -56,46 +79,65 @@ TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
     Strony->setObjectName(QStringLiteral("Strony"));
     Strony->setGeometry(0, Wyglad::WysokoscTytulu, Wyglad::SzerokoscStrony, Wyglad::WysokoscStrony);
 
-    Strony->addWidget(start = new TStronaStartu(*this));
-    Strony->addWidget(wyborPolaczenia = new TStronaWyboruPolaczenia(*this));
-    Strony->addWidget(usb = new TStronaPolaczenia(*this, QStringLiteral("USB")));
-    Strony->addWidget(lan = new TStronaPolaczenia(*this, QStringLiteral("LAN")));
-    Strony->addWidget(wifi = new TStronaPolaczenia(*this, QStringLiteral("WIFI")));
-    Strony->addWidget(koncowa = new TStronaKoncowa(*this));
-    Strony->addWidget(siec = new TStronaSieci(*this));
-    Strony->addWidget(wyborLAN = new TStronaWyboruCentrali(*this, true));
-    Strony->addWidget(funkcje = new TStronaFunkcji(*this));
-    Strony->addWidget(czujniki = new TStronaCzujnikow(*this));
-    Strony->addWidget(wlaczanie = new TStronaWlaczania(*this));
-    Strony->addWidget(parowanie = new TStronaParowania(*this));
-    Strony->addWidget(czas = new TStronaCzasu(*this));
-    Strony->addWidget(wyborUSB = new TStronaWyboruCentrali(*this, false));
+    // The closing hooks run in this order: the pairing page, which waits for the hub, comes after the pages
+    // whose jobs it would wait behind.
+    TKontekstKreatora& k = *kontekst_;
+    Strony->addWidget(new TStronaStartu(k));
+    Strony->addWidget(new TStronaWyboruPolaczenia(k));
+    Strony->addWidget(new TStronaPolaczenia(k, TStrona::USB));
+    Strony->addWidget(new TStronaPolaczenia(k, TStrona::LAN));
+    Strony->addWidget(new TStronaPolaczenia(k, TStrona::WIFI));
+    Strony->addWidget(new TStronaKoncowa(k));
+    Strony->addWidget(new TStronaSieci(k));
+    Strony->addWidget(new TStronaWyboruCentrali(k, TStrona::WYBORCENTRALILAN));
+    Strony->addWidget(new TStronaFunkcji(k));
+    Strony->addWidget(new TStronaCzujnikow(k));
+    Strony->addWidget(new TStronaWlaczania(k));
+    Strony->addWidget(new TStronaParowania(k));
+    Strony->addWidget(new TStronaCzasu(k));
+    Strony->addWidget(new TStronaWyboruCentrali(k, TStrona::WYBORCENTRALIUSB));
 
     new TStrazKlikniec(this, Strony);
 }
 
 TFWizardNew::~TFWizardNew() {
-    czujniki->PrzerwijListe();
-    siec->PrzerwijCzekanie();
-    // The link thread may still be inside a job that reads this window's members.
-    delete Flacze;
-    Flacze = nullptr;
+    for (int i = 0; i < Strony->count(); ++i) {
+        StronaNr(i)->Porzuc();
+    }
+    // The link thread may still be inside a job; it ends before the pages go.
+    delete kontekst_;
+    kontekst_ = nullptr;
 }
 
-void TFWizardNew::PokazStrone(const QString& nazwa) {
+TStronaKreatora* TFWizardNew::StronaNr(int i) const {
+    return static_cast<TStronaKreatora*>(Strony->widget(i));
+}
+
+void TFWizardNew::Pokaz(TStrona strona) {
     for (int i = 0; i < Strony->count(); ++i) {
-        if (Strony->widget(i)->objectName() == nazwa) {
-            Strony->setCurrentIndex(i);
-            break;
+        TStronaKreatora* nowa = StronaNr(i);
+        if (nowa->Strona() != strona) {
+            continue;
         }
+        auto* dotychczasowa = static_cast<TStronaKreatora*>(Strony->currentWidget());
+        if (dotychczasowa == nowa) {
+            return;
+        }
+        Strony->setCurrentIndex(i);
+        if (dotychczasowa) {
+            dotychczasowa->Wyjdz();
+        }
+        nowa->Wejdz();
+        return;
     }
-    if (czujniki->CzekaNaListe() && AktualnaStrona() != QLatin1String("EKRANCZUJNIKI")) {
-        czujniki->PrzerwijListe();
-    }
+}
+
+TStrona TFWizardNew::Aktualna() const {
+    return static_cast<const TStronaKreatora*>(Strony->currentWidget())->Strona();
 }
 
 QString TFWizardNew::AktualnaStrona() const {
-    return Strony->currentWidget() ? Strony->currentWidget()->objectName() : QString();
+    return NazwaStrony(Aktualna());
 }
 
 void TFWizardNew::FormShow() {
@@ -104,7 +146,7 @@ void TFWizardNew::FormShow() {
     if (ekran && !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         move(ekran->availableGeometry().center() - rect().center());
     }
-    PokazStrone(QStringLiteral("START_PLUS"));
+    Pokaz(TStrona::START_PLUS);
 }
 
 void TFWizardNew::FormCloseQuery(bool& CanClose) {
@@ -125,10 +167,12 @@ void TFWizardNew::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    czujniki->PrzerwijListe();
-    // Before the end of a search, which waits for its own job behind the wait for a restarted hub.
-    siec->PrzerwijCzekanie();
-    parowanie->ZakonczParowaniePrzyZamknieciu();
+    for (int i = 0; i < Strony->count(); ++i) {
+        StronaNr(i)->Porzuc();
+    }
+    for (int i = 0; i < Strony->count(); ++i) {
+        StronaNr(i)->PrzyZamknieciu();
+    }
     QDialog::closeEvent(e);
 }
 
@@ -172,63 +216,8 @@ void TFWizardNew::mouseReleaseEvent(QMouseEvent* e) {
     QDialog::mouseReleaseEvent(e);
 }
 
-void TFWizardNew::EkranWyboruFunkcji() {
-    // The field holds the serial number's 32 bits as an Integer; shown unsigned, as the choice lists show it.
-    const QString naglowek = hub.Naglowek();
-    siec->UstawNaglowek(naglowek);
-    funkcje->UstawNaglowek(naglowek);
-    czujniki->UstawNaglowek(naglowek);
-    wlaczanie->UstawNaglowek(naglowek);
-    czas->UstawNaglowek(naglowek);
-    PokazStrone(QStringLiteral("WYBORFUNKCJI"));
-}
-
-TWybranyRejestrator TFWizardNew::WybranyRejestrator() const {
-    return hub.DoSprawdzenia();
-}
-
-void TFWizardNew::InnyRejestrator() {
-    PokazKomunikat(
-        QStringLiteral("UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane."));
-    WrocDoPolaczeniaUSB();
-}
-
-bool TFWizardNew::TozsamoscNiepotwierdzona(const TWynikZapisu& wynik,
-                                           const std::function<void()>& pokazBrakLacza) {
-    // A silent hub may be the chosen one, busy or unplugged for a moment: the operator may try again here.
-    if (wynik.etap == TEtapZapisu::BrakOdpowiedzi) {
-        pokazBrakLacza();
-        return true;
-    }
-    if (wynik.etap != TEtapZapisu::InnyRejestrator) {
-        return false;
-    }
-    if (wynik.wyslany) {
-        pokazBrakLacza();
-        WrocDoPolaczeniaUSB();
-    } else {
-        InnyRejestrator();
-    }
-    return true;
-}
-
-void TFWizardNew::WrocDoPolaczeniaUSB() {
-    czas->Zatrzymaj();
-    wyborPolaczenia->PokazUSBiSzukaj();
-}
-
-void TFWizardNew::Label35Click() {
-    PokazStrone(QStringLiteral("EKRANKONCOWY"));
-    czas->Zatrzymaj();
-}
-
-void TFWizardNew::LabelwsteczCzujnikiClick() {
-    PokazStrone(QStringLiteral("WYBORFUNKCJI"));
-    czas->Zatrzymaj();
-}
-
 int UruchomKreator(TFkomunikacja& kom) {
     TFWizardNew okno(kom);
-    okno.wyborPolaczenia->PodajPorty();
+    emit okno.Kontekst().PortyPotrzebne();
     return okno.exec();
 }

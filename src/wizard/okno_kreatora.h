@@ -1,33 +1,20 @@
 #pragma once
 
 #include "komunikacja.h"
-#include "strona_czas.h"
-#include "strona_czujniki.h"
-#include "strona_funkcje.h"
-#include "strona_koncowa.h"
-#include "strona_parowania.h"
-#include "strona_polaczenia.h"
-#include "strona_siec.h"
-#include "strona_start.h"
-#include "strona_wlaczania.h"
-#include "strona_wyboru_centrali.h"
-#include "strona_wyboru_polaczenia.h"
-#include "watek_lacza.h"
-#include "wybrany_hub.h"
+#include "strona.h"
 
 #include <QDialog>
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
 
-#include <functional>
-
 class QLabel;
 class QStackedWidget;
+class TKontekstKreatora;
 
 // The commissioning wizard: one borderless window with a stack of named pages. Each page is a class of its
-// own (strona_*.h) with its controls, handlers and timers; the window keeps the stack and the navigation,
-// the title bar, the header line, the link thread and the chosen hub, and one pointer per page.
+// own (strona_*.h) that reaches the rest only through the wizard's context; the window keeps the stack,
+// the navigation and the title bar, and calls the pages' hooks as the current page changes.
 class TFWizardNew : public QDialog {
     Q_OBJECT
 
@@ -35,59 +22,18 @@ class TFWizardNew : public QDialog {
     explicit TFWizardNew(TFkomunikacja& kom, QWidget* rodzic = nullptr);
     ~TFWizardNew() override;
 
-    void PokazStrone(const QString& nazwa);
+    void Pokaz(TStrona strona);
+    TStrona Aktualna() const;
+    // The current page's objectName.
     QString AktualnaStrona() const;
+    // What the pages share; for the tests and the program's entry, which set the hub and look at it.
+    TKontekstKreatora& Kontekst() { return *kontekst_; }
+    // A page by its name, as the tests and the page tools reach one.
+    template <class T> T* Strona(TStrona strona) const { return findChild<T*>(NazwaStrony(strona)); }
 
-    TFkomunikacja& Fkom;
-    // Every hub conversation of the wizard runs here, one at a time.
-    TWatekLacza* Flacze;
-
-    // The chosen hub.
-    TWybranyHub hub;
-
-    // Shell and navigation.
+    // Shell.
     void FormShow();
     void FormCloseQuery(bool& CanClose);
-    void EkranWyboruFunkcji();
-    // The chosen hub's serial number where a write must check it first (a serial port), else none.
-    TWybranyRejestrator WybranyRejestrator() const;
-    // Another hub answered in place of the chosen one: says so and goes back to the USB search.
-    void InnyRejestrator();
-    // A write flow stopped by an identity check. No answer shows the page's own lost-link box
-    // (`pokazBrakLacza`) and the wizard stays on the page; another serial number before the write is
-    // InnyRejestrator, after it (the chosen hub may hold the write) the lost-link box and the USB search.
-    // False for any other outcome.
-    bool TozsamoscNiepotwierdzona(const TWynikZapisu& wynik, const std::function<void()>& pokazBrakLacza);
-    // The USB page with a new scan, as "Dalej >" with "Kabel USB" opens it.
-    void WrocDoPolaczeniaUSB();
-    // "Dalej >" and "< Wstecz" of EKRANCZUJNIKI and of USTAWCZAS; both stop the clock display.
-    void Label35Click();
-    void LabelwsteczCzujnikiClick();
-
-    QStackedWidget* Strony = nullptr;
-    QLabel* LabelTytul = nullptr;
-
-    // START_PLUS, PLUS_PODLACZENIA (with the hub search), USB, LAN, WIFI, WYBORCENTRALIUSB, WYBORCENTRALILAN.
-    TStronaStartu* start = nullptr;
-    TStronaWyboruPolaczenia* wyborPolaczenia = nullptr;
-    TStronaPolaczenia* usb = nullptr;
-    TStronaPolaczenia* lan = nullptr;
-    TStronaPolaczenia* wifi = nullptr;
-    TStronaWyboruCentrali* wyborUSB = nullptr;
-    TStronaWyboruCentrali* wyborLAN = nullptr;
-
-    // WYBORFUNKCJI and EKRANKONCOWY.
-    TStronaFunkcji* funkcje = nullptr;
-    TStronaKoncowa* koncowa = nullptr;
-
-    // EKRANCZUJNIKI, WLACZCZUJNIKI, DODAJCZUJNIKI.
-    TStronaCzujnikow* czujniki = nullptr;
-    TStronaWlaczania* wlaczanie = nullptr;
-    TStronaParowania* parowanie = nullptr;
-
-    // USTAWCZAS and USTAWSIECLOUD.
-    TStronaCzasu* czas = nullptr;
-    TStronaSieci* siec = nullptr;
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -99,6 +45,12 @@ class TFWizardNew : public QDialog {
     void mouseReleaseEvent(QMouseEvent* e) override;
 
   private:
+    class TKontekstOkna;
+    TStronaKreatora* StronaNr(int i) const;
+
+    TKontekstKreatora* kontekst_ = nullptr;
+    QStackedWidget* Strony = nullptr;
+    QLabel* LabelTytul = nullptr;
     QPixmap Ftlo;
     QPoint FpunktChwytu;
     bool FprzeciaganieOkna = false;

@@ -3,6 +3,7 @@
 #include "adres_staly.h"
 #include "pytanie.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 bool ZgodaNaAdresStaly(const eth_config_t& odczytany, const eth_config_t& nowy) {
@@ -17,6 +18,7 @@ bool ZgodaNaAdresStaly(const eth_config_t& odczytany, const eth_config_t& nowy) 
     for (const TProblemAdresu p : problemy) {
         opisy << OpisProblemuAdresu(p);
     }
-    return ZadajPytanie(QStringLiteral("UWAGA! ") + opisy.join(QLatin1Char(' ')) +
-                        QStringLiteral(" Czy mimo to zapisać?")) == ODPOWIEDZ_TAK;
+    return ZadajPytanie(
+               QCoreApplication::translate("TStronaSieci", "UWAGA! ") + opisy.join(QLatin1Char(' ')) +
+               QCoreApplication::translate("TStronaSieci", " Czy mimo to zapisać?")) == ODPOWIEDZ_TAK;
 }

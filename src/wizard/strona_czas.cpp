@@ -1,40 +1,42 @@
 #include "strona_czas.h"
 
 #include "etykieta_link.h"
+#include "kontekst_kreatora.h"
 #include "obraz_svg.h"
-#include "okno_kreatora.h"
 #include "straz_klikniec.h"
 #include "wyglad.h"
 #include "zapisy.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
 using namespace Wyglad;
 
-TStronaCzasu::TStronaCzasu(TFWizardNew& okno) : okno_(okno) {
-    setObjectName(QStringLiteral("USTAWCZAS"));
+TStronaCzasu::TStronaCzasu(TKontekstKreatora& kontekst) : TStronaKreatora(kontekst, TStrona::USTAWCZAS) {
+    connect(&kontekst_, &TKontekstKreatora::HubWybrany, this, &TStronaCzasu::UstawNaglowek);
+    connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
+        if (s == Strona()) {
+            Pokaz();
+        }
+    });
     LabelRejCzas = NowyNaglowek(this, QStringLiteral("LabelRejCzas"));
     auto* obraz = new TObrazSvg(QStringLiteral(":/obrazy/czas.svg"), this);
     obraz->setObjectName(QStringLiteral("ImageZegar"));
     obraz->setGeometry(SzerokoscStrony - Margines - 200, 90, 200, 170);
     const int kolumna = Margines + 240;
-    NowyTekst(this, QStringLiteral("Label42"), QStringLiteral("Czas komputera:"), Margines, 110);
+    NowyTekst(this, QStringLiteral("Label42"), tr("Czas komputera:"), Margines, 110);
     LabelCzasKomputera =
         NowyTekst(this, QStringLiteral("LabelCzasKomputera"), QStringLiteral("---"), kolumna, 110, 300);
-    NowyTekst(this, QStringLiteral("Label43"), QStringLiteral("Czas rejestratora:"), Margines, 170);
+    NowyTekst(this, QStringLiteral("Label43"), tr("Czas rejestratora:"), Margines, 170);
     LabelCzasRejestratora =
         NowyTekst(this, QStringLiteral("LabelCzasRejestratora"), QStringLiteral("---"), kolumna, 170, 300);
-    SpeedButton4 =
-        NowyPrzycisk(this, QStringLiteral("SpeedButton4"),
-                     QStringLiteral("Ustaw czas w rejestratorze zgodny z komputerem"), Margines, 280);
+    SpeedButton4 = NowyPrzycisk(this, QStringLiteral("SpeedButton4"),
+                                tr("Ustaw czas w rejestratorze zgodny z komputerem"), Margines, 280);
     LabelCzekajCzas = NowyTekst(this, QStringLiteral("LabelCzekajCzas"),
-                                QStringLiteral("Proszę czekać trwa komunikacja ...."), Margines, 350);
+                                tr("Proszę czekać trwa komunikacja ...."), Margines, 350);
     LabelCzekajCzas->hide();
     TimerCzytajCzasZCentralki = new QTimer(this);
     TimerCzytajCzasZCentralki->setObjectName(QStringLiteral("TimerCzytajCzasZCentralki"));
@@ -47,8 +49,8 @@ TStronaCzasu::TStronaCzasu(TFWizardNew& okno) : okno_(okno) {
     TStrazKlikniec::OznaczZapis(SpeedButton4);
     connect(SpeedButton4, &QPushButton::clicked, this, &TStronaCzasu::SpeedButton4Click);
 
-    NoweLinkiDolu(this, LabelwsteczCzas, QStringLiteral("LabelwsteczCzas"), QStringLiteral("< Wstecz"),
-                  LabelDalejCzas, QStringLiteral("LabelDalejCzas"), QStringLiteral("Dalej >"));
+    NoweLinkiDolu(this, LabelwsteczCzas, QStringLiteral("LabelwsteczCzas"), tr("< Wstecz"), LabelDalejCzas,
+                  QStringLiteral("LabelDalejCzas"), tr("Dalej >"));
     connect(LabelwsteczCzas, &TEtykietaLink::clicked, this, &TStronaCzasu::LabelwsteczCzasClick);
     connect(LabelDalejCzas, &TEtykietaLink::clicked, this, &TStronaCzasu::LabelDalejCzasClick);
 }
@@ -61,7 +63,7 @@ void TStronaCzasu::Pokaz() {
     FczasCentr = 0.0;
     FnieudaneOdczyty = 0;
     FodWejscia.start();
-    okno_.PokazStrone(QStringLiteral("USTAWCZAS"));
+    kontekst_.Pokaz(TStrona::USTAWCZAS);
     TimerCzasRej->start();
     TimerCzytajCzasZCentralki->start();
 }
@@ -72,17 +74,15 @@ void TStronaCzasu::Zatrzymaj() {
 }
 
 bool TStronaCzasu::Widoczna() const {
-    return okno_.AktualnaStrona() == objectName();
+    return kontekst_.Aktualna() == Strona();
 }
 
 void TStronaCzasu::LabelwsteczCzasClick() {
-    okno_.PokazStrone(QStringLiteral("WYBORFUNKCJI"));
-    Zatrzymaj();
+    kontekst_.Pokaz(TStrona::WYBORFUNKCJI);
 }
 
 void TStronaCzasu::LabelDalejCzasClick() {
-    okno_.PokazStrone(QStringLiteral("EKRANKONCOWY"));
-    Zatrzymaj();
+    kontekst_.Pokaz(TStrona::EKRANKONCOWY);
 }
 
 namespace {
@@ -124,16 +124,13 @@ void TStronaCzasu::TimerCzytajCzasZCentralkiTimer() {
         return;
     }
     FczytaCzas = true;
-    TFkomunikacja* kom = &okno_.Fkom;
-    const uint8_t adres = okno_.hub.Adres();
-    const TParamTrans trans = okno_.hub.t;
-    okno_.Flacze->Zlec(
-        [kom, adres, trans] {
+    kontekst_.Zlec(
+        this,
+        [](TFkomunikacja& kom, const TWybranyHub& hub) {
             TOdczytCzasu odczyt;
-            odczyt.kod = kom->OdczytajCzasCentralkiRadiowejPonow(odczyt.czas, adres, trans);
+            odczyt.kod = kom.OdczytajCzasCentralkiRadiowejPonow(odczyt.czas, hub.Adres(), hub.t);
             return odczyt;
         },
-        this,
         [this](TWynikZlecenia<TOdczytCzasu> wynik) {
             FczytaCzas = false;
             if (wynik.udane() && wynik.wartosc.kod == KOD_OK) {
@@ -150,10 +147,9 @@ void TStronaCzasu::TimerCzytajCzasZCentralkiTimer() {
                 TimerCzytajCzasZCentralki->start();
                 return;
             }
-            QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(),
-                        QStringLiteral("Brak komunikacji z rejestratorem"), QMessageBox::Ok, &okno_)
-                .exec();
-        });
+            kontekst_.Wiadomosc(tr("Brak komunikacji z rejestratorem"));
+        },
+        {.klepsydra = false, .bladWOknie = false});
 }
 
 void TStronaCzasu::TimerCzasRejTimer() {
@@ -172,24 +168,20 @@ void TStronaCzasu::SpeedButton4Click() {
     }
     FustawiaCzas.Wlacz();
     LabelCzekajCzas->show();
-    TFkomunikacja* kom = &okno_.Fkom;
-    const uint8_t adres = okno_.hub.Adres();
-    const TParamTrans trans = okno_.hub.t;
-    const TWybranyRejestrator wybrany = okno_.WybranyRejestrator();
     // The flow takes the PC's time itself, after the identity check and right before each attempt.
-    okno_.Flacze->Zlec(
-        [kom, adres, trans, wybrany] { return UstawZegarRejestratora(*kom, adres, trans, wybrany); }, this,
+    kontekst_.Zlec(
+        this,
+        [](TFkomunikacja& kom, const TWybranyHub& hub) {
+            return UstawZegarRejestratora(kom, hub.Adres(), hub.t, hub.DoSprawdzenia());
+        },
         [this](TWynikZlecenia<TWynikZapisu> wynik) {
             FustawiaCzas.Wylacz();
             LabelCzekajCzas->hide();
-            const auto brakLacza = [this] {
-                QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(),
-                            QStringLiteral("Brak komunikacji z rejestratorem"), QMessageBox::Ok, &okno_)
-                    .exec();
-            };
+            const auto brakLacza = [this] { kontekst_.Wiadomosc(tr("Brak komunikacji z rejestratorem")); };
             if (!wynik.udane()) {
-                QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
-            } else if (okno_.TozsamoscNiepotwierdzona(wynik.wartosc, brakLacza)) {
+                return;
+            }
+            if (kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc, brakLacza)) {
                 return;
             } else if (!wynik.wartosc.potwierdzony()) {
                 brakLacza();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "strona.h"
+
 #include "czas.h"
 #include "klepsydra.h"
 
@@ -10,15 +12,14 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class TEtykietaLink;
-class TFWizardNew;
 
 // USTAWCZAS: the PC's and the hub's clocks side by side, ticking each second, and the button that sets the
 // hub's clock to the PC's.
-class TStronaCzasu : public QWidget {
+class TStronaCzasu : public TStronaKreatora {
     Q_OBJECT
 
   public:
-    explicit TStronaCzasu(TFWizardNew& okno);
+    explicit TStronaCzasu(TKontekstKreatora& kontekst);
 
     void UstawNaglowek(const QString& tekst);
     // The hub's clock is read at most this many times in a row, and for at most this long, before the page
@@ -30,6 +31,7 @@ class TStronaCzasu : public QWidget {
     void Pokaz();
     // Stops the display and the reads, as leaving the page does.
     void Zatrzymaj();
+    void Wyjdz() override { Zatrzymaj(); }
 
     // The hub's clock as last read, carried on by the display timer; 0 until read.
     TDateTime FczasCentr = 0.0;
@@ -42,7 +44,6 @@ class TStronaCzasu : public QWidget {
     void LabelDalejCzasClick();
     bool Widoczna() const;
 
-    TFWizardNew& okno_;
     QLabel* LabelRejCzas = nullptr;
     QLabel* LabelCzasKomputera = nullptr;
     QLabel* LabelCzasRejestratora = nullptr;

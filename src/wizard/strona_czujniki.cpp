@@ -2,36 +2,25 @@
 
 #include "czujniki_model.h"
 #include "etykieta_link.h"
+#include "kontekst_kreatora.h"
 #include "link_raportu.h"
-#include "okno_kreatora.h"
 #include "pasek_poziomu.h"
 #include "pytanie.h"
 #include "straz_klikniec.h"
 #include "wyglad.h"
 #include "zapisy.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 
 using namespace Wyglad;
 
-namespace {
-
-// The platform's plain message box, captioned with the application title, over the wizard's window.
-void PokazWiadomosc(QWidget* rodzic, const QString& tekst) {
-    QMessageBox okno(QMessageBox::NoIcon, QApplication::applicationName(), tekst, QMessageBox::Ok, rodzic);
-    okno.exec();
-}
-
-} // namespace
-
-TStronaCzujnikow::TStronaCzujnikow(TFWizardNew& okno) : okno(okno) {
-    setObjectName(QStringLiteral("EKRANCZUJNIKI"));
+TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
+    : TStronaKreatora(kontekst, TStrona::EKRANCZUJNIKI) {
+    connect(&kontekst_, &TKontekstKreatora::HubWybrany, this, &TStronaCzujnikow::UstawNaglowek);
     LabelRejCzujniki = NowyNaglowek(this, QStringLiteral("LabelRejCzujniki"));
     memczujniki = new TMemCzujniki(this);
     memczujniki->setObjectName(QStringLiteral("memczujniki"));
@@ -55,9 +44,8 @@ TStronaCzujnikow::TStronaCzujnikow(TFWizardNew& okno) : okno(okno) {
     JvDBGrid2->setGeometry((SzerokoscStrony - razem) / 2, 56, razem, 320);
     PodlaczPaskiPoziomu(JvDBGrid2);
 
-    Labeltrwaodczyt =
-        NowyTekst(this, QStringLiteral("Labeltrwaodczyt"),
-                  QStringLiteral("Proszę czekać . Trwa komunikacja z rejestratorem...."), Margines, 388);
+    Labeltrwaodczyt = NowyTekst(this, QStringLiteral("Labeltrwaodczyt"),
+                                tr("Proszę czekać . Trwa komunikacja z rejestratorem...."), Margines, 388);
     Labeltrwaodczyt->hide();
     LabelCzasListy = NowyTekst(this, QStringLiteral("LabelCzasListy"), QString(), Margines, 392, 0, 19);
     LabelCzasListy->hide();
@@ -70,26 +58,38 @@ TStronaCzujnikow::TStronaCzujnikow(TFWizardNew& okno) : okno(okno) {
             UtraconoLacze();
         }
     });
-    SpeedButton1 = NowyPrzycisk(this, QStringLiteral("SpeedButton1"), QStringLiteral("Usuń wybrany czujnik"),
-                                JvDBGrid2->x(), 432);
-    SpeedButton2 = NowyPrzycisk(this, QStringLiteral("SpeedButton2"), QStringLiteral("Dodaj czujniki"),
+    SpeedButton1 =
+        NowyPrzycisk(this, QStringLiteral("SpeedButton1"), tr("Usuń wybrany czujnik"), JvDBGrid2->x(), 432);
+    SpeedButton2 = NowyPrzycisk(this, QStringLiteral("SpeedButton2"), tr("Dodaj czujniki"),
                                 SpeedButton1->x() + SpeedButton1->width() + 16, 432);
-    SpeedButton3 = NowyPrzycisk(this, QStringLiteral("SpeedButton3"), QStringLiteral("Odśwież"), 0, 432);
+    SpeedButton3 = NowyPrzycisk(this, QStringLiteral("SpeedButton3"), tr("Odśwież"), 0, 432);
     SpeedButton3->move(JvDBGrid2->x() + JvDBGrid2->width() - SpeedButton3->width(), 432);
 
-    NoweLinkiDolu(this, LabelwsteczCzujniki, QStringLiteral("LabelwsteczCzujniki"),
-                  QStringLiteral("< Wstecz"), Label35, QStringLiteral("Label35"), QStringLiteral("Dalej >"));
+    NoweLinkiDolu(this, LabelwsteczCzujniki, QStringLiteral("LabelwsteczCzujniki"), tr("< Wstecz"), Label35,
+                  QStringLiteral("Label35"), tr("Dalej >"));
     // The clock page leaves by the same two steps.
-    connect(LabelwsteczCzujniki, &TEtykietaLink::clicked, &okno, &TFWizardNew::LabelwsteczCzujnikiClick);
-    connect(Label35, &TEtykietaLink::clicked, &okno, &TFWizardNew::Label35Click);
-    DodajLinkRaportu(&okno, this, QStringLiteral("LabelRaportCzujniki"),
-                     [&okno] { return okno.parowanie->SparowaneWSesji(); });
+    connect(LabelwsteczCzujniki, &TEtykietaLink::clicked, this,
+            [this] { kontekst_.Pokaz(TStrona::WYBORFUNKCJI); });
+    connect(Label35, &TEtykietaLink::clicked, this, [this] { kontekst_.Pokaz(TStrona::EKRANKONCOWY); });
+    DodajLinkRaportu(kontekst_, this, QStringLiteral("LabelRaportCzujniki"));
     TStrazKlikniec::OznaczZapis(SpeedButton1);
     connect(SpeedButton1, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton2Click);
     connect(SpeedButton3, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton3Click);
 
-    TFkomunikacja* kom = &okno.Fkom;
+    connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
+        if (s == Strona()) {
+            PokazListe();
+        }
+    });
+    // A pairing search asks for what is known at each of its ticks: it gets what the grid holds then.
+    const auto podajZnane = [this] { PodajZnane(); };
+    connect(memczujniki, &QAbstractItemModel::modelReset, this, podajZnane);
+    connect(memczujniki, &QAbstractItemModel::rowsInserted, this, podajZnane);
+    connect(memczujniki, &QAbstractItemModel::rowsRemoved, this, podajZnane);
+    connect(memczujniki, &QAbstractItemModel::dataChanged, this, podajZnane);
+
+    TFkomunikacja* kom = &kontekst_.Komunikacja();
     PrzebiegListy = [kom](uint8_t adres, const TParamTrans& trans, const std::atomic<bool>& przerwij,
                           const std::function<void(const TPostepListy&)>& postep) {
         return OdczytajListeCzujnikow(*kom, adres, trans, &przerwij, postep);
@@ -100,13 +100,17 @@ void TStronaCzujnikow::UstawNaglowek(const QString& tekst) {
     LabelRejCzujniki->setText(tekst);
 }
 
+void TStronaCzujnikow::PodajZnane() {
+    kontekst_.UstawZnaneCzujniki(ZnaneNumery());
+}
+
 QSet<int32_t> TStronaCzujnikow::ZnaneNumery() const {
     // A pass stopped early shows part of the list; what the hub listed then is not new either.
     return memczujniki->NumerySeryjne() | FnumeryZPamieci;
 }
 
 void TStronaCzujnikow::PokazListe() {
-    okno.PokazStrone(QStringLiteral("EKRANCZUJNIKI"));
+    kontekst_.Pokaz(TStrona::EKRANCZUJNIKI);
     // The grid starts empty and fills as the pass reads, so a row removed meanwhile never lingers; a pass
     // repeated after a failed one updates the rows in place.
     memczujniki->Wypelnij({});
@@ -116,7 +120,8 @@ void TStronaCzujnikow::PokazListe() {
     czekanieNaListe.Wlacz();
     FnieudanePrzebiegi = 0;
     TimerLimituListy->start();
-    ZlecPrzebiegListy(NastepnePokolenieListy());
+    Fprzebieg.Anuluj();
+    ZlecPrzebiegListy();
 }
 
 bool TStronaCzujnikow::ListaNieaktualna() const {
@@ -130,71 +135,57 @@ void TStronaCzujnikow::ZapamietajListe() {
 
 void TStronaCzujnikow::UtraconoLacze() {
     // A pass still on the link ends after its current sensor and changes nothing.
-    NastepnePokolenieListy();
+    Fprzebieg.Anuluj();
     ZakonczCzekanieNaListe();
     if (FczasListy.isValid()) {
         memczujniki->Wypelnij(FostatniaLista);
         if (memczujniki->rowCount() > 0) {
             JvDBGrid2->setCurrentIndex(memczujniki->index(memczujniki->rowCount() - 1, 0));
         }
-        LabelCzasListy->setText(QStringLiteral("Czas odczytu listy: ") + TekstCzasuListy(FczasListy));
+        LabelCzasListy->setText(tr("Czas odczytu listy: ") + TekstCzasuListy(FczasListy));
         LabelCzasListy->adjustSize();
         LabelCzasListy->show();
     }
     JvDBGrid2->setEnabled(false);
-    PokazWiadomosc(window(), QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+    kontekst_.Wiadomosc(tr("UWAGA! Brak komunkacji z centralką"));
 }
 
-void TStronaCzujnikow::ZlecPrzebiegListy(int pokolenie) {
-    const uint8_t adres = okno.hub.Adres();
-    const TParamTrans trans = okno.hub.t;
-    TWatekLacza* lacze = okno.Flacze;
-    const auto postep = [this, lacze, pokolenie](const TPostepListy& p) {
-        lacze->Przekaz(this, [this, pokolenie, p] {
-            if (pokolenie == FpokolenieListy) {
-                PokazPostepListy(p);
+void TStronaCzujnikow::ZlecPrzebiegListy() {
+    Fprzebieg = kontekst_.Zlec(
+        this,
+        [this, przebieg = PrzebiegListy](TFkomunikacja&, const TWybranyHub& hub, const TPrzebiegZlecenia& z) {
+            return przebieg(hub.Adres(), hub.t, z.Anulowane(), [this, &z](const TPostepListy& p) {
+                z.Przekaz([this, p] { PokazPostepListy(p); });
+            });
+        },
+        [this](TWynikZlecenia<TPrzebiegListy> wynik) {
+            if (wynik.udane()) {
+                WypelnijListe(wynik.wartosc);
             }
-        });
-    };
-    okno.Flacze->Zlec([przebieg = PrzebiegListy, adres, trans, przerwij = FprzerwijPrzebieg,
-                       postep] { return przebieg(adres, trans, *przerwij, postep); },
-                      this,
-                      [this, pokolenie](TWynikZlecenia<TPrzebiegListy> wynik) {
-                          if (pokolenie != FpokolenieListy) {
-                              return;
-                          }
-                          if (wynik.udane()) {
-                              WypelnijListe(wynik.wartosc);
-                          }
-                          if (wynik.udane() && wynik.wartosc.udany) {
-                              FnieudanePrzebiegi = 0;
-                              ZapamietajListe();
-                              ZakonczCzekanieNaListe();
-                              return;
-                          }
-                          if (++FnieudanePrzebiegi < PrzebiegowDoUtraty) {
-                              ZlecPrzebiegListy(pokolenie);
-                              return;
-                          }
-                          // A pass with rows had the hub's radio memory: the hub answers, only the last
-                          // sensor asked did not. Its row stays without values and the list stands as read.
-                          if (wynik.udane() && !wynik.wartosc.wiersze.isEmpty()) {
-                              ZapamietajListe();
-                              ZakonczCzekanieNaListe();
-                          } else {
-                              UtraconoLacze();
-                          }
-                      });
-}
-
-int TStronaCzujnikow::NastepnePokolenieListy() {
-    FprzerwijPrzebieg->store(true);
-    FprzerwijPrzebieg = std::make_shared<std::atomic<bool>>(false);
-    return ++FpokolenieListy;
+            if (wynik.udane() && wynik.wartosc.udany) {
+                FnieudanePrzebiegi = 0;
+                ZapamietajListe();
+                ZakonczCzekanieNaListe();
+                return;
+            }
+            if (++FnieudanePrzebiegi < PrzebiegowDoUtraty) {
+                ZlecPrzebiegListy();
+                return;
+            }
+            // A pass with rows had the hub's radio memory: the hub answers, only the last sensor asked did
+            // not. Its row stays without values and the list stands as read.
+            if (wynik.udane() && !wynik.wartosc.wiersze.isEmpty()) {
+                ZapamietajListe();
+                ZakonczCzekanieNaListe();
+            } else {
+                UtraconoLacze();
+            }
+        },
+        {.klepsydra = false, .bladWOknie = false});
 }
 
 void TStronaCzujnikow::PrzerwijListe() {
-    NastepnePokolenieListy();
+    Fprzebieg.Anuluj();
     ZakonczCzekanieNaListe();
 }
 
@@ -207,6 +198,7 @@ void TStronaCzujnikow::ZakonczCzekanieNaListe() {
 void TStronaCzujnikow::PokazPostepListy(const TPostepListy& postep) {
     if (postep.indeks < 0) {
         FnumeryZPamieci = QSet<int32_t>(postep.wPamieci.begin(), postep.wPamieci.end());
+        PodajZnane();
         return;
     }
     const int ostatni = memczujniki->rowCount() - 1;
@@ -251,42 +243,36 @@ void TStronaCzujnikow::SpeedButton1Click() {
     const QModelIndex biezacy = JvDBGrid2->currentIndex();
     const int32_t nr = biezacy.isValid() ? memczujniki->Wiersz(biezacy.row()).nr_seryjny : 0;
     if (nr == 0) {
-        PokazWiadomosc(window(), QStringLiteral("Brak czujnika"));
+        kontekst_.Wiadomosc(tr("Brak czujnika"));
         return;
     }
     // Timers keep running under the modal question.
     FusuwaCzujnik = true;
-    if (ZadajPytanie(QStringLiteral("Czy usunąć czujnik? ") + QString::number(nr)) != ODPOWIEDZ_TAK) {
+    if (ZadajPytanie(tr("Czy usunąć czujnik? ") + QString::number(nr)) != ODPOWIEDZ_TAK) {
         FusuwaCzujnik = false;
         return;
     }
     // A list pass in progress stops after the sensor it is reading; the removal follows it on the link.
     PrzerwijListe();
     Labeltrwaodczyt->show();
-    klepsydraUsuwania.Wlacz();
-    okno.Flacze->Zlec(
-        [kom = &okno.Fkom, hub = okno.hub, nr] {
-            return UsunCzujnikRejestratora(*kom, hub.Adres(), hub.t, nr, hub.DoSprawdzenia());
-        },
+    kontekst_.Zlec(
         this,
+        [nr](TFkomunikacja& kom, const TWybranyHub& hub) {
+            return UsunCzujnikRejestratora(kom, hub.Adres(), hub.t, nr, hub.DoSprawdzenia());
+        },
         [this](TWynikZlecenia<TWynikZapisu> wynik) {
-            klepsydraUsuwania.Wylacz();
             Labeltrwaodczyt->hide();
             const bool usuniety = wynik.udane() && wynik.wartosc.potwierdzony();
-            if (!wynik.udane()) {
-                QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
-            } else if (okno.TozsamoscNiepotwierdzona(wynik.wartosc, [this] {
-                           PokazWiadomosc(window(), QStringLiteral("UWAGA! Brak komunkacji z centralką"));
-                       })) {
+            const auto brakLacza = [this] { kontekst_.Wiadomosc(tr("UWAGA! Brak komunkacji z centralką")); };
+            if (!wynik.udane() || kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc, brakLacza)) {
                 FusuwaCzujnik = false;
                 return;
-            } else {
-                PokazWiadomosc(window(), usuniety ? QStringLiteral("Czujnik został usunięty")
-                                                  : QStringLiteral("UWAGA! Brak komunkacji z centralką"));
             }
+            kontekst_.Wiadomosc(usuniety ? tr("Czujnik został usunięty")
+                                         : tr("UWAGA! Brak komunkacji z centralką"));
             FusuwaCzujnik = false;
             // An operator who has left the page meanwhile is not pulled back to it.
-            if (usuniety && okno.AktualnaStrona() == QLatin1String("EKRANCZUJNIKI")) {
+            if (usuniety && kontekst_.Aktualna() == TStrona::EKRANCZUJNIKI) {
                 PokazListe();
             }
         });
@@ -297,8 +283,8 @@ void TStronaCzujnikow::SpeedButton2Click() {
         return;
     }
     PrzerwijListe();
-    okno.parowanie->KoniecWyszukiwaniaCzujnikow();
-    okno.PokazStrone(QStringLiteral("WLACZCZUJNIKI"));
+    emit kontekst_.KoniecParowania();
+    kontekst_.Pokaz(TStrona::WLACZCZUJNIKI);
 }
 
 void TStronaCzujnikow::SpeedButton3Click() {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "strona.h"
+
 #include "czujniki.h"
 #include "klepsydra.h"
+#include "kontekst_kreatora.h"
 
 #include <QDateTime>
 #include <QList>
@@ -17,15 +20,14 @@ class QPushButton;
 class QTableView;
 class QTimer;
 class TEtykietaLink;
-class TFWizardNew;
 class TMemCzujniki;
 
 // EKRANCZUJNIKI: the hub's sensors as the list passes read them, the removal of one, and the way to pairing.
-class TStronaCzujnikow : public QWidget {
+class TStronaCzujnikow : public TStronaKreatora {
     Q_OBJECT
 
   public:
-    explicit TStronaCzujnikow(TFWizardNew& okno);
+    explicit TStronaCzujnikow(TKontekstKreatora& kontekst);
 
     // A list pass is repeated at most this many times in a row, and for at most this long, before the page
     // says the hub is lost.
@@ -45,6 +47,13 @@ class TStronaCzujnikow : public QWidget {
     // What a pairing search does not count as new: the listed rows and the radio memory's last listing.
     QSet<int32_t> ZnaneNumery() const;
     void UstawNaglowek(const QString& tekst);
+    // Leaving the page stops the list pass, and so does the window going.
+    void Wyjdz() override {
+        if (CzekaNaListe()) {
+            PrzerwijListe();
+        }
+    }
+    void Porzuc() override { PrzerwijListe(); }
 
     // One list pass; runs on the link thread and must not touch widgets. OdczytajListeCzujnikow by default.
     // `przerwij` turns true when the pass is no longer wanted; the pass then ends after its current sensor.
@@ -54,9 +63,8 @@ class TStronaCzujnikow : public QWidget {
         PrzebiegListy;
 
   private:
-    void ZlecPrzebiegListy(int pokolenie);
-    // Supersedes the pass in progress, if any, and numbers the next one.
-    int NastepnePokolenieListy();
+    void ZlecPrzebiegListy();
+    void PodajZnane();
     void ZakonczCzekanieNaListe();
     void PokazPostepListy(const TPostepListy& postep);
     void ZapamietajListe();
@@ -66,7 +74,6 @@ class TStronaCzujnikow : public QWidget {
     void SpeedButton2Click();
     void SpeedButton3Click();
 
-    TFWizardNew& okno;
     QLabel* LabelRejCzujniki = nullptr;
     TMemCzujniki* memczujniki = nullptr;
     QTableView* JvDBGrid2 = nullptr;
@@ -83,13 +90,11 @@ class TStronaCzujnikow : public QWidget {
     QSet<int32_t> FnumeryZPamieci;
     // True while a deletion runs: the page's buttons then do nothing. A list pass does not hold them back.
     bool FusuwaCzujnik = false;
-    int FpokolenieListy = 0;
     int FnieudanePrzebiegi = 0;
     // The last list that a pass read whole, and when.
     QList<TWierszCzujnika> FostatniaLista;
     QDateTime FczasListy;
-    // Set when the running list pass is superseded, so that leaving or closing never waits out a whole pass.
-    std::shared_ptr<std::atomic<bool>> FprzerwijPrzebieg = std::make_shared<std::atomic<bool>>(false);
+    // Cancelled when the pass is superseded, so that leaving or closing never waits out a whole pass.
+    TZlecenie Fprzebieg;
     TKlepsydra czekanieNaListe;
-    TKlepsydra klepsydraUsuwania;
 };

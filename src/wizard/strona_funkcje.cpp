@@ -2,8 +2,8 @@
 
 #include "etykieta_link.h"
 #include "kafel.h"
+#include "kontekst_kreatora.h"
 #include "obraz_svg.h"
-#include "okno_kreatora.h"
 #include "strona_czas.h"
 #include "strona_siec.h"
 #include "wyglad.h"
@@ -12,24 +12,25 @@
 
 using namespace Wyglad;
 
-TStronaFunkcji::TStronaFunkcji(TFWizardNew& okno) : okno_(okno) {
-    setObjectName(QStringLiteral("WYBORFUNKCJI"));
+TStronaFunkcji::TStronaFunkcji(TKontekstKreatora& kontekst)
+    : TStronaKreatora(kontekst, TStrona::WYBORFUNKCJI) {
+    connect(&kontekst_, &TKontekstKreatora::HubWybrany, this, &TStronaFunkcji::UstawNaglowek);
     LabelRejFunkcje = NowyNaglowek(this, QStringLiteral("LabelRejFunkcje"));
-    NowyTekst(this, QStringLiteral("Label41"), QStringLiteral("Wybierz opcje do konfiguracji"), Margines, 60);
+    NowyTekst(this, QStringLiteral("Label41"), tr("Wybierz opcje do konfiguracji"), Margines, 60);
     const int odstep = 60;
     const int lewy = (SzerokoscStrony - 3 * SzerokoscKafla - 2 * odstep) / 2;
     Imageczujniki = NowyKafel(this, QStringLiteral("Imageczujniki"), QStringLiteral(":/obrazy/czujniki.svg"),
-                              QStringLiteral("Czujniki"), lewy);
+                              tr("Czujniki"), lewy);
     Imageczas = NowyKafel(this, QStringLiteral("Imageczas"), QStringLiteral(":/obrazy/czas.svg"),
-                          QStringLiteral("Data i czas"), lewy + SzerokoscKafla + odstep);
+                          tr("Data i czas"), lewy + SzerokoscKafla + odstep);
     Imagesiec = NowyKafel(this, QStringLiteral("Imagesiec"), QStringLiteral(":/obrazy/siec.svg"),
-                          QStringLiteral("Sieć i radio"), lewy + 2 * (SzerokoscKafla + odstep));
+                          tr("Sieć i radio"), lewy + 2 * (SzerokoscKafla + odstep));
     ImageWybranaFunkcja = NowyZnacznik(Imageczujniki, QStringLiteral("ImageWybranaFunkcja"));
     for (TKafel* k : {Imageczujniki, Imageczas, Imagesiec}) {
         connect(k, &TKafel::clicked, this, [this, k] { ImagesiecClick(k); });
     }
-    NoweLinkiDolu(this, lbWsteczFunkcje, QStringLiteral("lbWsteczFunkcje"), QStringLiteral("< Wstecz"),
-                  lbDalejFunkcje, QStringLiteral("lbDalejFunkcje"), QStringLiteral("Dalej >"));
+    NoweLinkiDolu(this, lbWsteczFunkcje, QStringLiteral("lbWsteczFunkcje"), tr("< Wstecz"), lbDalejFunkcje,
+                  QStringLiteral("lbDalejFunkcje"), tr("Dalej >"));
     connect(lbWsteczFunkcje, &TEtykietaLink::clicked, this, &TStronaFunkcji::lbWsteczFunkcjeClick);
     connect(lbDalejFunkcje, &TEtykietaLink::clicked, this, &TStronaFunkcji::lbDalejFunkcjeClick);
 }
@@ -44,15 +45,15 @@ void TStronaFunkcji::ImagesiecClick(TKafel* kafel) {
 }
 
 void TStronaFunkcji::lbWsteczFunkcjeClick() {
-    okno_.PokazStrone(QStringLiteral("PLUS_PODLACZENIA"));
+    kontekst_.Pokaz(TStrona::PLUS_PODLACZENIA);
 }
 
 void TStronaFunkcji::lbDalejFunkcjeClick() {
     if (Imagesiec->tag() == 1) {
-        okno_.siec->OdczytajIPokaz();
+        kontekst_.Otworz(TStrona::USTAWSIECLOUD);
     } else if (Imageczujniki->tag() == 1) {
-        okno_.czujniki->PokazListe();
+        kontekst_.Otworz(TStrona::EKRANCZUJNIKI);
     } else {
-        okno_.czas->Pokaz();
+        kontekst_.Otworz(TStrona::USTAWCZAS);
     }
 }

@@ -1,19 +1,20 @@
 #pragma once
 
+#include "strona.h"
+
 #include <QWidget>
 
 class QLabel;
 class TEtykietaLink;
-class TFWizardNew;
 class TKafel;
 class TObrazSvg;
 
 // WYBORFUNKCJI: the chosen hub's three functions as tiles; "Dalej >" opens the page of the selected one.
-class TStronaFunkcji : public QWidget {
+class TStronaFunkcji : public TStronaKreatora {
     Q_OBJECT
 
   public:
-    explicit TStronaFunkcji(TFWizardNew& okno);
+    explicit TStronaFunkcji(TKontekstKreatora& kontekst);
 
     void UstawNaglowek(const QString& tekst);
 
@@ -22,7 +23,6 @@ class TStronaFunkcji : public QWidget {
     void lbWsteczFunkcjeClick();
     void lbDalejFunkcjeClick();
 
-    TFWizardNew& okno_;
     QLabel* LabelRejFunkcje = nullptr;
     TKafel* Imageczujniki = nullptr;
     TKafel* Imageczas = nullptr;

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "strona.h"
+
 #include <QWidget>
 
 class QLabel;
 class TEtykietaLink;
-class TFWizardNew;
 
 // EKRANKONCOWY: the configuration was sent; back to the functions, or the end of the wizard.
-class TStronaKoncowa : public QWidget {
+class TStronaKoncowa : public TStronaKreatora {
     Q_OBJECT
 
   public:
-    explicit TStronaKoncowa(TFWizardNew& okno);
+    explicit TStronaKoncowa(TKontekstKreatora& kontekst);
 
     // The line under the title: how the hub came back after the network page restarted it. Shown until
     // the page is left, so the page reached another way shows none.
@@ -24,7 +25,6 @@ class TStronaKoncowa : public QWidget {
     void Label106Click();
     void Label107Click();
 
-    TFWizardNew& okno_;
     TEtykietaLink* Label106 = nullptr;
     TEtykietaLink* Label107 = nullptr;
     QLabel* LabelPowrot = nullptr;

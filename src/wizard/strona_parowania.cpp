@@ -2,16 +2,13 @@
 
 #include "czujniki.h"
 #include "etykieta_link.h"
-#include "komunikat.h"
-#include "okno_kreatora.h"
-#include "strona_czujniki.h"
+#include "kontekst_kreatora.h"
 #include "wyglad.h"
 #include "zapisy.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -24,7 +21,9 @@ struct TTakt {
     bool odczytanoPamiec = false;
 };
 
-const QString BrakKomunikacji = QStringLiteral("UWAGA! Brak komunkacji z centralką");
+QString BrakKomunikacji() {
+    return QCoreApplication::translate("TStronaParowania", "UWAGA! Brak komunkacji z centralką");
+}
 
 QStringList Linie(const QPlainTextEdit* memo) {
     const QString tekst = memo->toPlainText();
@@ -33,20 +32,18 @@ QStringList Linie(const QPlainTextEdit* memo) {
 
 } // namespace
 
-TStronaParowania::TStronaParowania(TFWizardNew& okno) : okno(okno) {
-    setObjectName(QStringLiteral("DODAJCZUJNIKI"));
+TStronaParowania::TStronaParowania(TKontekstKreatora& kontekst)
+    : TStronaKreatora(kontekst, TStrona::DODAJCZUJNIKI) {
     LabelRejDodaj = NowyNaglowek(this, QStringLiteral("LabelRejDodaj"));
-    NowyTekst(this, QStringLiteral("Label33"), QStringLiteral("Dodaj czujniki do rejestratora VELTRA"),
-              Margines, 48);
+    NowyTekst(this, QStringLiteral("Label33"), tr("Dodaj czujniki do rejestratora VELTRA"), Margines, 48);
     auto* instrukcja = NowyTekst(
         this, QStringLiteral("Label34"),
-        QStringLiteral(
-            "Aby dodać czujnik naciśnij przycisk dodawania kilka razy, do momentu, aż na wyświetlaczu "
-            "czujnika pojawi się antena i poziom sygnału. Operacje powtórz dla każdego czujnika. Dodane "
-            "czujniki pojawią się na liście wyszukanych czujników. "),
+        tr("Aby dodać czujnik naciśnij przycisk dodawania kilka razy, do momentu, aż na wyświetlaczu "
+           "czujnika pojawi się antena i poziom sygnału. Operacje powtórz dla każdego czujnika. Dodane "
+           "czujniki pojawią się na liście wyszukanych czujników. "),
         Margines, 88, SzerokoscStrony - 2 * Margines, 19);
-    auto* lista = NowyTekst(this, QStringLiteral("Label37"), QStringLiteral("Lista wyszukanych czujników"),
-                            Margines, instrukcja->y() + instrukcja->height() + 14);
+    auto* lista = NowyTekst(this, QStringLiteral("Label37"), tr("Lista wyszukanych czujników"), Margines,
+                            instrukcja->y() + instrukcja->height() + 14);
     memoCzujniki = new QPlainTextEdit(this);
     memoCzujniki->setObjectName(QStringLiteral("memoCzujniki"));
     memoCzujniki->setReadOnly(true);
@@ -62,28 +59,21 @@ TStronaParowania::TStronaParowania(TFWizardNew& okno) : okno(okno) {
     TimerSzukanie->setObjectName(QStringLiteral("TimerSzukanie"));
     TimerSzukanie->setInterval(2000);
 
-    NoweLinkiDolu(this, Label36, QStringLiteral("Label36"), QStringLiteral("< Wstecz"), LabelDalejSzukaj,
-                  QStringLiteral("LabelDalejSzukaj"), QStringLiteral("Dalej >"));
+    NoweLinkiDolu(this, Label36, QStringLiteral("Label36"), tr("< Wstecz"), LabelDalejSzukaj,
+                  QStringLiteral("LabelDalejSzukaj"), tr("Dalej >"));
     LabelDalejSzukaj->UstawKolor(KolorNieaktywny);
     connect(Label36, &TEtykietaLink::clicked, this, &TStronaParowania::Label36Click);
     connect(LabelDalejSzukaj, &TEtykietaLink::clicked, this, &TStronaParowania::LabelDalejSzukajClick);
     connect(TimerSzukanie, &QTimer::timeout, this, &TStronaParowania::TimerSzukanieTimer);
-}
-
-template <class F, class G> void TStronaParowania::ZlecZKlepsydra(F praca, G gotowe) {
-    ++FpoleceniaWToku;
-    klepsydra.Wlacz();
-    okno.Flacze->Zlec(std::move(praca), this, [this, gotowe = std::move(gotowe)](auto wynik) mutable {
-        if (--FpoleceniaWToku == 0) {
-            klepsydra.Wylacz();
-        }
-        gotowe(std::move(wynik));
-    });
+    connect(&kontekst_, &TKontekstKreatora::ParowanieZadane, this,
+            &TStronaParowania::RozpocznijWyszukiwanieCzujnikow);
+    connect(&kontekst_, &TKontekstKreatora::KoniecParowania, this,
+            &TStronaParowania::KoniecWyszukiwaniaCzujnikow);
 }
 
 void TStronaParowania::Label36Click() {
     KoniecWyszukiwaniaCzujnikow();
-    okno.PokazStrone(QStringLiteral("WLACZCZUJNIKI"));
+    kontekst_.Pokaz(TStrona::WLACZCZUJNIKI);
 }
 
 void TStronaParowania::LabelDalejSzukajClick() {
@@ -94,9 +84,10 @@ void TStronaParowania::LabelDalejSzukajClick() {
     LabelDalejSzukaj->setTag(0);
     koniecTrybuSzukania = true;
     TimerSzukanie->stop();
-    ZlecZKlepsydra(
-        [kom = &okno.Fkom, hub = okno.hub] {
-            return ZakonczParowanie(*kom, hub.Adres(), hub.t, true, hub.DoSprawdzenia());
+    kontekst_.Zlec(
+        this,
+        [](TFkomunikacja& kom, const TWybranyHub& hub) {
+            return ZakonczParowanie(kom, hub.Adres(), hub.t, true, hub.DoSprawdzenia());
         },
         [this](TWynikZlecenia<TWynikZapisu> wynik) {
             const auto zostan = [this] {
@@ -107,17 +98,17 @@ void TStronaParowania::LabelDalejSzukajClick() {
             };
             if (!wynik.udane()) {
                 zostan();
-                QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
                 return;
             }
             if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator ||
                 wynik.wartosc.etap == TEtapZapisu::BrakOdpowiedzi) {
                 zostan();
-                okno.TozsamoscNiepotwierdzona(wynik.wartosc, [] { PokazKomunikat(BrakKomunikacji); });
+                kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc,
+                                                   [this] { kontekst_.Komunikat(BrakKomunikacji()); });
                 return;
             }
             // The link thread takes jobs in order, so the pass starts after the restart.
-            okno.czujniki->PokazListe();
+            kontekst_.Otworz(TStrona::EKRANCZUJNIKI);
         });
 }
 
@@ -127,20 +118,18 @@ void TStronaParowania::ZakonczParowaniePrzyZamknieciu() {
     }
     koniecTrybuSzukania = true;
     TimerSzukanie->stop();
-    ++FpokolenieSzukania;
     // A tick on the link ends after the sensor it is reading instead of reading every new one first.
-    FprzerwijTik->store(true);
-    FprzerwijTik = std::make_shared<std::atomic<bool>>(false);
+    Fstart.Anuluj();
+    Ftakt.Anuluj();
     // The window is going: the link thread drops what is still queued when it ends, so this waits for the
     // end of the search, bounded by its commands' own time-outs; the operator's input waits meanwhile.
     QEventLoop petla;
-    TKlepsydra czekanie;
-    czekanie.Wlacz();
-    okno.Flacze->Zlec(
-        [kom = &okno.Fkom, hub = okno.hub] {
-            return ZakonczParowanie(*kom, hub.Adres(), hub.t, true, hub.DoSprawdzenia());
+    kontekst_.Zlec(
+        &petla,
+        [](TFkomunikacja& kom, const TWybranyHub& hub) {
+            return ZakonczParowanie(kom, hub.Adres(), hub.t, true, hub.DoSprawdzenia());
         },
-        &petla, [&petla](TWynikZlecenia<TWynikZapisu>) { petla.quit(); });
+        [&petla](TWynikZlecenia<TWynikZapisu>) { petla.quit(); }, {.klepsydra = true, .bladWOknie = false});
     petla.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -152,33 +141,35 @@ void TStronaParowania::RozpocznijWyszukiwanieCzujnikow(bool ws) {
 }
 
 void TStronaParowania::UruchomSzukanieWCentrali(bool ws) {
-    const int pokolenie = ++FpokolenieSzukania;
+    // A superseded search's start and tick change nothing.
+    Fstart.Anuluj();
+    Ftakt.Anuluj();
+    FtaktyOdNowa = true;
     koniecTrybuSzukania = false;
     jestobsluga = false;
     Fznalezione.clear();
-    ZlecZKlepsydra([kom = &okno.Fkom, hub = okno.hub,
-                    ws] { return RozpocznijParowanie(*kom, hub.Adres(), hub.t, ws, hub.DoSprawdzenia()); },
-                   [this, pokolenie](TWynikZlecenia<TWynikZapisu> wynik) {
-                       if (!wynik.udane()) {
-                           QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
-                           return;
-                       }
-                       // The search commands' own results are not examined; another hub gets no search at
-                       // all.
-                       if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator ||
-                           wynik.wartosc.etap == TEtapZapisu::BrakOdpowiedzi) {
-                           if (pokolenie == FpokolenieSzukania) {
-                               koniecTrybuSzukania = true;
-                               okno.TozsamoscNiepotwierdzona(wynik.wartosc,
-                                                             [] { PokazKomunikat(BrakKomunikacji); });
-                           }
-                           return;
-                       }
-                       // The operator may have ended the search while the hub was being switched.
-                       if (pokolenie == FpokolenieSzukania && !koniecTrybuSzukania) {
-                           TimerSzukanie->start();
-                       }
-                   });
+    Fstart = kontekst_.Zlec(
+        this,
+        [ws](TFkomunikacja& kom, const TWybranyHub& hub) {
+            return RozpocznijParowanie(kom, hub.Adres(), hub.t, ws, hub.DoSprawdzenia());
+        },
+        [this](TWynikZlecenia<TWynikZapisu> wynik) {
+            if (!wynik.udane()) {
+                return;
+            }
+            // The search commands' own results are not examined; another hub gets no search at all.
+            if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator ||
+                wynik.wartosc.etap == TEtapZapisu::BrakOdpowiedzi) {
+                koniecTrybuSzukania = true;
+                kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc,
+                                                   [this] { kontekst_.Komunikat(BrakKomunikacji()); });
+                return;
+            }
+            // The operator may have ended the search while the hub was being switched.
+            if (!koniecTrybuSzukania) {
+                TimerSzukanie->start();
+            }
+        });
 }
 
 void TStronaParowania::TimerSzukanieTimer() {
@@ -188,29 +179,24 @@ void TStronaParowania::TimerSzukanieTimer() {
     jestobsluga = true;
     TimerSzukanie->stop();
     TimerSzukanie->setInterval(2000);
-    const int pokolenie = FpokolenieSzukania;
-    if (pokolenie != FpokolenieLiczonychTaktow) {
-        FpokolenieLiczonychTaktow = pokolenie;
+    if (FtaktyOdNowa) {
+        FtaktyOdNowa = false;
         FnieudaneTakty = 0;
         FodOdpowiedzi.start();
     }
-    const QSet<int32_t> znane = okno.czujniki->ZnaneNumery();
-    okno.Flacze->Zlec(
-        [kom = &okno.Fkom, hub = okno.hub, znane, przerwij = FprzerwijTik] {
+    const QSet<int32_t> znane = kontekst_.ZnaneCzujniki();
+    Ftakt = kontekst_.Zlec(
+        this,
+        [znane](TFkomunikacja& kom, const TWybranyHub& hub, const TPrzebiegZlecenia& z) {
             TTakt takt;
             takt.nowe = SprawdzNoweCzujniki(
-                *kom, hub.Adres(), hub.t, [&znane](int32_t nr) { return znane.contains(nr); }, przerwij.get(),
+                kom, hub.Adres(), hub.t, [&znane](int32_t nr) { return znane.contains(nr); }, &z.Anulowane(),
                 {}, &takt.odczytanoPamiec);
             return takt;
         },
-        this,
-        [this, pokolenie](TWynikZlecenia<TTakt> wynik) {
-            if (pokolenie != FpokolenieSzukania) {
-                return;
-            }
+        [this](TWynikZlecenia<TTakt> wynik) {
             if (!wynik.udane()) {
                 jestobsluga = false;
-                QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
                 return;
             }
             DopiszZnalezione(wynik.wartosc.nowe);
@@ -222,16 +208,15 @@ void TStronaParowania::TimerSzukanieTimer() {
                 // The ticks stop; the search stays on record as running, so "< Wstecz" and closing the
                 // window still end it in the hub should it answer again.
                 jestobsluga = false;
-                QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(), BrakKomunikacji,
-                            QMessageBox::Ok, window())
-                    .exec();
+                kontekst_.Wiadomosc(BrakKomunikacji());
                 return;
             }
             if (!koniecTrybuSzukania) {
                 TimerSzukanie->start();
             }
             jestobsluga = false;
-        });
+        },
+        {.klepsydra = false, .bladWOknie = true});
 }
 
 // A tick's finds onto the page: each listed once, numbered in the order found in this search.
@@ -241,11 +226,9 @@ void TStronaParowania::DopiszZnalezione(const QList<int32_t>& nowe) {
             continue;
         }
         Fznalezione.append(nr);
-        if (!FsparowaneWSesji.contains(nr)) {
-            FsparowaneWSesji.append(nr);
-        }
+        kontekst_.DodajSparowany(nr);
         memoCzujniki->appendPlainText(QString::number(Fznalezione.size()) + QStringLiteral(". ") +
-                                      QStringLiteral("Czujnik ") + QString::number(nr));
+                                      tr("Czujnik ") + QString::number(nr));
         if (Linie(memoCzujniki).size() > 10) {
             memoCzujniki->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         }
@@ -260,16 +243,16 @@ void TStronaParowania::KoniecWyszukiwaniaCzujnikow() {
     koniecTrybuSzukania = true;
     TimerSzukanie->stop();
     // Sent also when no search runs, so the hub on the port must be the chosen one first.
-    ZlecZKlepsydra(
-        [kom = &okno.Fkom, hub = okno.hub] {
-            return ZakonczParowanie(*kom, hub.Adres(), hub.t, false, hub.DoSprawdzenia());
+    kontekst_.Zlec(
+        this,
+        [](TFkomunikacja& kom, const TWybranyHub& hub) {
+            return ZakonczParowanie(kom, hub.Adres(), hub.t, false, hub.DoSprawdzenia());
         },
         [this](TWynikZlecenia<TWynikZapisu> wynik) {
-            if (!wynik.udane()) {
-                QMessageBox::critical(window(), QApplication::applicationName(), wynik.blad);
-                return;
-            }
             // The commands' own results are not examined.
-            okno.TozsamoscNiepotwierdzona(wynik.wartosc, [] { PokazKomunikat(BrakKomunikacji); });
+            if (wynik.udane()) {
+                kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc,
+                                                   [this] { kontekst_.Komunikat(BrakKomunikacji()); });
+            }
         });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "klepsydra.h"
+#include "strona.h"
+
+#include "kontekst_kreatora.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -14,10 +16,9 @@ class QLabel;
 class QPlainTextEdit;
 class QTimer;
 class TEtykietaLink;
-class TFWizardNew;
 
 // DODAJCZUJNIKI: the pairing search, which puts the hub into search mode and lists the sensors that join.
-class TStronaParowania : public QWidget {
+class TStronaParowania : public TStronaKreatora {
     Q_OBJECT
 
   public:
@@ -26,7 +27,7 @@ class TStronaParowania : public QWidget {
     static constexpr int TaktowDoUtraty = 3;
     static constexpr int LimitCzekaniaNaTaktMs = 30000;
 
-    explicit TStronaParowania(TFWizardNew& okno);
+    explicit TStronaParowania(TKontekstKreatora& kontekst);
 
     // Clears the finds and puts the hub into the search for WS sensors (`ws`) or WST(H) ones.
     void RozpocznijWyszukiwanieCzujnikow(bool ws);
@@ -38,20 +39,15 @@ class TStronaParowania : public QWidget {
     bool TrwaTakt() const { return jestobsluga; }
     // The serials this search found, in the order found.
     const QList<int32_t>& Znalezione() const { return Fznalezione; }
-    // Every sensor a pairing search found while the wizard runs, for the report.
-    const QList<int32_t>& SparowaneWSesji() const { return FsparowaneWSesji; }
+    void PrzyZamknieciu() override { ZakonczParowaniePrzyZamknieciu(); }
 
   private:
-    QList<int32_t> FsparowaneWSesji;
     void UruchomSzukanieWCentrali(bool ws);
     void TimerSzukanieTimer();
     void DopiszZnalezione(const QList<int32_t>& nowe);
     void Label36Click();
     void LabelDalejSzukajClick();
-    // A search command on the link; the hourglass stays while any of them is there.
-    template <class F, class G> void ZlecZKlepsydra(F praca, G gotowe);
 
-    TFWizardNew& okno;
     QLabel* LabelRejDodaj = nullptr;
     QPlainTextEdit* memoCzujniki = nullptr;
     TEtykietaLink* Label36 = nullptr;
@@ -61,14 +57,11 @@ class TStronaParowania : public QWidget {
     QList<int32_t> Fznalezione;
     bool koniecTrybuSzukania = true;
     bool jestobsluga = false;
-    // Tells the ticks and start of a superseded search apart from the current one.
-    int FpokolenieSzukania = 0;
-    // Set when the window closes during a search tick.
-    std::shared_ptr<std::atomic<bool>> FprzerwijTik = std::make_shared<std::atomic<bool>>(false);
-    int FpoleceniaWToku = 0;
-    // The search whose ticks are counted below; a new search starts the count afresh.
-    int FpokolenieLiczonychTaktow = -1;
+    // The current search's start and tick; a new search or the closing window cancels them.
+    TZlecenie Fstart;
+    TZlecenie Ftakt;
+    // The first tick of a new search starts the count below afresh.
+    bool FtaktyOdNowa = true;
     int FnieudaneTakty = 0;
     QElapsedTimer FodOdpowiedzi;
-    TKlepsydra klepsydra;
 };

@@ -1,8 +1,8 @@
 #include "strona_polaczenia.h"
 
 #include "etykieta_link.h"
+#include "kontekst_kreatora.h"
 #include "obraz_svg.h"
-#include "okno_kreatora.h"
 #include "porty.h"
 #include "strona_wyboru_centrali.h"
 #include "strona_wyboru_polaczenia.h"
@@ -14,17 +14,17 @@
 
 using namespace Wyglad;
 
-TStronaPolaczenia::TStronaPolaczenia(TFWizardNew& okno, const QString& przewod)
-    : okno_(okno), usb_(przewod == QLatin1String("USB")), lan_(przewod == QLatin1String("LAN")) {
-    setObjectName(przewod);
+TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona)
+    : TStronaKreatora(kontekst, strona), usb_(strona == TStrona::USB), lan_(strona == TStrona::LAN) {
+    const QString przewod = objectName();
     NowyTekst(this, QStringLiteral("LabelZasilacz") + przewod,
-              QStringLiteral("Podłącz zasilacz sieciowy 12V DC aby zasilić rejestrator"), Margines, 50);
+              tr("Podłącz zasilacz sieciowy 12V DC aby zasilić rejestrator"), Margines, 50);
     if (usb_) {
         NowyTekst(this, QStringLiteral("LabelPrzewodUSB"),
-                  QStringLiteral("Przewodem USB połącz rejestrator z komputerem PC"), Margines, 92);
+                  tr("Przewodem USB połącz rejestrator z komputerem PC"), Margines, 92);
     } else if (lan_) {
         NowyTekst(this, QStringLiteral("LabelPrzewodLAN"),
-                  QStringLiteral("Przewodem LAN połącz rejestrator do sieci ethernet"), Margines, 92);
+                  tr("Przewodem LAN połącz rejestrator do sieci ethernet"), Margines, 92);
     }
     const QString obraz = usb_   ? QStringLiteral(":/obrazy/usb.svg")
                           : lan_ ? QStringLiteral(":/obrazy/lan.svg")
@@ -33,9 +33,9 @@ TStronaPolaczenia::TStronaPolaczenia(TFWizardNew& okno, const QString& przewod)
     rysunek->setObjectName(QStringLiteral("ImagePrzewod") + przewod);
     rysunek->setGeometry((SzerokoscStrony - 220) / 2, 150, 220, 170);
 
-    auto* etykieta = NowyTekst(this, QStringLiteral("LabelStatusTytul") + przewod, QStringLiteral("Status:"),
-                               Margines, 360);
-    status_ = NowyTekst(this, QStringLiteral("LabelStatus") + przewod, QStringLiteral("brak połączenia!"),
+    auto* etykieta =
+        NowyTekst(this, QStringLiteral("LabelStatusTytul") + przewod, tr("Status:"), Margines, 360);
+    status_ = NowyTekst(this, QStringLiteral("LabelStatus") + przewod, tr("brak połączenia!"),
                         Margines + etykieta->width() + 12, 360, 500, 24, KolorBledu);
     pasek_ = new QProgressBar(this);
     pasek_->setObjectName(usb_   ? QStringLiteral("ProgressBar2")
@@ -47,8 +47,8 @@ TStronaPolaczenia::TStronaPolaczenia(TFWizardNew& okno, const QString& przewod)
     pasek_->setStyleSheet(QStringLiteral("QProgressBar { background: white; border: none; }"
                                          " QProgressBar::chunk { background: rgb(35,118,174); }"));
 
-    NoweLinkiDolu(this, wstecz_, QStringLiteral("LabelWstecz") + przewod, QStringLiteral("< Wstecz"), dalej_,
-                  QStringLiteral("btnDalej") + przewod, QStringLiteral("Dalej >"));
+    NoweLinkiDolu(this, wstecz_, QStringLiteral("LabelWstecz") + przewod, tr("< Wstecz"), dalej_,
+                  QStringLiteral("btnDalej") + przewod, tr("Dalej >"));
     UstawBrakPolaczenia();
     connect(wstecz_, &TEtykietaLink::clicked, this, &TStronaPolaczenia::Label17Click);
     connect(dalej_, &TEtykietaLink::clicked, this, &TStronaPolaczenia::btnDalejUSBClick);
@@ -65,11 +65,32 @@ TStronaPolaczenia::TStronaPolaczenia(TFWizardNew& okno, const QString& przewod)
         ComboBoxCom = new QComboBox(this);
         ComboBoxCom->setObjectName(QStringLiteral("ComboBoxCom"));
         ComboBoxCom->hide();
+        connect(&kontekst_, &TKontekstKreatora::PortyPotrzebne, this, &TStronaPolaczenia::PodajPorty);
+        connect(&kontekst_, &TKontekstKreatora::PowodPortu, this, &TStronaPolaczenia::PokazPowod);
     }
+    connect(&kontekst_, &TKontekstKreatora::SzukanieRozpoczete, this, [this](TStrona s) {
+        if (s == Strona()) {
+            UstawBrakPolaczenia();
+            if (usb_) {
+                UkryjPowod();
+            }
+        }
+    });
+    if (usb_ || lan_) {
+        connect(&kontekst_, &TKontekstKreatora::PasekSzukania, this, &TStronaPolaczenia::PokazPasek);
+    }
+    connect(&kontekst_, &TKontekstKreatora::HubyZnalezione, this, [this](TStrona s, int tagDalej) {
+        if (s == Strona()) {
+            PokazPolaczono();
+            if (tagDalej != 0) {
+                UstawTagDalej(tagDalej);
+            }
+        }
+    });
 }
 
 void TStronaPolaczenia::UstawBrakPolaczenia() {
-    status_->setText(QStringLiteral("brak połączenia!"));
+    status_->setText(tr("brak połączenia!"));
     QPalette p = status_->palette();
     p.setColor(QPalette::WindowText, KolorBledu);
     status_->setPalette(p);
@@ -78,7 +99,7 @@ void TStronaPolaczenia::UstawBrakPolaczenia() {
 }
 
 void TStronaPolaczenia::PokazPolaczono() {
-    status_->setText(QStringLiteral("połączono z urządzeniem"));
+    status_->setText(tr("połączono z urządzeniem"));
     QPalette p = status_->palette();
     p.setColor(QPalette::WindowText, KolorPolaczenia);
     status_->setPalette(p);
@@ -105,6 +126,7 @@ void TStronaPolaczenia::UkryjPowod() {
 void TStronaPolaczenia::PodajPorty() {
     ComboBoxCom->clear();
     ComboBoxCom->addItems(PodajPortyDoSondowania());
+    emit kontekst_.PortyPodane(PortyDoSondowania());
 }
 
 int TStronaPolaczenia::PodajnrComa() {
@@ -121,22 +143,22 @@ QList<int> TStronaPolaczenia::PortyDoSondowania() {
 }
 
 void TStronaPolaczenia::Label17Click() {
-    okno_.wyborPolaczenia->WrocDoWyboru();
+    kontekst_.Otworz(TStrona::PLUS_PODLACZENIA);
 }
 
 void TStronaPolaczenia::btnDalejUSBClick() {
     switch (dalej_->tag()) {
     case 1:
-        if (lan_ && !okno_.wyborPolaczenia->SprawdzRejestratorLAN(okno_.hub.nr_seryjny)) {
+        if (lan_ && !kontekst_.SprawdzRejestratorLAN(kontekst_.Hub().nr_seryjny)) {
             break;
         }
-        okno_.EkranWyboruFunkcji();
+        kontekst_.PokazFunkcjeHuba();
         break;
     case 2:
-        okno_.wyborLAN->Pokaz();
+        kontekst_.Otworz(TStrona::WYBORCENTRALILAN);
         break;
     case 3:
-        okno_.wyborUSB->Pokaz();
+        kontekst_.Otworz(TStrona::WYBORCENTRALIUSB);
         break;
     default:
         break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "strona.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -8,17 +10,16 @@ class QComboBox;
 class QLabel;
 class QProgressBar;
 class TEtykietaLink;
-class TFWizardNew;
 
 // USB, LAN and WIFI: one page per wire, showing how to connect the hub and the state of the search that
 // TStronaWyboruPolaczenia runs for it. "Dalej >" acts on its tag: 1 one hub found, 2 and 3 several (LAN,
 // USB).
-class TStronaPolaczenia : public QWidget {
+class TStronaPolaczenia : public TStronaKreatora {
     Q_OBJECT
 
   public:
-    // `przewod` is the page's name: "USB", "LAN" or "WIFI".
-    TStronaPolaczenia(TFWizardNew& okno, const QString& przewod);
+    // `strona` is USB, LAN or WIFI.
+    TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona);
 
     // The "no hub yet" state: red status, grey forward link with tag 0.
     void UstawBrakPolaczenia();
@@ -31,15 +32,14 @@ class TStronaPolaczenia : public QWidget {
     void UkryjPowod();
     // Lists the machine's serial ports for the next search. USB only.
     void PodajPorty();
-    // The port index of each listed port, first to last. USB only.
-    QList<int> PortyDoSondowania();
 
   private:
     void Label17Click();
     void btnDalejUSBClick();
     int PodajnrComa();
+    // The port index of each listed port, first to last. USB only.
+    QList<int> PortyDoSondowania();
 
-    TFWizardNew& okno_;
     const bool usb_;
     const bool lan_;
     QLabel* status_ = nullptr;

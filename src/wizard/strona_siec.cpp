@@ -1,17 +1,15 @@
 #include "strona_siec.h"
 
 #include "etykieta_link.h"
-#include "komunikat.h"
-#include "okno_kreatora.h"
+#include "kontekst_kreatora.h"
 #include "pole_liczby.h"
 #include "pytanie_adresu.h"
 #include "straz_klikniec.h"
 #include "wyglad.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -21,12 +19,19 @@ namespace {
 constexpr int SzerokoscOktetu = 58;
 constexpr int OdstepOktetow = 12;
 
-const QString BrakKomunikacji = QStringLiteral("UWAGA! Brak komunkacji z centralką");
-const QString ZmienioneOdOdczytu =
-    QStringLiteral("UWAGA! Ustawienia rejestratora zmieniły się od odczytu. Nic nie zostało zapisane. Wróć i "
-                   "odczytaj je ponownie.");
-const QString BrakKopii = QStringLiteral(
-    "UWAGA! Nie udało się zachować kopii ustawień sieci rejestratora, więc nic nie zostało zapisane.");
+QString BrakKomunikacji() {
+    return QCoreApplication::translate("TStronaSieci", "UWAGA! Brak komunkacji z centralką");
+}
+QString ZmienioneOdOdczytu() {
+    return QCoreApplication::translate(
+        "TStronaSieci", "UWAGA! Ustawienia rejestratora zmieniły się od odczytu. Nic nie zostało "
+                        "zapisane. Wróć i odczytaj je ponownie.");
+}
+QString BrakKopii() {
+    return QCoreApplication::translate(
+        "TStronaSieci",
+        "UWAGA! Nie udało się zachować kopii ustawień sieci rejestratora, więc nic nie zostało zapisane.");
+}
 
 // The restart after a write and how the hub came back from it.
 struct TPoRestarcie {
@@ -38,20 +43,25 @@ struct TPoRestarcie {
 QString TekstPowrotu(const TPoRestarcie& w, bool lan, int limitMs) {
     const TPowrotRejestratora& p = w.powrot;
     if (!w.restart.potwierdzony()) {
-        return QStringLiteral("Nie potwierdzono ponownego uruchomienia rejestratora.");
+        return QCoreApplication::translate("TStronaSieci",
+                                           "Nie potwierdzono ponownego uruchomienia rejestratora.");
     }
     if (p.dwaUrzadzenia) {
-        return QStringLiteral(
+        return QCoreApplication::translate(
+                   "TStronaSieci",
                    "Dwa urządzenia odpowiadają jako ten rejestrator (%1); kreator nic do niego nie "
                    "wyśle.")
             .arg(p.adresy.join(QStringLiteral(", ")));
     }
     if (p.wrocil) {
-        return (lan ? QStringLiteral("Rejestrator uruchomił się ponownie i odpowiada pod adresem %1.")
-                    : QStringLiteral("Rejestrator uruchomił się ponownie i odpowiada na porcie %1."))
+        return (lan ? QCoreApplication::translate(
+                          "TStronaSieci", "Rejestrator uruchomił się ponownie i odpowiada pod adresem %1.")
+                    : QCoreApplication::translate(
+                          "TStronaSieci", "Rejestrator uruchomił się ponownie i odpowiada na porcie %1."))
             .arg(p.adres);
     }
-    return QStringLiteral("Rejestrator nie odpowiedział w ciągu %1 s od ponownego uruchomienia.")
+    return QCoreApplication::translate("TStronaSieci",
+                                       "Rejestrator nie odpowiedział w ciągu %1 s od ponownego uruchomienia.")
         .arg((limitMs + 999) / 1000);
 }
 
@@ -89,11 +99,15 @@ static void NowyWierszAdresu(QGroupBox* g, QLabel*& opis, const QString& nazwaOp
     }
 }
 
-TStronaSieci::TStronaSieci(TFWizardNew& okno) : okno_(okno) {
-    setObjectName(QStringLiteral("USTAWSIECLOUD"));
+TStronaSieci::TStronaSieci(TKontekstKreatora& kontekst) : TStronaKreatora(kontekst, TStrona::USTAWSIECLOUD) {
+    connect(&kontekst_, &TKontekstKreatora::HubWybrany, this, &TStronaSieci::UstawNaglowek);
+    connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
+        if (s == Strona()) {
+            OdczytajIPokaz();
+        }
+    });
     Label166 = NowyNaglowek(this, QStringLiteral("Label166"));
-    NowyTekst(this, QStringLiteral("Label157"), QStringLiteral("Ustaw parametry radia i sieci Ethernet"),
-              Margines, 46);
+    NowyTekst(this, QStringLiteral("Label157"), tr("Ustaw parametry radia i sieci Ethernet"), Margines, 46);
 
     RadioButton1 = new QRadioButton(this);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
@@ -105,10 +119,10 @@ TStronaSieci::TStronaSieci(TFWizardNew& okno) : okno_(okno) {
     // Keyboard focus only, as the page buttons: a mouse click leaves nothing for Space to press again.
     RadioButton1->setFocusPolicy(Qt::TabFocus);
     RadioButton2->setFocusPolicy(Qt::TabFocus);
-    Label158 = NowyLink(this, QStringLiteral("Label158"), QStringLiteral("Uzyskaj adres IP automatycznie"),
-                        Margines + 30, 96);
-    Label159 = NowyLink(this, QStringLiteral("Label159"), QStringLiteral("Użyj następującego adresu IP"),
-                        Margines + 30, 134);
+    Label158 =
+        NowyLink(this, QStringLiteral("Label158"), tr("Uzyskaj adres IP automatycznie"), Margines + 30, 96);
+    Label159 =
+        NowyLink(this, QStringLiteral("Label159"), tr("Użyj następującego adresu IP"), Margines + 30, 134);
     for (auto [przycisk, etykieta] : {std::pair{RadioButton1, Label158}, std::pair{RadioButton2, Label159}}) {
         etykieta->UstawKolor(KolorTekstu);
         przycisk->setGeometry(Margines, etykieta->y() + (etykieta->height() - 20) / 2, 22, 20);
@@ -118,38 +132,35 @@ TStronaSieci::TStronaSieci(TFWizardNew& okno) : okno_(okno) {
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     GroupBox2->setGeometry(Margines, 176, 516, 160);
     GroupBox2->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid rgb(200,208,218); }"));
-    NowyWierszAdresu(GroupBox2, Label160, QStringLiteral("Label160"), QStringLiteral("Adres IP:"), 14, ip,
+    NowyWierszAdresu(GroupBox2, Label160, QStringLiteral("Label160"), tr("Adres IP:"), 14, ip,
                      {QStringLiteral("IntEdit3"), QStringLiteral("IntEdit5"), QStringLiteral("IntEdit18"),
                       QStringLiteral("IntEdit19")});
-    NowyWierszAdresu(GroupBox2, Label161, QStringLiteral("Label161"), QStringLiteral("Maska podsieci:"), 62,
-                     maska,
+    NowyWierszAdresu(GroupBox2, Label161, QStringLiteral("Label161"), tr("Maska podsieci:"), 62, maska,
                      {QStringLiteral("IntEdit20"), QStringLiteral("IntEdit21"), QStringLiteral("IntEdit22"),
                       QStringLiteral("IntEdit23")});
-    NowyWierszAdresu(GroupBox2, Label162, QStringLiteral("Label162"), QStringLiteral("Brama domyślna:"), 110,
-                     brama,
+    NowyWierszAdresu(GroupBox2, Label162, QStringLiteral("Label162"), tr("Brama domyślna:"), 110, brama,
                      {QStringLiteral("IntEdit24"), QStringLiteral("IntEdit25"), QStringLiteral("IntEdit26"),
                       QStringLiteral("IntEdit27")});
 
-    auto* pan =
-        NowyTekst(this, QStringLiteral("Label163"), QStringLiteral("Radio PAN ID:"), Margines + 16, 352);
+    auto* pan = NowyTekst(this, QStringLiteral("Label163"), tr("Radio PAN ID:"), Margines + 16, 352);
     IntEditPanId = new TIntEdit(1, 16, 1, this);
     IntEditPanId->setObjectName(QStringLiteral("IntEditPanId"));
     IntEditPanId->setFont(CzcionkaZwykla(19));
     IntEditPanId->setAlignment(Qt::AlignCenter);
     IntEditPanId->setGeometry(Margines + 230, pan->y() + (pan->height() - 32) / 2, SzerokoscOktetu, 32);
 
-    SpeedButton5 = NowyPrzycisk(this, QStringLiteral("SpeedButton5"),
-                                QStringLiteral("Sprawdź połączenie sieciowe"), 0, 176);
+    SpeedButton5 =
+        NowyPrzycisk(this, QStringLiteral("SpeedButton5"), tr("Sprawdź połączenie sieciowe"), 0, 176);
     SpeedButton5->move(SzerokoscStrony - Margines - SpeedButton5->width(), 176);
     NowyTekst(this, QStringLiteral("Label164"),
-              QStringLiteral("* UWAGA! Powyższe dane należy uzyskać od administratora sieci lokalnej"),
-              Margines, 420, 0, 17, KolorBledu);
+              tr("* UWAGA! Powyższe dane należy uzyskać od administratora sieci lokalnej"), Margines, 420, 0,
+              17, KolorBledu);
 
-    NoweLinkiDolu(this, Label18, QStringLiteral("Label18"), QStringLiteral("< Wstecz"), Label165,
-                  QStringLiteral("Label165"), QStringLiteral("Dalej >"));
+    NoweLinkiDolu(this, Label18, QStringLiteral("Label18"), tr("< Wstecz"), Label165,
+                  QStringLiteral("Label165"), tr("Dalej >"));
     LabelCzekaj = NowyTekst(this, QStringLiteral("LabelCzekaj"),
-                            QStringLiteral("Proszę czekać, rejestrator uruchamia się ponownie..."), Margines,
-                            456, 0, 19, KolorLinku);
+                            tr("Proszę czekać, rejestrator uruchamia się ponownie..."), Margines, 456, 0, 19,
+                            KolorLinku);
     LabelCzekaj->hide();
     TStrazKlikniec::OznaczZapis(Label165);
     connect(Label18, &TEtykietaLink::clicked, this, &TStronaSieci::Label18Click);
@@ -170,33 +181,29 @@ void TStronaSieci::OdczytajIPokaz() {
         return;
     }
     FczekaNaSiec.Wlacz();
-    TFkomunikacja* kom = &okno_.Fkom;
     const eth_config_t dotychczasowe = FUstawieniaLAN;
-    const uint8_t adres = okno_.hub.Adres();
-    const TParamTrans trans = okno_.hub.t;
-    okno_.Flacze->Zlec(
-        [kom, dotychczasowe, adres, trans] {
+    kontekst_.Zlec(
+        this,
+        [dotychczasowe](TFkomunikacja& kom, const TWybranyHub& hub) {
             std::pair<int32_t, eth_config_t> odczyt{0, dotychczasowe};
-            odczyt.first = kom->OdczytajETHVEltraPonow(odczyt.second, adres, trans);
+            odczyt.first = kom.OdczytajETHVEltraPonow(odczyt.second, hub.Adres(), hub.t);
             return odczyt;
         },
-        this,
         [this](TWynikZlecenia<std::pair<int32_t, eth_config_t>> wynik) {
             FczekaNaSiec.Wylacz();
             if (!wynik.udane()) {
-                QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
                 return;
             }
             // The page's "Dalej >" writes the whole record back, so a record that was not read stays away.
             if (wynik.wartosc.first != KOD_OK) {
-                PokazKomunikat(BrakKomunikacji);
+                kontekst_.Komunikat(BrakKomunikacji());
                 return;
             }
             FUstawieniaLAN = wynik.wartosc.second;
             FOdczytanyLAN = wynik.wartosc.second;
             FWyslaneLAN.clear();
-            if (okno_.AktualnaStrona() == QLatin1String("WYBORFUNKCJI")) {
-                okno_.PokazStrone(QStringLiteral("USTAWSIECLOUD"));
+            if (kontekst_.Aktualna() == TStrona::WYBORFUNKCJI) {
+                kontekst_.Pokaz(TStrona::USTAWSIECLOUD);
                 UstawParametrySiecioweCloud();
             }
         });
@@ -207,7 +214,7 @@ void TStronaSieci::Label18Click() {
     if (FpracaSieci.Wlaczona()) {
         return;
     }
-    okno_.PokazStrone(QStringLiteral("WYBORFUNKCJI"));
+    kontekst_.Pokaz(TStrona::WYBORFUNKCJI);
 }
 
 void TStronaSieci::UstawParametrySiecioweCloud() {
@@ -283,15 +290,14 @@ eth_config_t TStronaSieci::RekordDoZapisu() const {
 
 void TStronaSieci::ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TWynikZapisu>)> gotowe) {
     FUstawieniaLAN = RekordDoZapisu();
-    TFkomunikacja* kom = &okno_.Fkom;
     const eth_config_t rekord = FUstawieniaLAN;
     const QList<eth_config_t> znane = QList<eth_config_t>{FOdczytanyLAN} + FWyslaneLAN;
-    const uint8_t adres = okno_.hub.Adres();
-    const TParamTrans trans = okno_.hub.t;
-    const TWybranyRejestrator wybrany = okno_.WybranyRejestrator();
-    okno_.Flacze->Zlec([kom, znane, rekord, adres, trans,
-                        wybrany] { return ZapiszRekordSieci(*kom, adres, trans, znane, rekord, wybrany); },
-                       this, std::move(gotowe));
+    kontekst_.Zlec(
+        this,
+        [znane, rekord](TFkomunikacja& kom, const TWybranyHub& hub) {
+            return ZapiszRekordSieci(kom, hub.Adres(), hub.t, znane, rekord, hub.DoSprawdzenia());
+        },
+        std::move(gotowe));
 }
 
 void TStronaSieci::Label165Click() {
@@ -305,26 +311,26 @@ void TStronaSieci::Label165Click() {
             FWyslaneLAN.append(wyslany);
         }
         if (!wynik.udane()) {
-            QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
             return;
         }
-        if (okno_.TozsamoscNiepotwierdzona(wynik.wartosc, [] { PokazKomunikat(BrakKomunikacji); })) {
+        if (kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc,
+                                               [this] { kontekst_.Komunikat(BrakKomunikacji()); })) {
             return;
         }
         if (wynik.wartosc.etap == TEtapZapisu::Zmieniony) {
-            PokazKomunikat(ZmienioneOdOdczytu);
+            kontekst_.Komunikat(ZmienioneOdOdczytu());
             return;
         }
         if (wynik.wartosc.etap == TEtapZapisu::Kopia && wynik.wartosc.kod == KOD_OK) {
             // Without HOME there is no folder to name.
             const QString katalog = KatalogKopiiSieci();
-            PokazKomunikat(katalog.isEmpty() ? BrakKopii
-                                             : BrakKopii + QStringLiteral(" Folder kopii: ") + katalog);
+            kontekst_.Komunikat(katalog.isEmpty() ? BrakKopii()
+                                                  : BrakKopii() + tr(" Folder kopii: ") + katalog);
             return;
         }
         // A hub that does not read back the record sent must not be told to restart as if it had taken it.
         if (!wynik.wartosc.potwierdzony()) {
-            PokazKomunikat(BrakKomunikacji);
+            kontekst_.Komunikat(BrakKomunikacji());
             return;
         }
         UruchomPonownieICzekaj();
@@ -334,44 +340,33 @@ void TStronaSieci::Label165Click() {
 void TStronaSieci::UruchomPonownieICzekaj() {
     FpracaSieci.Wlacz();
     LabelCzekaj->show();
-    FprzerwijPowrot = std::make_shared<std::atomic<bool>>(false);
-    TFkomunikacja* kom = &okno_.Fkom;
-    const uint8_t adres = okno_.hub.Adres();
-    const TParamTrans trans = okno_.hub.t;
-    const TWybranyRejestrator wybrany = okno_.WybranyRejestrator();
-    const uint32_t numer = okno_.hub.NumerSeryjny();
     const int odstep = FodstepPowrotuMs;
     const int limit = FlimitPowrotuMs;
-    okno_.Flacze->Zlec(
-        [kom, adres, trans, wybrany, numer, odstep, limit, przerwij = FprzerwijPowrot] {
+    FczekanieNaPowrot = kontekst_.Zlec(
+        this,
+        [odstep, limit](TFkomunikacja& kom, const TWybranyHub& hub, const TPrzebiegZlecenia& z) {
             TPoRestarcie w;
-            w.restart = UruchomPonownieRejestrator(*kom, adres, trans, wybrany);
+            w.restart = UruchomPonownieRejestrator(kom, hub.Adres(), hub.t, hub.DoSprawdzenia());
             if (w.restart.potwierdzony()) {
                 w.powrot = CzekajNaPowrotRejestratora(
-                    *kom, trans, numer, [przerwij] { return przerwij->load(); }, odstep, limit);
+                    kom, hub.t, hub.NumerSeryjny(), [&z] { return z.Anulowane().load(); }, odstep, limit);
             }
             return w;
         },
-        this,
-        [this, lan = trans.port == PORT_UDP, limit](TWynikZlecenia<TPoRestarcie> wynik) {
+        [this, lan = kontekst_.Hub().t.PrzezSiec(), limit](TWynikZlecenia<TPoRestarcie> wynik) {
             FpracaSieci.Wylacz();
             LabelCzekaj->hide();
-            if (!wynik.udane()) {
-                QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
-            }
             // A job that failed part way leaves it unknown whether the hub restarted: the line says nothing.
             const QString powrot = wynik.udane() ? TekstPowrotu(wynik.wartosc, lan, limit) : QString();
-            if (okno_.AktualnaStrona() == QLatin1String("USTAWSIECLOUD")) {
-                okno_.PokazStrone(QStringLiteral("EKRANKONCOWY"));
-                okno_.koncowa->UstawPowrot(powrot);
+            if (kontekst_.Aktualna() == TStrona::USTAWSIECLOUD) {
+                kontekst_.Pokaz(TStrona::EKRANKONCOWY);
+                emit kontekst_.PowrotPoRestarcie(powrot);
             }
         });
 }
 
 void TStronaSieci::PrzerwijCzekanie() {
-    if (FprzerwijPowrot) {
-        FprzerwijPowrot->store(true);
-    }
+    FczekanieNaPowrot.Anuluj();
 }
 
 void TStronaSieci::SpeedButton5Click() {
@@ -379,27 +374,25 @@ void TStronaSieci::SpeedButton5Click() {
         return;
     }
     FpracaSieci.Wlacz();
-    TFkomunikacja* kom = &okno_.Fkom;
-    const uint8_t adres = okno_.hub.Adres();
-    const TParamTrans trans = okno_.hub.t;
-    okno_.Flacze->Zlec(
-        [kom, adres, trans] {
+    kontekst_.Zlec(
+        this,
+        [](TFkomunikacja& kom, const TWybranyHub& hub) {
             TStatusLAN s;
             int32_t typSMS = 0;
-            s.kod = kom->OdczytajStatusLANVeltraPonow(s.status, typSMS, adres, trans);
+            s.kod = kom.OdczytajStatusLANVeltraPonow(s.status, typSMS, hub.Adres(), hub.t);
             return s;
         },
-        this,
         [this](TWynikZlecenia<TStatusLAN> wynik) {
             FpracaSieci.Wylacz();
             if (!wynik.udane()) {
-                QMessageBox::critical(&okno_, QApplication::applicationName(), wynik.blad);
-            } else if (wynik.wartosc.kod != KOD_OK) {
-                PokazKomunikat(BrakKomunikacji);
+                return;
+            }
+            if (wynik.wartosc.kod != KOD_OK) {
+                kontekst_.Komunikat(BrakKomunikacji());
             } else if (wynik.wartosc.status == 0) {
-                PokazKomunikat(QStringLiteral("UWAGA! Brak połączenia z internetem!"));
+                kontekst_.Komunikat(tr("UWAGA! Brak połączenia z internetem!"));
             } else if (wynik.wartosc.status == 1) {
-                PokazKomunikat(QStringLiteral("Połączenie rejestratora z internetem poprawne"));
+                kontekst_.Komunikat(tr("Połączenie rejestratora z internetem poprawne"));
             }
         });
 }

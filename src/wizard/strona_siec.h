@@ -1,6 +1,9 @@
 #pragma once
 
+#include "strona.h"
+
 #include "klepsydra.h"
+#include "kontekst_kreatora.h"
 #include "powrot_rejestratora.h"
 #include "rekordy.h"
 #include "watek_lacza.h"
@@ -18,16 +21,15 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class TEtykietaLink;
-class TFWizardNew;
 class TIntEdit;
 
 // USTAWSIECLOUD: the hub's Ethernet address and radio PAN ID. The page shows the network record as read and
 // writes it back whole, with what the operator changed.
-class TStronaSieci : public QWidget {
+class TStronaSieci : public TStronaKreatora {
     Q_OBJECT
 
   public:
-    explicit TStronaSieci(TFWizardNew& okno);
+    explicit TStronaSieci(TKontekstKreatora& kontekst);
 
     void UstawNaglowek(const QString& tekst);
     // Reads the network record on the link thread and opens the page on it, if the functions page still
@@ -45,9 +47,10 @@ class TStronaSieci : public QWidget {
     // How often and how long the page looks for the hub after restarting it; tests shorten them.
     int FodstepPowrotuMs = ODSTEP_POWROTU_MS;
     int FlimitPowrotuMs = LIMIT_POWROTU_MS;
-    // Ends the wait for the restarted hub at its next look; the window calls it before it waits for the
-    // link thread to finish.
+    // Ends the wait for the restarted hub at its next look; the window going calls it before it waits for
+    // the link thread to finish.
     void PrzerwijCzekanie();
+    void Porzuc() override { PrzerwijCzekanie(); }
 
   private:
     void UstawParametrySiecioweCloud();
@@ -68,7 +71,6 @@ class TStronaSieci : public QWidget {
     // opens the end page, which says how it came back.
     void UruchomPonownieICzekaj();
 
-    TFWizardNew& okno_;
     QLabel* Label166 = nullptr;
     QRadioButton* RadioButton1 = nullptr;
     QRadioButton* RadioButton2 = nullptr;
@@ -86,7 +88,7 @@ class TStronaSieci : public QWidget {
     TEtykietaLink* Label165 = nullptr;
     QLabel* LabelCzekaj = nullptr;
     // Set to end the running wait for the restarted hub; one per wait.
-    std::shared_ptr<std::atomic<bool>> FprzerwijPowrot;
+    TZlecenie FczekanieNaPowrot;
     // The record's read before the page opens; then the write with its restart, or the link check.
     TKlepsydra FczekaNaSiec;
     TKlepsydra FpracaSieci;

@@ -1,8 +1,8 @@
 #include "strona_start.h"
 
 #include "etykieta_link.h"
+#include "kontekst_kreatora.h"
 #include "obraz_svg.h"
-#include "okno_kreatora.h"
 #include "strona_wyboru_polaczenia.h"
 #include "system.h"
 #include "wyglad.h"
@@ -11,30 +11,28 @@
 
 using namespace Wyglad;
 
-TStronaStartu::TStronaStartu(TFWizardNew& okno) : okno_(okno) {
-    setObjectName(QStringLiteral("START_PLUS"));
+TStronaStartu::TStronaStartu(TKontekstKreatora& kontekst) : TStronaKreatora(kontekst, TStrona::START_PLUS) {
     auto* obraz = new TObrazSvg(QStringLiteral(":/obrazy/rejestrator.svg"), this);
     obraz->setObjectName(QStringLiteral("ImageRejestrator"));
     obraz->setGeometry(Margines, 110, 260, 260);
-    NowyTekst(this, QStringLiteral("Label1"), QStringLiteral("Witamy w konfiguratorze Veltra Config Tool"),
-              340, 160, SzerokoscStrony - 340 - Margines);
-    NowyTekst(this, QStringLiteral("Label2"), QStringLiteral("Przeprowadzimy Cię przez proces konfiguracji "),
-              340, 230);
-    NowyTekst(this, QStringLiteral("Label3"), QStringLiteral("rejestratora VELTRA"), 340, 264);
-    NoweLinkiDolu(this, Label4, QStringLiteral("Label4"), QStringLiteral("Zamknij"), Label5,
-                  QStringLiteral("Label5"), QStringLiteral("Dalej >"));
+    NowyTekst(this, QStringLiteral("Label1"), tr("Witamy w konfiguratorze Veltra Config Tool"), 340, 160,
+              SzerokoscStrony - 340 - Margines);
+    NowyTekst(this, QStringLiteral("Label2"), tr("Przeprowadzimy Cię przez proces konfiguracji "), 340, 230);
+    NowyTekst(this, QStringLiteral("Label3"), tr("rejestratora VELTRA"), 340, 264);
+    NoweLinkiDolu(this, Label4, QStringLiteral("Label4"), tr("Zamknij"), Label5, QStringLiteral("Label5"),
+                  tr("Dalej >"));
     connect(Label4, &TEtykietaLink::clicked, this, &TStronaStartu::Label4Click);
     connect(Label5, &TEtykietaLink::clicked, this, &TStronaStartu::Label5Click);
 }
 
 void TStronaStartu::Label4Click() {
-    okno_.close();
+    kontekst_.Zamknij();
 }
 
 void TStronaStartu::Label5Click() {
     if (WersjaGlownaSystemu() != 5) {
-        okno_.PokazStrone(QStringLiteral("PLUS_PODLACZENIA"));
+        kontekst_.Pokaz(TStrona::PLUS_PODLACZENIA);
         return;
     }
-    okno_.wyborPolaczenia->PokazUSBiSzukaj();
+    kontekst_.Otworz(TStrona::USB);
 }

@@ -1,23 +1,23 @@
 #pragma once
 
+#include "strona.h"
+
 #include <QWidget>
 
 class TEtykietaLink;
-class TFWizardNew;
 
 // START_PLUS: the welcome page. "Dalej >" goes to the choice of connection, or straight to the USB search
 // on the one system version that has no LAN.
-class TStronaStartu : public QWidget {
+class TStronaStartu : public TStronaKreatora {
     Q_OBJECT
 
   public:
-    explicit TStronaStartu(TFWizardNew& okno);
+    explicit TStronaStartu(TKontekstKreatora& kontekst);
 
   private:
     void Label4Click();
     void Label5Click();
 
-    TFWizardNew& okno_;
     TEtykietaLink* Label4 = nullptr;
     TEtykietaLink* Label5 = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "strona_wlaczania.h"
 
 #include "etykieta_link.h"
+#include "kontekst_kreatora.h"
 #include "obraz_svg.h"
-#include "okno_kreatora.h"
 #include "straz_klikniec.h"
 #include "wyglad.h"
 
@@ -11,11 +11,11 @@
 
 using namespace Wyglad;
 
-TStronaWlaczania::TStronaWlaczania(TFWizardNew& okno) : okno(okno) {
-    setObjectName(QStringLiteral("WLACZCZUJNIKI"));
+TStronaWlaczania::TStronaWlaczania(TKontekstKreatora& kontekst)
+    : TStronaKreatora(kontekst, TStrona::WLACZCZUJNIKI) {
+    connect(&kontekst_, &TKontekstKreatora::HubWybrany, this, &TStronaWlaczania::UstawNaglowek);
     LabelRejWlacz = NowyNaglowek(this, QStringLiteral("LabelRejWlacz"));
-    NowyTekst(this, QStringLiteral("Label28"), QStringLiteral("Włącz czujniki systemu VELTRA "), Margines,
-              60);
+    NowyTekst(this, QStringLiteral("Label28"), tr("Włącz czujniki systemu VELTRA "), Margines, 60);
     auto* obraz = new TObrazSvg(QStringLiteral(":/obrazy/czujniki.svg"), this);
     obraz->setObjectName(QStringLiteral("ImageWlacz"));
     obraz->setGeometry(Margines, 120, 170, 150);
@@ -25,8 +25,8 @@ TStronaWlaczania::TStronaWlaczania(TFWizardNew& okno) : okno(okno) {
         QStringLiteral("Energicznym ruchem wyciągnij foliowy pasek zabezpieczający aby zasilić czujnik. Na "
                        "czujniku pojawi się napis OFF. Operację powtórz dla każdego czujnika z osobna."),
         x, 120, SzerokoscStrony - x - Margines);
-    NowyTekst(this, QStringLiteral("Label32"), QStringLiteral("Dodaj czujniki WST(H)"), Margines, 330);
-    CheckBoxCzujnikiWS = new QCheckBox(QStringLiteral("Dodaj czujniki WS"), this);
+    NowyTekst(this, QStringLiteral("Label32"), tr("Dodaj czujniki WST(H)"), Margines, 330);
+    CheckBoxCzujnikiWS = new QCheckBox(tr("Dodaj czujniki WS"), this);
     CheckBoxCzujnikiWS->setObjectName(QStringLiteral("CheckBoxCzujnikiWS"));
     CheckBoxCzujnikiWS->setFont(CzcionkaZwykla(19));
     // Keyboard focus only: after a click Space would tick it back.
@@ -37,8 +37,8 @@ TStronaWlaczania::TStronaWlaczania(TFWizardNew& okno) : okno(okno) {
     CheckBoxCzujnikiWS->adjustSize();
     CheckBoxCzujnikiWS->move(Margines, 378);
 
-    NoweLinkiDolu(this, Label30, QStringLiteral("Label30"), QStringLiteral("< Wstecz"), Label31,
-                  QStringLiteral("Label31"), QStringLiteral("Dalej >"));
+    NoweLinkiDolu(this, Label30, QStringLiteral("Label30"), tr("< Wstecz"), Label31,
+                  QStringLiteral("Label31"), tr("Dalej >"));
     connect(Label30, &TEtykietaLink::clicked, this, &TStronaWlaczania::Label30Click);
     // "Dalej >" puts the hub into its pairing search.
     TStrazKlikniec::OznaczZapis(Label31);
@@ -50,10 +50,10 @@ void TStronaWlaczania::UstawNaglowek(const QString& tekst) {
 }
 
 void TStronaWlaczania::Label30Click() {
-    okno.PokazStrone(QStringLiteral("WYBORFUNKCJI"));
+    kontekst_.Pokaz(TStrona::WYBORFUNKCJI);
 }
 
 void TStronaWlaczania::Label31Click() {
-    okno.parowanie->RozpocznijWyszukiwanieCzujnikow(CheckBoxCzujnikiWS->isChecked());
-    okno.PokazStrone(QStringLiteral("DODAJCZUJNIKI"));
+    emit kontekst_.ParowanieZadane(CheckBoxCzujnikiWS->isChecked());
+    kontekst_.Pokaz(TStrona::DODAJCZUJNIKI);
 }

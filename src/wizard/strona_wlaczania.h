@@ -1,18 +1,19 @@
 #pragma once
 
+#include "strona.h"
+
 #include <QWidget>
 
 class QCheckBox;
 class QLabel;
 class TEtykietaLink;
-class TFWizardNew;
 
 // WLACZCZUJNIKI: how to power the new sensors, and which kind of pairing search follows.
-class TStronaWlaczania : public QWidget {
+class TStronaWlaczania : public TStronaKreatora {
     Q_OBJECT
 
   public:
-    explicit TStronaWlaczania(TFWizardNew& okno);
+    explicit TStronaWlaczania(TKontekstKreatora& kontekst);
 
     void UstawNaglowek(const QString& tekst);
 
@@ -20,7 +21,6 @@ class TStronaWlaczania : public QWidget {
     void Label30Click();
     void Label31Click();
 
-    TFWizardNew& okno;
     QLabel* LabelRejWlacz = nullptr;
     QCheckBox* CheckBoxCzujnikiWS = nullptr;
     TEtykietaLink* Label30 = nullptr;

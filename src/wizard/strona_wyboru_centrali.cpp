@@ -1,8 +1,7 @@
 #include "strona_wyboru_centrali.h"
 
 #include "etykieta_link.h"
-#include "okno_kreatora.h"
-#include "strona_wyboru_polaczenia.h"
+#include "kontekst_kreatora.h"
 #include "wyglad.h"
 
 #include <QHeaderView>
@@ -11,16 +10,16 @@
 
 using namespace Wyglad;
 
-TStronaWyboruCentrali::TStronaWyboruCentrali(TFWizardNew& okno, bool lan) : okno_(okno) {
-    setObjectName(lan ? QStringLiteral("WYBORCENTRALILAN") : QStringLiteral("WYBORCENTRALIUSB"));
-    NowyTekst(this, QStringLiteral("LabelZnaleziono"), QStringLiteral("Znaleziono więcej rejestratorów"),
-              Margines, 40);
+TStronaWyboruCentrali::TStronaWyboruCentrali(TKontekstKreatora& kontekst, TStrona strona)
+    : TStronaKreatora(kontekst, strona) {
+    const bool lan = strona == TStrona::WYBORCENTRALILAN;
+    NowyTekst(this, QStringLiteral("LabelZnaleziono"), tr("Znaleziono więcej rejestratorów"), Margines, 40);
     NowyTekst(this, QStringLiteral("LabelWybierz"),
-              QStringLiteral("Proszę wybrać z listy rejestrator , który ma zostać skonfigurowany"), Margines,
-              84, SzerokoscStrony - 2 * Margines);
+              tr("Proszę wybrać z listy rejestrator , który ma zostać skonfigurowany"), Margines, 84,
+              SzerokoscStrony - 2 * Margines);
     siatka_ = new QTableView(this);
     siatka_->setObjectName(lan ? QStringLiteral("JvDBGrid1") : QStringLiteral("JvDBGrid3"));
-    siatka_->setModel(okno_.wyborPolaczenia->Znalezione());
+    siatka_->setModel(kontekst_.Znalezione());
     UstawSiatke(siatka_, 21);
     siatka_->setGeometry(Margines, 170, SzerokoscStrony - 2 * Margines, 300);
     QHeaderView* naglowek = siatka_->horizontalHeader();
@@ -38,16 +37,20 @@ TStronaWyboruCentrali::TStronaWyboruCentrali(TFWizardNew& okno, bool lan) : okno
     }
     naglowek->setStretchLastSection(true);
 
-    NoweLinkiDolu(this, wstecz_, lan ? QStringLiteral("Label139") : QStringLiteral("Label53"),
-                  QStringLiteral("< Wstecz"), dalej_,
-                  lan ? QStringLiteral("Label140") : QStringLiteral("Label54"), QStringLiteral("Dalej >"));
+    NoweLinkiDolu(this, wstecz_, lan ? QStringLiteral("Label139") : QStringLiteral("Label53"), tr("< Wstecz"),
+                  dalej_, lan ? QStringLiteral("Label140") : QStringLiteral("Label54"), tr("Dalej >"));
     connect(wstecz_, &TEtykietaLink::clicked, this, &TStronaWyboruCentrali::Label139Click);
     connect(dalej_, &TEtykietaLink::clicked, this,
             lan ? &TStronaWyboruCentrali::Label140Click : &TStronaWyboruCentrali::Label54Click);
+    connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
+        if (s == Strona()) {
+            Pokaz();
+        }
+    });
 }
 
 void TStronaWyboruCentrali::Pokaz() {
-    okno_.PokazStrone(objectName());
+    kontekst_.Pokaz(Strona());
     // "Dalej >" takes the current row, which after the search appended its rows is the last one: the page
     // shows it chosen from the start.
     const int ostatni = siatka_->model()->rowCount() - 1;
@@ -63,27 +66,25 @@ int TStronaWyboruCentrali::WybranyWiersz() const {
 }
 
 void TStronaWyboruCentrali::Label139Click() {
-    okno_.wyborPolaczenia->WrocDoWyboru();
+    kontekst_.Otworz(TStrona::PLUS_PODLACZENIA);
 }
 
 void TStronaWyboruCentrali::Label54Click() {
-    TStronaWyboruPolaczenia& szukanie = *okno_.wyborPolaczenia;
-    const QStandardItemModel* znalezione = szukanie.Znalezione();
+    const QStandardItemModel* znalezione = kontekst_.Znalezione();
     const int w = WybranyWiersz();
     if (w < 0 || w >= znalezione->rowCount()) {
         return;
     }
     const auto pole = [znalezione, w](int kolumna) { return znalezione->item(w, kolumna)->text(); };
-    szukanie.WybierzRejestratorUSB(NumerSeryjnyZTekstu(pole(0)), pole(2), pole(5), pole(3));
+    kontekst_.WybierzHubUSB(NumerSeryjnyZTekstu(pole(0)), pole(2), pole(5), pole(3));
 }
 
 void TStronaWyboruCentrali::Label140Click() {
-    TStronaWyboruPolaczenia& szukanie = *okno_.wyborPolaczenia;
     const int w = WybranyWiersz();
-    if (w < 0 || w >= szukanie.Znalezione()->rowCount() || w >= szukanie.HubyLAN().size()) {
+    if (w < 0 || w >= kontekst_.Znalezione()->rowCount() || w >= kontekst_.HubyLAN().size()) {
         return;
     }
-    const TRejestratorLAN& wiersz = szukanie.HubyLAN()[w];
-    szukanie.WybierzRejestratorLAN(static_cast<int32_t>(wiersz.nrSeryjny), QString::number(wiersz.wersja),
-                                   wiersz.model);
+    const TRejestratorLAN wiersz = kontekst_.HubyLAN()[w];
+    kontekst_.WybierzHubLAN(static_cast<int32_t>(wiersz.nrSeryjny), QString::number(wiersz.wersja),
+                            wiersz.model);
 }

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "strona.h"
+
 #include <QWidget>
 
 class QTableView;
 class TEtykietaLink;
-class TFWizardNew;
 
 // WYBORCENTRALIUSB and WYBORCENTRALILAN: the hubs one search found when there was more than one; the
-// operator picks the row to configure. The rows are TStronaWyboruPolaczenia's.
-class TStronaWyboruCentrali : public QWidget {
+// operator picks the row to configure. The rows are the search's, kept by the context.
+class TStronaWyboruCentrali : public TStronaKreatora {
     Q_OBJECT
 
   public:
-    TStronaWyboruCentrali(TFWizardNew& okno, bool lan);
+    // `strona` is WYBORCENTRALIUSB or WYBORCENTRALILAN.
+    TStronaWyboruCentrali(TKontekstKreatora& kontekst, TStrona strona);
 
     // Shows the page with the grid in focus and the row "Dalej >" takes chosen.
     void Pokaz();
@@ -24,7 +26,6 @@ class TStronaWyboruCentrali : public QWidget {
     // The grid's current row, or the last one while none is current.
     int WybranyWiersz() const;
 
-    TFWizardNew& okno_;
     QTableView* siatka_ = nullptr;
     TEtykietaLink* wstecz_ = nullptr;
     TEtykietaLink* dalej_ = nullptr;

@@ -2,12 +2,9 @@
 
 #include "etykieta_link.h"
 #include "kafel.h"
-#include "komunikat.h"
-#include "koperta.h"
-#include "okno_kreatora.h"
+#include "kontekst_kreatora.h"
 #include "porty.h"
 #include "powod_portu.h"
-#include "strona_polaczenia.h"
 #include "wyglad.h"
 
 #include <QLabel>
@@ -18,31 +15,27 @@
 
 using namespace Wyglad;
 
-int32_t NumerSeryjnyZTekstu(const QString& tekst) {
-    return static_cast<int32_t>(tekst.toUInt());
-}
-
-TStronaWyboruPolaczenia::TStronaWyboruPolaczenia(TFWizardNew& okno) : okno_(okno) {
-    setObjectName(QStringLiteral("PLUS_PODLACZENIA"));
+TStronaWyboruPolaczenia::TStronaWyboruPolaczenia(TKontekstKreatora& kontekst)
+    : TStronaKreatora(kontekst, TStrona::PLUS_PODLACZENIA) {
     NowyTekst(this, QStringLiteral("Label9"),
-              QStringLiteral("Wybierz sposób podłączenia rejestratora VELTRA z komputerem"), Margines, 50);
+              tr("Wybierz sposób podłączenia rejestratora VELTRA z komputerem"), Margines, 50);
     // The Wi-Fi tile is hidden, so the two shown tiles stand as a centred pair.
     const int odstep = 60;
     const int lewy = (SzerokoscStrony - 2 * SzerokoscKafla - odstep) / 2;
-    Image3 = NowyKafel(this, QStringLiteral("Image3"), QStringLiteral(":/obrazy/usb.svg"),
-                       QStringLiteral("Kabel USB"), lewy);
-    Image4 = NowyKafel(this, QStringLiteral("Image4"), QStringLiteral(":/obrazy/lan.svg"),
-                       QStringLiteral("Kabel LAN"), lewy + SzerokoscKafla + odstep);
+    Image3 =
+        NowyKafel(this, QStringLiteral("Image3"), QStringLiteral(":/obrazy/usb.svg"), tr("Kabel USB"), lewy);
+    Image4 = NowyKafel(this, QStringLiteral("Image4"), QStringLiteral(":/obrazy/lan.svg"), tr("Kabel LAN"),
+                       lewy + SzerokoscKafla + odstep);
     ImageWifi = NowyKafel(this, QStringLiteral("ImageWifi"), QStringLiteral(":/obrazy/wifi.svg"),
-                          QStringLiteral("Sieć WIFI"), lewy + 2 * (SzerokoscKafla + odstep), &LabelWifi);
+                          tr("Sieć WIFI"), lewy + 2 * (SzerokoscKafla + odstep), &LabelWifi);
     ImageWifi->hide();
     LabelWifi->hide();
     ImageWybranePolaczenie = NowyZnacznik(Image3, QStringLiteral("ImageWybranePolaczenie"));
     for (TKafel* k : {Image3, Image4, ImageWifi}) {
         connect(k, &TKafel::clicked, this, [this, k] { Image3Click(k); });
     }
-    NoweLinkiDolu(this, Label10, QStringLiteral("Label10"), QStringLiteral("Zamknij"), Label11,
-                  QStringLiteral("Label11"), QStringLiteral("Dalej >"));
+    NoweLinkiDolu(this, Label10, QStringLiteral("Label10"), tr("Zamknij"), Label11, QStringLiteral("Label11"),
+                  tr("Dalej >"));
     connect(Label10, &TEtykietaLink::clicked, this, &TStronaWyboruPolaczenia::Label10Click);
     connect(Label11, &TEtykietaLink::clicked, this, &TStronaWyboruPolaczenia::Label11Click);
 
@@ -51,13 +44,15 @@ TStronaWyboruPolaczenia::TStronaWyboruPolaczenia(TFWizardNew& okno) : okno_(okno
     TimerSzukajcentrali->setInterval(1000);
     connect(TimerSzukajcentrali, &QTimer::timeout, this, &TStronaWyboruPolaczenia::TimerSzukajcentraliTimer);
 
-    // The port's device name beside its index: two hubs on the USB choice page are told apart by it.
-    memNoweCentrale = new QStandardItemModel(0, 7, this);
-    memNoweCentrale->setObjectName(QStringLiteral("memNoweCentrale"));
-    memNoweCentrale->setHorizontalHeaderLabels({QStringLiteral("nr_seryjny"),
-                                                QStringLiteral("Numer rejestratora"), QStringLiteral("Soft"),
-                                                QStringLiteral("Typ rejestratora"), QStringLiteral("IP"),
-                                                QStringLiteral("portCOM"), QStringLiteral("Port")});
+    connect(&kontekst_, &TKontekstKreatora::PortyPodane, this,
+            [this](const QList<int>& porty) { FportyDoSondowania = porty; });
+    connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
+        if (s == TStrona::USB) {
+            PokazUSBiSzukaj();
+        } else if (s == Strona()) {
+            WrocDoWyboru();
+        }
+    });
 }
 
 void TStronaWyboruPolaczenia::Image3Click(TKafel* kafel) {
@@ -66,41 +61,37 @@ void TStronaWyboruPolaczenia::Image3Click(TKafel* kafel) {
 }
 
 void TStronaWyboruPolaczenia::Label10Click() {
-    okno_.close();
+    kontekst_.Zamknij();
 }
 
 void TStronaWyboruPolaczenia::WrocDoWyboru() {
     wyjdzzWyszukiwania = true;
-    okno_.PokazStrone(QStringLiteral("PLUS_PODLACZENIA"));
+    kontekst_.Pokaz(TStrona::PLUS_PODLACZENIA);
 }
 
 void TStronaWyboruPolaczenia::PodajPorty() {
-    okno_.usb->PodajPorty();
+    emit kontekst_.PortyPotrzebne();
 }
 
 void TStronaWyboruPolaczenia::PokazUSBiSzukaj() {
-    okno_.lan->PokazPasek(true);
-    okno_.usb->PokazPasek(true);
+    emit kontekst_.PasekSzukania(true);
     wyjdzzWyszukiwania = false;
-    okno_.PokazStrone(QStringLiteral("USB"));
-    okno_.usb->UstawBrakPolaczenia();
-    okno_.usb->UkryjPowod();
+    kontekst_.Pokaz(TStrona::USB);
+    emit kontekst_.SzukanieRozpoczete(TStrona::USB);
     SzukajRejestratorow(true);
 }
 
 void TStronaWyboruPolaczenia::Label11Click() {
     wyjdzzWyszukiwania = false;
-    okno_.lan->PokazPasek(true);
-    okno_.usb->PokazPasek(true);
+    emit kontekst_.PasekSzukania(true);
     const bool usb = Image3->tag() == 1;
     if (usb) {
         PodajPorty();
-        okno_.PokazStrone(QStringLiteral("USB"));
-        okno_.usb->UstawBrakPolaczenia();
-        okno_.usb->UkryjPowod();
+        kontekst_.Pokaz(TStrona::USB);
+        emit kontekst_.SzukanieRozpoczete(TStrona::USB);
     } else if (Image4->tag() == 1) {
-        okno_.PokazStrone(QStringLiteral("LAN"));
-        okno_.lan->UstawBrakPolaczenia();
+        kontekst_.Pokaz(TStrona::LAN);
+        emit kontekst_.SzukanieRozpoczete(TStrona::LAN);
         FpokazanyBladLAN.clear();
     }
     SzukajRejestratorow(usb);
@@ -120,12 +111,12 @@ void TStronaWyboruPolaczenia::SzukajRejestratorow(bool usb) {
         return;
     }
     PodajPorty();
-    TWybranyHub& hub = okno_.hub;
+    TWybranyHub& hub = kontekst_.Hub();
     nrportu = -1;
     hub.adresRS = 1;
     hub.t.predkosc = PREDKOSC_115200;
-    memNoweCentrale->removeRows(0, memNoweCentrale->rowCount());
-    FhubyLAN.clear();
+    kontekst_.Znalezione()->removeRows(0, kontekst_.Znalezione()->rowCount());
+    kontekst_.HubyLAN().clear();
     const int pokolenie = FpokolenieSkanu;
     if (!usb) {
         UruchomWatki({WatekWizard(WatekWizard::TRYB_LAN, WatekWizard::ADRES_SZUKANIA, hub.t)}, pokolenie,
@@ -133,7 +124,7 @@ void TStronaWyboruPolaczenia::SzukajRejestratorow(bool usb) {
         return;
     }
     std::vector<WatekWizard> sondy;
-    for (int port : okno_.usb->PortyDoSondowania()) {
+    for (int port : FportyDoSondowania) {
         hub.t.port = port;
         sondy.emplace_back(WatekWizard::TRYB_USB, WatekWizard::ADRES_SZUKANIA, hub.t);
     }
@@ -152,17 +143,18 @@ void TStronaWyboruPolaczenia::PrzejmijWynikiUSB(const std::vector<WatekWizard>& 
         const int port = watek.Ft.port;
         if (FwynikWatka != 0) {
             const QString nr = QString::number(FwynikWatka);
-            memNoweCentrale->appendRow(
-                {new QStandardItem(nr), new QStandardItem(QStringLiteral("Rejestrator ") + nr),
-                 new QStandardItem(okno_.hub.soft), new QStandardItem(okno_.hub.typ), new QStandardItem(),
-                 new QStandardItem(QString::number(port)), new QStandardItem(NazwaPortu(port))});
+            kontekst_.Znalezione()->appendRow(
+                {new QStandardItem(nr), new QStandardItem(tr("Rejestrator ") + nr),
+                 new QStandardItem(kontekst_.Hub().soft), new QStandardItem(kontekst_.Hub().typ),
+                 new QStandardItem(), new QStandardItem(QString::number(port)),
+                 new QStandardItem(NazwaPortu(port))});
             nrportu = port;
         }
         if (powod.isEmpty()) {
             powod = OpisPowoduPortu(watek.Fpowod, NazwaPortu(port));
         }
     }
-    okno_.usb->PokazPowod(powod, nrportu == -1);
+    emit kontekst_.PowodPortu(powod, nrportu == -1);
     WynikSkanu(true);
 }
 
@@ -171,19 +163,19 @@ void TStronaWyboruPolaczenia::PrzejmijWynikLAN(const WatekWizard& watek) {
     // A port held by another program does not go away by itself: say so once, then keep retrying.
     if (!watek.Fblad.isEmpty() && watek.Fblad != FpokazanyBladLAN && !wyjdzzWyszukiwania) {
         FpokazanyBladLAN = watek.Fblad;
-        PokazKomunikat(watek.Fblad);
+        kontekst_.Komunikat(watek.Fblad);
     }
-    for (const TRejestratorLAN& znaleziony : FhubyLAN) {
+    for (const TRejestratorLAN& znaleziony : kontekst_.HubyLAN()) {
         if (wyjdzzWyszukiwania) {
             ZakonczSkan();
             return;
         }
         const QString nr = QString::number(znaleziony.nrSeryjny);
-        memNoweCentrale->appendRow(
-            {new QStandardItem(nr), new QStandardItem(QStringLiteral("Rejestrator ") + nr),
+        kontekst_.Znalezione()->appendRow(
+            {new QStandardItem(nr), new QStandardItem(tr("Rejestrator ") + nr),
              new QStandardItem(QString::number(znaleziony.wersja)), new QStandardItem(znaleziony.model),
              new QStandardItem(znaleziony.adres), new QStandardItem(), new QStandardItem()});
-        nrportu = PORT_UDP;
+        nrportu = TParamTrans::DoSieci(znaleziony.nrSeryjny).port;
     }
     WynikSkanu(false);
 }
@@ -192,15 +184,14 @@ void TStronaWyboruPolaczenia::UruchomWatki(std::vector<WatekWizard> watki, int p
                                            std::function<void(const std::vector<WatekWizard>&)> dalej) {
     FjestWatek = true;
     FwynikWatka = 0;
-    TFkomunikacja* kom = &okno_.Fkom;
     const int naRaz = FsondyNaRaz;
-    okno_.Flacze->Zlec(
-        [watki, kom, naRaz] {
+    kontekst_.Zlec(
+        this,
+        [watki, naRaz](TFkomunikacja& kom, const TWybranyHub&) {
             std::vector<WatekWizard> w = watki;
-            WatekWizard::ExecuteRazem(w, *kom, naRaz);
+            WatekWizard::ExecuteRazem(w, kom, naRaz);
             return w;
         },
-        this,
         [this, watki, pokolenie, dalej = std::move(dalej)](TWynikZlecenia<std::vector<WatekWizard>> wynik) {
             FjestWatek = false;
             if (pokolenie == FpokolenieSkanu) {
@@ -211,18 +202,19 @@ void TStronaWyboruPolaczenia::UruchomWatki(std::vector<WatekWizard> watki, int p
                 FzadanySkan.reset();
                 SzukajRejestratorow(usb);
             }
-        });
+        },
+        {.klepsydra = false, .bladWOknie = false});
 }
 
 void TStronaWyboruPolaczenia::ThreadDone(const WatekWizard& watek) {
     if (watek.Ftryb == WatekWizard::TRYB_USB) {
         FwynikWatka = watek.FWynik;
         if (FwynikWatka != 0) {
-            okno_.hub.soft = QString::number(watek.Fsoft & 0xFFFF);
-            okno_.hub.typ = watek.FtypCentr;
+            kontekst_.Hub().soft = QString::number(watek.Fsoft & 0xFFFF);
+            kontekst_.Hub().typ = watek.FtypCentr;
         }
     } else {
-        FhubyLAN = watek.FhubyLAN;
+        kontekst_.HubyLAN() = watek.FhubyLAN;
     }
     FjestWatek = false;
 }
@@ -236,23 +228,22 @@ void TStronaWyboruPolaczenia::WynikSkanu(bool usb) {
         ZakonczSkan();
         return;
     }
-    TStronaPolaczenia* strona = usb ? okno_.usb : okno_.lan;
-    strona->PokazPolaczono();
-    okno_.lan->PokazPasek(false);
-    okno_.usb->PokazPasek(false);
+    const TStrona strona = usb ? TStrona::USB : TStrona::LAN;
+    QStandardItemModel* znalezione = kontekst_.Znalezione();
+    int tagDalej = 0;
     if (!wyjdzzWyszukiwania) {
-        TWybranyHub& hub = okno_.hub;
+        TWybranyHub& hub = kontekst_.Hub();
         hub.t.port = nrportu;
-        strona->UstawTagDalej(1);
-        const auto pole = [this](int kolumna) { return memNoweCentrale->item(0, kolumna)->text(); };
-        if (memNoweCentrale->rowCount() > 1) {
-            strona->UstawTagDalej(usb ? 3 : 2);
+        tagDalej = 1;
+        const auto pole = [znalezione](int kolumna) { return znalezione->item(0, kolumna)->text(); };
+        if (znalezione->rowCount() > 1) {
+            tagDalej = usb ? 3 : 2;
         } else if (usb) {
             hub.nr_seryjny = NumerSeryjnyZTekstu(pole(0));
             hub.adresRS = 1;
             hub.t.port = pole(5).toInt();
         } else {
-            const TRejestratorLAN& znaleziony = FhubyLAN.front();
+            const TRejestratorLAN& znaleziony = kontekst_.HubyLAN().front();
             hub.nr_seryjny = static_cast<int32_t>(znaleziony.nrSeryjny);
             hub.adresRS = hub.nr_seryjny;
             hub.t.predkosc = hub.nr_seryjny;
@@ -260,6 +251,8 @@ void TStronaWyboruPolaczenia::WynikSkanu(bool usb) {
             hub.typ = znaleziony.model;
         }
     }
+    emit kontekst_.HubyZnalezione(strona, tagDalej);
+    emit kontekst_.PasekSzukania(false);
     ZakonczSkan();
 }
 
@@ -270,50 +263,4 @@ void TStronaWyboruPolaczenia::ZakonczSkan() {
 void TStronaWyboruPolaczenia::TimerSzukajcentraliTimer() {
     TimerSzukajcentrali->stop();
     SzukajRejestratorow(TimerSzukajcentrali->property("tag").toInt() == 1);
-}
-
-void TStronaWyboruPolaczenia::WybierzRejestratorUSB(int nr_seryjny, const QString& soft,
-                                                    const QString& portCOM, const QString& typ) {
-    TWybranyHub& hub = okno_.hub;
-    hub.nr_seryjny = nr_seryjny;
-    hub.soft = soft;
-    hub.typ = typ;
-    hub.adresRS = 1;
-    hub.t.predkosc = PREDKOSC_115200;
-    hub.t.port = portCOM.toInt();
-    okno_.EkranWyboruFunkcji();
-}
-
-bool TStronaWyboruPolaczenia::SprawdzRejestratorLAN(int nr_seryjny) {
-    const auto nr = static_cast<uint32_t>(nr_seryjny);
-    // Requests are broadcast: a blank hub's identity or one that two devices claim reaches more than one.
-    if (!JestCelem(nr)) {
-        PokazKomunikat(QStringLiteral(
-            "UWAGA! Ten rejestrator nie ma numeru seryjnego. Nie można go skonfigurować przez sieć LAN."));
-        return false;
-    }
-    const bool zdublowany = std::any_of(FhubyLAN.cbegin(), FhubyLAN.cend(), [nr](const TRejestratorLAN& h) {
-        return h.nrSeryjny == nr && h.zdublowany();
-    });
-    if (zdublowany || okno_.Fkom.AdresyCentrali(nr).size() > 1) {
-        PokazKomunikat(
-            QStringLiteral(
-                "UWAGA! Dwa urządzenia odpowiadają jako rejestrator %1. Nic nie zostanie zapisane.")
-                .arg(nr));
-        return false;
-    }
-    return true;
-}
-
-void TStronaWyboruPolaczenia::WybierzRejestratorLAN(int nr_seryjny, const QString& soft, const QString& typ) {
-    if (!SprawdzRejestratorLAN(nr_seryjny)) {
-        return;
-    }
-    TWybranyHub& hub = okno_.hub;
-    hub.nr_seryjny = nr_seryjny;
-    hub.adresRS = nr_seryjny;
-    hub.t.predkosc = nr_seryjny;
-    hub.soft = soft;
-    hub.typ = typ;
-    okno_.EkranWyboruFunkcji();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "strona.h"
+
 #include "klepsydra.h"
 #include "odkrywanie_hubow.h"
 #include "szukanie_rejestratora.h"
@@ -17,21 +19,17 @@ class QLabel;
 class QStandardItemModel;
 class QTimer;
 class TEtykietaLink;
-class TFWizardNew;
 class TKafel;
 class TObrazSvg;
 
-// A serial number above 2^31 wraps into the Integer fields as it always did; the link reads it back unsigned.
-int32_t NumerSeryjnyZTekstu(const QString& tekst);
-
 // PLUS_PODLACZENIA: the choice of wire, and the hub search that follows it. The search runs for the USB or
-// the LAN page (TStronaPolaczenia), repeats every second until a hub answers, fills the table of found hubs
-// that the choice pages (TStronaWyboruCentrali) show, and sets the chosen hub of the window.
-class TStronaWyboruPolaczenia : public QWidget {
+// the LAN page (TStronaPolaczenia), repeats every second until a hub answers, fills the context's table of
+// found hubs that the choice pages (TStronaWyboruCentrali) show, and sets the chosen hub.
+class TStronaWyboruPolaczenia : public TStronaKreatora {
     Q_OBJECT
 
   public:
-    explicit TStronaWyboruPolaczenia(TFWizardNew& okno);
+    explicit TStronaWyboruPolaczenia(TKontekstKreatora& kontekst);
 
     // Shows the USB page and starts its search, as "Dalej >" of the start page does.
     void PokazUSBiSzukaj();
@@ -41,15 +39,6 @@ class TStronaWyboruPolaczenia : public QWidget {
     void PodajPorty();
     // True from the start of a search until its outcome (or its cancellation) is known.
     bool SzukaRejestratorow() const { return klepsydra_.Wlaczona(); }
-    // Columns: nr_seryjny, "Rejestrator <serial>", Soft, type, IP, port index, port device name.
-    QStandardItemModel* Znalezione() const { return memNoweCentrale; }
-    // The hubs of the last LAN search, in the order of their rows in Znalezione().
-    const QList<TRejestratorLAN>& HubyLAN() const { return FhubyLAN; }
-    void WybierzRejestratorUSB(int nr_seryjny, const QString& soft, const QString& portCOM,
-                               const QString& typ);
-    void WybierzRejestratorLAN(int nr_seryjny, const QString& soft, const QString& typ);
-    // False, with the operator told why, for a LAN hub that cannot be the only receiver of the writes.
-    bool SprawdzRejestratorLAN(int nr_seryjny);
 
     // Set when the operator left the search; its late results then change nothing.
     bool wyjdzzWyszukiwania = false;
@@ -71,7 +60,6 @@ class TStronaWyboruPolaczenia : public QWidget {
     void WynikSkanu(bool usb);
     void ZakonczSkan();
 
-    TFWizardNew& okno_;
     TKafel* Image3 = nullptr;
     TKafel* Image4 = nullptr;
     TKafel* ImageWifi = nullptr;
@@ -80,8 +68,7 @@ class TStronaWyboruPolaczenia : public QWidget {
     TEtykietaLink* Label10 = nullptr;
     TEtykietaLink* Label11 = nullptr;
     QTimer* TimerSzukajcentrali = nullptr;
-    QStandardItemModel* memNoweCentrale = nullptr;
-    QList<TRejestratorLAN> FhubyLAN;
+    QList<int> FportyDoSondowania;
     int nrportu = -1;
     uint32_t FwynikWatka = 0;
     bool FjestWatek = false;

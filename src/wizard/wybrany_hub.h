@@ -3,9 +3,15 @@
 #include "komunikacja.h"
 #include "zapisy.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <cstdint>
+
+// A serial number above 2^31 wraps into the Integer fields as it always did; the link reads it back unsigned.
+inline int32_t NumerSeryjnyZTekstu(const QString& tekst) {
+    return static_cast<int32_t>(tekst.toUInt());
+}
 
 // The hub the operator chose on the connection pages: how to reach it and what it said it is. Every page
 // talks to this hub and to no other.
@@ -24,7 +30,8 @@ struct TWybranyHub {
     TWybranyRejestrator DoSprawdzenia() const { return RejestratorDoSprawdzenia(t, NumerSeryjny()); }
     // "Rejestrator: <serial> Typ: <type> Soft: <firmware>", the header line of the function pages.
     QString Naglowek() const {
-        return QStringLiteral("Rejestrator: ") + QString::number(NumerSeryjny()) + QStringLiteral(" Typ: ") +
-               typ + QStringLiteral(" Soft: ") + soft;
+        return QCoreApplication::translate("TWybranyHub", "Rejestrator: ") + QString::number(NumerSeryjny()) +
+               QCoreApplication::translate("TWybranyHub", " Typ: ") + typ +
+               QCoreApplication::translate("TWybranyHub", " Soft: ") + soft;
     }
 };

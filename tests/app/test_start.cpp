@@ -4,6 +4,7 @@
 #include "komunikacja.h"
 #include "okno_glowne.h"
 #include "okno_kreatora.h"
+#include "strona_o_nazwie.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -22,6 +23,10 @@ class TObserwator : public QObject {
     int pokazaniaKreatora = 0;
     int inneOkna = 0;
     qint64 kreatorPoMs = -1;
+    // Ticks of the launcher's timer counted before the wizard showed; the count runs after the launcher's
+    // own handler of a tick.
+    int takty = 0;
+    int taktyPrzedKreatorem = -1;
     // The USB page's port list as the wizard first appears.
     int portyNaStarcie = -1;
     QElapsedTimer zegar;
@@ -37,11 +42,13 @@ class TObserwator : public QObject {
         } else if (auto* w = qobject_cast<TFWizardNew*>(o)) {
             ++pokazaniaKreatora;
             kreatorPoMs = zegar.elapsed();
+            taktyPrzedKreatorem = takty;
             kreator = w;
             portyNaStarcie = w->findChild<QComboBox*>(QStringLiteral("ComboBoxCom"))->count();
             QTimer::singleShot(0, w, [this, w] {
-                w->PokazStrone(strona_);
-                auto* l = w->Strony->currentWidget()->findChild<TEtykietaLink*>(link_);
+                w->Pokaz(StronaONazwie(strona_));
+                auto* l = w->findChild<QStackedWidget*>("Strony")->currentWidget()->findChild<TEtykietaLink*>(
+                    link_);
                 QVERIFY(l);
                 Kliknij(l);
             });
@@ -69,13 +76,12 @@ void TestStart::przebieg_data() {
     QTest::addColumn<QString>("strona");
     QTest::addColumn<QString>("link");
     QTest::addColumn<int>("odMs");
-    QTest::addColumn<int>("doMs");
     QTest::newRow("sekunda i Zamknij") << 0 << "START_PLUS"
-                                       << "Label4" << 950 << 3000;
+                                       << "Label4" << 950;
     QTest::newRow("Zamknij na wyborze polaczenia") << 50 << "PLUS_PODLACZENIA"
-                                                   << "Label10" << 45 << 2000;
+                                                   << "Label10" << 45;
     QTest::newRow("Koniec") << 50 << "EKRANKONCOWY"
-                            << "Label107" << 45 << 2000;
+                            << "Label107" << 45;
 }
 
 void TestStart::przebieg() {
@@ -83,7 +89,6 @@ void TestStart::przebieg() {
     QFETCH(QString, strona);
     QFETCH(QString, link);
     QFETCH(int, odMs);
-    QFETCH(int, doMs);
 
     TFkomunikacja kom;
     kom.IleSleep = 0;
@@ -97,6 +102,7 @@ void TestStart::przebieg() {
     obserwator.glowny = &FMain;
     QVERIFY(FMain.Timer2->isActive());
     QCOMPARE(FMain.Timer2->interval(), 1000);
+    QObject::connect(FMain.Timer2, &QTimer::timeout, &obserwator, [&obserwator] { ++obserwator.takty; });
     if (interwal > 0) {
         FMain.Timer2->setInterval(interwal);
     }
@@ -112,8 +118,9 @@ void TestStart::przebieg() {
     // The launcher lists the ports before the window shows.
     QCOMPARE(obserwator.portyNaStarcie, 2);
     QCOMPARE(obserwator.inneOkna, 0);
-    QVERIFY2(obserwator.kreatorPoMs >= odMs && obserwator.kreatorPoMs <= doMs,
-             qPrintable(QString::number(obserwator.kreatorPoMs)));
+    // Not before the interval, and on its first tick.
+    QVERIFY2(obserwator.kreatorPoMs >= odMs, qPrintable(QString::number(obserwator.kreatorPoMs)));
+    QCOMPARE(obserwator.taktyPrzedKreatorem, 0);
     QVERIFY(!FMain.Timer2->isActive());
     QVERIFY(obserwator.kreator.isNull());
 

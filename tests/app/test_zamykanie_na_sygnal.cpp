@@ -7,6 +7,7 @@
 #include "etykieta_link.h"
 #include "hubsim.h"
 #include "klik.h"
+#include "kontekst_kreatora.h"
 #include "okno_kreatora.h"
 #include "polecenia_huba.h"
 #include "porty.h"
@@ -63,7 +64,8 @@ class TDoCelu : public QObject {
                     return;
                 }
             }
-            if (!wKliknieciu_ && !w->czujniki->CzekaNaListe() && w->Flacze->Oczekujace() == 0) {
+            if (!wKliknieciu_ && !w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe() &&
+                w->Kontekst().Lacze().Oczekujace() == 0) {
                 // The question's own loop runs inside the click, so the click goes out of this step: a timer
                 // does not fire again while its own handler runs.
                 wKliknieciu_ = true;
@@ -76,18 +78,18 @@ class TDoCelu : public QObject {
             return;
         }
         if (krok_ == 0) {
-            w->hub.t.port = IndeksPortu(port_);
-            w->hub.t.predkosc = PREDKOSC_115200;
-            w->hub.adresRS = 1;
-            w->hub.nr_seryjny = NR_HUBA;
-            w->EkranWyboruFunkcji();
-            w->czujniki->PokazListe();
+            w->Kontekst().Hub().t.port = IndeksPortu(port_);
+            w->Kontekst().Hub().t.predkosc = PREDKOSC_115200;
+            w->Kontekst().Hub().adresRS = 1;
+            w->Kontekst().Hub().nr_seryjny = NR_HUBA;
+            w->Kontekst().PokazFunkcjeHuba();
+            w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->PokazListe();
             krok_ = 1;
-        } else if (krok_ == 1 && !w->czujniki->CzekaNaListe()) {
+        } else if (krok_ == 1 && !w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe()) {
             Kliknij(w->findChild<QPushButton*>(QStringLiteral("SpeedButton2")));
             krok_ = 2;
         } else if (krok_ == 2 && w->AktualnaStrona() == QStringLiteral("WLACZCZUJNIKI") &&
-                   w->Flacze->Oczekujace() == 0) {
+                   w->Kontekst().Lacze().Oczekujace() == 0) {
             // Again on the next step should a click come too soon after the page to count.
             Kliknij(w->findChild<TEtykietaLink*>(QStringLiteral("Label31")));
         } else if (w->AktualnaStrona() == QStringLiteral("DODAJCZUJNIKI") &&

@@ -15,11 +15,15 @@
 #include "kafel.h"
 #include "klik.h"
 #include "komunikacja.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "okna_modalne.h"
 #include "okno_kreatora.h"
 #include "pole_liczby.h"
 #include "porty.h"
+#include "stale.h"
+#include "strona_czujniki.h"
+#include "strona_parowania.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -49,7 +53,6 @@
 
 namespace {
 
-constexpr uint32_t NR_CENTRALI = 12345;
 constexpr uint16_t PIERWSZY_CZUJNIK = 4701;
 constexpr int CZUJNIKI = 6;
 constexpr int OPOZNIENIE_MS = 400;
@@ -80,8 +83,6 @@ const QMap<QString, QString> ZAPISY = {
     {QStringLiteral("4A 03"), QStringLiteral("network record write")},
 };
 
-const QString INNY_REJESTRATOR =
-    QStringLiteral("UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane.");
 const QString BRAK_LACZA = QStringLiteral("UWAGA! Brak komunkacji z centralką");
 const QString ZMIENIONE = QStringLiteral("UWAGA! Ustawienia rejestratora zmieniły się od odczytu. Nic nie "
                                          "zostało zapisane. Wróć i odczytaj je ponownie.");
@@ -153,7 +154,7 @@ class SoakKreatora : public QObject {
     void Krok(const QString& nazwa, const QStringList& dozwolone, const std::function<void()>& akcja,
               const std::function<bool()>& koniec, int limitMs);
     bool Bezczynny() const {
-        return !QApplication::overrideCursor() && w->Flacze->Oczekujace() == 0 &&
+        return !QApplication::overrideCursor() && w->Kontekst().Lacze().Oczekujace() == 0 &&
                !QApplication::activeModalWidget();
     }
     bool ZapisOd(size_t od, const QString& polecenie) const { return Ile(od, polecenie) > 0; }
@@ -218,7 +219,7 @@ void SoakKreatora::initTestCase() {
     QVERIFY(katalog.isValid());
     sciezka = katalog.filePath(QStringLiteral("hub0"));
     const QString cicha = katalog.filePath(QStringLiteral("port0"));
-    hub = std::make_unique<hubsim::Hub>(NR_CENTRALI, 0x03340102, 1);
+    hub = std::make_unique<hubsim::Hub>(NR_HUBA, 0x03340102, 1);
     for (int i = 0; i < CZUJNIKI; ++i) {
         hub->addSensor(Czujnik(static_cast<uint16_t>(PIERWSZY_CZUJNIK + i)));
     }
@@ -238,7 +239,7 @@ void SoakKreatora::initTestCase() {
         hubsim::UdpOptions o;
         o.netns = qEnvironmentVariable("HUBSIM_NS_HUB").toStdString();
         udp = std::make_unique<hubsim::UdpEndpoint>(*hub, o);
-        oszust = std::make_unique<hubsim::Hub>(NR_CENTRALI, 0x03340102, 1);
+        oszust = std::make_unique<hubsim::Hub>(NR_HUBA, 0x03340102, 1);
         Rekord obcy{};
         obcy.fill(0x5A);
         oszust->setNetRecord(obcy);
@@ -459,7 +460,7 @@ void SoakKreatora::Zamien() {
         Kliknij(Kontrolka<TEtykietaLink>(w, "Label106"));
     }
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    hubsim::Hub inny(NR_CENTRALI + 1, 0x03340102, 1);
+    hubsim::Hub inny(NR_HUBA + 1, 0x03340102, 1);
     inny.setClock({2021, 6, 1, 12, 0, 0});
     const auto rekordInnego = inny.netRecord();
     odpowiedziWczesniej += pty->sent();
@@ -500,7 +501,7 @@ void SoakKreatora::ZmianaWTrakcieZapisu() {
     }
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     // A hub that answers as the chosen one, without faults, so that each change lands where it is meant.
-    hubsim::Hub ten(NR_CENTRALI, 0x03340102, 1);
+    hubsim::Hub ten(NR_HUBA, 0x03340102, 1);
     Rekord rekord{};
     for (uint8_t& b : rekord) {
         b = static_cast<uint8_t>(los());
@@ -544,7 +545,7 @@ void SoakKreatora::ZmianaWTrakcieZapisu() {
             if (jak == 1) {
                 h->injectOnce(hubsim::Fault::NoReply);
             }
-            h->setSerial(NR_CENTRALI + 1);
+            h->setSerial(NR_HUBA + 1);
             h->setNetRecord(obcy);
             podmiana = h->requestCount() - 1;
         });
@@ -599,7 +600,7 @@ void SoakKreatora::Krok(const QString& nazwa, const QStringList& dozwolone,
                 .arg(nazwa)
                 .arg(limitMs)
                 .arg(w->AktualnaStrona())
-                .arg(w->Flacze->Oczekujace())
+                .arg(w->Kontekst().Lacze().Oczekujace())
                 .arg(QApplication::overrideCursor() != nullptr)));
     }
     const auto log = hub->requests();
@@ -769,9 +770,9 @@ void SoakKreatora::Znajdz() {
     }
     Kliknij(Kontrolka<TEtykietaLink>(w, "btnDalejUSB"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    QCOMPARE(w->hub.nr_seryjny, static_cast<int32_t>(NR_CENTRALI));
-    QCOMPARE(w->hub.t.port, IndeksPortu(sciezka));
-    QCOMPARE(w->hub.adresRS, 1);
+    QCOMPARE(w->Kontekst().Hub().nr_seryjny, static_cast<int32_t>(NR_HUBA));
+    QCOMPARE(w->Kontekst().Hub().t.port, IndeksPortu(sciezka));
+    QCOMPARE(w->Kontekst().Hub().adresRS, 1);
 }
 
 // A discovery misses the hub only when its reply is lost; the page then retries a second later.
@@ -794,9 +795,9 @@ void SoakKreatora::ZnajdzPrzezLan() {
              qEnvironmentVariable("HUBSIM_HUB_IP"));
     Kliknij(Kontrolka<TEtykietaLink>(w, "btnDalejLAN"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    QCOMPARE(w->hub.nr_seryjny, static_cast<int32_t>(NR_CENTRALI));
-    QCOMPARE(w->hub.t.port, PORT_UDP);
-    QCOMPARE(w->hub.t.predkosc, static_cast<int32_t>(NR_CENTRALI));
+    QCOMPARE(w->Kontekst().Hub().nr_seryjny, static_cast<int32_t>(NR_HUBA));
+    QVERIFY(w->Kontekst().Hub().t.PrzezSiec());
+    QCOMPARE(w->Kontekst().Hub().t.predkosc, static_cast<int32_t>(NR_HUBA));
 }
 
 // A successful pass lists the hub's sensors in slot order, each once; a sensor whose every read failed is
@@ -863,7 +864,8 @@ void SoakKreatora::ListaCzujnikow() {
             }
         },
         [this] {
-            return w->AktualnaStrona() == QLatin1String("EKRANCZUJNIKI") && !w->czujniki->CzekaNaListe();
+            return w->AktualnaStrona() == QLatin1String("EKRANCZUJNIKI") &&
+                   !w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe();
         },
         6 * (CZUJNIKI + 2) * KOMENDA_MS);
     if (!QTest::currentTestFailed()) {
@@ -888,7 +890,10 @@ void SoakKreatora::Usun() {
             : QStringLiteral("remove a sensor, answered Nie"),
         tak ? QStringList{QStringLiteral("47 30")} : QStringList{},
         [this] { Kliknij(Kontrolka<QPushButton>(w, "SpeedButton1")); },
-        [this, pytania] { return okna->pytania > pytania && !w->czujniki->CzekaNaListe(); },
+        [this, pytania] {
+            return okna->pytania > pytania &&
+                   !w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe();
+        },
         3 * KOMENDA_MS + 3 * (CZUJNIKI + 2) * KOMENDA_MS);
     doUsuniecia.reset();
     if (QTest::currentTestFailed() || przerwanaRunda) {
@@ -954,7 +959,9 @@ void SoakKreatora::Paruj() {
     Krok(
         QStringLiteral("search ticks"), {}, [] {},
         [this, szuka, nowy] {
-            return !szuka || (w->parowanie->Znalezione().contains(nowy) && !w->parowanie->TrwaTakt());
+            return !szuka ||
+                   (w->Strona<TStronaParowania>(TStrona::DODAJCZUJNIKI)->Znalezione().contains(nowy) &&
+                    !w->Strona<TStronaParowania>(TStrona::DODAJCZUJNIKI)->TrwaTakt());
         },
         6 * (TIK_MS + 3 * KOMENDA_MS));
     if (QTest::currentTestFailed()) {
@@ -980,7 +987,8 @@ void SoakKreatora::Paruj() {
         {QStringLiteral("47 F9"), QStringLiteral("47 F6"), QStringLiteral("4A 0A")},
         [this] { Kliknij(Kontrolka<TEtykietaLink>(w, "LabelDalejSzukaj")); },
         [this] {
-            return w->AktualnaStrona() == QLatin1String("EKRANCZUJNIKI") && !w->czujniki->CzekaNaListe();
+            return w->AktualnaStrona() == QLatin1String("EKRANCZUJNIKI") &&
+                   !w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe();
         },
         4 * KOMENDA_MS + TIK_MS + 3 * (CZUJNIKI + 4) * KOMENDA_MS);
     if (QTest::currentTestFailed() || przerwanaRunda) {

@@ -5,11 +5,13 @@
 #include "hubsim.h"
 #include "kafel.h"
 #include "klik.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "kreator_na_pty.h"
 #include "okno_kreatora.h"
 #include "polecenia_huba.h"
 #include "stale.h"
+#include "strona_czujniki.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -109,7 +111,7 @@ class TestKlawisze : public QObject, private TKreatorNaPty {
         Kliknij(Kontrolka<TKafel>(w, kafel));
         Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
         QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), strona, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::overrideCursor(), 5000);
     }
 };
@@ -135,8 +137,8 @@ void TestKlawisze::pytania() {
     const QString zapis = usuniecie ? USUN_CZUJNIK : ZAPIS_SIECI;
     if (usuniecie) {
         hub->addSensor(Czujnik(4711));
-        w->czujniki->PokazListe();
-        QTRY_VERIFY_WITH_TIMEOUT(!w->czujniki->CzekaNaListe(), 5000);
+        w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->PokazListe();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
     } else {
         hub->setNetRecord(RekordStaly());
         OtworzStrone("Imagesiec", QStringLiteral("USTAWSIECLOUD"));
@@ -157,7 +159,7 @@ void TestKlawisze::pytania() {
     } else {
         QTest::qWait(200);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 10000);
     QCOMPARE(Zadania(zapis), size_t(zapisuje ? 1 : 0));
     if (usuniecie) {
         QCOMPARE(hub->sensor(4711).has_value(), !zapisuje);
@@ -187,17 +189,17 @@ void TestKlawisze::spacjaPoKliknieciu() {
     QFETCH(QString, polecenie);
     TKlawiszeOdpowiedzi odpowiedzi({});
     OtworzStrone(qPrintable(kafel), strona);
-    QTRY_VERIFY_WITH_TIMEOUT(!w->czujniki->CzekaNaListe(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
     auto* b = Kontrolka<QPushButton>(w, przycisk);
     const size_t przed = Zadania(polecenie);
     Kliknij(b);
     QTRY_COMPARE_WITH_TIMEOUT(Zadania(polecenie), przed + 1, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!w->czujniki->CzekaNaListe(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
     QVERIFY(QApplication::focusWidget() != b);
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_Space);
     QTest::qWait(300);
-    QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 5000);
     QCOMPARE(Zadania(polecenie), przed + 1);
     QCOMPARE(odpowiedzi.komunikaty.size(), 0);
 }

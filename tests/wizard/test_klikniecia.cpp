@@ -1,6 +1,7 @@
 #include "etykieta_link.h"
 #include "hubsim.h"
 #include "kafel.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "kreator_na_pty.h"
 #include "okna_modalne.h"
@@ -8,6 +9,7 @@
 #include "pomocnicze.h"
 #include "stale.h"
 #include "straz_klikniec.h"
+#include "strona_o_nazwie.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -71,7 +73,7 @@ void TestKlikniecia::init() {
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     hub->setNetRecord({});
-    w->EkranWyboruFunkcji();
+    w->Kontekst().PokazFunkcjeHuba();
 }
 
 void TestKlikniecia::cleanup() {
@@ -119,7 +121,7 @@ void TestKlikniecia::podwojneKlikniecieNaDalej() {
         Mysz(QEvent::MouseButtonRelease, punkt, czas_ + (2 * k + 1) * odstep);
     }
     // Whatever the extra clicks queued has been sent once the link is idle.
-    QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 5000);
     QCOMPARE(w->AktualnaStrona(), strona);
     QCOMPARE(Zapisy(), size_t(0));
     QCOMPARE(hub->restarts(), 0);
@@ -150,15 +152,15 @@ void TestKlikniecia::zwolnienieNaInnejStronie_data() {
 void TestKlikniecia::zwolnienieNaInnejStronie() {
     QFETCH(QString, strona);
     QFETCH(QString, kontrolka);
-    w->PokazStrone(strona);
-    auto* k = w->Strony->currentWidget()->findChild<QWidget*>(kontrolka);
+    w->Pokaz(StronaONazwie(strona));
+    auto* k = w->findChild<QStackedWidget*>("Strony")->currentWidget()->findChild<QWidget*>(kontrolka);
     QVERIFY(k);
     const size_t przed = hub->requestCount();
     QTest::mousePress(k, Qt::LeftButton, Qt::NoModifier, k->rect().center());
-    w->PokazStrone(QStringLiteral("WYBORFUNKCJI"));
+    w->Pokaz(TStrona::WYBORFUNKCJI);
     QTest::mouseRelease(k, Qt::LeftButton, Qt::NoModifier, k->rect().center());
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    QCOMPARE(w->Flacze->Oczekujace(), 0);
+    QCOMPARE(w->Kontekst().Lacze().Oczekujace(), 0);
     QVERIFY(!QApplication::overrideCursor());
     if (auto* b = qobject_cast<QPushButton*>(k)) {
         QVERIFY(!b->isDown());
@@ -166,9 +168,9 @@ void TestKlikniecia::zwolnienieNaInnejStronie() {
     QCOMPARE(hub->requestCount(), przed);
 
     // Pressed and released on the page that is shown, the same control acts.
-    w->PokazStrone(strona);
+    w->Pokaz(StronaONazwie(strona));
     Kliknij(k);
-    QVERIFY(w->AktualnaStrona() != strona || w->Flacze->Oczekujace() > 0);
+    QVERIFY(w->AktualnaStrona() != strona || w->Kontekst().Lacze().Oczekujace() > 0);
 }
 
 // A hub that answers slowly opens the network page under the operator's next click: a click 0.2 s after the
@@ -192,7 +194,7 @@ void TestKlikniecia::niecierpliwyKlikNaZapisieSieci() {
     QTest::mouseClick(dalej, Qt::LeftButton, Qt::NoModifier, dalej->rect().center());
     QVERIFY(odPokazania.elapsed() < TStrazKlikniec::CzasNaZastanowienieMs);
     QTest::qWait(300);
-    QCOMPARE(w->Flacze->Oczekujace(), 0);
+    QCOMPARE(w->Kontekst().Lacze().Oczekujace(), 0);
     QCOMPARE(hub->requestCount(), przed);
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
     QVERIFY(okna.teksty.isEmpty());
@@ -228,8 +230,8 @@ void TestKlikniecia::zapisTuzPoZmianieStrony() {
     QFETCH(QString, kontrolka);
     QFETCH(int, klawisz);
     TOdpowiadacz okna;
-    w->PokazStrone(strona);
-    auto* k = w->Strony->currentWidget()->findChild<QWidget*>(kontrolka);
+    w->Pokaz(StronaONazwie(strona));
+    auto* k = w->findChild<QStackedWidget*>("Strony")->currentWidget()->findChild<QWidget*>(kontrolka);
     QVERIFY(k);
     const auto nacisnij = [k, klawisz] {
         if (klawisz != 0) {
@@ -243,16 +245,16 @@ void TestKlikniecia::zapisTuzPoZmianieStrony() {
     const size_t przed = hub->requestCount();
     nacisnij();
     QCOMPARE(w->AktualnaStrona(), strona);
-    QCOMPARE(w->Flacze->Oczekujace(), 0);
+    QCOMPARE(w->Kontekst().Lacze().Oczekujace(), 0);
     QCOMPARE(hub->requestCount(), przed);
     QVERIFY(okna.teksty.isEmpty());
     QVERIFY(!QApplication::overrideCursor());
 
     QTest::qWait(TStrazKlikniec::CzasNaZastanowienieMs);
     nacisnij();
-    QVERIFY(w->AktualnaStrona() != strona || w->Flacze->Oczekujace() > 0 || hub->requestCount() > przed ||
-            !okna.teksty.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(w->Flacze->Oczekujace(), 0, 10000);
+    QVERIFY(w->AktualnaStrona() != strona || w->Kontekst().Lacze().Oczekujace() > 0 ||
+            hub->requestCount() > przed || !okna.teksty.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 10000);
 }
 
 int main(int argc, char* argv[]) {

@@ -1,6 +1,7 @@
 #include "blad_gniazda.h"
 #include "etykieta_link.h"
 #include "kafel.h"
+#include "kontekst_kreatora.h"
 #include "pole_liczby.h"
 #include "pomocnicze.h"
 #include "watek_lacza.h"

@@ -1,10 +1,15 @@
 #include "etykieta_link.h"
 #include "kafel.h"
 #include "komunikacja.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "obraz_svg.h"
 #include "okno_kreatora.h"
 #include "pomocnicze.h"
+#include "strona_czas.h"
+#include "strona_czujniki.h"
+#include "strona_o_nazwie.h"
+#include "strona_wyboru_polaczenia.h"
 #include "wyglad.h"
 
 #include <QAbstractButton>
@@ -130,7 +135,7 @@ void TestNawigacja::okno() {
     QCOMPARE(w->geometry().center(), w->screen()->availableGeometry().center());
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("START_PLUS"));
     // Every showing of the window starts on START_PLUS.
-    w->PokazStrone("EKRANKONCOWY");
+    w->Pokaz(TStrona::EKRANKONCOWY);
     w->hide();
     w->show();
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("START_PLUS"));
@@ -138,14 +143,14 @@ void TestNawigacja::okno() {
 
 void TestNawigacja::stronyWKolejnosci() {
     QStringList nazwy;
-    for (int i = 0; i < w->Strony->count(); ++i) {
-        nazwy << w->Strony->widget(i)->objectName();
+    for (int i = 0; i < w->findChild<QStackedWidget*>("Strony")->count(); ++i) {
+        nazwy << w->findChild<QStackedWidget*>("Strony")->widget(i)->objectName();
     }
     QCOMPARE(nazwy, KolejnoscStron);
     for (const QString& nazwa : KolejnoscStron) {
-        w->PokazStrone(nazwa);
+        w->Pokaz(StronaONazwie(nazwa));
         QCOMPARE(w->AktualnaStrona(), nazwa);
-        QVERIFY(w->Strony->currentWidget()->isVisible());
+        QVERIFY(w->findChild<QStackedWidget*>("Strony")->currentWidget()->isVisible());
     }
 }
 
@@ -218,7 +223,7 @@ void TestNawigacja::teksty_data() {
 void TestNawigacja::teksty() {
     QFETCH(QString, strona);
     QFETCH(QString, tekst);
-    auto* s = w->Strony->findChild<QWidget*>(strona);
+    auto* s = w->findChild<QStackedWidget*>("Strony")->findChild<QWidget*>(strona);
     QVERIFY(s);
     QVERIFY2(TekstyStrony(s).contains(tekst), qPrintable(TekstyStrony(s).join(" | ")));
 }
@@ -272,8 +277,8 @@ void TestNawigacja::kontrolki() {
     QFETCH(QString, nazwa);
     QFETCH(QString, klasa);
     QFETCH(bool, ukryta);
-    auto* s = w->Strony->findChild<QWidget*>(strona);
-    w->PokazStrone(strona);
+    auto* s = w->findChild<QStackedWidget*>("Strony")->findChild<QWidget*>(strona);
+    w->Pokaz(StronaONazwie(strona));
     auto* k = s->findChild<QWidget*>(nazwa);
     QVERIFY(k);
     QVERIFY(k->inherits(qPrintable(klasa)));
@@ -306,7 +311,7 @@ void TestNawigacja::wyglad() {
     // The whole text fits in the label: nothing is clipped.
     QVERIFY(l->width() >= QFontMetrics(l->font()).horizontalAdvance(l->text().trimmed()));
     // The empty part of a page shows the window colour.
-    w->PokazStrone("START_PLUS");
+    w->Pokaz(TStrona::START_PLUS);
     QCOMPARE(w->grab().toImage().pixelColor(600, 470), QColor(237, 242, 245));
 }
 
@@ -334,6 +339,7 @@ void TestNawigacja::linki_data() {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("cel");
     QTest::addColumn<bool>("wyjdz");
+    // The clock display stops when its own page is left, by whichever link.
     QTest::addColumn<bool>("zegarStoi");
     QTest::newRow("START_PLUS Dalej") << "START_PLUS"
                                       << "Label5"
@@ -364,10 +370,10 @@ void TestNawigacja::linki_data() {
                                          << "PLUS_PODLACZENIA" << false << false;
     QTest::newRow("EKRANCZUJNIKI Dalej") << "EKRANCZUJNIKI"
                                          << "Label35"
-                                         << "EKRANKONCOWY" << false << true;
+                                         << "EKRANKONCOWY" << false << false;
     QTest::newRow("EKRANCZUJNIKI Wstecz") << "EKRANCZUJNIKI"
                                           << "LabelwsteczCzujniki"
-                                          << "WYBORFUNKCJI" << false << true;
+                                          << "WYBORFUNKCJI" << false << false;
     QTest::newRow("WLACZCZUJNIKI Wstecz") << "WLACZCZUJNIKI"
                                           << "Label30"
                                           << "WYBORFUNKCJI" << false << false;
@@ -391,15 +397,15 @@ void TestNawigacja::linki() {
     QFETCH(QString, cel);
     QFETCH(bool, wyjdz);
     QFETCH(bool, zegarStoi);
-    w->PokazStrone(strona);
-    w->wyborPolaczenia->wyjdzzWyszukiwania = false;
+    w->Pokaz(StronaONazwie(strona));
+    w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->wyjdzzWyszukiwania = false;
     Kontrolka<QTimer>(w, "TimerCzasRej")->start();
-    auto* l = w->Strony->currentWidget()->findChild<TEtykietaLink*>(link);
+    auto* l = w->findChild<QStackedWidget*>("Strony")->currentWidget()->findChild<TEtykietaLink*>(link);
     QVERIFY(l);
     QVERIFY(l->isVisible());
     Kliknij(l);
     QCOMPARE(w->AktualnaStrona(), cel);
-    QCOMPARE(w->wyborPolaczenia->wyjdzzWyszukiwania, wyjdz);
+    QCOMPARE(w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->wyjdzzWyszukiwania, wyjdz);
     QCOMPARE(Kontrolka<QTimer>(w, "TimerCzasRej")->isActive(), !zegarStoi);
     QVERIFY(w->isVisible());
 }
@@ -424,8 +430,8 @@ void TestNawigacja::dalejNaStronieSzukania() {
     QFETCH(int, tag);
     QFETCH(QString, cel);
     QFETCH(QString, fokus);
-    w->hub.nr_seryjny = 777;
-    w->PokazStrone(strona);
+    w->Kontekst().Hub().nr_seryjny = 777;
+    w->Pokaz(StronaONazwie(strona));
     TEtykietaLink* dalej = strona == QLatin1String("USB") ? Kontrolka<TEtykietaLink>(w, "btnDalejUSB")
                                                           : Kontrolka<TEtykietaLink>(w, "btnDalejLAN");
     dalej->setTag(tag);
@@ -455,7 +461,7 @@ void TestNawigacja::dalejZWyboruPolaczenia_data() {
 void TestNawigacja::dalejZWyboruPolaczenia() {
     QFETCH(QString, kafel);
     QFETCH(QString, cel);
-    w->PokazStrone("PLUS_PODLACZENIA");
+    w->Pokaz(TStrona::PLUS_PODLACZENIA);
     for (const QString& nazwa : kafel.split(',', Qt::SkipEmptyParts)) {
         Kliknij(w->findChild<TKafel*>(nazwa));
     }
@@ -467,13 +473,13 @@ void TestNawigacja::dalejZWyboruPolaczenia() {
     }
     Kontrolka<QLabel>(w, "LabelStatusUSB")->setText("połączono z urządzeniem");
     Kontrolka<QLabel>(w, "LabelStatusLAN")->setText("połączono z urządzeniem");
-    w->wyborPolaczenia->wyjdzzWyszukiwania = true;
+    w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->wyjdzzWyszukiwania = true;
     Kontrolka<QProgressBar>(w, "ProgressBar1")->hide();
     Kontrolka<QProgressBar>(w, "ProgressBar2")->hide();
 
     Kliknij(Kontrolka<TEtykietaLink>(w, "Label11"));
     QCOMPARE(w->AktualnaStrona(), cel);
-    QVERIFY(!w->wyborPolaczenia->wyjdzzWyszukiwania);
+    QVERIFY(!w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->wyjdzzWyszukiwania);
     const bool usb = cel == QLatin1String("USB");
     QLabel* status = usb ? Kontrolka<QLabel>(w, "LabelStatusUSB") : Kontrolka<QLabel>(w, "LabelStatusLAN");
     TEtykietaLink* dalej =
@@ -509,7 +515,7 @@ void TestNawigacja::kafle() {
     QFETCH(QStringList, grupa);
     QFETCH(int, inny);
     QFETCH(QString, znacznik);
-    w->PokazStrone(strona);
+    w->Pokaz(StronaONazwie(strona));
     QList<TKafel*> k;
     for (const QString& nazwa : grupa) {
         k << w->findChild<TKafel*>(nazwa);
@@ -561,33 +567,33 @@ void TestNawigacja::kafle() {
 }
 
 void TestNawigacja::dalejZWyboruFunkcjiBezKlikniecia() {
-    w->PokazStrone("WYBORFUNKCJI");
+    w->Pokaz(TStrona::WYBORFUNKCJI);
     Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
     QVERIFY(Kontrolka<QLabel>(w, "Labeltrwaodczyt")->isVisible());
-    QVERIFY(w->czujniki->CzekaNaListe());
+    QVERIFY(w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe());
     QCOMPARE(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
              Qt::WaitCursor);
     // No hub answers here; going back ends the waiting.
     Kliknij(Kontrolka<TEtykietaLink>(w, "LabelwsteczCzujniki"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     QVERIFY(!Kontrolka<QLabel>(w, "Labeltrwaodczyt")->isVisible());
-    QVERIFY(!w->czujniki->CzekaNaListe());
+    QVERIFY(!w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe());
     QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestNawigacja::dalejZWyboruFunkcjiDataICzas() {
-    w->PokazStrone("WYBORFUNKCJI");
+    w->Pokaz(TStrona::WYBORFUNKCJI);
     Kliknij(Kontrolka<TKafel>(w, "Imageczas"));
-    w->czas->FczasCentr = 45000.5;
+    w->Strona<TStronaCzasu>(TStrona::USTAWCZAS)->FczasCentr = 45000.5;
     Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("USTAWCZAS"));
-    QCOMPARE(w->czas->FczasCentr, 0.0);
+    QCOMPARE(w->Strona<TStronaCzasu>(TStrona::USTAWCZAS)->FczasCentr, 0.0);
     QVERIFY(Kontrolka<QTimer>(w, "TimerCzasRej")->isActive());
     QCOMPARE(Kontrolka<QTimer>(w, "TimerCzasRej")->interval(), 1000);
     QVERIFY(Kontrolka<QTimer>(w, "TimerCzytajCzasZCentralki")->isActive());
     QCOMPARE(Kontrolka<QTimer>(w, "TimerCzytajCzasZCentralki")->interval(), 300);
-    QCOMPARE(w->Flacze->Oczekujace(), 0);
+    QCOMPARE(w->Kontekst().Lacze().Oczekujace(), 0);
 }
 
 void TestNawigacja::naglowek_data() {
@@ -614,21 +620,24 @@ void TestNawigacja::naglowek() {
     QFETCH(QString, typ);
     QFETCH(QString, soft);
     QFETCH(QString, oczekiwany);
-    w->hub.nr_seryjny = serial;
-    w->hub.typ = typ;
-    w->hub.soft = soft;
-    w->EkranWyboruFunkcji();
+    w->Kontekst().Hub().nr_seryjny = serial;
+    w->Kontekst().Hub().typ = typ;
+    w->Kontekst().Hub().soft = soft;
+    w->Kontekst().PokazFunkcjeHuba();
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     for (const QString strona :
          {"USTAWSIECLOUD", "WYBORFUNKCJI", "EKRANCZUJNIKI", "WLACZCZUJNIKI", "USTAWCZAS"}) {
-        QVERIFY2(TekstyStrony(w->Strony->findChild<QWidget*>(strona)).contains(oczekiwany),
+        QVERIFY2(TekstyStrony(w->findChild<QStackedWidget*>("Strony")->findChild<QWidget*>(strona))
+                     .contains(oczekiwany),
                  qPrintable(strona));
     }
-    const QStringList dodaj = TekstyStrony(w->Strony->findChild<QWidget*>("DODAJCZUJNIKI"));
+    const QStringList dodaj =
+        TekstyStrony(w->findChild<QStackedWidget*>("Strony")->findChild<QWidget*>("DODAJCZUJNIKI"));
     QVERIFY(dodaj.contains(QStringLiteral("Rejestrator:")));
     QVERIFY(!dodaj.contains(oczekiwany));
     for (const QString strona : {"START_PLUS", "PLUS_PODLACZENIA", "USB", "LAN", "EKRANKONCOWY"}) {
-        QVERIFY(!TekstyStrony(w->Strony->findChild<QWidget*>(strona)).contains(oczekiwany));
+        QVERIFY(!TekstyStrony(w->findChild<QStackedWidget*>("Strony")->findChild<QWidget*>(strona))
+                     .contains(oczekiwany));
     }
 }
 
@@ -650,12 +659,12 @@ void TestNawigacja::zamkniecie() {
     w->hide();
     w->open();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    w->PokazStrone(strona);
+    w->Pokaz(StronaONazwie(strona));
     QSignalSpy koniec(w.get(), &QDialog::finished);
     if (link.isEmpty()) {
         w->close();
     } else {
-        Kliknij(w->Strony->currentWidget()->findChild<TEtykietaLink*>(link));
+        Kliknij(w->findChild<QStackedWidget*>("Strony")->currentWidget()->findChild<TEtykietaLink*>(link));
     }
     QCOMPARE(koniec.count(), 1);
     QVERIFY(!w->isVisible());
@@ -676,7 +685,7 @@ void TestNawigacja::escNieZamyka() {
     w->open();
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    w->PokazStrone(strona);
+    w->Pokaz(StronaONazwie(strona));
     QWidget* fokus = QApplication::focusWidget();
     QWidget* cel = fokus && fokus->window() == w.get() ? fokus : w.get();
     QSignalSpy koniec(w.get(), &QDialog::finished);

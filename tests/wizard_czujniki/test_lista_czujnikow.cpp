@@ -1,7 +1,10 @@
+#include "czujniki_model.h"
 #include "etykieta_link.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "stanowisko.h"
 #include "straz_klikniec.h"
+#include "strona_czujniki.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -14,7 +17,7 @@ class TestListaCzujnikow : public QObject {
 
   private slots:
     void init() { s.Przygotuj(); }
-    void cleanup() { s.Zakoncz(); }
+    void cleanup() { s.Zatrzymaj(); }
 
     void siatka();
     void wiersze_data();
@@ -34,7 +37,7 @@ class TestListaCzujnikow : public QObject {
 };
 
 void TestListaCzujnikow::OtworzListe() {
-    s.w->EkranWyboruFunkcji();
+    s.w->Kontekst().PokazFunkcjeHuba();
     Kliknij(Kontrolka<TEtykietaLink>(s.w, "lbDalejFunkcje"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
 }
@@ -70,7 +73,7 @@ void TestListaCzujnikow::siatka() {
 
     s.hub->addSensor(Czujnik(4711));
     OtworzListe();
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
     for (int k = 0; k < tytuly.size(); ++k) {
         const auto wyrownanie = Kontrolka<TMemCzujniki>(s.w, "memczujniki")
                                     ->index(0, k)
@@ -111,7 +114,7 @@ void TestListaCzujnikow::wiersze() {
         s.hub->setSensor(Czujnik(nr.toUShort()));
     }
     OtworzListe();
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
     // One pass was enough: it counted as successful.
     QCOMPARE(Polecenia(*s.hub), polecenia);
     QCOMPARE(Kolumna(TMemCzujniki::KolNrSeryjny), numery);
@@ -150,7 +153,7 @@ void TestListaCzujnikow::komorki() {
     c.aux = 7;
     s.hub->addSensor(c);
     OtworzListe();
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
     QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount(), 1);
     QStringList widziane;
     for (int k = TMemCzujniki::KolPomiar1; k <= TMemCzujniki::KolPomiar4; ++k) {
@@ -189,10 +192,11 @@ void TestListaCzujnikow::czujnikBezOdczytuMaWiersz() {
     if (milczyOstatni) {
         // The last sensor asked did not answer: the pass failed and is repeated, as before.
         QTRY_VERIFY_WITH_TIMEOUT(s.hub->requestCount() >= 2 * 5 + 1, 10000);
-        QVERIFY(s.w->czujniki->CzekaNaListe());
+        QVERIFY(s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe());
         QCOMPARE(Kolumna(TMemCzujniki::KolNrSeryjny), numery);
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(),
+                                 5000);
         // One memory read, one reading each, two more attempts for the silent one.
         QCOMPARE(s.hub->requestCount(), size_t(1 + 3 + 2));
     }
@@ -215,13 +219,13 @@ void TestListaCzujnikow::przyciskiDzialajaWTrakciePrzebiegu() {
     s.hub->setReplyDelay(std::chrono::milliseconds(150));
     TOdpowiadacz odpowiadacz({QStringLiteral("Tak"), QStringLiteral("OK")});
     // The removal acts only a second after its page showed: the page is up that long before the pass.
-    s.w->PokazStrone(QStringLiteral("EKRANCZUJNIKI"));
+    s.w->Pokaz(TStrona::EKRANCZUJNIKI);
     QTest::qWait(TStrazKlikniec::CzasNaZastanowienieMs);
-    s.w->czujniki->PokazListe();
-    QVERIFY(s.w->czujniki->CzekaNaListe());
+    s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->PokazListe();
+    QVERIFY(s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe());
     QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount() > 0, 5000);
-    QVERIFY(s.w->czujniki->CzekaNaListe());
+    QVERIFY(s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe());
     QVERIFY(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount() < 3);
     const QString wybrany = Kolumna(TMemCzujniki::KolNrSeryjny).last();
     QCOMPARE(Kontrolka<QTableView>(s.w, "JvDBGrid2")->currentIndex().row(),
@@ -231,8 +235,8 @@ void TestListaCzujnikow::przyciskiDzialajaWTrakciePrzebiegu() {
     if (przycisk == QLatin1String("SpeedButton3")) {
         QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount(), 0);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 10000);
     const QStringList polecenia = Polecenia(*s.hub);
     if (przycisk == QLatin1String("SpeedButton3")) {
         QCOMPARE(polecenia.count(ODCZYT_PAMIECI), 2);

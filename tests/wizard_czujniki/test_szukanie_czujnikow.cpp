@@ -1,9 +1,13 @@
+#include "czujniki_model.h"
 #include "etykieta_link.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "stanowisko.h"
+#include "strona_czujniki.h"
+#include "strona_parowania.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -14,7 +18,7 @@ class TestSzukanieCzujnikow : public QObject {
 
   private slots:
     void init() { s.Przygotuj(); }
-    void cleanup() { s.Zakoncz(); }
+    void cleanup() { s.Zatrzymaj(); }
 
     void trybSzukania_data();
     void trybSzukania();
@@ -42,11 +46,11 @@ class TestSzukanieCzujnikow : public QObject {
 };
 
 void TestSzukanieCzujnikow::DoWlaczCzujniki() {
-    s.w->czujniki->PokazListe();
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
+    s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->PokazListe();
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
     Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton2"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
     s.hub->clearRequests();
 }
 
@@ -107,10 +111,12 @@ void TestSzukanieCzujnikow::noweCzujniki() {
     QVERIFY(Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive());
 
     // Four ticks: 6001 joins at the second memory read, 6002 at the third; both are seen again later.
-    QTRY_VERIFY_WITH_TIMEOUT(OdczytyPamieci() >= 4 && !s.w->parowanie->TrwaTakt(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        OdczytyPamieci() >= 4 && !s.w->Strona<TStronaParowania>(TStrona::DODAJCZUJNIKI)->TrwaTakt(), 15000);
     QCOMPARE(Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->toPlainText(),
              QStringLiteral("1. Czujnik 6001\n2. Czujnik 6002"));
-    QCOMPARE(s.w->parowanie->Znalezione(), (QList<int32_t>{6001, 6002}));
+    QCOMPARE(s.w->Strona<TStronaParowania>(TStrona::DODAJCZUJNIKI)->Znalezione(),
+             (QList<int32_t>{6001, 6002}));
     QCOMPARE(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->tag(), 1);
     QCOMPARE(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->Kolor(), QColor(35, 118, 174));
     QCOMPARE(Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->verticalScrollBarPolicy(),
@@ -147,14 +153,14 @@ void TestSzukanieCzujnikow::dalejKonczyIPokazujeListe() {
     s.hub->queueJoining(Czujnik(6001), 1);
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->tag(), 1, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->parowanie->TrwaTakt(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaParowania>(TStrona::DODAJCZUJNIKI)->TrwaTakt(), 5000);
     const size_t przed = s.hub->requestCount();
     Kliknij(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj"));
     QVERIFY(!Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive());
     // The list opens once the hub took the end of the search.
     QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
     QCOMPARE(Polecenia(*s.hub, przed),
              (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, TOZSAMOSC, RESTART, ODCZYT_PAMIECI,
                           ODCZYT_CZUJNIKA, ODCZYT_CZUJNIKA}));
@@ -169,12 +175,12 @@ void TestSzukanieCzujnikow::wsteczKonczySzukanie() {
     s.hub->queueJoining(Czujnik(6001), 1);
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->tag(), 1, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->parowanie->TrwaTakt(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaParowania>(TStrona::DODAJCZUJNIKI)->TrwaTakt(), 5000);
     const size_t przed = s.hub->requestCount();
     Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label36"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
     QVERIFY(!Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
     QCOMPARE(Polecenia(*s.hub, przed), (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, TOZSAMOSC}));
     QVERIFY(!s.hub->searching());
     // No tick follows, and the found sensors stay listed for a return to the page.
@@ -189,12 +195,12 @@ void TestSzukanieCzujnikow::wsteczKonczySzukanie() {
 }
 
 void TestSzukanieCzujnikow::dodajCzujnikiKonczySzukanie() {
-    s.w->czujniki->PokazListe();
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
+    s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->PokazListe();
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
     const size_t przed = s.hub->requestCount();
     Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton2"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
     // Sent also when no search runs, to the chosen hub only.
     QCOMPARE(Polecenia(*s.hub, przed), (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, TOZSAMOSC}));
     QCOMPARE(s.hub->requests()[przed + 2].bytes[5], uint8_t(0));
@@ -223,11 +229,12 @@ void TestSzukanieCzujnikow::koniecSzukaniaSprawdzaRejestrator() {
         s.hub->queueJoining(Czujnik(6001), 1);
         Szukaj();
         QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->tag(), 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!s.w->parowanie->TrwaTakt(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaParowania>(TStrona::DODAJCZUJNIKI)->TrwaTakt(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
     } else {
-        s.w->czujniki->PokazListe();
-        QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
+        s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->PokazListe();
+        QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(),
+                                 5000);
     }
     const bool szukal = s.hub->searching();
     if (inny) {
@@ -259,7 +266,7 @@ void TestSzukanieCzujnikow::koniecSzukaniaSprawdzaRejestrator() {
         s.hub->setSilent(false);
         Kliknij(Kontrolka<TEtykietaLink>(s.w, przycisk));
         QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
         QVERIFY(!s.hub->searching());
         QCOMPARE(s.hub->restarts(), 1);
     }
@@ -274,10 +281,10 @@ void TestSzukanieCzujnikow::klepsydraDoOstatniegoPolecenia() {
     Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label36"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
     QVERIFY(QApplication::overrideCursor());
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 1, 5000);
     QVERIFY(Polecenia(*s.hub).contains(START_SZUKANIA));
     QVERIFY(QApplication::overrideCursor());
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!s.hub->searching());
     QVERIFY(!Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive());
@@ -298,13 +305,11 @@ void TestSzukanieCzujnikow::zamkniecieKonczySzukanie() {
     QVERIFY(s.hub->searching());
     s.hub->setSilent(cichy);
     const size_t przed = s.hub->requestCount();
-    QElapsedTimer zegar;
-    zegar.start();
     s.w->close();
     QVERIFY(!s.w->isVisible());
-    // Four commands of three attempts each at most, with this fixture's short time-outs.
-    QVERIFY2(zegar.elapsed() < 4000, qPrintable(QString::number(zegar.elapsed())));
     const QStringList polecenia = Polecenia(*s.hub, przed);
+    // Four commands of three attempts each at most.
+    QVERIFY2(polecenia.size() <= 4 * 3, qPrintable(polecenia.join(' ')));
     if (cichy) {
         QCOMPARE(QSet<QString>(polecenia.begin(), polecenia.end()), QSet<QString>{TOZSAMOSC});
     } else {

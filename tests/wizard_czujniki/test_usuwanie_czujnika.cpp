@@ -1,6 +1,9 @@
+#include "czujniki_model.h"
 #include "etykieta_link.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "stanowisko.h"
+#include "strona_czujniki.h"
 
 #include <QPushButton>
 #include <QSet>
@@ -12,7 +15,7 @@ class TestUsuwanieCzujnika : public QObject {
 
   private slots:
     void init() { s.Przygotuj(); }
-    void cleanup() { s.Zakoncz(); }
+    void cleanup() { s.Zatrzymaj(); }
 
     void czujnikWPamieci_data();
     void czujnikWPamieci();
@@ -33,9 +36,9 @@ class TestUsuwanieCzujnika : public QObject {
 };
 
 void TestUsuwanieCzujnika::OtworzListe() {
-    s.w->czujniki->PokazListe();
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->PokazListe();
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
 }
 
 QStringList TestUsuwanieCzujnika::Numery() const {
@@ -75,7 +78,8 @@ void TestUsuwanieCzujnika::czujnikWPamieci() {
     }
     s.hub->setSlot(slot, static_cast<uint16_t>(zawartosc));
     s.hub->setSilent(cichy);
-    QCOMPARE(CzujnikWPamieciRejestratora(s.w->Fkom, 1, s.w->hub.t, numer), jest);
+    QCOMPARE(CzujnikWPamieciRejestratora(s.w->Kontekst().Komunikacja(), 1, s.w->Kontekst().Hub().t, numer),
+             jest);
     // Through the retry wrapper: a failed read was asked three times.
     QCOMPARE(s.hub->requestCount(), size_t(cichy ? 3 : 1));
 }
@@ -87,7 +91,7 @@ void TestUsuwanieCzujnika::pustaLista() {
     TOdpowiadacz odpowiadacz;
     Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton1"));
     QTRY_COMPARE(odpowiadacz.teksty, QStringList{"Brak czujnika"});
-    QTRY_COMPARE(s.w->Flacze->Oczekujace(), 0);
+    QTRY_COMPARE(s.w->Kontekst().Lacze().Oczekujace(), 0);
     QCOMPARE(s.hub->requestCount(), przed);
 }
 
@@ -105,12 +109,12 @@ void TestUsuwanieCzujnika::bezZgody() {
     TOdpowiadacz odpowiadacz({odpowiedz});
     Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton1"));
     QTRY_COMPARE(odpowiadacz.teksty, QStringList{"Czy usunąć czujnik? 4711"});
-    QTRY_COMPARE(s.w->Flacze->Oczekujace(), 0);
+    QTRY_COMPARE(s.w->Kontekst().Lacze().Oczekujace(), 0);
     QCOMPARE(s.hub->requestCount(), przed);
     QCOMPARE(Numery(), QStringList{"4711"});
     // A refused deletion leaves the buttons working.
     Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton3"));
-    QVERIFY(s.w->czujniki->CzekaNaListe());
+    QVERIFY(s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe());
 }
 
 void TestUsuwanieCzujnika::usuniecie_data() {
@@ -172,7 +176,7 @@ void TestUsuwanieCzujnika::usuniecie() {
     QTRY_COMPARE_WITH_TIMEOUT(odpowiadacz.teksty,
                               (QStringList{QStringLiteral("Czy usunąć czujnik? ") + nr, komunikat}), 10000);
     s.hub->setSilent(false);
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
     s.hub->setRequestObserver(nullptr);
 
     const QStringList polecenia = Polecenia(*s.hub, przed);
@@ -183,7 +187,7 @@ void TestUsuwanieCzujnika::usuniecie() {
         QCOMPARE(Numery(), poUsunieciu);
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
     if (rejestrator == QLatin1String("milczy")) {
         QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
         QCOMPARE(QSet<QString>(polecenia.begin(), polecenia.end()), QSet<QString>{TOZSAMOSC});
@@ -222,8 +226,8 @@ void TestUsuwanieCzujnika::przyciskiCzekajaNaUsuniecie() {
     Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton2"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
     QTRY_COMPARE_WITH_TIMEOUT(odpowiadacz.teksty.size(), 2, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!s.w->czujniki->CzekaNaListe(), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
     QCOMPARE(odpowiadacz.teksty, (QStringList{"Czy usunąć czujnik? 4712", "Czujnik został usunięty"}));
     QCOMPARE(Polecenia(*s.hub, przed), (QStringList{TOZSAMOSC, USUN_CZUJNIK, ODCZYT_PAMIECI, TOZSAMOSC,
                                                     ODCZYT_PAMIECI, ODCZYT_CZUJNIKA}));
@@ -256,7 +260,7 @@ void TestUsuwanieCzujnika::wyjscieWTrakcieUsuwania() {
     Kliknij(Kontrolka<TEtykietaLink>(s.w, "LabelwsteczCzujniki"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     QTRY_COMPARE_WITH_TIMEOUT(odpowiadacz.teksty.size(), 2, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
     // The result is told, but the operator is not pulled back to the list.
     QCOMPARE(odpowiadacz.teksty.last(), QStringLiteral("Czujnik został usunięty"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));

@@ -2,10 +2,12 @@
 #include "hubsim.h"
 #include "klik.h"
 #include "komunikacja.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "okno_kreatora.h"
 #include "porty.h"
 #include "stale.h"
+#include "strona_wyboru_polaczenia.h"
 #include "wyglad.h"
 
 #include <QApplication>
@@ -128,7 +130,7 @@ void TestPolaczenie::Szukaj() {
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("PLUS_PODLACZENIA"));
     Kliknij(Kontrolka<TEtykietaLink>(w, "Label11"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("USB"));
-    QVERIFY(w->wyborPolaczenia->SzukaRejestratorow());
+    QVERIFY(w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow());
     QCOMPARE(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
              Qt::WaitCursor);
 }
@@ -157,17 +159,17 @@ void TestPolaczenie::jedenRejestrator() {
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(),
                               QStringLiteral("połączono z urządzeniem"), CZAS_MS);
-    QTRY_VERIFY(!w->wyborPolaczenia->SzukaRejestratorow());
+    QTRY_VERIFY(!w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusUSB")->palette().color(QPalette::WindowText),
              QColor(65, 166, 42));
     QCOMPARE(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->Kolor(), QColor(35, 118, 174));
     QCOMPARE(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 1);
     QVERIFY(Kontrolka<QProgressBar>(w, "ProgressBar2")->isHidden());
-    QCOMPARE(w->hub.t.port, IndeksPortu(sciezkaHuba));
-    QCOMPARE(w->hub.t.predkosc, 12);
-    QCOMPARE(w->hub.adresRS, 1);
-    QCOMPARE(w->hub.NumerSeryjny(), NR_HUBA);
+    QCOMPARE(w->Kontekst().Hub().t.port, IndeksPortu(sciezkaHuba));
+    QCOMPARE(w->Kontekst().Hub().t.predkosc, 12);
+    QCOMPARE(w->Kontekst().Hub().adresRS, 1);
+    QCOMPARE(w->Kontekst().Hub().NumerSeryjny(), NR_HUBA);
     QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 1);
     QCOMPARE(Pole(0, 5), QString::number(IndeksPortu(sciezkaHuba)));
     QVERIFY(!Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
@@ -254,7 +256,7 @@ void TestPolaczenie::dwaRejestratory() {
 
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 3, CZAS_MS);
-    QTRY_VERIFY(!w->wyborPolaczenia->SzukaRejestratorow());
+    QTRY_VERIFY(!w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow());
     QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(), QStringLiteral("połączono z urządzeniem"));
     QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 2);
     QCOMPARE(Pole(0, 0), QStringLiteral("111"));
@@ -265,7 +267,7 @@ void TestPolaczenie::dwaRejestratory() {
     QCOMPARE(Pole(1, 6), NazwaPortu(portDrugiego));
     QCOMPARE(NazwaPortu(portDrugiego), sciezki[3]);
     // Several hubs fix nothing yet: the link points at the last port that answered.
-    QCOMPARE(w->hub.t.port, portDrugiego);
+    QCOMPARE(w->Kontekst().Hub().t.port, portDrugiego);
 
     Kliknij(Kontrolka<TEtykietaLink>(w, "btnDalejUSB"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORCENTRALIUSB"));
@@ -286,13 +288,13 @@ void TestPolaczenie::dwaRejestratory() {
     } else {
         wiersz = 1;
     }
-    w->hub.t.predkosc = 0;
-    w->hub.adresRS = 0;
+    w->Kontekst().Hub().t.predkosc = 0;
+    w->Kontekst().Hub().adresRS = 0;
     Kliknij(Kontrolka<TEtykietaLink>(w, "Label54"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    QCOMPARE(w->hub.t.port, wiersz == 0 ? portPierwszego : portDrugiego);
-    QCOMPARE(w->hub.t.predkosc, 12);
-    QCOMPARE(w->hub.adresRS, 1);
+    QCOMPARE(w->Kontekst().Hub().t.port, wiersz == 0 ? portPierwszego : portDrugiego);
+    QCOMPARE(w->Kontekst().Hub().t.predkosc, 12);
+    QCOMPARE(w->Kontekst().Hub().adresRS, 1);
     QCOMPARE(Kontrolka<QLabel>(w, "LabelRejFunkcje")->text(),
              wiersz == 0 ? QStringLiteral("Rejestrator: 111 Typ: KLD-02-HD-GSM Soft: 5")
                          : QStringLiteral("Rejestrator: 222 Typ: VELTRA Soft: 7"));
@@ -304,7 +306,7 @@ void TestPolaczenie::brakRejestratoraPowtarzaAzDoPodlaczenia() {
     Szukaj();
     QVERIFY(cichy->waitForRequests(3, 5s));
     QTRY_VERIFY(Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
-    QVERIFY(!w->wyborPolaczenia->SzukaRejestratorow());
+    QVERIFY(!w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow());
     QVERIFY(!QApplication::overrideCursor());
     QTRY_COMPARE_WITH_TIMEOUT(cichy->requestCount(), size_t(6), CZAS_MS);
     const auto log = cichy->requests();
@@ -319,8 +321,8 @@ void TestPolaczenie::brakRejestratoraPowtarzaAzDoPodlaczenia() {
     DodajPort(777);
     UstawPorty();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 1, CZAS_MS);
-    QCOMPARE(w->hub.t.port, IndeksPortu(sciezki.last()));
-    QCOMPARE(w->hub.nr_seryjny, 777);
+    QCOMPARE(w->Kontekst().Hub().t.port, IndeksPortu(sciezki.last()));
+    QCOMPARE(w->Kontekst().Hub().nr_seryjny, 777);
     QVERIFY(!Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
 }
 
@@ -345,9 +347,10 @@ void TestPolaczenie::wsteczPodczasSkanu() {
     }
     Kliknij(Kontrolka<TEtykietaLink>(w, "LabelWsteczUSB"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("PLUS_PODLACZENIA"));
-    QTRY_VERIFY_WITH_TIMEOUT(!w->wyborPolaczenia->SzukaRejestratorow(), CZAS_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow(), CZAS_MS);
     QVERIFY(!QApplication::overrideCursor());
-    QTRY_COMPARE(w->Flacze->Oczekujace(), 0);
+    QTRY_COMPARE(w->Kontekst().Lacze().Oczekujace(), 0);
     QCOMPARE(cichy->requestCount(), size_t(3));
     QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 0);
     QCOMPARE(hub->requestCount(), size_t(1));
@@ -366,13 +369,13 @@ void TestPolaczenie::wsteczIDalejPodczasSondy() {
     Kliknij(Kontrolka<TEtykietaLink>(w, "Label11"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("USB"));
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 1, CZAS_MS);
-    QTRY_VERIFY(!w->wyborPolaczenia->SzukaRejestratorow());
+    QTRY_VERIFY(!w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow());
     // The interrupted scan ran out its probes without effect; the new one started only after them.
     QCOMPARE(hub->requestCount(), size_t(2));
     QCOMPARE(cichy->requestCount(), size_t(6));
     QVERIFY(hub->requests()[1].at > cichy->requests()[2].at);
     QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 1);
-    QCOMPARE(w->hub.t.port, IndeksPortu(sciezki[1]));
+    QCOMPARE(w->Kontekst().Hub().t.port, IndeksPortu(sciezki[1]));
 }
 
 void TestPolaczenie::dalejPrzyCzekajacymPowtorzeniu() {
@@ -383,7 +386,7 @@ void TestPolaczenie::dalejPrzyCzekajacymPowtorzeniu() {
     Kliknij(Kontrolka<TEtykietaLink>(w, "LabelWsteczUSB"));
     Kliknij(Kontrolka<TEtykietaLink>(w, "Label11"));
     // The new scan owns the page: the earlier scan's retry is gone.
-    QVERIFY(w->wyborPolaczenia->SzukaRejestratorow());
+    QVERIFY(w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow());
     QVERIFY(!Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(cichy->requestCount(), size_t(6), CZAS_MS);
     QTRY_VERIFY(Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
@@ -396,7 +399,7 @@ void TestPolaczenie::zamkniecieWTrakcieSkanu() {
     UstawPorty();
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(cichy->requestCount(), size_t(1), CZAS_MS);
-    QVERIFY(w->wyborPolaczenia->SzukaRejestratorow());
+    QVERIFY(w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow());
     w->close();
     w.reset();
     QVERIFY(!QApplication::overrideCursor());
@@ -444,8 +447,8 @@ void TestPolaczenie::skanOmijaPortyPozaUSB() {
     const auto przywroc = qScopeGuard([] { qputenv("VELTRA_NO_SYSTEM_PORTS", "1"); });
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 1, CZAS_MS);
-    QTRY_VERIFY(!w->wyborPolaczenia->SzukaRejestratorow());
-    QCOMPARE(w->hub.nr_seryjny, 4242);
+    QTRY_VERIFY(!w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow());
+    QCOMPARE(w->Kontekst().Hub().nr_seryjny, 4242);
 
     alignas(inotify_event) char bufor[4096];
     std::vector<int> otwarte;

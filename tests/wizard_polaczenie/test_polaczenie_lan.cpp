@@ -4,10 +4,12 @@
 #include "klik.h"
 #include "komunikacja.h"
 #include "komunikat.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "okna_modalne.h"
 #include "okno_kreatora.h"
 #include "stale.h"
+#include "strona_wyboru_polaczenia.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -111,7 +113,7 @@ void TestPolaczenieLan::Szukaj() {
     Kliknij(Kontrolka<TKafel>(w, "Image4"));
     Kliknij(Kontrolka<TEtykietaLink>(w, "Label11"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("LAN"));
-    QVERIFY(w->wyborPolaczenia->SzukaRejestratorow());
+    QVERIFY(w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow());
 }
 
 void TestPolaczenieLan::jedenRejestrator_data() {
@@ -130,14 +132,14 @@ void TestPolaczenieLan::jedenRejestrator() {
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<QLabel>(w, "LabelStatusLAN")->text(),
                               QStringLiteral("połączono z urządzeniem"), CZAS_MS);
-    QTRY_VERIFY(!w->wyborPolaczenia->SzukaRejestratorow());
+    QTRY_VERIFY(!w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusLAN")->palette().color(QPalette::WindowText),
              QColor(65, 166, 42));
     QCOMPARE(Kontrolka<TEtykietaLink>(w, "btnDalejLAN")->tag(), 1);
-    QCOMPARE(w->hub.t.port, -100);
-    QCOMPARE(w->hub.t.predkosc, jakoInteger);
-    QCOMPARE(w->hub.adresRS, jakoInteger);
+    QCOMPARE(w->Kontekst().Hub().t.port, -100);
+    QCOMPARE(w->Kontekst().Hub().t.predkosc, jakoInteger);
+    QCOMPARE(w->Kontekst().Hub().adresRS, jakoInteger);
     QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 1);
     QCOMPARE(Pole(0, 4), adresCentrali);
     QCOMPARE(Pole(0, 5), QString());
@@ -167,7 +169,7 @@ void TestPolaczenieLan::dwaRejestratory() {
     const auto p2 = Uruchom(drugi);
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejLAN")->tag(), 2, CZAS_MS);
-    QTRY_VERIFY(!w->wyborPolaczenia->SzukaRejestratorow());
+    QTRY_VERIFY(!w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow());
     QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 2);
     QCOMPARE(Pole(0, 1), QStringLiteral("Rejestrator 777"));
     QCOMPARE(Pole(1, 1), QStringLiteral("Rejestrator 4242"));
@@ -187,9 +189,9 @@ void TestPolaczenieLan::dwaRejestratory() {
         siatka->visualRect(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->index(1, 1)).center());
     Kliknij(Kontrolka<TEtykietaLink>(w, "Label140"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    QCOMPARE(w->hub.t.port, -100);
-    QCOMPARE(w->hub.t.predkosc, 4242);
-    QCOMPARE(w->hub.adresRS, 4242);
+    QCOMPARE(w->Kontekst().Hub().t.port, -100);
+    QCOMPARE(w->Kontekst().Hub().t.predkosc, 4242);
+    QCOMPARE(w->Kontekst().Hub().adresRS, 4242);
     QCOMPARE(Kontrolka<QLabel>(w, "LabelRejFunkcje")->text(),
              QStringLiteral("Rejestrator: 4242 Typ: VELTRA Soft: 258"));
 }
@@ -203,7 +205,7 @@ void TestPolaczenieLan::brakRejestratoraPowtarza() {
     hubsim::Hub hub(99, SOFT_HUBA);
     const auto punkt = Uruchom(hub);
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejLAN")->tag(), 1, CZAS_MS);
-    QCOMPARE(w->hub.t.predkosc, 99);
+    QCOMPARE(w->Kontekst().Hub().t.predkosc, 99);
     QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(), QStringLiteral("brak połączenia!"));
     QVERIFY(!QApplication::activeModalWidget());
 }
@@ -248,7 +250,7 @@ void TestPolaczenieLan::rejestratorNieDoWybrania() {
     }
     Szukaj();
     QTRY_VERIFY_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejLAN")->tag() != 0, CZAS_MS);
-    QTRY_VERIFY(!w->wyborPolaczenia->SzukaRejestratorow());
+    QTRY_VERIFY(!w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow());
     // It is listed, with its address.
     QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), drugi != 0 ? 2 : 1);
     int wiersz = -1;
@@ -277,7 +279,7 @@ void TestPolaczenieLan::rejestratorNieDoWybrania() {
     QTRY_COMPARE(okna->teksty, QStringList{komunikat});
     QVERIFY(w->AktualnaStrona() != QStringLiteral("WYBORFUNKCJI"));
     // Nothing went to either device after the discovery.
-    QTRY_COMPARE(w->Flacze->Oczekujace(), 0);
+    QTRY_COMPARE(w->Kontekst().Lacze().Oczekujace(), 0);
     QCOMPARE(hub.requestCount(), size_t(0));
     if (inny) {
         QCOMPARE(inny->requestCount(), size_t(0));
@@ -313,7 +315,7 @@ void TestPolaczenieLan::odbijajacyBezCentrali() {
     auto punkt = Uruchom(*hub);
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejLAN")->tag(), 1, CZAS_MS);
-    QTRY_VERIFY(!w->wyborPolaczenia->SzukaRejestratorow());
+    QTRY_VERIFY(!w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow());
     Kliknij(Kontrolka<TEtykietaLink>(w, "btnDalejLAN"));
     Kliknij(Kontrolka<TKafel>(w, "Imagesiec"));
     Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));

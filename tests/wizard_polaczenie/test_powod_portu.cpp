@@ -2,10 +2,12 @@
 #include "hubsim.h"
 #include "klik.h"
 #include "komunikacja.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "okno_kreatora.h"
 #include "porty.h"
 #include "powod_portu.h"
+#include "szukanie_rejestratora.h"
 
 #include <QApplication>
 #include <QFile>
@@ -234,7 +236,7 @@ void TestPowodPortu::wierszPodStatusem() {
     napraw();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(&w, "btnDalejUSB")->tag(), 1, CZAS_MS);
     QVERIFY(!Kontrolka<QLabel>(&w, "LabelPowodUSB")->isVisible());
-    QCOMPARE(w.hub.t.port, IndeksPortu(sciezka));
+    QCOMPARE(w.Kontekst().Hub().t.port, IndeksPortu(sciezka));
 }
 
 int main(int argc, char* argv[]) {

@@ -73,7 +73,7 @@ class TestKopiaSieci : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("EKRANKONCOWY"), 5000);
         const QList<TKopiaSieci> kopie = ListaKopiiSieci(dane + QStringLiteral("/veltra-config-tool/kopie"));
         QCOMPARE(kopie.size(), 1);
-        QCOMPARE(kopie.front().numer, 12345u);
+        QCOMPARE(kopie.front().numer, NR_HUBA);
         QFile f(kopie.front().sciezka);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray(reinterpret_cast<const char*>(przed.data()), 220));

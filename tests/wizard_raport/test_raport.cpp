@@ -7,6 +7,7 @@
 #include "kreator_na_pty.h"
 #include "okna_modalne.h"
 #include "pasek_poziomu.h"
+#include "strona_o_nazwie.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -101,7 +102,7 @@ class TestRaport : public QObject {
         QFETCH(QString, plik);
         OtworzListe();
         if (strona != s.w->AktualnaStrona()) {
-            s.w->PokazStrone(strona);
+            s.w->Pokaz(StronaONazwie(strona));
         }
         auto* l = s.w->findChild<QWidget*>(link);
         QVERIFY(l && l->isVisible());
@@ -133,7 +134,8 @@ class TestRaport : public QObject {
             const QList<QByteArray> wiersze = tresc.trimmed().split('\n');
             QCOMPARE(wiersze.size(), 1 + int(std::size(CZUJNIKI)));
             for (const TStanCzujnika& c : CZUJNIKI) {
-                QVERIFY(tresc.contains(",12345,") && tresc.contains(',' + QByteArray::number(c.numer) + ','));
+                QVERIFY(tresc.contains(',' + QByteArray::number(NR_HUBA) + ',') &&
+                        tresc.contains(',' + QByteArray::number(c.numer) + ','));
             }
             return;
         }
@@ -145,7 +147,7 @@ class TestRaport : public QObject {
         p.start(QStringLiteral("pdftotext"), {sciezka, QStringLiteral("-")});
         QVERIFY(p.waitForFinished(30000));
         const QString tekst = QString::fromUtf8(p.readAllStandardOutput());
-        QVERIFY2(tekst.contains(QStringLiteral("12345")), qPrintable(tekst));
+        QVERIFY2(tekst.contains(QString::number(NR_HUBA)), qPrintable(tekst));
         for (const TStanCzujnika& c : CZUJNIKI) {
             QVERIFY2(tekst.contains(QString::number(c.numer)), qPrintable(tekst));
         }

@@ -7,11 +7,13 @@
 #include "kafel.h"
 #include "klik.h"
 #include "komunikacja.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "okna_modalne.h"
 #include "okno_kreatora.h"
 #include "pole_liczby.h"
 #include "stale.h"
+#include "strona_siec.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -103,21 +105,22 @@ void TestSiecLan::init() {
     kom->UstawParametry();
     kom->DodajAdresCentrali(NR_HUBA, ipHuba);
     w = std::make_unique<TFWizardNew>(*kom);
-    w->hub.t.port = PORT_UDP;
-    w->hub.t.predkosc = static_cast<int32_t>(NR_HUBA);
-    w->hub.adresRS = static_cast<int32_t>(NR_HUBA);
-    w->hub.nr_seryjny = static_cast<int32_t>(NR_HUBA);
-    w->siec->FodstepPowrotuMs = 200;
-    w->siec->FlimitPowrotuMs = 5000;
+    w->Kontekst().Hub().t = TParamTrans::DoSieci(NR_HUBA);
+    w->Kontekst().Hub().adresRS = static_cast<int32_t>(NR_HUBA);
+    w->Kontekst().Hub().nr_seryjny = static_cast<int32_t>(NR_HUBA);
+    w->Strona<TStronaSieci>(TStrona::USTAWSIECLOUD)->FodstepPowrotuMs = 200;
+    w->Strona<TStronaSieci>(TStrona::USTAWSIECLOUD)->FlimitPowrotuMs = 5000;
     // The hub answered here once, as the LAN page leaves it: the link knows its interface and address.
     TDateTime czas = 0.0;
-    QCOMPARE(kom->OdczytajCzasCentralkiRadiowejPonow(czas, w->hub.Adres(), w->hub.t), int32_t(KOD_OK));
+    QCOMPARE(
+        kom->OdczytajCzasCentralkiRadiowejPonow(czas, w->Kontekst().Hub().Adres(), w->Kontekst().Hub().t),
+        int32_t(KOD_OK));
     w->show();
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     okna = std::make_unique<TOdpowiadacz>();
     okna->Uzgodnij(QStringLiteral("Czy mimo to zapisać?"), QStringLiteral("Tak"));
-    w->EkranWyboruFunkcji();
+    w->Kontekst().PokazFunkcjeHuba();
 }
 
 void TestSiecLan::cleanup() {

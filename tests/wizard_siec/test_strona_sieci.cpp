@@ -1,9 +1,11 @@
 #include "etykieta_link.h"
 #include "kafel.h"
+#include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "kopie_sieci.h"
 #include "pole_liczby.h"
 #include "stanowisko.h"
+#include "strona_siec.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -335,7 +337,7 @@ void TestStronaSieci::enterWPoluNicNieRobi() {
     QTest::keyClick(e, Qt::Key_Return);
     QTest::keyClick(e, Qt::Key_Enter);
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(s.w->Flacze->Oczekujace(), 0);
+    QCOMPARE(s.w->Kontekst().Lacze().Oczekujace(), 0);
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
     QVERIFY(s.w->isVisible());
     QCOMPARE(s.hub->requestCount(), size_t(1));
@@ -389,7 +391,9 @@ void TestStronaSieci::nieudanyOdczytNieOtwieraStrony() {
     // Once the hub answers, the page opens with what it holds.
     s.hub->setSilent(false);
     OtworzStrone();
-    QCOMPARE(std::memcmp(&s.w->siec->FUstawieniaLAN, rekord.data(), rekord.size()), 0);
+    QCOMPARE(std::memcmp(&s.w->Strona<TStronaSieci>(TStrona::USTAWSIECLOUD)->FUstawieniaLAN, rekord.data(),
+                         rekord.size()),
+             0);
     QVERIFY(Kontrolka<QRadioButton>(s.w, "RadioButton1")->isChecked());
     QCOMPARE(s.okna->teksty.size(), 1);
 }
@@ -469,7 +473,7 @@ void TestStronaSieci::zmienionyPrzezInnyProgram() {
         QStringList{QStringLiteral("UWAGA! Ustawienia rejestratora zmieniły się od odczytu. Nic nie zostało "
                                    "zapisane. Wróć i odczytaj je ponownie.")},
         5000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
     QVERIFY(s.hub->netWrites().empty());
     QVERIFY(s.hub->netRecord() == zmieniony);
@@ -497,7 +501,7 @@ void TestStronaSieci::innyRejestratorNicNieDostaje() {
     QTRY_COMPARE_WITH_TIMEOUT(s.okna->teksty, QStringList{inny ? INNY_REJESTRATOR : BrakKomunikacji}, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(),
                               inny ? QStringLiteral("USB") : QStringLiteral("USTAWSIECLOUD"), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Flacze->Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
     const auto zadania = s.hub->requests();
     for (size_t i = przed; i < zadania.size(); ++i) {
         QCOMPARE(
@@ -603,8 +607,8 @@ void TestStronaSieci::powrotPoRestarcie() {
     QFETCH(int, pominiete);
     QFETCH(bool, zRestartem);
     QFETCH(QString, tekst);
-    s.w->siec->FodstepPowrotuMs = 200;
-    s.w->siec->FlimitPowrotuMs = 2000;
+    s.w->Strona<TStronaSieci>(TStrona::USTAWSIECLOUD)->FodstepPowrotuMs = 200;
+    s.w->Strona<TStronaSieci>(TStrona::USTAWSIECLOUD)->FlimitPowrotuMs = 2000;
     MilczPoRestarcie(pominiete, zRestartem);
     ZapiszNowyPanId();
     auto* czekaj = Kontrolka<QLabel>(s.w, "LabelCzekaj");
@@ -650,7 +654,7 @@ void TestStronaSieci::powrotPoRestarcie() {
     // The line belongs to this visit: the end page reached again from the functions says nothing of it.
     Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label106"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    s.w->Label35Click();
+    s.w->Pokaz(TStrona::EKRANKONCOWY);
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("EKRANKONCOWY"));
     QCOMPARE(Kontrolka<QLabel>(s.w, "LabelPowrot")->text(), QString());
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "kontekst_kreatora.h"
 #include "lacze_na_pty.h"
 #include "okno_kreatora.h"
+#include "stale.h"
 
 #include <memory>
 
@@ -16,9 +18,9 @@ struct TKreatorNaPty : TLaczeNaPty {
             return;
         }
         w = std::make_unique<TFWizardNew>(*kom);
-        w->hub.t = t;
-        w->hub.adresRS = 1;
-        w->hub.nr_seryjny = 12345;
+        w->Kontekst().Hub().t = t;
+        w->Kontekst().Hub().adresRS = 1;
+        w->Kontekst().Hub().nr_seryjny = static_cast<int32_t>(NR_HUBA);
     }
 
     // Shows the window, active, on the functions page of the chosen hub.
@@ -26,7 +28,7 @@ struct TKreatorNaPty : TLaczeNaPty {
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        w->EkranWyboruFunkcji();
+        w->Kontekst().PokazFunkcjeHuba();
     }
 
     // The window goes first: its link thread may still be talking to the hub.

@@ -4,7 +4,11 @@
 #include "etykieta_link.h"
 #include "kafel.h"
 #include "komunikacja.h"
+#include "kontekst_kreatora.h"
 #include "okno_kreatora.h"
+#include "strona_czas.h"
+#include "strona_czujniki.h"
+#include "strona_wyboru_polaczenia.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,7 +33,8 @@ class TPrzejscie {
 
     // Waits until the page shows what it waited for and the link has nothing left to do.
     bool Czekaj(const std::function<bool()>& gotowe, const char* co) {
-        if (QTest::qWaitFor([&] { return gotowe() && w_.Flacze->Oczekujace() == 0; }, CZEKANIE_MS)) {
+        if (QTest::qWaitFor([&] { return gotowe() && w_.Kontekst().Lacze().Oczekujace() == 0; },
+                            CZEKANIE_MS)) {
             return true;
         }
         QTextStream(stderr) << "the simulated hub did not " << co << " within " << CZEKANIE_MS / 1000
@@ -70,7 +75,7 @@ bool Przejdz(TFWizardNew& w, TPrzejscie& p) {
     if (!p.Czekaj(
             [&w] {
                 return w.findChild<TEtykietaLink*>(QStringLiteral("btnDalejUSB"))->tag() == 1 &&
-                       !w.wyborPolaczenia->SzukaRejestratorow();
+                       !w.Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow();
             },
             "answer the USB scan") ||
         !p.Zapisz()) {
@@ -83,7 +88,7 @@ bool Przejdz(TFWizardNew& w, TPrzejscie& p) {
     p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("lbDalejFunkcje")));
     if (!p.Czekaj(
             [&w] {
-                return !w.czujniki->CzekaNaListe() &&
+                return !w.Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe() &&
                        w.findChild<TMemCzujniki*>(QStringLiteral("memczujniki"))->rowCount() > 0;
             },
             "list its sensors") ||
@@ -95,7 +100,7 @@ bool Przejdz(TFWizardNew& w, TPrzejscie& p) {
     p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("lbDalejFunkcje")));
     // The display timer shows the hub's clock once a second after it was read.
     const auto czasWidac = [&w] {
-        return w.czas->FczasCentr != 0.0 &&
+        return w.Strona<TStronaCzasu>(TStrona::USTAWCZAS)->FczasCentr != 0.0 &&
                w.findChild<QLabel*>(QStringLiteral("LabelCzasRejestratora"))->text() != QLatin1String("---");
     };
     if (!p.Czekaj(czasWidac, "tell its clock") || !p.Zapisz()) {
@@ -112,7 +117,8 @@ bool Przejdz(TFWizardNew& w, TPrzejscie& p) {
     p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("Label18")));
     p.Kliknij(w.findChild<TKafel*>(QStringLiteral("Imageczujniki")));
     p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("lbDalejFunkcje")));
-    if (!p.Czekaj([&w] { return !w.czujniki->CzekaNaListe(); }, "list its sensors again")) {
+    if (!p.Czekaj([&w] { return !w.Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(); },
+                  "list its sensors again")) {
         return false;
     }
     p.Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("Label35")));

@@ -1,7 +1,9 @@
 // Renders every page of the wizard to <folder>/<PAGE>.png, filled with a sample hub, for reviewing the look.
 #include "czas.h"
 #include "komunikacja.h"
+#include "kontekst_kreatora.h"
 #include "okno_kreatora.h"
+#include "strona_czujniki.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,17 +13,17 @@
 #include <QTextStream>
 
 static void WypelnijPrzyklad(TFWizardNew& w) {
-    w.hub.nr_seryjny = 12345;
-    w.hub.typ = QStringLiteral("KLD-02-HD");
-    w.hub.soft = QStringLiteral("258");
-    w.EkranWyboruFunkcji();
+    w.Kontekst().Hub().nr_seryjny = 12345;
+    w.Kontekst().Hub().typ = QStringLiteral("KLD-02-HD");
+    w.Kontekst().Hub().soft = QStringLiteral("258");
+    w.Kontekst().PokazFunkcjeHuba();
 
     TPrzebiegListy lista;
     const TDateTime teraz = Teraz();
     lista.wiersze = {{4711, 21.5, 48, -100000.0, 0, teraz, 92, 100},
                      {4712, -12.3, -400000.0, -100000.0, 0, teraz, 71, 85},
                      {5120, 1523, -100000.0, -100000.0, 0, teraz, 64, 40}};
-    w.czujniki->WypelnijListe(lista);
+    w.Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->WypelnijListe(lista);
     w.findChild<QPlainTextEdit*>(QStringLiteral("memoCzujniki"))
         ->setPlainText(QStringLiteral("1. Czujnik 4711\n2. Czujnik 4712"));
 
@@ -37,7 +39,7 @@ static void WypelnijPrzyklad(TFWizardNew& w) {
         for (const QString& pole : c) {
             wiersz << new QStandardItem(pole);
         }
-        w.findChild<QStandardItemModel*>(QStringLiteral("memNoweCentrale"))->appendRow(wiersz);
+        w.Kontekst().Znalezione()->appendRow(wiersz);
     }
 }
 
@@ -59,9 +61,11 @@ int main(int argc, char* argv[]) {
     TFWizardNew okno(kom);
     WypelnijPrzyklad(okno);
     okno.show();
-    for (int i = 0; i < okno.Strony->count(); ++i) {
-        const QString nazwa = okno.Strony->widget(i)->objectName();
-        okno.PokazStrone(nazwa);
+    const auto* strony = okno.findChild<QStackedWidget*>(QStringLiteral("Strony"));
+    for (int i = 0; i < strony->count(); ++i) {
+        const auto* strona = static_cast<const TStronaKreatora*>(strony->widget(i));
+        const QString nazwa = strona->objectName();
+        okno.Pokaz(strona->Strona());
         QApplication::processEvents();
         const QString plik = folder.filePath(nazwa + QStringLiteral(".png"));
         if (!okno.grab().save(plik)) {

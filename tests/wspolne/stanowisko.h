@@ -1,10 +1,13 @@
 #pragma once
 
+#include "czujnik_testowy.h"
 #include "hubsim.h"
+#include "klik.h"
+#include "kontekst_kreatora.h"
 #include "kreator_na_pty.h"
 #include "okna_modalne.h"
 #include "okno_kreatora.h"
-#include "pomocnicze.h"
+#include "polecenia_huba.h"
 #include "stale.h"
 
 #include <QApplication>
@@ -18,10 +21,22 @@
 
 #include <memory>
 
-// The real wizard, shown and active, talking to a simulated hub on a pseudo-terminal with short time-outs.
+// The real wizard, shown, talking to a simulated hub on a pseudo-terminal with short time-outs.
 struct TStanowisko : TKreatorNaPty {
+    // Set by Uruchom: answers the boxes, the question about a fixed address with "Tak".
     std::unique_ptr<TOdpowiadacz> okna;
 
+    // Shown and exposed, on the start page; the test answers its own boxes.
+    void Przygotuj() {
+        Zbuduj();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+
+    // Shown and active on the chosen hub's function page, its boxes answered.
     void Uruchom() {
         Zbuduj();
         if (QTest::currentTestFailed()) {
@@ -32,7 +47,7 @@ struct TStanowisko : TKreatorNaPty {
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         okna = std::make_unique<TOdpowiadacz>();
         okna->Uzgodnij(QStringLiteral("Czy mimo to zapisać?"), QStringLiteral("Tak"));
-        w->EkranWyboruFunkcji();
+        w->Kontekst().PokazFunkcjeHuba();
         QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     }
 

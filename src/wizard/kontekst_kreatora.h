@@ -1,0 +1,205 @@
+#pragma once
+
+#include "klepsydra.h"
+#include "komunikacja.h"
+#include "odkrywanie_hubow.h"
+#include "strona.h"
+#include "watek_lacza.h"
+#include "wybrany_hub.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+class QStandardItemModel;
+class QWidget;
+struct TWynikZapisu;
+
+// A hub job given by a page. Anuluj() raises the flag the job may poll and drops its result: the page's
+// handler is not called for it. A default handle cancels nothing.
+class TZlecenie {
+  public:
+    TZlecenie() = default;
+    explicit TZlecenie(std::shared_ptr<std::atomic<bool>> anulowane) : anulowane_(std::move(anulowane)) {}
+
+    void Anuluj() {
+        if (anulowane_) {
+            anulowane_->store(true);
+        }
+    }
+
+  private:
+    std::shared_ptr<std::atomic<bool>> anulowane_;
+};
+
+// What a running job sees of its page, on the link thread.
+class TPrzebiegZlecenia {
+  public:
+    TPrzebiegZlecenia(TWatekLacza& lacze, QObject* strona, std::shared_ptr<std::atomic<bool>> anulowane)
+        : lacze_(lacze), strona_(strona), anulowane_(std::move(anulowane)) {}
+
+    const std::atomic<bool>& Anulowane() const { return *anulowane_; }
+    // Hands `odbior()` to the page on the GUI thread, before the job's result, unless the job was cancelled.
+    template <class G> void Przekaz(G odbior) const {
+        lacze_.Przekaz(strona_, [anulowane = anulowane_, odbior = std::move(odbior)]() mutable {
+            if (!anulowane->load()) {
+                odbior();
+            }
+        });
+    }
+
+  private:
+    TWatekLacza& lacze_;
+    QObject* strona_;
+    std::shared_ptr<std::atomic<bool>> anulowane_;
+};
+
+// How a job shows itself: the hourglass while it runs, the error box when the link threw.
+struct TSposobZlecenia {
+    bool klepsydra = true;
+    bool bladWOknie = true;
+};
+
+// What every page of the wizard may use: the chosen hub, navigation, the one link thread, the boxes, and
+// the signals by which a page tells the others what they must know. Pages hold no pointer to one another.
+class TKontekstKreatora : public QObject {
+    Q_OBJECT
+
+  public:
+    TKontekstKreatora(TFkomunikacja& kom, QObject* rodzic);
+    ~TKontekstKreatora() override;
+
+    TWybranyHub& Hub() { return hub_; }
+    const TWybranyHub& Hub() const { return hub_; }
+    TFkomunikacja& Komunikacja() { return kom_; }
+    TWatekLacza& Lacze() { return *lacze_; }
+
+    virtual void Pokaz(TStrona strona) = 0;
+    virtual TStrona Aktualna() const = 0;
+    virtual void Zamknij() = 0;
+    // The window the boxes stand over.
+    virtual QWidget* Okno() = 0;
+
+    // Asks the page `strona` to open as its own way in does (a new search, a read, a list pass).
+    void Otworz(TStrona strona) { emit OtwarcieZadane(strona); }
+    // The function page of the chosen hub, with the hub's header line on every page that shows it.
+    void PokazFunkcjeHuba();
+    // Another hub answered in place of the chosen one: says so and goes back to the USB search.
+    void InnyRejestrator();
+    // A write flow stopped by an identity check. No answer shows the page's own lost-link box
+    // (`pokazBrakLacza`) and the wizard stays on the page; another serial number before the write is
+    // InnyRejestrator, after it (the chosen hub may hold the write) the lost-link box and the USB search.
+    // False for any other outcome.
+    bool TozsamoscNiepotwierdzona(const TWynikZapisu& wynik, const std::function<void()>& pokazBrakLacza);
+
+    // The sensors paired in this run of the wizard, in the order found; the report lists them.
+    const QList<int32_t>& SparowaneWSesji() const { return sparowane_; }
+    void DodajSparowany(int32_t nr);
+
+    // The hubs the last search found, a row each: nr_seryjny, "Rejestrator <serial>", Soft, type, IP, port
+    // index, port device name; on LAN also the answers themselves, in the same order.
+    QStandardItemModel* Znalezione() const { return znalezione_; }
+    QList<TRejestratorLAN>& HubyLAN() { return hubyLAN_; }
+    void WybierzHubUSB(int32_t nr_seryjny, const QString& soft, const QString& portCOM, const QString& typ);
+    void WybierzHubLAN(int32_t nr_seryjny, const QString& soft, const QString& typ);
+    // False, with the operator told why, for a LAN hub that cannot be the only receiver of the writes.
+    bool SprawdzRejestratorLAN(int32_t nr_seryjny);
+
+    // What a pairing search does not count as new; the sensor page keeps it up to date.
+    const QSet<int32_t>& ZnaneCzujniki() const { return znane_; }
+    void UstawZnaneCzujniki(const QSet<int32_t>& znane) { znane_ = znane; }
+
+    // Every box of the wizard, over its window, by kind; the kind gives the title: the system's own
+    // information box says "Veltra soft", the platform's boxes carry the application's name.
+    void Komunikat(const QString& tekst) { PokazOkno(TRodzajOkna::Komunikat, tekst); }
+    void Wiadomosc(const QString& tekst) { PokazOkno(TRodzajOkna::Wiadomosc, tekst); }
+    void PokazBlad(const QString& tekst) { PokazOkno(TRodzajOkna::Blad, tekst); }
+
+    // Runs `praca(kom, hub)` or `praca(kom, hub, przebieg)` on the link thread with a copy of the chosen
+    // hub, then `gotowe(TWynikZlecenia<R>)` on the GUI thread while `strona` lives and the job was not
+    // cancelled. A thrown link error comes back as the result's error text, shown in the error box once the
+    // page has taken the result.
+    template <class F, class G>
+    TZlecenie Zlec(QObject* strona, F praca, G gotowe, TSposobZlecenia sposob = {}) {
+        auto anulowane = std::make_shared<std::atomic<bool>>(false);
+        TWatekLacza* lacze = lacze_;
+        TFkomunikacja* kom = &kom_;
+        const TWybranyHub hub = hub_;
+        auto zadanie = [lacze, kom, hub, strona, anulowane, praca = std::move(praca)]() mutable {
+            if constexpr (std::is_invocable_v<F&, TFkomunikacja&, const TWybranyHub&,
+                                              const TPrzebiegZlecenia&>) {
+                const TPrzebiegZlecenia przebieg(*lacze, strona, anulowane);
+                return praca(*kom, hub, przebieg);
+            } else {
+                return praca(*kom, hub);
+            }
+        };
+        using R = std::invoke_result_t<decltype(zadanie)&>;
+        if (sposob.klepsydra) {
+            WlaczKlepsydre();
+        }
+        QPointer<QObject> zywa(strona);
+        // The result comes back to the context, which outlives the pages, so the hourglass always goes.
+        lacze_->Zlec(
+            std::move(zadanie), this,
+            [this, zywa, anulowane, sposob, gotowe = std::move(gotowe)](TWynikZlecenia<R> wynik) mutable {
+                if (sposob.klepsydra) {
+                    WylaczKlepsydre();
+                }
+                if (!zywa || anulowane->load()) {
+                    return;
+                }
+                const QString blad = sposob.bladWOknie ? wynik.blad : QString();
+                gotowe(std::move(wynik));
+                if (!blad.isEmpty()) {
+                    PokazBlad(blad);
+                }
+            });
+        return TZlecenie(anulowane);
+    }
+
+  signals:
+    void OtwarcieZadane(TStrona strona);
+    // A hub was chosen: its header line for the pages that show it.
+    void HubWybrany(const QString& naglowek);
+    // The hub search of the connection pages: a new search shown on `strona`, the ports it probes, its
+    // progress bar, why a port failed, and the hubs found (`tagDalej` as the page's "Dalej >" takes it:
+    // 1 one hub, 2 several on LAN, 3 several on USB; 0 leaves it).
+    void SzukanieRozpoczete(TStrona strona);
+    void PortyPotrzebne();
+    void PortyPodane(const QList<int>& doSondowania);
+    void PasekSzukania(bool widoczny);
+    void PowodPortu(const QString& powod, bool widoczny);
+    void HubyZnalezione(TStrona strona, int tagDalej);
+    // Pairing: a search started (`ws`: the wireless-sensor mode) and the end of one asked for.
+    void ParowanieZadane(bool ws);
+    void KoniecParowania();
+    // The network page's restart wait ended; the end page shows the line (empty: nothing to say).
+    void PowrotPoRestarcie(const QString& tekst);
+
+  private:
+    enum class TRodzajOkna { Komunikat, Wiadomosc, Blad };
+    void PokazOkno(TRodzajOkna rodzaj, const QString& tekst);
+    void WlaczKlepsydre();
+    void WylaczKlepsydre();
+
+    TFkomunikacja& kom_;
+    // Every hub conversation of the wizard runs here, one at a time.
+    TWatekLacza* lacze_;
+    TWybranyHub hub_;
+    QList<int32_t> sparowane_;
+    QSet<int32_t> znane_;
+    QStandardItemModel* znalezione_;
+    QList<TRejestratorLAN> hubyLAN_;
+    int zleceniaZKlepsydra_ = 0;
+    TKlepsydra klepsydra_;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// The wizard's pages. Each page's objectName is its name here (NazwaStrony), by which tests and the
+// accessibility tree find it.
+enum class TStrona {
+    START_PLUS,
+    PLUS_PODLACZENIA,
+    USB,
+    LAN,
+    WIFI,
+    WYBORCENTRALIUSB,
+    WYBORCENTRALILAN,
+    WYBORFUNKCJI,
+    EKRANCZUJNIKI,
+    WLACZCZUJNIKI,
+    DODAJCZUJNIKI,
+    USTAWCZAS,
+    USTAWSIECLOUD,
+    EKRANKONCOWY,
+};
+
+QString NazwaStrony(TStrona strona);
+
+class TKontekstKreatora;
+
+// What every page is: a widget named after its TStrona that reaches the rest of the wizard only through
+// the context. The window calls the hooks.
+class TStronaKreatora : public QWidget {
+    Q_OBJECT
+
+  public:
+    TStronaKreatora(TKontekstKreatora& kontekst, TStrona strona);
+
+    TStrona Strona() const { return strona_; }
+
+    // The page became the current one / stops being it.
+    virtual void Wejdz() {}
+    virtual void Wyjdz() {}
+    // The window goes: a job that polls its flag stops now, whatever the page shows.
+    virtual void Porzuc() {}
+    // The window is being closed by the operator, after every page's Porzuc; a page may still talk to the
+    // hub here and wait for it.
+    virtual void PrzyZamknieciu() {}
+
+  protected:
+    TKontekstKreatora& kontekst_;
+
+  private:
+    const TStrona strona_;
+};
