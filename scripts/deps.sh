@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and the demo need on Debian 12; does nothing when all is there.
+# With --list it prints the packages, one a line, and installs nothing (the test of the scripts' tools).
 set -euo pipefail
 PAKIETY=(
   cmake g++ make pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6svg6-dev libgl-dev
   fonts-open-sans
-  iproute2 util-linux xvfb xauth tzdata faketime
+  iproute2 util-linux nftables unzip xvfb xauth tzdata faketime
   weston qt6-wayland
   desktop-file-utils help2man dpkg-dev file devscripts
   poppler-utils
 )
+if [ "${1:-}" = --list ]; then
+  printf '%s\n' "${PAKIETY[@]}"
+  exit 0
+fi
 brakuje=()
 for p in "${PAKIETY[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || brakuje+=("$p")

@@ -1,8 +1,41 @@
 #include "dziennik_ramek.h"
 
 #include "pliki.h"
+#include "ramka.h"
+#include "rekordy.h"
 
 #include <QDateTime>
+
+#include <cstddef>
+
+namespace {
+
+// Registers of the service function that read and write the network record; the hub's reply to either
+// carries the whole record.
+constexpr uint8_t REJESTR_ODCZYT_SIECI = 0x02;
+constexpr uint8_t REJESTR_ZAPIS_SIECI = 0x03;
+
+struct TPoleTajne {
+    int poczatek;
+    int dlugosc;
+};
+
+constexpr TPoleTajne POLA_TAJNE[] = {
+    {offsetof(eth_config_t, ftp_pass), sizeof(eth_config_t::ftp_pass)},
+    {offsetof(eth_config_t, senkavir_pin), sizeof(eth_config_t::senkavir_pin)},
+    {offsetof(eth_config_t, ftp_dovrask_pass), sizeof(eth_config_t::ftp_dovrask_pass)},
+    {offsetof(eth_config_t, wifi_pass), sizeof(eth_config_t::wifi_pass)},
+};
+
+// Whether a frame of the network record starts at `poz`: the record is recognised by function and register
+// alone, so that a short, cut or wrongly sized frame is masked as well.
+bool RamkaRekordu(const QByteArray& bajty, int poz) {
+    const uint8_t rejestr = Bajt(bajty, poz + 2);
+    return bajty.size() > poz + DLUGOSC_NAGLOWKA && Bajt(bajty, poz + 1) == FUNKCJA_SERWIS &&
+           (rejestr == REJESTR_ODCZYT_SIECI || rejestr == REJESTR_ZAPIS_SIECI);
+}
+
+} // namespace
 
 bool TDziennikRamek::Otworz(const QString& sciezka, QString* blad) {
     std::lock_guard blokada(mutex_);
@@ -20,10 +53,45 @@ bool TDziennikRamek::Otworz(const QString& sciezka, QString* blad) {
     return true;
 }
 
+bool TDziennikRamek::OtworzStaly(const QString& sciezka, qint64 limit, QString* blad) {
+    std::lock_guard blokada(mutex_);
+    staly_.close();
+    QString przyczyna;
+    const int fd = OtworzPlikWlasny(sciezka, przyczyna);
+    if (fd < 0 || !staly_.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text,
+                               QFileDevice::AutoCloseHandle)) {
+        if (blad) {
+            *blad = fd < 0 ? przyczyna : staly_.errorString();
+        }
+        return false;
+    }
+    limitStalego_ = limit;
+    zapisaneStalego_ = 0;
+    return true;
+}
+
+QByteArray TDziennikRamek::HexBezTajnych(const QByteArray& bajty) {
+    QByteArray hex = bajty.toHex(' ');
+    // A serial frame starts at 0; a datagram carries its frame behind the 4-byte serial number.
+    for (const int ramka : {0, 4}) {
+        if (!RamkaRekordu(bajty, ramka)) {
+            continue;
+        }
+        for (const TPoleTajne& pole : POLA_TAJNE) {
+            const int od = ramka + DLUGOSC_NAGLOWKA + pole.poczatek;
+            for (int i = od; i < od + pole.dlugosc && i < bajty.size(); ++i) {
+                hex[3 * i] = '*';
+                hex[3 * i + 1] = '*';
+            }
+        }
+    }
+    return hex;
+}
+
 QByteArray TDziennikRamek::Linia(const QString& czas, TKierunek kierunek, const QString& miejsce,
-                                 const QByteArray& bajty) {
+                                 const QByteArray& bajty, bool zachowajTajne) {
     return czas.toUtf8() + (kierunek == TKierunek::Wyslana ? " TX " : " RX ") + miejsce.toUtf8() + ' ' +
-           bajty.toHex(' ') + '\n';
+           (zachowajTajne ? bajty.toHex(' ') : HexBezTajnych(bajty)) + '\n';
 }
 
 QByteArray TDziennikRamek::LiniaUwagi(const QString& czas, const QString& tekst) {
@@ -36,17 +104,31 @@ QString TDziennikRamek::CzasLinii() {
 }
 
 void TDziennikRamek::Dopisz(TKierunek kierunek, const QString& miejsce, const QByteArray& bajty) {
-    Zapisz(Linia(CzasLinii(), kierunek, miejsce, bajty));
+    const QString czas = CzasLinii();
+    const QByteArray linia = Linia(czas, kierunek, miejsce, bajty);
+    Zapisz(linia, zachowajTajne_ ? Linia(czas, kierunek, miejsce, bajty, true) : linia);
 }
 
 void TDziennikRamek::DopiszUwage(const QString& tekst) {
-    Zapisz(LiniaUwagi(CzasLinii(), tekst));
+    const QByteArray linia = LiniaUwagi(CzasLinii(), tekst);
+    Zapisz(linia, linia);
 }
 
-void TDziennikRamek::Zapisz(const QByteArray& linia) {
+void TDziennikRamek::Zapisz(const QByteArray& linia, const QByteArray& liniaJawna) {
     std::lock_guard blokada(mutex_);
     if (plik_.isOpen()) {
-        plik_.write(linia);
+        plik_.write(liniaJawna);
         plik_.flush();
+    }
+    if (staly_.isOpen()) {
+        // A long session keeps its beginning, and one line more that says so.
+        if (zapisaneStalego_ + linia.size() > limitStalego_) {
+            staly_.write(LiniaUwagi(CzasLinii(), QStringLiteral("kept log full; later frames are not kept")));
+            staly_.close();
+            return;
+        }
+        staly_.write(linia);
+        staly_.flush();
+        zapisaneStalego_ += linia.size();
     }
 }

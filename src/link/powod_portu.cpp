@@ -53,10 +53,13 @@ QString NazwaPowoduPortu(TPowodPortu powod) {
 
 QString OpisPowoduPortu(TPowodPortu powod, const QString& port) {
     switch (powod) {
-    case TPowodPortu::BrakUprawnien:
+    case TPowodPortu::BrakUprawnien: {
+        // The group as this system names it: dialout on Debian, uucp on Arch, whatever the device has.
+        const QString grupa = QFileInfo(port).group();
         return QStringLiteral(
-                   "Brak uprawnień do portu %1. Dodaj użytkownika do grupy dialout i zaloguj się ponownie.")
-            .arg(port);
+                   "Brak uprawnień do portu %1. Dodaj użytkownika do grupy %2 i zaloguj się ponownie.")
+            .arg(port, grupa.isEmpty() ? QStringLiteral("dialout") : grupa);
+    }
     case TPowodPortu::Zajety:
         return QStringLiteral("Port %1 jest zajęty przez inny program.").arg(port);
     default:

@@ -15,5 +15,6 @@ TPowodPortu SprawdzPort(int indeks);
 
 // Short stable name of a reason ("permission"); empty for Brak.
 QString NazwaPowoduPortu(TPowodPortu powod);
-// The operator's line about port `port`, naming the fix; empty for a reason that has no advice.
+// The operator's line about port `port`, naming the fix (for missing rights, the group the device belongs
+// to); empty for a reason that has no advice.
 QString OpisPowoduPortu(TPowodPortu powod, const QString& port);

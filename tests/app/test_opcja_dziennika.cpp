@@ -1,5 +1,7 @@
 // The wizard's --log option: the frame log it opens holds the frames the link exchanges with the hub.
 
+#include "dekodery.h"
+#include "dziennik_staly.h"
 #include "lacze_na_pty.h"
 #include "opcja_dziennika.h"
 
@@ -8,6 +10,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cstring>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -160,6 +163,51 @@ class TestOpcjaDziennika : public QObject, TLaczeNaPty {
         QCOMPARE(po.tryb, mode_t(0600));
         QCOMPARE(po.tresc.startsWith(logPrzed.tresc), true);
         QCOMPARE(po.tresc.count('\n'), logPrzed.tresc.count('\n') + 2);
+    }
+
+    void dziennikStaly_data() {
+        QTest::addColumn<QStringList>("argumenty");
+        QTest::addColumn<bool>("jawnyWPliku");
+        QTest::newRow("no option") << QStringList{"veltraConfigTool"} << false;
+        QTest::newRow("--log") << QStringList{"veltraConfigTool", "--log", "LOG"} << false;
+        QTest::newRow("--log --log-secrets")
+            << QStringList{"veltraConfigTool", "--log", "LOG", "--log-secrets"} << true;
+    }
+
+    // The wizard keeps a log of its own whatever the options, the record's passwords masked there always; the
+    // operator's file has them only with --log-secrets.
+    void dziennikStaly() {
+        QFETCH(QStringList, argumenty);
+        QFETCH(bool, jawnyWPliku);
+        const QString stan = katalog.filePath(QStringLiteral("stan-%1").arg(QTest::currentDataTag()));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(stan));
+        const QString log = katalog.filePath(QStringLiteral("staly-%1.log").arg(QTest::currentDataTag()));
+        argumenty.replaceInStrings(QStringLiteral("LOG"), log);
+        eth_config_t rekord{};
+        std::strcpy(rekord.wifi_pass, "Haslo-Sieci-7");
+        const QByteArray haslo = QByteArray("Haslo-Sieci-7").toHex(' ');
+        std::array<uint8_t, 220> bajty{};
+        std::memcpy(bajty.data(), &rekord, bajty.size());
+        hub->setNetRecord(bajty);
+        TDziennikRamek dziennik;
+        QString blad;
+        QVERIFY2(WlaczDziennikZOpcji(argumenty, dziennik, *kom, blad), qPrintable(blad));
+        eth_config_t odczytany{};
+        QCOMPARE(kom->OdczytajETHVEltraPonow(odczytany, 1, t), KOD_OK);
+        kom->UstawDziennik(nullptr);
+        const QStringList biegi = ListaDziennikowStalych(KatalogStanu());
+        QCOMPARE(biegi.size(), 1);
+        QFile staly(biegi.front());
+        QVERIFY(staly.open(QIODevice::ReadOnly));
+        const QByteArray tresc = staly.readAll();
+        QCOMPARE(tresc.count('\n'), 2);
+        QVERIFY2(tresc.contains(" RX " + SciezkaPortu(t.port).toUtf8() + " 01 4a 02") &&
+                     !tresc.contains(haslo),
+                 tresc.constData());
+        QCOMPARE(Stan(biegi.front()).tryb, mode_t(0600));
+        if (argumenty.size() > 1) {
+            QCOMPARE(Stan(log).tresc.contains(haslo), jawnyWPliku);
+        }
     }
 
     void programy_data() {

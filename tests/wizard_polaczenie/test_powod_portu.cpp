@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -195,7 +196,7 @@ void TestPowodPortu::wierszPodStatusem_data() {
     QTest::addColumn<QString>("wiersz");
     QTest::newRow("bez praw")
         << "prawa"
-        << "Brak uprawnień do portu %1. Dodaj użytkownika do grupy dialout i zaloguj się ponownie.";
+        << "Brak uprawnień do portu %1. Dodaj użytkownika do grupy %2 i zaloguj się ponownie.";
     QTest::newRow("trzymany przez inny proces") << "zajety"
                                                 << "Port %1 jest zajęty przez inny program.";
 }
@@ -221,7 +222,10 @@ void TestPowodPortu::wierszPodStatusem() {
     Kliknij(Kontrolka<TEtykietaLink>(&w, "Label5"));
     Kliknij(Kontrolka<TEtykietaLink>(&w, "Label11"));
     QTRY_VERIFY_WITH_TIMEOUT(Kontrolka<QLabel>(&w, "LabelPowodUSB")->isVisible(), CZAS_MS);
-    QCOMPARE(Kontrolka<QLabel>(&w, "LabelPowodUSB")->text(), wiersz.arg(NazwaPortu(IndeksPortu(sciezka))));
+    // The group is the device's own, as this system names it.
+    QCOMPARE(Kontrolka<QLabel>(&w, "LabelPowodUSB")->text(),
+             wiersz.arg(NazwaPortu(IndeksPortu(sciezka)))
+                 .replace(QStringLiteral("%2"), QFileInfo(sciezka).group()));
     QCOMPARE(Kontrolka<QLabel>(&w, "LabelPowodUSB")->palette().color(QPalette::WindowText),
              QColor(190, 67, 45));
     QCOMPARE(Kontrolka<QLabel>(&w, "LabelStatusUSB")->text(), QStringLiteral("brak połączenia!"));

@@ -1,4 +1,5 @@
 #include "argumenty.h"
+#include "doktor.h"
 #include "komunikacja.h"
 #include "polecenia.h"
 #include "pomoc.h"
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
     QCoreApplication& app = *aplikacja;
     QTextStream wyjscie(stdout);
     QTextStream bledy(stderr);
+    if (const auto kod = WykonajDiagnoze(app.arguments().mid(1), wyjscie, bledy)) {
+        return *kod;
+    }
     TZlecenie z;
     QString blad;
     if (!CzytajArgumenty(app.arguments().mid(1), z, blad)) {
