@@ -142,9 +142,7 @@ int main(int argc, char* argv[]) {
     // As a discovery would have learnt it: the exchange takes replies from the hub's address only.
     QStringList odkryte;
     kom.SzukajUDPVeltra2(odkryte);
-    TParamTrans t;
-    t.port = PORT_UDP;
-    t.predkosc = static_cast<int32_t>(NR_SERYJNY);
+    const TParamTrans t = TParamTrans::DoSieci(NR_SERYJNY);
     const uint8_t adres = NR_SERYJNY & 0xFF;
 
     const Przypadek przypadki[] = {

@@ -1,5 +1,6 @@
 #include "czas.h"
 #include "dekodery.h"
+#include "protokol.h"
 #include "ramka.h"
 #include "wymagania.h"
 
@@ -15,7 +16,7 @@ void SprawdzZapisIOdczyt(const QByteArray& b) {
     const QByteArray zapis = DaneCzasu(czas);
     WYMAGAJ(zapis.size() == 6);
     WYMAGAJ(Bajt(zapis, 0) == rok % 100);
-    const QByteArray odp = ZbudujRamke(1, FUNKCJA_ZAPIS, 0x04, zapis);
+    const QByteArray odp = ZbudujRamke(1, FUNKCJA_ZAPIS, REJESTR_ZEGAR, zapis);
     WYMAGAJ(odp.size() == DLUGOSC_ODP_CZAS);
     TDateTime odczytany = -1.0;
     WYMAGAJ(DekodujCzas(odp, odczytany));

@@ -1,4 +1,5 @@
 #include "dekodery.h"
+#include "protokol.h"
 #include "ramka.h"
 #include "wymagania.h"
 
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dane, size_t ile) {
     WYMAGAJ(bajty == odp.mid(DLUGOSC_NAGLOWKA, sizeof(eth_config_t)));
 
     // Writing it back and reading the hub's echo gives the same record.
-    const QByteArray zapis = ZbudujRamke(1, FUNKCJA_SERWIS, 0x03, bajty);
+    const QByteArray zapis = ZbudujRamke(1, FUNKCJA_SERWIS, REJESTR_ZAPIS_SIECI, bajty);
     WYMAGAJ(zapis.size() == DLUGOSC_ODP_ETH && CrcPoprawne(zapis));
     eth_config_t znow;
     WYMAGAJ(DekodujETH(zapis, znow));

@@ -1,6 +1,7 @@
 // Writes starting inputs for every fuzz target, built from well-formed frames: nasiona <folder>
 #include "dekodery.h"
 #include "koperta.h"
+#include "protokol.h"
 #include "ramka.h"
 
 #include <QByteArray>
@@ -55,20 +56,21 @@ void Odpowiedzi() {
                             DLUGOSC_ODP_ODCZYT,       DLUGOSC_ODP_USUN, DLUGOSC_ODP_STATUS,
                             DLUGOSC_ODP_WYSZUKIWANIE, DLUGOSC_ODP_TRYB, DLUGOSC_ODP_ETH};
     for (int i = 0; i < static_cast<int>(std::size(dlugosci)); ++i) {
-        const QByteArray r = Odpowiedz(FUNKCJA_ODCZYT, 0x04, QByteArray(), dlugosci[i]);
-        const QByteArray naglowek = Bajty({i, 1, FUNKCJA_ODCZYT, 0x04});
+        const QByteArray r = Odpowiedz(FUNKCJA_ODCZYT, REJESTR_ZEGAR, QByteArray(), dlugosci[i]);
+        const QByteArray naglowek = Bajty({i, 1, FUNKCJA_ODCZYT, REJESTR_ZEGAR});
         Zapisz("odpowiedz", naglowek + r);
         Zapisz("odpowiedz", naglowek + Zepsuj(r, 2));
         Zapisz("odpowiedz", naglowek + r.left(r.size() - 1));
-        Zapisz("odpowiedz", Bajty({i, 2, FUNKCJA_ODCZYT, 0x04}) + r);
+        Zapisz("odpowiedz", Bajty({i, 2, FUNKCJA_ODCZYT, REJESTR_ZEGAR}) + r);
     }
     Zapisz("odpowiedz", Bajty({0, 1, FUNKCJA_SERWIS, 0}));
 }
 
 void Soft() {
-    Zapisz("soft", Odpowiedz(FUNKCJA_SERWIS, 0xAB, QByteArray(2, '\0') + LE32(12345) + LE32(0x03340102), 17));
-    Zapisz("soft",
-           Odpowiedz(FUNKCJA_SERWIS, 0x00, QByteArray(2, '\0') + LE32(0xFFFFFFFF) + LE32(0x00010203), 17));
+    Zapisz("soft", Odpowiedz(FUNKCJA_SERWIS, REJESTR_TOZSAMOSC,
+                             QByteArray(2, '\0') + LE32(12345) + LE32(0x03340102), 17));
+    Zapisz("soft", Odpowiedz(FUNKCJA_SERWIS, REJESTR_SOFT,
+                             QByteArray(2, '\0') + LE32(0xFFFFFFFF) + LE32(0x00010203), 17));
     Zapisz("soft", QByteArray(16, '\x01'));
 }
 
@@ -78,7 +80,7 @@ void Czas() {
                                Bajty({25, 3, 30, 2, 30, 0}),  Bajty({25, 10, 26, 2, 30, 0}),
                                Bajty({25, 2, 30, 0, 0, 0}),   Bajty({255, 12, 31, 24, 0, 0})};
     for (const QByteArray& d : daty) {
-        Zapisz("czas", ZbudujRamke(1, FUNKCJA_ODCZYT, 0x04, d));
+        Zapisz("czas", ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_ZEGAR, d));
     }
 }
 
@@ -88,8 +90,8 @@ void Pamiec() {
         const int nr = k % 3 == 0 ? 0 : (k % 3 == 1 ? 0xFFFF : 4700 + k);
         sloty += Bajty({nr >> 8, nr & 0xFF});
     }
-    Zapisz("pamiec", Odpowiedz(FUNKCJA_ODCZYT, 0x31, sloty, DLUGOSC_ODP_PAMIEC));
-    Zapisz("pamiec", Odpowiedz(FUNKCJA_ODCZYT, 0x31, {}, DLUGOSC_ODP_PAMIEC));
+    Zapisz("pamiec", Odpowiedz(FUNKCJA_ODCZYT, REJESTR_PAMIEC_RADIOWA, sloty, DLUGOSC_ODP_PAMIEC));
+    Zapisz("pamiec", Odpowiedz(FUNKCJA_ODCZYT, REJESTR_PAMIEC_RADIOWA, {}, DLUGOSC_ODP_PAMIEC));
 }
 
 // Reading layout: 5 alarm, 6 error flag, 7..8 second value, 9..10 value, 11 humidity or decimals,
@@ -108,7 +110,7 @@ QByteArray Odczyt(int rodzaj, int wartosc, int wiek, int b11) {
     ustaw(18, 0x07);
     ustaw(19, rodzaj);
     ustaw(26, 0x10);
-    return ZbudujRamke(1, FUNKCJA_ODCZYT, 0x30, d);
+    return ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_CZUJNIK, d);
 }
 
 void Odczyty() {
@@ -134,28 +136,31 @@ void Eth() {
     std::memset(e.wifi_pass, 'x', sizeof e.wifi_pass);
     e.ip_from_dhcp = 1;
     e.adres_rs_centrali = 1;
-    Zapisz("eth", ZbudujRamke(1, FUNKCJA_SERWIS, 0x02, BajtyETH(e)));
-    Zapisz("eth", ZbudujRamke(1, FUNKCJA_SERWIS, 0x02, BajtyETH(e)).left(DLUGOSC_ODP_ETH - 1));
+    Zapisz("eth", ZbudujRamke(1, FUNKCJA_SERWIS, REJESTR_ODCZYT_SIECI, BajtyETH(e)));
+    Zapisz("eth",
+           ZbudujRamke(1, FUNKCJA_SERWIS, REJESTR_ODCZYT_SIECI, BajtyETH(e)).left(DLUGOSC_ODP_ETH - 1));
 }
 
 void Koperty() {
-    const QByteArray ramka = ZbudujRamke(1, FUNKCJA_ODCZYT, 0x04, Bajty({25, 6, 14, 12, 30, 5}));
+    const QByteArray ramka = ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_ZEGAR, Bajty({25, 6, 14, 12, 30, 5}));
     for (int tryb = 0; tryb < 3; ++tryb) {
-        Zapisz("koperta", Bajty({tryb, 1, FUNKCJA_ODCZYT, 0x04}) + ZbudujDatagram(12345, ramka));
+        Zapisz("koperta", Bajty({tryb, 1, FUNKCJA_ODCZYT, REJESTR_ZEGAR}) + ZbudujDatagram(12345, ramka));
     }
     // The own request coming back, a length field past the buffer, and a frame filling the buffer.
-    Zapisz("koperta",
-           Bajty({0, 1, FUNKCJA_ODCZYT, 0x04}) + ZbudujDatagram(12345, ZbudujRamke(1, FUNKCJA_ODCZYT, 4)));
-    Zapisz("koperta",
-           Bajty({0, 1, FUNKCJA_ODCZYT, 0x04}) + LE32(12345) + Bajty({1, FUNKCJA_ODCZYT, 4, 0x03, 0xE6}));
-    Zapisz("koperta", Bajty({0, 1, FUNKCJA_SERWIS, 0x02}) +
-                          ZbudujDatagram(12345, ZbudujRamke(1, FUNKCJA_SERWIS, 0x02, QByteArray(989, 'e'))));
+    Zapisz("koperta", Bajty({0, 1, FUNKCJA_ODCZYT, REJESTR_ZEGAR}) +
+                          ZbudujDatagram(12345, ZbudujRamke(1, FUNKCJA_ODCZYT, 4)));
+    Zapisz("koperta", Bajty({0, 1, FUNKCJA_ODCZYT, REJESTR_ZEGAR}) + LE32(12345) +
+                          Bajty({1, FUNKCJA_ODCZYT, 4, 0x03, 0xE6}));
+    Zapisz("koperta", Bajty({0, 1, FUNKCJA_SERWIS, REJESTR_ODCZYT_SIECI}) +
+                          ZbudujDatagram(12345, ZbudujRamke(1, FUNKCJA_SERWIS, REJESTR_ODCZYT_SIECI,
+                                                            QByteArray(989, 'e'))));
 }
 
 void Wymiany() {
-    const QByteArray zadanie = ZbudujRamke(0x39, FUNKCJA_ODCZYT, 0x04);
-    const QByteArray odpowiedz = ZbudujRamke(0x39, FUNKCJA_ODCZYT, 0x04, Bajty({25, 6, 14, 12, 30, 5}));
-    const QByteArray zapis = ZbudujRamke(0x39, FUNKCJA_ZAPIS, 0x30, Bajty({0x12, 0x67}));
+    const QByteArray zadanie = ZbudujRamke(0x39, FUNKCJA_ODCZYT, REJESTR_ZEGAR);
+    const QByteArray odpowiedz =
+        ZbudujRamke(0x39, FUNKCJA_ODCZYT, REJESTR_ZEGAR, Bajty({25, 6, 14, 12, 30, 5}));
+    const QByteArray zapis = ZbudujRamke(0x39, FUNKCJA_ZAPIS, REJESTR_CZUJNIK, Bajty({0x12, 0x67}));
     // From the hub and from another host, known and unknown hub address, every kind of serial asked.
     for (int tryb = 0; tryb < 16; ++tryb) {
         Zapisz("wymiana", Bajty({tryb, int(zadanie.size()), int(odpowiedz.size())}) + zadanie +
@@ -174,8 +179,9 @@ void Wymiany() {
 }
 
 void Odkrywanie() {
-    const QByteArray odp = ZbudujDatagram(
-        12345, ZbudujRamke(1, FUNKCJA_SERWIS, 0xAB, QByteArray("Ok") + LE32(12345) + Bajty({2, 1, 0x34, 3})));
+    const QByteArray odp =
+        ZbudujDatagram(12345, ZbudujRamke(1, FUNKCJA_SERWIS, REJESTR_TOZSAMOSC,
+                                          QByteArray("Ok") + LE32(12345) + Bajty({2, 1, 0x34, 3})));
     Zapisz("odkrywanie", odp);
     Zapisz("odkrywanie", odp + "INVALID");
     Zapisz("odkrywanie", DatagramOdkrywania());

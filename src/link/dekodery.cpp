@@ -171,7 +171,7 @@ QByteArray BajtyETH(const eth_config_t& dane) {
 }
 
 QByteArray DatagramOdkrywania() {
-    return QByteArray::fromHex("ffffffff") + ZbudujRamke(1, FUNKCJA_SERWIS, 0xAB);
+    return QByteArray::fromHex("ffffffff") + ZbudujRamke(ADRES_ODKRYWANIA, FUNKCJA_SERWIS, REJESTR_TOZSAMOSC);
 }
 
 bool KoniecOdkrywania(const QByteArray& odebrane) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "blad_gniazda.h"
+#include "komunikacja.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUdpSocket>
@@ -23,3 +26,24 @@ void WyslijRozgloszenie(QUdpSocket& gniazdo, const QByteArray& dane, uint16_t po
 // `interfejs` the index of the interface it came in through (0 when unknown).
 QByteArray OdbierzDatagram(QUdpSocket& gniazdo, int limitMs, int rozmiar, QString* nadawca = nullptr,
                            int* interfejs = nullptr);
+
+// Runs `proba` through the local address that last reached a hub, when there is one, and returns what it
+// returns (true: done). False without one, or when the PC no longer has that address (a send error, after
+// which it is forgotten), so that the caller asks the PC's current addresses instead. Any other socket
+// error is thrown.
+template <class F> bool PrzezOstatniInterfejs(TFkomunikacja& k, F&& proba) {
+    const QString ostatni = k.UDPInterface().trimmed();
+    if (ostatni.isEmpty()) {
+        return false;
+    }
+    try {
+        return proba(ostatni);
+    } catch (const TBladGniazda& e) {
+        if (e.rodzaj() != TRodzajBleduGniazda::Wysylanie) {
+            throw;
+        }
+        // DHCP, or another network, since it last worked.
+        k.UstawUDPInterface(QString());
+        return false;
+    }
+}

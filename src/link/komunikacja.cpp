@@ -1,6 +1,7 @@
 #include "komunikacja.h"
 #include "czas.h"
 #include "dekodery.h"
+#include "protokol.h"
 #include "ramka.h"
 
 namespace {
@@ -9,7 +10,6 @@ constexpr int PAUZA_MS = 100;
 constexpr int PAUZA_SOFT_MS = 20;
 constexpr int PROBY = 3;
 constexpr int PROBY_USUN = 2;
-constexpr uint8_t TYP_SOFT_ROZSZERZONY = 14;
 
 QByteArray NumerBE(int32_t nr) {
     QByteArray d(2, '\0');
@@ -74,7 +74,7 @@ int32_t Polecenie(TFkomunikacja& k, uint8_t adres, uint8_t funkcja, uint8_t reje
 // The outputs are written before the function check, as callers of the identity read expect.
 int32_t Soft(TFkomunikacja& k, uint32_t& data, uint32_t& nrseryjny, uint8_t adres, const TParamTrans& trans,
              int32_t typ, TPowodPortu* powod) {
-    const uint8_t rejestr = typ == TYP_SOFT_ROZSZERZONY ? 0xAB : 0x00;
+    const uint8_t rejestr = typ == TYP_SOFT_ROZSZERZONY ? REJESTR_TOZSAMOSC : REJESTR_SOFT;
     return WymienZFunkcja(k, ZbudujRamke(adres, FUNKCJA_SERWIS, rejestr), DLUGOSC_ODP_SOFT, trans, powod,
                           [&](const QByteArray& odp) { return DekodujSoft(odp, data, nrseryjny); });
 }
@@ -95,7 +95,8 @@ int32_t TFkomunikacja::OdczytajSoftSentaro(uint32_t& data, uint32_t& nrseryjny, 
 int32_t TFkomunikacja::OdczytajCzasCentralkiRadiowej(TDateTime& czas, uint8_t adres,
                                                      const TParamTrans& trans) {
     QByteArray odp;
-    const int32_t wynik = Wymien(*this, adres, FUNKCJA_ODCZYT, 0x04, {}, DLUGOSC_ODP_CZAS, trans, odp);
+    const int32_t wynik =
+        Wymien(*this, adres, FUNKCJA_ODCZYT, REJESTR_ZEGAR, {}, DLUGOSC_ODP_CZAS, trans, odp);
     if (wynik != KOD_OK) {
         return wynik;
     }
@@ -111,7 +112,8 @@ int32_t TFkomunikacja::OdczytajCzasCentralkiRadiowej(TDateTime& czas, uint8_t ad
 int32_t TFkomunikacja::ZapiszCzasCentralkiSentaro(TDateTime& czas, uint8_t adres, const TParamTrans& trans) {
     QByteArray odp;
     const QByteArray wyslana = DaneCzasu(czas);
-    const int32_t wynik = Wymien(*this, adres, FUNKCJA_ZAPIS, 0x04, wyslana, DLUGOSC_ODP_CZAS, trans, odp);
+    const int32_t wynik =
+        Wymien(*this, adres, FUNKCJA_ZAPIS, REJESTR_ZEGAR, wyslana, DLUGOSC_ODP_CZAS, trans, odp);
     if (wynik != KOD_OK) {
         return wynik;
     }
@@ -133,8 +135,8 @@ int32_t TFkomunikacja::ZapiszCzasCentralkiSentaro(TDateTime& czas, uint8_t adres
 }
 
 int32_t TFkomunikacja::OdczytajPamiecRadioSentaro(QByteArray& data, uint8_t adres, const TParamTrans& trans) {
-    return WymienZFunkcja(*this, ZbudujRamke(adres, FUNKCJA_ODCZYT, 0x31), DLUGOSC_ODP_PAMIEC, trans, nullptr,
-                          [&](const QByteArray& odp) {
+    return WymienZFunkcja(*this, ZbudujRamke(adres, FUNKCJA_ODCZYT, REJESTR_PAMIEC_RADIOWA),
+                          DLUGOSC_ODP_PAMIEC, trans, nullptr, [&](const QByteArray& odp) {
                               data = odp;
                               return true;
                           });
@@ -146,8 +148,8 @@ int32_t TFkomunikacja::odczytRadioSentaro(QByteArray& r, TDanePAVO& dane, uint8_
     Q_UNUSED(drugikanal);
     dane.flagaBledu = 0;
     QByteArray odp;
-    const int32_t wynik =
-        Wymien(*this, adres, FUNKCJA_ODCZYT, 0x30, NumerBE(nr_w_centrali), DLUGOSC_ODP_ODCZYT, trans, odp);
+    const int32_t wynik = Wymien(*this, adres, FUNKCJA_ODCZYT, REJESTR_CZUJNIK, NumerBE(nr_w_centrali),
+                                 DLUGOSC_ODP_ODCZYT, trans, odp);
     if (wynik != KOD_OK) {
         return wynik;
     }
@@ -160,17 +162,19 @@ int32_t TFkomunikacja::odczytRadioSentaro(QByteArray& r, TDanePAVO& dane, uint8_
 
 int32_t TFkomunikacja::UsunCzujnikZCentraliRadioSentaro(int32_t nr_w_centr, uint8_t adres,
                                                         const TParamTrans& trans) {
-    return Polecenie(*this, adres, FUNKCJA_ZAPIS, 0x30, NumerBE(nr_w_centr), DLUGOSC_ODP_USUN, trans);
+    return Polecenie(*this, adres, FUNKCJA_ZAPIS, REJESTR_CZUJNIK, NumerBE(nr_w_centr), DLUGOSC_ODP_USUN,
+                     trans);
 }
 
 int32_t TFkomunikacja::UruchomPonownieVELTRA(uint8_t adres, const TParamTrans& trans) {
-    return Polecenie(*this, adres, FUNKCJA_SERWIS, 0x0A, {}, DLUGOSC_ODP_RESTART, trans);
+    return Polecenie(*this, adres, FUNKCJA_SERWIS, REJESTR_RESTART, {}, DLUGOSC_ODP_RESTART, trans);
 }
 
 int32_t TFkomunikacja::OdczytajStatusLANVeltra(int32_t& status, int32_t& typSMS, uint8_t adres,
                                                const TParamTrans& trans) {
     QByteArray odp;
-    const int32_t wynik = Wymien(*this, adres, FUNKCJA_SERWIS, 0x42, {}, DLUGOSC_ODP_STATUS, trans, odp);
+    const int32_t wynik =
+        Wymien(*this, adres, FUNKCJA_SERWIS, REJESTR_STATUS_SIECI, {}, DLUGOSC_ODP_STATUS, trans, odp);
     if (wynik != KOD_OK) {
         return wynik;
     }
@@ -183,21 +187,24 @@ int32_t TFkomunikacja::OdczytajStatusLANVeltra(int32_t& status, int32_t& typSMS,
 }
 
 int32_t TFkomunikacja::UstawWyszukiwanieVEltra(uint8_t adres, const TParamTrans& trans) {
-    return Polecenie(*this, adres, FUNKCJA_ZAPIS, 0xFB, {}, DLUGOSC_ODP_WYSZUKIWANIE, trans);
+    return Polecenie(*this, adres, FUNKCJA_ZAPIS, REJESTR_START_SZUKANIA, {}, DLUGOSC_ODP_WYSZUKIWANIE,
+                     trans);
 }
 
 int32_t TFkomunikacja::TrybSzukaniaVELTRA(int32_t tryb, uint8_t adres, const TParamTrans& trans) {
-    return Polecenie(*this, adres, FUNKCJA_ZAPIS, 0xF6, QByteArray(1, static_cast<char>(tryb & 0xFF)),
-                     DLUGOSC_ODP_TRYB, trans);
+    return Polecenie(*this, adres, FUNKCJA_ZAPIS, REJESTR_TRYB_SZUKANIA,
+                     QByteArray(1, static_cast<char>(tryb & 0xFF)), DLUGOSC_ODP_TRYB, trans);
 }
 
 int32_t TFkomunikacja::KoniecWyszukiwanieVEltra(uint8_t adres, const TParamTrans& trans) {
-    return Polecenie(*this, adres, FUNKCJA_ZAPIS, 0xF9, {}, DLUGOSC_ODP_WYSZUKIWANIE, trans);
+    return Polecenie(*this, adres, FUNKCJA_ZAPIS, REJESTR_KONIEC_SZUKANIA, {}, DLUGOSC_ODP_WYSZUKIWANIE,
+                     trans);
 }
 
 int32_t TFkomunikacja::OdczytajETHVEltra(eth_config_t& dane, uint8_t adres, const TParamTrans& trans) {
     QByteArray odp;
-    const int32_t wynik = Wymien(*this, adres, FUNKCJA_SERWIS, 0x02, {}, DLUGOSC_ODP_ETH, trans, odp);
+    const int32_t wynik =
+        Wymien(*this, adres, FUNKCJA_SERWIS, REJESTR_ODCZYT_SIECI, {}, DLUGOSC_ODP_ETH, trans, odp);
     if (wynik != KOD_OK) {
         return wynik;
     }
@@ -205,7 +212,8 @@ int32_t TFkomunikacja::OdczytajETHVEltra(eth_config_t& dane, uint8_t adres, cons
 }
 
 int32_t TFkomunikacja::ZapiszETHVEltra(const eth_config_t& dane, uint8_t adres, const TParamTrans& trans) {
-    return Polecenie(*this, adres, FUNKCJA_SERWIS, 0x03, BajtyETH(dane), DLUGOSC_ODP_ETH, trans);
+    return Polecenie(*this, adres, FUNKCJA_SERWIS, REJESTR_ZAPIS_SIECI, BajtyETH(dane), DLUGOSC_ODP_ETH,
+                     trans);
 }
 
 int32_t TFkomunikacja::OdczytajSoftSentaroPonow(uint32_t& data, uint32_t& nrseryjny, uint8_t adres,

@@ -3,6 +3,7 @@
 #include "dziennik_ramek.h"
 #include "kody.h"
 #include "rekordy.h"
+#include "transport.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,20 +15,8 @@
 #include <map>
 #include <mutex>
 
-// Why a serial exchange could not use its port; filled by WymienRamke when asked for.
-enum class TPowodPortu { Brak, BrakUprawnien, Zajety, Zniknal, Inny };
-
 // Timeout policy of a retry wrapper: the link's constant, that constant capped, or a fixed value.
 enum class TPolitykaCzasu { Lacze, Ograniczona, Stala };
-
-// What one LAN discovery told of a hub: not there, at the address the link knew, at another one (now the
-// known one), or at two or more addresses (all now known, so nothing is sent to it).
-struct TOdnalezienie {
-    enum class TStan { Brak, NaMiejscu, Przeniesiona, Dwie };
-    TStan stan = TStan::Brak;
-    // The addresses that answered for the serial number, in order of arrival.
-    QStringList adresy;
-};
 
 // Serial template settings that every exchange copies. Never opened itself.
 struct TSzablonPortu {
@@ -110,6 +99,9 @@ class TFkomunikacja {
 
     // Copies ReadTotalMultiplier, timeoutStand and ReadInterval into the template.
     void UstawParametry();
+
+    // The path `trans` selects: the one place where the kind of path is looked at.
+    std::unique_ptr<TTransport> Transport(const TParamTrans& trans);
 
     // One exchange on the path `trans` selects. Returns a result code; `odpowiedz` is valid only on 0.
     int32_t WymienRamke(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,
@@ -206,14 +198,11 @@ class TFkomunikacja {
     void UstawStalaOdczytu(TPolitykaCzasu polityka);
 
   private:
-    // On the LAN, for a hub known at one address and not held off: true when one discovery found it at
-    // another.
-    bool OdnalezionaGdzieIndziej(const TParamTrans& trans);
+    // The LAN path looks for a moved hub under the hold-off kept here.
+    friend class TTransportUDP;
 
-    int32_t WymienRamkeSzeregowo(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,
-                                 QByteArray& odpowiedz, TPowodPortu* powod);
-    int32_t WymienRamkeUDP(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,
-                           QByteArray& odpowiedz);
+    // The path's own look for a hub that stopped answering: true when it answers elsewhere now.
+    bool OdnalezionaGdzieIndziej(const TParamTrans& trans);
 
     // Not a QMutex: ThreadSanitizer cannot see one that is contended.
     mutable std::mutex mutexUDP_;

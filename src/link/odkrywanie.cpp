@@ -200,18 +200,12 @@ void SzukajPrzezKandydatow(TFkomunikacja& k, QList<TOdpowiedzOdkrycia>& odpowied
 // The local address that last reached a hub first, the PC's current ones when it is gone.
 void SzukajTam(TFkomunikacja& k, QList<TOdpowiedzOdkrycia>& odpowiedzi) {
     odpowiedzi.clear();
-    const QString ostatni = k.UDPInterface().trimmed();
-    if (!ostatni.isEmpty()) {
-        try {
+    // Whatever it hears there, or nothing, is the answer.
+    if (PrzezOstatniInterfejs(k, [&](const QString& ostatni) {
             SzukajPrzezKandydatow(k, odpowiedzi, {ostatni});
-            return;
-        } catch (const TBladGniazda& e) {
-            if (e.rodzaj() != TRodzajBleduGniazda::Wysylanie) {
-                throw;
-            }
-            // The PC's address changed since it worked: its current addresses are asked instead.
-            k.UstawUDPInterface(QString());
-        }
+            return true;
+        })) {
+        return;
     }
     QStringList kandydaci;
     k.PodajAdresyLokalne(kandydaci);
@@ -276,39 +270,4 @@ TOdnalezienie TFkomunikacja::OdnajdzCentrale(uint32_t nrSeryjny) {
                                .arg(znane.join(QStringLiteral(" and ")), wynik.adresy.front()));
     }
     return wynik;
-}
-
-bool TFkomunikacja::OdnalezionaGdzieIndziej(const TParamTrans& trans) {
-    const auto nrSeryjny = static_cast<uint32_t>(trans.predkosc);
-    // With no address, or two, the exchange was refused before anything was sent: nothing was lost.
-    if (trans.port != PORT_UDP || !JestCelem(nrSeryjny) || AdresyCentrali(nrSeryjny).size() != 1) {
-        return false;
-    }
-    const auto teraz = std::chrono::steady_clock::now();
-    const auto wstrzymanie = std::chrono::milliseconds(std::max(0, WstrzymanieOdkrywaniaMs.load()));
-    {
-        std::lock_guard<std::mutex> blokada(mutexWstrzymania_);
-        const auto it = odkrycieWstrzymaneDo_.find(nrSeryjny);
-        if (it != odkrycieWstrzymaneDo_.end() && teraz < it->second) {
-            return false;
-        }
-        odkrycieWstrzymaneDo_[nrSeryjny] = teraz + wstrzymanie;
-    }
-    TOdnalezienie::TStan stan = TOdnalezienie::TStan::Brak;
-    try {
-        stan = OdnajdzCentrale(nrSeryjny).stan;
-    } catch (...) {
-        std::lock_guard<std::mutex> blokada(mutexWstrzymania_);
-        odkrycieWstrzymaneDo_.erase(nrSeryjny);
-        throw;
-    }
-    std::lock_guard<std::mutex> blokada(mutexWstrzymania_);
-    if (stan == TOdnalezienie::TStan::NaMiejscu || stan == TOdnalezienie::TStan::Brak) {
-        // Counted from the end of the discovery, so a long window does not eat the hold-off.
-        odkrycieWstrzymaneDo_[nrSeryjny] = std::chrono::steady_clock::now() + wstrzymanie;
-    } else {
-        // Moved, or claimed twice: what the link knows changed, so the next failure may look again.
-        odkrycieWstrzymaneDo_.erase(nrSeryjny);
-    }
-    return stan == TOdnalezienie::TStan::Przeniesiona;
 }

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "protokol.h"
+
 #include <QByteArray>
 #include <cstdint>
 
 // Frame: address, function, register, 2-byte big-endian total length, data, CRC (low byte first).
 inline constexpr int DLUGOSC_NAGLOWKA = 5;
 inline constexpr int DLUGOSC_MIN_RAMKI = 7;
-
-inline constexpr uint8_t FUNKCJA_ODCZYT = 0x46;
-inline constexpr uint8_t FUNKCJA_ZAPIS = 0x47;
-inline constexpr uint8_t FUNKCJA_SERWIS = 0x4A;
 
 // CRC-16 as Modbus RTU uses it over the first `ile` bytes (clamped to the data's size).
 uint16_t LiczCRC16(const QByteArray& dane, int ile);

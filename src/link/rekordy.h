@@ -6,7 +6,7 @@
 // Records that travel between the wizard, the link and the hub. Plain values, copied freely.
 
 struct TParamTrans {
-    int32_t port = 0;     // serial port index; PORT_UDP selects the LAN path
+    int32_t port = 0;     // serial port index; DoSieci makes the LAN path
     int32_t predkosc = 0; // baud-rate index on a serial port, the hub's serial number on the LAN
     int32_t IlePowtorzen = 0;
     int32_t ReadTotalTimeoutConstant = 0;
@@ -17,18 +17,6 @@ struct TParamTrans {
     bool PrzezSiec() const;
 };
 
-inline constexpr int32_t PORT_UDP = -100;
-
-inline TParamTrans TParamTrans::DoSieci(uint32_t nrSeryjny) {
-    TParamTrans t;
-    t.port = PORT_UDP;
-    t.predkosc = static_cast<int32_t>(nrSeryjny);
-    return t;
-}
-
-inline bool TParamTrans::PrzezSiec() const {
-    return port == PORT_UDP;
-}
 inline constexpr int32_t PREDKOSC_115200 = 12;
 
 // Returns 0 for an index outside the table.

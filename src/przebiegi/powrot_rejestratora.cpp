@@ -1,8 +1,5 @@
 #include "powrot_rejestratora.h"
 
-#include "porty.h"
-#include "zapisy.h"
-
 #include <QDeadlineTimer>
 #include <algorithm>
 
@@ -13,15 +10,7 @@ constexpr int KROK_PAUZY_MS = 50;
 
 // One look for the hub; true when the wait is over (it answered, or two devices claim it).
 bool Szukaj(TFkomunikacja& k, const TParamTrans& t, uint32_t nrSeryjny, TPowrotRejestratora& wynik) {
-    if (t.port != PORT_UDP) {
-        uint32_t numer = 0;
-        if (OdczytajNumerRejestratora(k, t, numer) == KOD_OK && numer == nrSeryjny) {
-            wynik.wrocil = true;
-            wynik.adres = NazwaPortu(t.port);
-        }
-        return wynik.wrocil;
-    }
-    const TOdnalezienie o = k.OdnajdzCentrale(nrSeryjny);
+    const TOdnalezienie o = k.Transport(t)->Odszukaj(nrSeryjny);
     switch (o.stan) {
     case TOdnalezienie::TStan::Brak:
         return false;

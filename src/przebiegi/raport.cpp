@@ -63,7 +63,7 @@ QString TekstPomiaru(double v) {
 int32_t ZbierzDaneRaportu(TFkomunikacja& k, uint8_t adres, const TParamTrans& t, TDaneRaportu& d,
                           QString& co) {
     d.utworzony = QDateTime::currentDateTime();
-    d.lan = t.port == PORT_UDP;
+    d.lan = t.PrzezSiec();
     uint32_t soft = 0;
     int32_t kod = k.OdczytajSoftSentaroPonow(soft, d.numer, ADRES_IDENTYFIKACJI, t, TYP_IDENTYFIKACJI);
     if (kod != KOD_OK) {

@@ -2,6 +2,7 @@
 
 #include "czas.h"
 #include "dekodery.h"
+#include "protokol.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,9 +12,6 @@
 #include <QDateTime>
 
 namespace {
-
-constexpr uint8_t ADRES_IDENTYFIKACJI = 246;
-constexpr int32_t TYP_IDENTYFIKACJI = 14;
 
 TWynikZapisu Wynik(TEtapZapisu etap, int32_t kod) {
     TWynikZapisu w;
@@ -66,12 +64,13 @@ TWynikZapisu ZapiszIPotwierdz(TFkomunikacja& k, uint8_t adres, const TParamTrans
 TWynikZapisu ZapiszRekord(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
                           const QList<eth_config_t>& znane, const eth_config_t& rekord,
                           TWybranyRejestrator wybrany, const QString& katalogKopii) {
-    // On the LAN the envelope names the hub and only it answers; on a serial port any hub on the cable does.
+    // Where every request names the hub (the LAN envelope) only it answers; on a serial port any hub on the
+    // cable does.
     TWybranyRejestrator sprawdzany = wybrany;
     uint32_t numer = 0;
-    if (t.port == PORT_UDP) {
+    if (const std::optional<uint32_t> adresowany = k.Transport(t)->NumerAdresowany()) {
         sprawdzany.reset();
-        numer = static_cast<uint32_t>(t.predkosc);
+        numer = *adresowany;
     } else if (!wybrany) {
         const int32_t kodNumeru = OdczytajNumerRejestratora(k, t, numer);
         if (kodNumeru != KOD_OK) {
@@ -123,7 +122,7 @@ TWynikZapisu ZapiszRekord(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
 } // namespace
 
 TWybranyRejestrator RejestratorDoSprawdzenia(const TParamTrans& t, uint32_t nr) {
-    if (t.port == PORT_UDP) {
+    if (t.PrzezSiec()) {
         return std::nullopt;
     }
     return nr;
@@ -131,7 +130,7 @@ TWybranyRejestrator RejestratorDoSprawdzenia(const TParamTrans& t, uint32_t nr) 
 
 int32_t OdczytajNumerRejestratora(TFkomunikacja& k, const TParamTrans& t, uint32_t& nr) {
     uint32_t data = 0;
-    return k.OdczytajSoftSentaroPonow(data, nr, ADRES_IDENTYFIKACJI, t, TYP_IDENTYFIKACJI);
+    return k.OdczytajSoftSentaroPonow(data, nr, ADRES_IDENTYFIKACJI, t, TYP_SOFT_ROZSZERZONY);
 }
 
 TWynikZapisu SprawdzRejestrator(TFkomunikacja& k, const TParamTrans& t, uint32_t nr) {

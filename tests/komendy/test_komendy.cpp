@@ -157,8 +157,7 @@ void TestKomendy::init() {
         opcje.netns = netnsCentrali.toStdString();
         udp = std::make_unique<hubsim::UdpEndpoint>(*hub, opcje);
         k->DodajAdresCentrali(NR_CENTRALI, qEnvironmentVariable("HUBSIM_HUB_IP"));
-        trans.port = PORT_UDP;
-        trans.predkosc = static_cast<int32_t>(NR_CENTRALI);
+        trans = TParamTrans::DoSieci(NR_CENTRALI);
     } else {
         pty = std::make_unique<hubsim::PtyEndpoint>(hub.get(), sciezka.toStdString());
         trans.port = IndeksPortu(sciezka);

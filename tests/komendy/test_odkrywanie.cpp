@@ -3,15 +3,19 @@
 // sockets; the hubs are the simulator or a scripted sender.
 
 #include "hubsim.h"
+#include "protokol.h"
 #include "stale.h"
 
 #include "blad_gniazda.h"
 #include "dekodery.h"
+#include "dziennik_ramek.h"
 #include "komunikacja.h"
 #include "ramki_testowe.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QNetworkProxy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
 #include <arpa/inet.h>
@@ -42,7 +46,7 @@ QByteArray Odpowiedz(uint32_t nr, uint32_t soft, uint32_t tozsamosc) {
     for (int i = 0; i < 4; ++i) {
         d.append(static_cast<char>((tozsamosc >> (8 * i)) & 0xFF));
     }
-    return d + ZbudujRamke(1, FUNKCJA_SERWIS, 0xAB, dane);
+    return d + ZbudujRamke(1, FUNKCJA_SERWIS, REJESTR_TOZSAMOSC, dane);
 }
 
 QByteArray Odpowiedz(uint32_t nr, uint32_t soft = 0x03340102) {
@@ -163,20 +167,26 @@ class TestOdkrywanie : public QObject {
         zegar.restart();
         k->SzukajUDPVeltra2(lista);
         const qint64 pierwsze = zegar.elapsed();
-        QCOMPARE(lista, (QStringList{"12345", "258", "KLD-02-HD", adresCentrali}));
+        QCOMPARE(lista, (QStringList{QString::number(NR_HUBA), "258", "KLD-02-HD", adresCentrali}));
         QCOMPARE(k->UDPInterface(), adresPC);
-        QCOMPARE(k->AdresyCentrali(12345), QStringList{adresCentrali});
+        QCOMPARE(k->AdresyCentrali(NR_HUBA), QStringList{adresCentrali});
         QVERIFY2(pierwsze >= ODBIOR_MS, qPrintable(QString::number(pierwsze)));
         const auto log = hub.requests();
         QCOMPARE(log.size(), size_t(1));
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(log[0].bytes.data()), int(log[0].bytes.size())),
                  Hex("FF FF FF FF 01 4A AB 00 07 3F FA"));
 
-        // The address that answered is tried alone next time.
-        zegar.restart();
+        // The address that answered is tried alone next time: one broadcast, not one per candidate.
+        QTemporaryDir katalog;
+        TDziennikRamek dziennik;
+        QVERIFY(dziennik.Otworz(katalog.filePath(QStringLiteral("ramki.log"))));
+        k->UstawDziennik(&dziennik);
         k->SzukajUDPVeltra2(lista);
+        k->UstawDziennik(nullptr);
         QCOMPARE(lista.size(), 4);
-        QVERIFY2(zegar.elapsed() < 2 * ODBIOR_MS, qPrintable(QString::number(zegar.elapsed())));
+        QFile plik(katalog.filePath(QStringLiteral("ramki.log")));
+        QVERIFY(plik.open(QIODevice::ReadOnly));
+        QCOMPARE(plik.readAll().count(" TX 255.255.255.255 "), 1);
     }
 
     // Every candidate is asked at once, yet the outcome is that of asking them in turn: the first in order
@@ -206,7 +216,7 @@ class TestOdkrywanie : public QObject {
             << QStringList{"21", "258", "KLD-02-HD", "%"};
         QTest::newRow("a zero identity ends its own candidate only")
             << QList<QByteArray>{Odpowiedz(11, 0x03340102, 0), Odpowiedz(12)} << nic << true << 3
-            << QStringList{"12345", "258", "KLD-02-HD", "%"};
+            << QStringList{QString::number(NR_HUBA), "258", "KLD-02-HD", "%"};
         QTest::newRow("20 datagrams on the first while the third holds the hub")
             << dwadziesciaDwie << nic << true << 1 << dwadziescia;
     }
@@ -271,7 +281,7 @@ class TestOdkrywanie : public QObject {
         QStringList lista;
         if (centralaPrzed) {
             k->SzukajUDPVeltra2(lista, kandydaci);
-            QCOMPARE(lista, (QStringList{"12345", "258", "KLD-02-HD", adresCentrali}));
+            QCOMPARE(lista, (QStringList{QString::number(NR_HUBA), "258", "KLD-02-HD", adresCentrali}));
         } else {
             try {
                 k->SzukajUDPVeltra2(lista, kandydaci);
@@ -287,15 +297,15 @@ class TestOdkrywanie : public QObject {
 
     void dwieCentraleWKolejnosciPrzybycia() {
         hubsim::Hub pierwsza(777, 0x07340009);
-        hubsim::Hub druga(12345, 0x00120102);
+        hubsim::Hub druga(NR_HUBA, 0x00120102);
         druga.setReplyDelay(std::chrono::milliseconds(ODBIOR_MS / 3));
         const auto p1 = Uruchom(pierwsza);
         const auto p2 = Uruchom(druga);
         k->UstawUDPInterface(adresPC);
         QStringList lista;
         k->SzukajUDPVeltra2(lista);
-        QCOMPARE(lista, (QStringList{"777", "9", "KLD-02-ECO", adresCentrali, "12345", "258", "VELTRA",
-                                     adresCentrali}));
+        QCOMPARE(lista, (QStringList{"777", "9", "KLD-02-ECO", adresCentrali, QString::number(NR_HUBA), "258",
+                                     "VELTRA", adresCentrali}));
     }
 
     void zasadyOdbioru_data() {
@@ -382,7 +392,7 @@ class TestOdkrywanie : public QObject {
         k->UstawUDPInterface(QStringLiteral("10.213.77.1"));
         QStringList lista;
         k->SzukajUDPVeltra2(lista);
-        QCOMPARE(lista, (QStringList{"12345", "258", "KLD-02-HD", adresCentrali}));
+        QCOMPARE(lista, (QStringList{QString::number(NR_HUBA), "258", "KLD-02-HD", adresCentrali}));
         QCOMPARE(k->UDPInterface(), adresPC);
     }
 

@@ -26,7 +26,6 @@
 namespace {
 
 constexpr int STALA_MS = 150;
-constexpr int PAUZA_MS = 100;
 constexpr int ODKRYWANIE_MS = 300;
 // Longer than one failing command with its discovery, so the next command falls inside it.
 constexpr int WSTRZYMANIE_MS = 3000;
@@ -130,8 +129,7 @@ class TestPrzeniesionaCentrala : public QObject {
         QVERIFY(dziennik->Otworz(katalog.filePath(QStringLiteral("ramki.log"))));
         k->UstawDziennik(dziennik.get());
         k->DodajAdresCentrali(NR_HUBA, ipHuba);
-        lan.port = PORT_UDP;
-        lan.predkosc = static_cast<int32_t>(NR_HUBA);
+        lan = TParamTrans::DoSieci(NR_HUBA);
         // The hub answered here once: the link's interface and the hub's address are known.
         TDateTime czas = 0.0;
         QCOMPARE(k->OdczytajCzasCentralkiRadiowejPonow(czas, 1, lan), int32_t(KOD_OK));
@@ -173,8 +171,8 @@ class TestPrzeniesionaCentrala : public QObject {
         QCOMPARE(polecenie(), int32_t(KOD_OK));
         QCOMPARE(k->AdresyCentrali(NR_HUBA), QStringList{ipNowy});
         QCOMPARE(Odkryc(*hub), 1);
-        const QByteArray linia =
-            "WARN hub 12345 moved from " + ipHuba.toLatin1() + " to " + ipNowy.toLatin1() + '\n';
+        const QByteArray linia = "WARN hub " + QByteArray::number(NR_HUBA) + " moved from " +
+                                 ipHuba.toLatin1() + " to " + ipNowy.toLatin1() + '\n';
         QVERIFY2(Dziennik().contains(linia), Dziennik().constData());
         if (zapis) {
             QCOMPARE(hub->netRecord()[154], uint8_t(9));
@@ -212,13 +210,11 @@ class TestPrzeniesionaCentrala : public QObject {
     void centralaZniknela() {
         udpHuba.reset();
         TDateTime czas = 0.0;
-        QElapsedTimer zegar;
-        zegar.start();
+        const qsizetype wyslanePrzed = Dziennik().count(" TX " + ipHuba.toLatin1() + ' ');
         QCOMPARE(k->OdczytajCzasCentralkiRadiowejPonow(czas, 1, lan), int32_t(KOD_BRAK_UDP));
-        const qint64 ms = zegar.elapsed();
-        // Each attempt asks through the last interface, then through both of the PC's.
-        const qint64 granica = 3 * (3 * STALA_MS + PAUZA_MS) + ODKRYWANIE_MS;
-        QVERIFY2(ms < granica + 1500, qPrintable(QString::number(ms)));
+        // Each of the three attempts asks through the last interface, then through both of the PC's; after
+        // the discovery that heard nothing, no attempt more.
+        QCOMPARE(Dziennik().count(" TX " + ipHuba.toLatin1() + ' ') - wyslanePrzed, 3 * 3);
         QCOMPARE(Dziennik().count(" TX 255.255.255.255 "), 1);
         QCOMPARE(k->AdresyCentrali(NR_HUBA), QStringList{ipHuba});
         QVERIFY(!Dziennik().contains("WARN"));

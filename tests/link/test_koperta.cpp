@@ -1,11 +1,13 @@
 #include "koperta.h"
+#include "protokol.h"
 #include "ramka.h"
 
 #include <QTest>
 
 namespace {
 const QByteArray ODCZYT_CZASU = QByteArray::fromHex("F646040007F95E");
-const QByteArray ODPOWIEDZ = ZbudujRamke(0xF6, 0x46, 0x04, QByteArray::fromHex("19070E0C1E2D"));
+const QByteArray ODPOWIEDZ =
+    ZbudujRamke(0xF6, FUNKCJA_ODCZYT, REJESTR_ZEGAR, QByteArray::fromHex("19070E0C1E2D"));
 } // namespace
 
 class TestKoperta : public QObject {
@@ -71,7 +73,8 @@ class TestKoperta : public QObject {
         const int obcy = int(TDatagramWymiany::Obcy);
         const int odrzucony = int(TDatagramWymiany::Odrzucony);
         const int przyjety = int(TDatagramWymiany::Przyjety);
-        const QByteArray zapis = ZbudujRamke(0xF6, 0x47, 0x30, QByteArray::fromHex("1267"));
+        const QByteArray zapis =
+            ZbudujRamke(0xF6, FUNKCJA_ZAPIS, REJESTR_CZUJNIK, QByteArray::fromHex("1267"));
         QTest::newRow("the hub's reply")
             << ZbudujDatagram(1234, ODPOWIEDZ) << hub << hub << ODCZYT_CZASU << 13 << przyjety;
         QTest::newRow("the same from another host")
@@ -89,8 +92,8 @@ class TestKoperta : public QObject {
             << ZbudujDatagram(1234, ZbudujRamke(0xF6, 0x46, 0x42, QByteArray(6, '\0'))) << hub << hub
             << ODCZYT_CZASU << 13 << odrzucony;
         QTest::newRow("reply of another function")
-            << ZbudujDatagram(1234, ZbudujRamke(0xF6, 0x47, 0x04, QByteArray(6, '\0'))) << hub << hub
-            << ODCZYT_CZASU << 13 << odrzucony;
+            << ZbudujDatagram(1234, ZbudujRamke(0xF6, FUNKCJA_ZAPIS, REJESTR_ZEGAR, QByteArray(6, '\0')))
+            << hub << hub << ODCZYT_CZASU << 13 << odrzucony;
         QTest::newRow("right frame, wrong length")
             << ZbudujDatagram(1234, ODPOWIEDZ) << hub << hub << ODCZYT_CZASU << 17 << odrzucony;
         QTest::newRow("another hub's identity")

@@ -1,6 +1,7 @@
 #include "bajty.h"
 #include "czas.h"
 #include "kody.h"
+#include "protokol.h"
 #include "ramka.h"
 
 #include <QTest>
@@ -56,7 +57,7 @@ class TestRamka : public QObject {
     void polaDlugosci() {
         QFETCH(int, bajtowDanych);
         QFETCH(QByteArray, pole);
-        const QByteArray r = ZbudujRamke(1, 0x47, 0x30, QByteArray(bajtowDanych, '\x5A'));
+        const QByteArray r = ZbudujRamke(1, FUNKCJA_ZAPIS, REJESTR_CZUJNIK, QByteArray(bajtowDanych, '\x5A'));
         QCOMPARE(r.size(), 7 + bajtowDanych);
         QCOMPARE(r.mid(3, 2).toHex(), pole.toHex());
         QVERIFY(CrcPoprawne(r));

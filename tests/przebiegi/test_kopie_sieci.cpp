@@ -3,15 +3,16 @@
 #include "adres_staly.h"
 #include "kopie_sieci.h"
 #include "lacze_na_pty.h"
+#include "stale.h"
 #include "zapisy.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
@@ -57,10 +58,11 @@ class TestKopieSieci : public QObject, TLaczeNaPty {
         hub->setNetRecord(przed);
         eth_config_t nowy = Rekord(przed);
         nowy.pan_id_radio = 9;
-        const TWynikZapisu w = ZapiszRekordSieci(*kom, 1, t, Rekord(przed), nowy, 12345u, KatalogKopii());
+        const TWynikZapisu w = ZapiszRekordSieci(*kom, 1, t, Rekord(przed), nowy, NR_HUBA, KatalogKopii());
         QVERIFY(w.potwierdzony());
         QCOMPARE(QFileInfo(w.kopia).path(), KatalogKopii());
-        QVERIFY2(QFileInfo(w.kopia).fileName().startsWith(QStringLiteral("12345-")), qPrintable(w.kopia));
+        QVERIFY2(QFileInfo(w.kopia).fileName().startsWith(QString::number(NR_HUBA) + QLatin1Char('-')),
+                 qPrintable(w.kopia));
         QFile plik(w.kopia);
         QVERIFY(plik.open(QIODevice::ReadOnly));
         QCOMPARE(plik.readAll().toHex(' '), Bajty(przed).toHex(' '));
@@ -76,12 +78,13 @@ class TestKopieSieci : public QObject, TLaczeNaPty {
         // The copy reads back as a record of that hub, and the next write keeps its own copy beside it.
         const auto opis = OpisKopiiSieci(w.kopia);
         QVERIFY(opis);
-        QCOMPARE(opis->numer, 12345u);
+        QCOMPARE(opis->numer, NR_HUBA);
         eth_config_t z{};
         QString blad;
         QVERIFY2(CzytajKopieSieci(w.kopia, z, blad), qPrintable(blad));
         QCOMPARE(std::memcmp(&z, przed.data(), sizeof z), 0);
-        const TWynikZapisu drugi = ZapiszRekordSieci(*kom, 1, t, nowy, Rekord(przed), 12345u, KatalogKopii());
+        const TWynikZapisu drugi =
+            ZapiszRekordSieci(*kom, 1, t, nowy, Rekord(przed), NR_HUBA, KatalogKopii());
         QVERIFY(drugi.potwierdzony());
         QVERIFY(drugi.kopia != w.kopia);
         const QList<TKopiaSieci> lista = ListaKopiiSieci(KatalogKopii());
@@ -115,7 +118,7 @@ class TestKopieSieci : public QObject, TLaczeNaPty {
         // The identity passes; then every attempt of the read fails.
         hub->injectOnce(hubsim::Fault::None);
         hub->injectOnce(static_cast<hubsim::Fault>(blad), 3);
-        const TWynikZapisu w = ZapiszRekordSieci(*kom, 1, t, Rekord(przed), nowy, 12345u, kopie);
+        const TWynikZapisu w = ZapiszRekordSieci(*kom, 1, t, Rekord(przed), nowy, NR_HUBA, kopie);
         QCOMPARE(int(w.etap), int(TEtapZapisu::Kopia));
         QVERIFY(!w.kopia.isEmpty());
         QVERIFY(hub->netWrites().empty());
@@ -131,7 +134,7 @@ class TestKopieSieci : public QObject, TLaczeNaPty {
         const TWynikZapisu w = ZapiszRekordSieci(*kom, 1, t, Rekord(hub->netRecord()),
                                                  Rekord(hub->netRecord()), std::nullopt, KatalogKopii());
         QVERIFY(w.potwierdzony());
-        QCOMPARE(OpisKopiiSieci(w.kopia)->numer, 12345u);
+        QCOMPARE(OpisKopiiSieci(w.kopia)->numer, NR_HUBA);
     }
 
     void nazwyKopii_data() {
@@ -229,7 +232,7 @@ class TestKatalogKopii : public QObject {
         r.pan_id_radio = 7;
         QString blad;
         const QString sciezka =
-            ZapiszKopieSieci(r, 12345, QDateTime(QDate(2026, 12, 13), QTime(20, 44, 18)), blad, kopie);
+            ZapiszKopieSieci(r, NR_HUBA, QDateTime(QDate(2026, 12, 13), QTime(20, 44, 18)), blad, kopie);
         QCOMPARE(!sciezka.isEmpty(), zapisana);
         if (zapisana) {
             QCOMPARE(Tryb(kopie), mode_t(0700));
@@ -280,9 +283,9 @@ class TestKatalogKopii : public QObject {
         ustaw("HOME", dom);
         const QString katalog = KatalogKopiiSieci();
         QString blad;
-        const QString sciezka =
-            oczekiwany.isEmpty() ? ZapiszKopieSieci(eth_config_t{}, 12345, QDateTime::currentDateTime(), blad)
-                                 : QString();
+        const QString sciezka = oczekiwany.isEmpty() ? ZapiszKopieSieci(eth_config_t{}, NR_HUBA,
+                                                                        QDateTime::currentDateTime(), blad)
+                                                     : QString();
         ustaw("XDG_DATA_HOME", xdgPrzed);
         ustaw("HOME", domPrzed);
         QCOMPARE(katalog, oczekiwany);
@@ -326,27 +329,28 @@ class TestKatalogKopii : public QObject {
         }
         // Should the read wait on the FIFO after all, a writer that comes and goes lets it fail its checks.
         std::thread odblokuj;
+        std::atomic<bool> pisarzPrzyszedl{false};
         if (rodzaj == "fifo") {
-            odblokuj = std::thread([s = QFile::encodeName(sciezka)] {
+            odblokuj = std::thread([s = QFile::encodeName(sciezka), &pisarzPrzyszedl] {
                 std::this_thread::sleep_for(std::chrono::seconds(3));
+                pisarzPrzyszedl = true;
                 const int fd = ::open(s.constData(), O_WRONLY | O_NONBLOCK);
                 if (fd >= 0) {
                     ::close(fd);
                 }
             });
         }
-        QElapsedTimer zegar;
-        zegar.start();
         eth_config_t r{};
         QString opis;
         const bool przeczytana = CzytajKopieSieci(sciezka, r, opis);
-        const qint64 ms = zegar.elapsed();
+        // Refused without waiting for a writer: the read was over before the writer came.
+        const bool czekalNaPisarza = pisarzPrzyszedl.load();
         if (odblokuj.joinable()) {
             odblokuj.join();
         }
         QCOMPARE(przeczytana, blad.isEmpty());
         QVERIFY2(opis.contains(blad), qPrintable(opis));
-        QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+        QVERIFY(!czekalNaPisarza);
         QCOMPARE(ListaKopiiSieci(folder).size(), rodzaj == "plik" ? 1 : 0);
         QCOMPARE(Zawartosc(prawdziwa), QByteArray(220, '\x05'));
     }

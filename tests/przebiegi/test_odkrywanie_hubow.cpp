@@ -4,6 +4,7 @@
 #include "hubsim.h"
 #include "komunikacja.h"
 #include "odkrywanie_hubow.h"
+#include "stale.h"
 
 #include <QTest>
 
@@ -57,9 +58,9 @@ class TestOdkrywanieHubow : public QObject {
         QTest::addColumn<QList<THubTestowy>>("huby");
         QTest::addColumn<QStringList>("oczekiwane");
         QTest::newRow("two hubs, in order of arrival")
-            << QList<THubTestowy>{{777, 0x07340009, false, 0}, {12345, 0x00120102, false, 100}}
+            << QList<THubTestowy>{{777, 0x07340009, false, 0}, {NR_HUBA, 0x00120102, false, 100}}
             << QStringList{"777 9 34/7 KLD-02-ECO %c [%c] numer jeden",
-                           "12345 258 12/0 VELTRA %c [%c] numer jeden"};
+                           QString::number(NR_HUBA) + " 258 12/0 VELTRA %c [%c] numer jeden"};
         QTest::newRow("one serial from two addresses")
             << QList<THubTestowy>{{1234, 0x03340102, false, 0}, {1234, 0x02340001, true, 100}}
             << QStringList{"1234 258 34/3 KLD-02-HD %c [%c,%t] numer zdublowany",

@@ -7,6 +7,7 @@
 #include "lacze_na_pty.h"
 #include "porty.h"
 #include "powrot_rejestratora.h"
+#include "stale.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -17,12 +18,13 @@
 
 namespace {
 
-constexpr uint32_t NR = 12345;
 constexpr int ODSTEP_MS = 200;
 // One look on the pseudo-terminal when the hub is silent: three identity attempts of 150 ms and 2 ms a byte,
 // and their pauses; the margin is for a sanitizer build on a loaded machine.
 constexpr int SPOJRZENIE_MS = 3 * (150 + 2 * 17 + 20);
 constexpr int ZAPAS_MS = 1500;
+// Identity attempts in one look on the pseudo-terminal.
+constexpr int PROBY_SPOJRZENIA = 3;
 
 // Runs `f` on its own thread after `ms`, joined when it goes out of scope.
 class TPozniej {
@@ -73,9 +75,8 @@ class TestPowrotRejestratora : public QObject, TLaczeNaPty {
             kom->UDPTimeoutMs = 150;
             kom->CzasOdkrywaniaMs = 300;
             udpHuba = Uruchom(*hub, nsHuba);
-            kom->DodajAdresCentrali(NR, ipHuba);
-            lan.port = PORT_UDP;
-            lan.predkosc = static_cast<int32_t>(NR);
+            kom->DodajAdresCentrali(NR_HUBA, ipHuba);
+            lan = TParamTrans::DoSieci(NR_HUBA);
         }
     }
 
@@ -101,16 +102,22 @@ class TestPowrotRejestratora : public QObject, TLaczeNaPty {
         QElapsedTimer zegar;
         zegar.start();
         TPowrotRejestratora w;
+        std::atomic<size_t> przedOdezwaniem{0};
         {
-            TPozniej odezwie(milczyMs, [this] { hub->setSilent(false); });
-            w = CzekajNaPowrotRejestratora(*kom, t, NR, {}, ODSTEP_MS, 10000);
+            TPozniej odezwie(milczyMs, [&] {
+                przedOdezwaniem = hub->requestCount();
+                hub->setSilent(false);
+            });
+            w = CzekajNaPowrotRejestratora(*kom, t, NR_HUBA, {}, ODSTEP_MS, 10000);
         }
         const qint64 ms = zegar.elapsed();
         QVERIFY(w.wrocil);
         QVERIFY(!w.dwaUrzadzenia);
         QCOMPARE(w.adres, NazwaPortu(t.port));
-        QVERIFY2(ms >= milczyMs && ms < milczyMs + SPOJRZENIE_MS + ODSTEP_MS + ZAPAS_MS,
-                 qPrintable(QString::number(ms)));
+        QVERIFY2(ms >= milczyMs, qPrintable(QString::number(ms)));
+        // The first look the hub answers ends the wait: no more than that one look's attempts after it spoke.
+        QVERIFY2(hub->requestCount() - przedOdezwaniem <= size_t(PROBY_SPOJRZENIA),
+                 qPrintable(QString::number(hub->requestCount() - przedOdezwaniem)));
         const auto log = hub->requests();
         QVERIFY(!log.empty());
         QCOMPARE(static_cast<int>(log.back().bytes[0]), int(hubsim::kIdentityAddress));
@@ -129,14 +136,14 @@ class TestPowrotRejestratora : public QObject, TLaczeNaPty {
         }
         QFETCH(bool, innyNumer);
         if (innyNumer) {
-            hub->setSerial(NR + 1);
+            hub->setSerial(NR_HUBA + 1);
         } else {
             hub->setSilent(true);
         }
         constexpr int LIMIT_MS = 900;
         QElapsedTimer zegar;
         zegar.start();
-        const TPowrotRejestratora w = CzekajNaPowrotRejestratora(*kom, t, NR, {}, ODSTEP_MS, LIMIT_MS);
+        const TPowrotRejestratora w = CzekajNaPowrotRejestratora(*kom, t, NR_HUBA, {}, ODSTEP_MS, LIMIT_MS);
         const qint64 ms = zegar.elapsed();
         QVERIFY(!w.wrocil);
         QVERIFY(w.adres.isEmpty());
@@ -152,18 +159,21 @@ class TestPowrotRejestratora : public QObject, TLaczeNaPty {
         }
         hub->setSilent(true);
         std::atomic<bool> stop{false};
-        QElapsedTimer zegar;
-        zegar.start();
+        std::atomic<size_t> przedStopem{0};
         TPowrotRejestratora w;
         {
-            TPozniej zamknij(300, [&] { stop = true; });
+            TPozniej zamknij(300, [&] {
+                przedStopem = hub->requestCount();
+                stop = true;
+            });
             w = CzekajNaPowrotRejestratora(
-                *kom, t, NR, [&] { return stop.load(); }, ODSTEP_MS, 60000);
+                *kom, t, NR_HUBA, [&] { return stop.load(); }, ODSTEP_MS, 60000);
         }
-        const qint64 ms = zegar.elapsed();
         QVERIFY(!w.wrocil);
-        QVERIFY2(ms < 300 + SPOJRZENIE_MS + ZAPAS_MS, qPrintable(QString::number(ms)));
+        // The look in progress ends; no other starts.
         const size_t zadan = hub->requestCount();
+        QVERIFY2(zadan - przedStopem <= size_t(PROBY_SPOJRZENIA),
+                 qPrintable(QString::number(zadan - przedStopem)));
         QTest::qWait(2 * ODSTEP_MS);
         QCOMPARE(hub->requestCount(), zadan);
     }
@@ -182,13 +192,13 @@ class TestPowrotRejestratora : public QObject, TLaczeNaPty {
         TPowrotRejestratora w;
         {
             TPozniej wstaje(700, [this] { udpObcego = Uruchom(*hub, nsObcego); });
-            w = CzekajNaPowrotRejestratora(*kom, lan, NR, {}, ODSTEP_MS, 10000);
+            w = CzekajNaPowrotRejestratora(*kom, lan, NR_HUBA, {}, ODSTEP_MS, 10000);
         }
         QVERIFY(w.wrocil);
         QVERIFY(!w.dwaUrzadzenia);
         QCOMPARE(w.adres, ipObcego);
         QVERIFY2(zegar.elapsed() >= 700, qPrintable(QString::number(zegar.elapsed())));
-        QCOMPARE(kom->AdresyCentrali(NR), QStringList{ipObcego});
+        QCOMPARE(kom->AdresyCentrali(NR_HUBA), QStringList{ipObcego});
         hub->clearRequests();
         QCOMPARE(kom->OdczytajCzasCentralkiRadiowejPonow(czas, 1, lan), int32_t(KOD_OK));
         QCOMPARE(hub->requestCount(), size_t(1));
@@ -199,9 +209,9 @@ class TestPowrotRejestratora : public QObject, TLaczeNaPty {
         if (!PrzezUDP()) {
             QSKIP("the LAN's case");
         }
-        hubsim::Hub drugi(NR, 0x03340102, 1);
+        hubsim::Hub drugi(NR_HUBA, 0x03340102, 1);
         udpObcego = Uruchom(drugi, nsObcego);
-        const TPowrotRejestratora w = CzekajNaPowrotRejestratora(*kom, lan, NR, {}, ODSTEP_MS, 10000);
+        const TPowrotRejestratora w = CzekajNaPowrotRejestratora(*kom, lan, NR_HUBA, {}, ODSTEP_MS, 10000);
         QVERIFY(!w.wrocil);
         QVERIFY(w.dwaUrzadzenia);
         QStringList adresy = w.adresy;
@@ -209,7 +219,7 @@ class TestPowrotRejestratora : public QObject, TLaczeNaPty {
         QStringList oczekiwane{ipHuba, ipObcego};
         oczekiwane.sort();
         QCOMPARE(adresy, oczekiwane);
-        QCOMPARE(kom->AdresyCentrali(NR).size(), 2);
+        QCOMPARE(kom->AdresyCentrali(NR_HUBA).size(), 2);
         hub->clearRequests();
         drugi.clearRequests();
         eth_config_t rekord{};

@@ -45,10 +45,7 @@ class TestZapisy : public QObject, TLaczeNaPty {
 
     void rejestratorDoSprawdzenia() {
         QCOMPARE(RejestratorDoSprawdzenia(t, 4000000000u), std::optional<uint32_t>(4000000000u));
-        TParamTrans lan;
-        lan.port = PORT_UDP;
-        lan.predkosc = 12345;
-        QVERIFY(!RejestratorDoSprawdzenia(lan, 12345));
+        QVERIFY(!RejestratorDoSprawdzenia(TParamTrans::DoSieci(NR_HUBA), NR_HUBA));
     }
 
     void tozsamosc_data() {
@@ -57,15 +54,15 @@ class TestZapisy : public QObject, TLaczeNaPty {
         QTest::addColumn<int>("etap");
         QTest::addColumn<bool>("numer");
         const int brak = int(hubsim::Fault::None);
-        QTest::newRow("ten sam") << 12345u << brak << int(TEtapZapisu::Potwierdzony) << false;
+        QTest::newRow("ten sam") << NR_HUBA << brak << int(TEtapZapisu::Potwierdzony) << false;
         QTest::newRow("inny numer") << 12346u << brak << int(TEtapZapisu::InnyRejestrator) << true;
         // No valid answer names no other hub: the chosen one may be silent for a moment.
         QTest::newRow("smieci w odpowiedzi")
-            << 12345u << int(hubsim::Fault::BadCrc) << int(TEtapZapisu::BrakOdpowiedzi) << false;
+            << NR_HUBA << int(hubsim::Fault::BadCrc) << int(TEtapZapisu::BrakOdpowiedzi) << false;
         QTest::newRow("zly adres w odpowiedzi")
-            << 12345u << int(hubsim::Fault::WrongAddress) << int(TEtapZapisu::BrakOdpowiedzi) << false;
+            << NR_HUBA << int(hubsim::Fault::WrongAddress) << int(TEtapZapisu::BrakOdpowiedzi) << false;
         QTest::newRow("brak odpowiedzi")
-            << 12345u << int(hubsim::Fault::NoReply) << int(TEtapZapisu::BrakOdpowiedzi) << false;
+            << NR_HUBA << int(hubsim::Fault::NoReply) << int(TEtapZapisu::BrakOdpowiedzi) << false;
     }
 
     // Anything but the chosen serial number in a good reply stops the write before it is sent.
@@ -79,7 +76,7 @@ class TestZapisy : public QObject, TLaczeNaPty {
         QCOMPARE(int(w.etap), etap);
         QCOMPARE(w.numerRejestratora.has_value(), numer);
         if (numer) {
-            QCOMPARE(*w.numerRejestratora, 12345u);
+            QCOMPARE(*w.numerRejestratora, NR_HUBA);
         }
         QCOMPARE(hub->restarts(), etap == int(TEtapZapisu::Potwierdzony) ? 1 : 0);
     }
@@ -128,7 +125,7 @@ class TestZapisy : public QObject, TLaczeNaPty {
             hub->setPersistentFault(hubsim::Fault::DroppedWrite);
         }
         QTemporaryDir kopie;
-        const TWynikZapisu w = ZapiszRekordSieci(*kom, 1, t, Eth(r), rekord, 12345u, kopie.path());
+        const TWynikZapisu w = ZapiszRekordSieci(*kom, 1, t, Eth(r), rekord, NR_HUBA, kopie.path());
         QCOMPARE(int(w.etap), int(gubi ? TEtapZapisu::Niezgodny : TEtapZapisu::Potwierdzony));
         QCOMPARE(hub->netWrites().size(), size_t(1));
     }
@@ -206,7 +203,7 @@ class TestZapisy : public QObject, TLaczeNaPty {
                 podmiana = h->requestCount() - 1;
             });
         }
-        const TWynikZapisu w = ZapiszRekordSieci(*kom, 1, t, odczytany, nowy, 12345u, kopie.path());
+        const TWynikZapisu w = ZapiszRekordSieci(*kom, 1, t, odczytany, nowy, NR_HUBA, kopie.path());
         hub->setRequestObserver(nullptr);
         QCOMPARE(int(w.etap), etap);
         const auto log = hub->requests();
@@ -229,7 +226,7 @@ class TestZapisy : public QObject, TLaczeNaPty {
             return;
         }
         QCOMPARE(pliki.size(), 1);
-        QVERIFY2(pliki[0].startsWith(QStringLiteral("12345-")), qPrintable(pliki[0]));
+        QVERIFY2(pliki[0].startsWith(QString::number(NR_HUBA) + QLatin1Char('-')), qPrintable(pliki[0]));
         eth_config_t zachowany{};
         QString blad;
         QVERIFY(CzytajKopieSieci(kopie.filePath(pliki[0]), zachowany, blad));
@@ -263,7 +260,7 @@ class TestZapisy : public QObject, TLaczeNaPty {
         hub->injectOnce(hubsim::Fault::NoReply, 2);
         QList<size_t> zadaniaPrzyOdczycieZegara;
         hubsim::Hub* h = hub.get();
-        const TWynikZapisu w = UstawZegarRejestratora(*kom, 1, t, 12345u, [&] {
+        const TWynikZapisu w = UstawZegarRejestratora(*kom, 1, t, NR_HUBA, [&] {
             zadaniaPrzyOdczycieZegara << h->requestCount();
             return Teraz();
         });
@@ -280,7 +277,7 @@ class TestZapisy : public QObject, TLaczeNaPty {
         hub->injectOnce(hubsim::Fault::None);
         hub->injectOnce(hubsim::Fault::NoReply);
         int wywolania = 0;
-        const TWynikZapisu w = UstawZegarRejestratora(*kom, 1, t, 12345u, [&] {
+        const TWynikZapisu w = UstawZegarRejestratora(*kom, 1, t, NR_HUBA, [&] {
             ++wywolania;
             return Teraz();
         });
@@ -310,11 +307,11 @@ class TestZapisy : public QObject, TLaczeNaPty {
         });
         TWynikZapisu w;
         if (przeplyw == 0) {
-            w = UsunCzujnikRejestratora(*kom, 1, t, 4711, 12345u);
+            w = UsunCzujnikRejestratora(*kom, 1, t, 4711, NR_HUBA);
         } else if (przeplyw == 1) {
-            w = RozpocznijParowanie(*kom, 1, t, false, 12345u);
+            w = RozpocznijParowanie(*kom, 1, t, false, NR_HUBA);
         } else {
-            w = ZakonczParowanie(*kom, 1, t, false, 12345u);
+            w = ZakonczParowanie(*kom, 1, t, false, NR_HUBA);
         }
         hub->setRequestObserver(nullptr);
         QCOMPARE(int(w.etap), int(TEtapZapisu::InnyRejestrator));
@@ -330,11 +327,11 @@ class TestZapisy : public QObject, TLaczeNaPty {
         QTest::addColumn<bool>("cichy");
         QTest::addColumn<int>("etap");
         QTest::addColumn<QStringList>("polecenia");
-        QTest::newRow("wybrany") << 12345 << false << int(TEtapZapisu::Potwierdzony)
+        QTest::newRow("wybrany") << int(NR_HUBA) << false << int(TEtapZapisu::Potwierdzony)
                                  << QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, TOZSAMOSC};
         QTest::newRow("inny") << 54321 << false << int(TEtapZapisu::InnyRejestrator)
                               << QStringList{TOZSAMOSC};
-        QTest::newRow("cichy") << 12345 << true << int(TEtapZapisu::BrakOdpowiedzi)
+        QTest::newRow("cichy") << int(NR_HUBA) << true << int(TEtapZapisu::BrakOdpowiedzi)
                                << QStringList{TOZSAMOSC, TOZSAMOSC, TOZSAMOSC};
     }
 
@@ -345,7 +342,7 @@ class TestZapisy : public QObject, TLaczeNaPty {
         QFETCH(QStringList, polecenia);
         hub->setSerial(static_cast<uint32_t>(numer));
         hub->setSilent(cichy);
-        const TWynikZapisu w = ZakonczParowanie(*kom, 1, t, false, 12345u);
+        const TWynikZapisu w = ZakonczParowanie(*kom, 1, t, false, NR_HUBA);
         QCOMPARE(int(w.etap), etap);
         QStringList wyslane;
         for (const auto& r : hub->requests()) {

@@ -6,6 +6,7 @@
 #include "dekodery.h"
 #include "hubsim.h"
 #include "kody.h"
+#include "protokol.h"
 #include "ramka.h"
 #include "stale.h"
 
@@ -30,7 +31,7 @@ QByteArray Numer(uint16_t nr) {
 }
 
 QList<uint16_t> Lista(hubsim::Hub& hub) {
-    return CzujnikiZPamieci(Wyslij(hub, ZbudujRamke(1, 0x46, 0x31)));
+    return CzujnikiZPamieci(Wyslij(hub, ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_PAMIEC_RADIOWA)));
 }
 
 } // namespace
@@ -46,26 +47,37 @@ class TestHub : public QObject {
         QTest::addColumn<int>("transport");
         QTest::addColumn<int>("dlugosc"); // 0 = no reply
         const int bezposr = int(hubsim::Transport::Direct), udp = int(hubsim::Transport::Udp);
-        QTest::newRow("identity at 246") << ZbudujRamke(246, 0x4A, 0xAB) << bezposr << 17;
-        QTest::newRow("identity, type 0 register") << ZbudujRamke(246, 0x4A, 0x00) << bezposr << 17;
-        QTest::newRow("clock at 246") << ZbudujRamke(246, 0x46, 0x04) << bezposr << 0;
-        QTest::newRow("clock at bus address") << ZbudujRamke(7, 0x46, 0x04) << bezposr << 13;
-        QTest::newRow("clock at another address") << ZbudujRamke(8, 0x46, 0x04) << bezposr << 0;
-        QTest::newRow("serial's low byte on a serial line") << ZbudujRamke(0x39, 0x46, 0x04) << bezposr << 0;
-        QTest::newRow("serial's low byte on the LAN") << ZbudujRamke(0x39, 0x46, 0x04) << udp << 13;
+        QTest::newRow("identity at 246")
+            << ZbudujRamke(ADRES_IDENTYFIKACJI, FUNKCJA_SERWIS, REJESTR_TOZSAMOSC) << bezposr << 17;
+        QTest::newRow("identity, type 0 register")
+            << ZbudujRamke(ADRES_IDENTYFIKACJI, FUNKCJA_SERWIS, REJESTR_SOFT) << bezposr << 17;
+        QTest::newRow("clock at 246")
+            << ZbudujRamke(ADRES_IDENTYFIKACJI, FUNKCJA_ODCZYT, REJESTR_ZEGAR) << bezposr << 0;
+        QTest::newRow("clock at bus address")
+            << ZbudujRamke(7, FUNKCJA_ODCZYT, REJESTR_ZEGAR) << bezposr << 13;
+        QTest::newRow("clock at another address")
+            << ZbudujRamke(8, FUNKCJA_ODCZYT, REJESTR_ZEGAR) << bezposr << 0;
+        QTest::newRow("serial's low byte on a serial line")
+            << ZbudujRamke(0x39, FUNKCJA_ODCZYT, REJESTR_ZEGAR) << bezposr << 0;
+        QTest::newRow("serial's low byte on the LAN")
+            << ZbudujRamke(0x39, FUNKCJA_ODCZYT, REJESTR_ZEGAR) << udp << 13;
         QTest::newRow("discovery frame on the LAN") << QByteArray::fromHex("014aab00073ffa") << udp << 17;
-        QByteArray zleCrc = ZbudujRamke(7, 0x46, 0x04);
+        QByteArray zleCrc = ZbudujRamke(7, FUNKCJA_ODCZYT, REJESTR_ZEGAR);
         zleCrc[6] = static_cast<char>(zleCrc[6] ^ 1);
         QTest::newRow("bad CRC") << zleCrc << bezposr << 0;
-        QByteArray zlaDlugosc = ZbudujRamke(7, 0x46, 0x04);
+        QByteArray zlaDlugosc = ZbudujRamke(7, FUNKCJA_ODCZYT, REJESTR_ZEGAR);
         zlaDlugosc[4] = 8;
         QTest::newRow("length field disagrees") << zlaDlugosc << bezposr << 0;
         QTest::newRow("unknown register") << ZbudujRamke(7, 0x46, 0x77) << bezposr << 0;
-        QTest::newRow("network record") << ZbudujRamke(7, 0x4A, 0x02) << bezposr << 227;
-        QTest::newRow("radio memory") << ZbudujRamke(7, 0x46, 0x31) << bezposr << 167;
-        QTest::newRow("removal") << ZbudujRamke(7, 0x47, 0x30, Numer(5)) << bezposr << 9;
-        QTest::newRow("restart") << ZbudujRamke(7, 0x4A, 0x0A) << bezposr << 9;
-        QTest::newRow("search mode") << ZbudujRamke(7, 0x47, 0xF6, QByteArray(1, '\1')) << bezposr << 8;
+        QTest::newRow("network record")
+            << ZbudujRamke(7, FUNKCJA_SERWIS, REJESTR_ODCZYT_SIECI) << bezposr << 227;
+        QTest::newRow("radio memory")
+            << ZbudujRamke(7, FUNKCJA_ODCZYT, REJESTR_PAMIEC_RADIOWA) << bezposr << 167;
+        QTest::newRow("removal") << ZbudujRamke(7, FUNKCJA_ZAPIS, REJESTR_CZUJNIK, Numer(5)) << bezposr << 9;
+        QTest::newRow("restart") << ZbudujRamke(7, FUNKCJA_SERWIS, REJESTR_RESTART) << bezposr << 9;
+        QTest::newRow("search mode") << ZbudujRamke(7, FUNKCJA_ZAPIS, REJESTR_TRYB_SZUKANIA,
+                                                    QByteArray(1, '\1'))
+                                     << bezposr << 8;
     }
 
     void onlyOwnFramesAnswered() {
@@ -86,7 +98,8 @@ class TestHub : public QObject {
     void identityCarriesSerialAndSoftWord() {
         hubsim::Hub hub(0xA1B2C3D4, 0x02340105, 1);
         uint32_t soft = 0, nr = 0;
-        QVERIFY(DekodujSoft(Wyslij(hub, ZbudujRamke(246, 0x4A, 0xAB)), soft, nr));
+        QVERIFY(DekodujSoft(Wyslij(hub, ZbudujRamke(ADRES_IDENTYFIKACJI, FUNKCJA_SERWIS, REJESTR_TOZSAMOSC)),
+                            soft, nr));
         QCOMPARE(nr, 0xA1B2C3D4u);
         QCOMPARE(soft, 0x02340105u);
     }
@@ -135,9 +148,11 @@ class TestHub : public QObject {
         QFETCH(bool, drzwi);
         hubsim::Hub hub;
         hub.addSensor(czujnik);
-        const QByteArray odp = Wyslij(hub, ZbudujRamke(1, 0x46, 0x30, Numer(czujnik.serial)));
-        QCOMPARE(SprawdzOdpowiedz(ZbudujRamke(1, 0x46, 0x30, Numer(czujnik.serial)), odp, 33),
-                 int32_t(KOD_OK));
+        const QByteArray odp =
+            Wyslij(hub, ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_CZUJNIK, Numer(czujnik.serial)));
+        QCOMPARE(
+            SprawdzOdpowiedz(ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_CZUJNIK, Numer(czujnik.serial)), odp, 33),
+            int32_t(KOD_OK));
         TDanePAVO d;
         QVERIFY(DekodujOdczyt(odp, 45000.0, d));
         QCOMPARE(d.temperatura, temperatura);
@@ -159,8 +174,8 @@ class TestHub : public QObject {
         s.serial = 300;
         s.answers = false;
         hub.addSensor(s);
-        QVERIFY(Wyslij(hub, ZbudujRamke(1, 0x46, 0x30, Numer(300))).isEmpty());
-        QVERIFY(Wyslij(hub, ZbudujRamke(1, 0x46, 0x30, Numer(301))).isEmpty());
+        QVERIFY(Wyslij(hub, ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_CZUJNIK, Numer(300))).isEmpty());
+        QVERIFY(Wyslij(hub, ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_CZUJNIK, Numer(301))).isEmpty());
         QCOMPARE(Lista(hub), QList<uint16_t>({300}));
     }
 
@@ -180,10 +195,10 @@ class TestHub : public QObject {
             s.serial = nr;
             hub.addSensor(s);
         }
-        const QByteArray zadanie = ZbudujRamke(1, 0x47, 0x30, Numer(20));
+        const QByteArray zadanie = ZbudujRamke(1, FUNKCJA_ZAPIS, REJESTR_CZUJNIK, Numer(20));
         QCOMPARE(Wyslij(hub, zadanie), zadanie);
         QCOMPARE(Lista(hub), QList<uint16_t>({10, 30}));
-        QVERIFY(Wyslij(hub, ZbudujRamke(1, 0x46, 0x30, Numer(20))).isEmpty());
+        QVERIFY(Wyslij(hub, ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_CZUJNIK, Numer(20))).isEmpty());
         hubsim::Sensor nowy;
         nowy.serial = 40;
         QCOMPARE(hub.addSensor(nowy), 1); // the freed slot is reused
@@ -192,16 +207,18 @@ class TestHub : public QObject {
     void searchStartsInBothForms_data() {
         QTest::addColumn<QList<QByteArray>>("start");
         QTest::addColumn<bool>("szuka");
-        const QByteArray tryb0 = ZbudujRamke(1, 0x47, 0xF6, QByteArray(1, '\0'));
-        const QByteArray tryb1 = ZbudujRamke(1, 0x47, 0xF6, QByteArray(1, '\1'));
-        const QByteArray ustaw = ZbudujRamke(1, 0x47, 0xFB);
+        const QByteArray tryb0 = ZbudujRamke(1, FUNKCJA_ZAPIS, REJESTR_TRYB_SZUKANIA, QByteArray(1, '\0'));
+        const QByteArray tryb1 = ZbudujRamke(1, FUNKCJA_ZAPIS, REJESTR_TRYB_SZUKANIA, QByteArray(1, '\1'));
+        const QByteArray ustaw = ZbudujRamke(1, FUNKCJA_ZAPIS, REJESTR_START_SZUKANIA);
         QTest::newRow("mode 1") << QList<QByteArray>{tryb1} << true;
         QTest::newRow("mode 0 then start") << QList<QByteArray>{tryb0, ustaw} << true;
         QTest::newRow("mode 0 alone") << QList<QByteArray>{tryb0} << false;
         QTest::newRow("nothing") << QList<QByteArray>{} << false;
         QTest::newRow("mode 1 then end")
-            << QList<QByteArray>{tryb1, ZbudujRamke(1, 0x47, 0xF9), tryb0} << false;
-        QTest::newRow("mode 1 then restart") << QList<QByteArray>{tryb1, ZbudujRamke(1, 0x4A, 0x0A)} << false;
+            << QList<QByteArray>{tryb1, ZbudujRamke(1, FUNKCJA_ZAPIS, REJESTR_KONIEC_SZUKANIA), tryb0}
+            << false;
+        QTest::newRow("mode 1 then restart")
+            << QList<QByteArray>{tryb1, ZbudujRamke(1, FUNKCJA_SERWIS, REJESTR_RESTART)} << false;
     }
 
     void searchStartsInBothForms() {
@@ -222,28 +239,29 @@ class TestHub : public QObject {
         const QList<uint16_t> potem = szuka ? QList<uint16_t>{100, 200} : QList<uint16_t>{100};
         QCOMPARE(Lista(hub), potem);
         QCOMPARE(hub.pendingJoins(), size_t(szuka ? 0 : 1));
-        QCOMPARE(Wyslij(hub, ZbudujRamke(1, 0x46, 0x30, Numer(200))).isEmpty(), !szuka);
+        QCOMPARE(Wyslij(hub, ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_CZUJNIK, Numer(200))).isEmpty(), !szuka);
     }
 
     void clockWriteMovesRunningClock() {
         hubsim::Hub hub;
         const QDateTime cel(QDate(2031, 7, 9), QTime(13, 14, 15));
-        const QByteArray zapis = ZbudujRamke(1, 0x47, 0x04, DaneCzasu(DataCzasZQt(cel)));
+        const QByteArray zapis = ZbudujRamke(1, FUNKCJA_ZAPIS, REJESTR_ZEGAR, DaneCzasu(DataCzasZQt(cel)));
         QCOMPARE(Wyslij(hub, zapis), zapis);
         TDateTime czas = 0;
-        QVERIFY(DekodujCzas(Wyslij(hub, ZbudujRamke(1, 0x46, 0x04)), czas));
+        QVERIFY(DekodujCzas(Wyslij(hub, ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_ZEGAR)), czas));
         QVERIFY(qAbs(DataCzasDoQt(czas).secsTo(cel)) <= 2);
     }
 
     void invalidClockWriteEchoedButIgnored() {
         hubsim::Hub hub;
         const auto przed = hub.clockOffset();
-        const QByteArray zapis = ZbudujRamke(1, 0x47, 0x04, QByteArray::fromHex("1f0d20000000"));
+        const QByteArray zapis =
+            ZbudujRamke(1, FUNKCJA_ZAPIS, REJESTR_ZEGAR, QByteArray::fromHex("1f0d20000000"));
         QCOMPARE(Wyslij(hub, zapis), zapis);
         QCOMPARE(hub.clockOffset(), przed);
         hub.setClockOverride(std::array<uint8_t, 6>{24, 2, 30, 1, 2, 3});
         TDateTime czas = 1.0;
-        QVERIFY(!DekodujCzas(Wyslij(hub, ZbudujRamke(1, 0x46, 0x04)), czas));
+        QVERIFY(!DekodujCzas(Wyslij(hub, ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_ZEGAR)), czas));
     }
 
     void networkRecordWrittenThenRead() {
@@ -252,15 +270,16 @@ class TestHub : public QObject {
         for (int i = 0; i < 220; ++i) {
             rekord[i] = static_cast<char>(255 - i);
         }
-        QCOMPARE(Wyslij(hub, ZbudujRamke(1, 0x4A, 0x03, rekord)).size(), 227);
-        QCOMPARE(Wyslij(hub, ZbudujRamke(1, 0x4A, 0x02)).mid(5, 220).toHex(), rekord.toHex());
+        QCOMPARE(Wyslij(hub, ZbudujRamke(1, FUNKCJA_SERWIS, REJESTR_ZAPIS_SIECI, rekord)).size(), 227);
+        QCOMPARE(Wyslij(hub, ZbudujRamke(1, FUNKCJA_SERWIS, REJESTR_ODCZYT_SIECI)).mid(5, 220).toHex(),
+                 rekord.toHex());
         QCOMPARE(hub.netWrites().size(), size_t(1));
-        QVERIFY(Wyslij(hub, ZbudujRamke(1, 0x4A, 0x03, rekord.left(219))).isEmpty());
+        QVERIFY(Wyslij(hub, ZbudujRamke(1, FUNKCJA_SERWIS, REJESTR_ZAPIS_SIECI, rekord.left(219))).isEmpty());
     }
 
     void faultsQueueThenPersistThenClear() {
         hubsim::Hub hub;
-        const QByteArray z = ZbudujRamke(1, 0x46, 0x04);
+        const QByteArray z = ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_ZEGAR);
         hub.setPersistentFault(hubsim::Fault::WrongAddress);
         hub.injectOnce(hubsim::Fault::NoReply, 2);
         QVERIFY(Wyslij(hub, z).isEmpty());
@@ -275,7 +294,7 @@ class TestHub : public QObject {
 
     void faultsAppliedCountSpoiledReplies() {
         hubsim::Hub hub;
-        const QByteArray z = ZbudujRamke(1, 0x46, 0x04);
+        const QByteArray z = ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_ZEGAR);
         hub.injectOnce(hubsim::Fault::NoReply, 2);
         hub.setPersistentFault(hubsim::Fault::BadCrc);
         for (int i = 0; i < 5; ++i) {
@@ -284,7 +303,7 @@ class TestHub : public QObject {
         hub.clearFaults();
         Wyslij(hub, z);
         // A request that gets no answer at all spoils no reply.
-        Wyslij(hub, ZbudujRamke(9, 0x46, 0x04));
+        Wyslij(hub, ZbudujRamke(9, FUNKCJA_ODCZYT, REJESTR_ZEGAR));
         hub.setRandomFaults(1.0, 3, {hubsim::Fault::ShortReply});
         Wyslij(hub, z);
         const std::map<hubsim::Fault, int> oczekiwane = {
@@ -296,10 +315,12 @@ class TestHub : public QObject {
         QTest::addColumn<QByteArray>("zapis");
         QTest::addColumn<int>("dlugosc");
         const QByteArray rekord(220, '\x5A');
-        QTest::newRow("network record") << ZbudujRamke(1, 0x4A, 0x03, rekord) << 227;
-        QTest::newRow("clock") << ZbudujRamke(1, 0x47, 0x04, QByteArray::fromHex("150601120000")) << 13;
-        QTest::newRow("removal") << ZbudujRamke(1, 0x47, 0x30, Numer(4711)) << 9;
-        QTest::newRow("search start") << ZbudujRamke(1, 0x47, 0xFB) << 7;
+        QTest::newRow("network record") << ZbudujRamke(1, FUNKCJA_SERWIS, REJESTR_ZAPIS_SIECI, rekord) << 227;
+        QTest::newRow("clock") << ZbudujRamke(1, FUNKCJA_ZAPIS, REJESTR_ZEGAR,
+                                              QByteArray::fromHex("150601120000"))
+                               << 13;
+        QTest::newRow("removal") << ZbudujRamke(1, FUNKCJA_ZAPIS, REJESTR_CZUJNIK, Numer(4711)) << 9;
+        QTest::newRow("search start") << ZbudujRamke(1, FUNKCJA_ZAPIS, REJESTR_START_SZUKANIA) << 7;
     }
 
     // The write is answered as if it were done, while the hub keeps what it held; reads pass untouched and
@@ -309,26 +330,28 @@ class TestHub : public QObject {
         QFETCH(int, dlugosc);
         hubsim::Hub hub;
         hub.addSensor({.serial = 4711, .value = 234, .humidity = 55});
-        const QByteArray odczytyPrzed =
-            Wyslij(hub, ZbudujRamke(1, 0x4A, 0x02)) + Wyslij(hub, ZbudujRamke(1, 0x46, 0x31));
+        const QByteArray odczytyPrzed = Wyslij(hub, ZbudujRamke(1, FUNKCJA_SERWIS, REJESTR_ODCZYT_SIECI)) +
+                                        Wyslij(hub, ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_PAMIEC_RADIOWA));
         const auto zegarPrzed = hub.clockOffset();
         hub.injectOnce(hubsim::Fault::DroppedWrite);
-        QCOMPARE(Wyslij(hub, ZbudujRamke(1, 0x46, 0x31)).size(), 167);
+        QCOMPARE(Wyslij(hub, ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_PAMIEC_RADIOWA)).size(), 167);
         QCOMPARE(SprawdzOdpowiedz(zapis, Wyslij(hub, zapis), dlugosc), int32_t(KOD_OK));
-        QCOMPARE(Wyslij(hub, ZbudujRamke(1, 0x4A, 0x02)) + Wyslij(hub, ZbudujRamke(1, 0x46, 0x31)),
+        QCOMPARE(Wyslij(hub, ZbudujRamke(1, FUNKCJA_SERWIS, REJESTR_ODCZYT_SIECI)) +
+                     Wyslij(hub, ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_PAMIEC_RADIOWA)),
                  odczytyPrzed);
         QCOMPARE(hub.clockOffset(), zegarPrzed);
         QVERIFY(!hub.searching());
         QVERIFY(hub.faultsApplied() == (std::map<hubsim::Fault, int>{{hubsim::Fault::DroppedWrite, 1}}));
         // The next write is stored.
         Wyslij(hub, zapis);
-        QVERIFY(Wyslij(hub, ZbudujRamke(1, 0x4A, 0x02)) + Wyslij(hub, ZbudujRamke(1, 0x46, 0x31)) !=
+        QVERIFY(Wyslij(hub, ZbudujRamke(1, FUNKCJA_SERWIS, REJESTR_ODCZYT_SIECI)) +
+                        Wyslij(hub, ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_PAMIEC_RADIOWA)) !=
                     odczytyPrzed ||
                 hub.clockOffset() != zegarPrzed || hub.searching());
     }
 
     void randomFaultsFollowTheirSeed() {
-        const QByteArray z = ZbudujRamke(1, 0x46, 0x04);
+        const QByteArray z = ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_ZEGAR);
         auto przebieg = [&](double p, uint32_t ziarno) {
             hubsim::Hub hub;
             hub.setRandomFaults(p, ziarno);

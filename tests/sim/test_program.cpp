@@ -2,6 +2,7 @@
 
 #include "komunikacja.h"
 #include "porty.h"
+#include "protokol.h"
 #include "ramka.h"
 
 #include <QFile>
@@ -70,7 +71,7 @@ class TestProgram : public QObject {
         QCOMPARE(nr, 777u);
         QCOMPARE(soft, 0x02340105u);
         QByteArray odp;
-        QCOMPARE(k.WymienRamke(ZbudujRamke(3, 0x46, 0x04), 13, Port(cichy), odp),
+        QCOMPARE(k.WymienRamke(ZbudujRamke(3, FUNKCJA_ODCZYT, REJESTR_ZEGAR), 13, Port(cichy), odp),
                  int32_t(KOD_BRAK_ODPOWIEDZI));
 
         QFile plik(log);

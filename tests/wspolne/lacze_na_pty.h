@@ -3,13 +3,14 @@
 #include "hubsim.h"
 #include "komunikacja.h"
 #include "porty.h"
+#include "stale.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
-// A simulated hub (serial 12345) behind a real pseudo-terminal and a link to it with short time-outs;
+// A simulated hub (serial NR_HUBA) behind a real pseudo-terminal and a link to it with short time-outs;
 // `t` reaches the hub as the connection pages would leave it.
 struct TLaczeNaPty {
     QTemporaryDir katalog;
@@ -21,7 +22,7 @@ struct TLaczeNaPty {
     void Zbuduj() {
         QVERIFY(katalog.isValid());
         const QString sciezka = katalog.filePath(QStringLiteral("hub0"));
-        hub = std::make_unique<hubsim::Hub>(12345, 0x03340102, 1);
+        hub = std::make_unique<hubsim::Hub>(NR_HUBA, SOFT_HUBA, 1);
         pty = std::make_unique<hubsim::PtyEndpoint>(hub.get(), sciezka.toStdString());
         qputenv("VELTRA_PORTS", sciezka.toLocal8Bit());
         QVERIFY(PodajNazwyPortow().contains(sciezka));
