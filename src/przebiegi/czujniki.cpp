@@ -1,5 +1,6 @@
 #include "czujniki.h"
 
+#include "czas.h"
 #include "dekodery.h"
 
 #include <QHash>
@@ -32,12 +33,25 @@ TWierszCzujnika WierszBezOdczytu(int32_t nr) {
 
 } // namespace
 
+QString TekstCzasuIso(const QDateTime& czas) {
+    return czas.isValid() ? czas.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
+}
+
+QString TekstCzasuOdczytu(const TWierszCzujnika& w, const std::function<QString(const QDateTime&)>& zapis) {
+    const QDateTime czas = DataCzasDoQt(w.czas_odczytu);
+    if (!w.odczytany || w.czas_odczytu <= 0.0 || !czas.isValid()) {
+        return {};
+    }
+    return zapis(czas);
+}
+
 TPrzebiegListy OdczytajListeCzujnikow(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
                                       const std::atomic<bool>* przerwij,
                                       const std::function<void(const TPostepListy&)>& postep) {
     TPrzebiegListy przebieg;
     QByteArray pamiec;
-    if (k.OdczytajPamiecRadioSentaroPonow(pamiec, adres, t) != KOD_OK) {
+    przebieg.kodPamieci = k.OdczytajPamiecRadioSentaroPonow(pamiec, adres, t);
+    if (przebieg.kodPamieci != KOD_OK) {
         return przebieg;
     }
     const QList<uint16_t> wPamieci = CzujnikiZPamieci(pamiec);

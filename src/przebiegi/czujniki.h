@@ -3,7 +3,9 @@
 #include "komunikacja.h"
 #include "rekordy.h"
 
+#include <QDateTime>
 #include <QList>
+#include <QString>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -28,7 +30,17 @@ struct TWierszCzujnika {
 struct TPrzebiegListy {
     bool udany = false;
     QList<TWierszCzujnika> wiersze;
+    // The radio memory read's result code: a caller that reports the hub's answer needs more than `udany`.
+    int32_t kodPamieci = KOD_OK;
 };
+
+// A date and time as "YYYY-MM-DDTHH:MM:SS", the form of the CLI and the report.
+QString TekstCzasuIso(const QDateTime& czas);
+
+// When the row's sensor took its reading, as `zapis` writes it; empty for a sensor that gave no reading,
+// whose row would otherwise carry the PC's time of the failed request as if it were a measurement.
+QString TekstCzasuOdczytu(const TWierszCzujnika& w,
+                          const std::function<QString(const QDateTime&)>& zapis = TekstCzasuIso);
 
 // What a list pass hands over while it runs: first the serials the radio memory lists (indeks -1), then
 // each row as it is read, at its place in the list (a later read may replace a row without values).

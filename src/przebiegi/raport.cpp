@@ -3,18 +3,15 @@
 #include "czas.h"
 #include "dekodery.h"
 #include "porty.h"
+#include "protokol.h"
 
 #include <QJsonArray>
 #include <QStringList>
 
 namespace {
 
-constexpr uint8_t ADRES_IDENTYFIKACJI = 246;
-constexpr int32_t TYP_IDENTYFIKACJI = 14;
-
 QString TekstCzasu(TDateTime c) {
-    const QDateTime dt = DataCzasDoQt(c);
-    return c > 0.0 && dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
+    return c > 0.0 ? TekstCzasuIso(DataCzasDoQt(c)) : QString();
 }
 
 QString Adres(const uint8_t* b) {
@@ -60,18 +57,28 @@ QString TekstPomiaru(double v) {
     return QString::number(v, 'g', 15);
 }
 
+int32_t OdczytajTozsamosc(TFkomunikacja& k, uint8_t adres, const TParamTrans& t, TTozsamoscRejestratora& r) {
+    const int32_t kod = k.OdczytajSoftSentaroPonow(r.soft, r.numer, adres, t, TYP_SOFT_ROZSZERZONY);
+    if (kod == KOD_OK) {
+        r.typ = NazwaModelu(RodzajCentrali(r.soft), WariantCentrali(r.soft));
+        r.firmware = static_cast<int>(r.soft & 0xFFFF);
+    }
+    return kod;
+}
+
 int32_t ZbierzDaneRaportu(TFkomunikacja& k, uint8_t adres, const TParamTrans& t, TDaneRaportu& d,
                           QString& co) {
     d.utworzony = QDateTime::currentDateTime();
     d.lan = t.PrzezSiec();
-    uint32_t soft = 0;
-    int32_t kod = k.OdczytajSoftSentaroPonow(soft, d.numer, ADRES_IDENTYFIKACJI, t, TYP_IDENTYFIKACJI);
+    TTozsamoscRejestratora tozsamosc;
+    const int32_t kod = OdczytajTozsamosc(k, ADRES_IDENTYFIKACJI, t, tozsamosc);
     if (kod != KOD_OK) {
         co = QStringLiteral("reading the identity");
         return kod;
     }
-    d.typ = NazwaModelu(RodzajCentrali(soft), WariantCentrali(soft));
-    d.firmware = static_cast<int>(soft & 0xFFFF);
+    d.numer = tozsamosc.numer;
+    d.typ = tozsamosc.typ;
+    d.firmware = tozsamosc.firmware;
     d.polaczenie = d.lan ? k.AdresyCentrali(static_cast<uint32_t>(t.predkosc)).join(QStringLiteral(", "))
                          : SciezkaPortu(t.port);
     TDateTime zegar = 0.0;
@@ -83,9 +90,9 @@ int32_t ZbierzDaneRaportu(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
     }
     const TPrzebiegListy lista = OdczytajListeCzujnikow(k, adres, t);
     // The pass's verdict follows its last reading; only a radio memory that could not be read leaves no row.
-    if (!lista.udany && lista.wiersze.isEmpty()) {
+    if (lista.kodPamieci != KOD_OK) {
         co = QStringLiteral("reading the sensor list");
-        return KOD_BRAK_ODPOWIEDZI;
+        return lista.kodPamieci;
     }
     d.czujniki = lista.wiersze;
     return KOD_OK;
@@ -117,7 +124,7 @@ QByteArray CsvRaportu(const TDaneRaportu& d) {
         for (const double v : {w.pomiar1, w.pomiar2, w.pomiar3, w.pomiar4}) {
             wiersz << (w.odczytany ? TekstPomiaru(v) : QStringLiteral("no-reading"));
         }
-        wiersz << TekstCzasu(w.czas_odczytu) << QString::number(w.sygnal) << QString::number(w.bateria)
+        wiersz << TekstCzasuOdczytu(w) << QString::number(w.sygnal) << QString::number(w.bateria)
                << (d.sparowane.contains(w.nr_seryjny) ? "yes" : "no");
         for (QString& pole : wiersz) {
             pole = PoleCsv(pole);
@@ -127,20 +134,23 @@ QByteArray CsvRaportu(const TDaneRaportu& d) {
     return csv;
 }
 
+QJsonObject JsonCzujnika(const TWierszCzujnika& w) {
+    QJsonArray wartosci;
+    for (const double v : {w.pomiar1, w.pomiar2, w.pomiar3, w.pomiar4}) {
+        wartosci.append(w.odczytany ? WartoscJson(v) : QJsonValue(QStringLiteral("no-reading")));
+    }
+    const QString czas = TekstCzasuOdczytu(w);
+    return {{"serial", w.nr_seryjny}, {"kind", w.odczytany ? QJsonValue(w.rodzaj) : QJsonValue()},
+            {"values", wartosci},     {"time", czas.isEmpty() ? QJsonValue() : QJsonValue(czas)},
+            {"signal", w.sygnal},     {"battery", w.bateria}};
+}
+
 QJsonObject JsonRaportu(const TDaneRaportu& d) {
     QJsonArray czujniki;
     for (const TWierszCzujnika& w : d.czujniki) {
-        QJsonArray wartosci;
-        for (const double v : {w.pomiar1, w.pomiar2, w.pomiar3, w.pomiar4}) {
-            wartosci.append(w.odczytany ? WartoscJson(v) : QJsonValue(QStringLiteral("no-reading")));
-        }
-        czujniki.append(QJsonObject{{"serial", w.nr_seryjny},
-                                    {"kind", w.odczytany ? QJsonValue(w.rodzaj) : QJsonValue()},
-                                    {"values", wartosci},
-                                    {"time", TekstCzasu(w.czas_odczytu)},
-                                    {"signal", w.sygnal},
-                                    {"battery", w.bateria},
-                                    {"paired_now", d.sparowane.contains(w.nr_seryjny)}});
+        QJsonObject czujnik = JsonCzujnika(w);
+        czujnik[QStringLiteral("paired_now")] = d.sparowane.contains(w.nr_seryjny);
+        czujniki.append(czujnik);
     }
     QJsonArray sparowane;
     for (const int32_t nr : d.sparowane) {

@@ -12,6 +12,18 @@
 #include <cstdint>
 #include <optional>
 
+// The hub's identity as the identity request gives it.
+struct TTozsamoscRejestratora {
+    uint32_t numer = 0;
+    uint32_t soft = 0;
+    QString typ;
+    int firmware = 0;
+};
+
+// The identity request to bus address `adres` (the hub answers it at 246 on a serial port); its result code.
+int32_t OdczytajTozsamosc(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
+                          TTozsamoscRejestratora& tozsamosc);
+
 // What the installer takes away from a visit: the hub, how it was reached, its clock, its network settings
 // and its sensors, as read at one moment.
 struct TDaneRaportu {
@@ -46,6 +58,10 @@ TPoziom PoziomWskaznika(int wartosc);
 QString TekstPomiaru(double v);
 // The same in JSON: a number, or the mark's name as a string.
 QJsonValue WartoscJson(double v);
+
+// One sensor as the CLI's list and the report's JSON give it; a sensor that gave no reading has no kind,
+// "no-reading" for each value and no time.
+QJsonObject JsonCzujnika(const TWierszCzujnika& w);
 
 // One header line and one row per sensor; the hub's data repeats on every row.
 QByteArray CsvRaportu(const TDaneRaportu& dane);

@@ -5,6 +5,7 @@
 #include "plik_prywatny.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -20,6 +21,12 @@ constexpr double WIERSZ = 15.0;
 QString Czas(TDateTime c) {
     const QDateTime dt = DataCzasDoQt(c);
     return c > 0.0 && dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QStringLiteral("-");
+}
+
+QString CzasOdczytu(const TWierszCzujnika& w) {
+    const QString tekst = TekstCzasuOdczytu(
+        w, [](const QDateTime& c) { return c.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); });
+    return tekst.isEmpty() ? QStringLiteral("-") : tekst;
 }
 
 QString Adres(const uint8_t* b) {
@@ -82,11 +89,13 @@ class TStronaRaportu {
             if (Miejsce(WIERSZ)) {
                 Naglowek();
             }
-            const QStringList pola{
-                QString::number(w.nr_seryjny), w.odczytany ? QString::number(w.rodzaj) : QStringLiteral("-"),
-                Pomiar(w, w.pomiar1),          Pomiar(w, w.pomiar2),
-                Pomiar(w, w.pomiar3),          Pomiar(w, w.pomiar4),
-                Czas(w.czas_odczytu)};
+            const QStringList pola{QString::number(w.nr_seryjny),
+                                   w.odczytany ? QString::number(w.rodzaj) : QStringLiteral("-"),
+                                   Pomiar(w, w.pomiar1),
+                                   Pomiar(w, w.pomiar2),
+                                   Pomiar(w, w.pomiar3),
+                                   Pomiar(w, w.pomiar4),
+                                   CzasOdczytu(w)};
             double x = MARGINES;
             for (int i = 0; i < pola.size(); ++i) {
                 p_.drawText(QPointF(x, y_ + 10), pola[i]);
@@ -186,6 +195,12 @@ QByteArray PdfRaportu(const TDaneRaportu& d) {
 }
 
 bool ZapiszRaport(const TDaneRaportu& d, const QString& sciezka, QString& blad) {
+    // A mistyped folder made on the user's behalf would hide the report where nobody looks.
+    const QString katalog = QFileInfo(sciezka).absolutePath();
+    if (!QFileInfo(katalog).isDir()) {
+        blad = QStringLiteral("the folder %1 does not exist; %2 was not written").arg(katalog, sciezka);
+        return false;
+    }
     const bool csv = sciezka.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
     return ZapiszPlikPrywatny(sciezka, csv ? CsvRaportu(d) : PdfRaportu(d), blad);
 }

@@ -14,10 +14,6 @@ QString TekstCzasuListy(const QDateTime& dt) {
 
 namespace {
 
-QString TekstCzasu(TDateTime czas) {
-    return TekstCzasuListy(DataCzasDoQt(czas));
-}
-
 const char* const Tytuly[TMemCzujniki::LiczbaKolumn] = {"Nr czujnika", "Czas odczytu", "Pomiar 1", "Pomiar 2",
                                                         "Pomiar 3",    "Pomiar 4",     "Sygnał",   "Bateria"};
 
@@ -66,7 +62,7 @@ QVariant TMemCzujniki::data(const QModelIndex& indeks, int rola) const {
     case KolNrSeryjny:
         return QString::number(w.nr_seryjny);
     case KolCzasOdczytu:
-        return TekstCzasu(w.czas_odczytu);
+        return TekstCzasuOdczytu(w, TekstCzasuListy);
     case KolPomiar1:
         return memczujnikiCalcFields(w.pomiar1);
     case KolPomiar2:

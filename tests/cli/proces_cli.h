@@ -12,6 +12,11 @@ struct TWynik {
     QByteArray wyjscie;
     QByteArray bledy;
     QJsonObject json() const { return QJsonDocument::fromJson(wyjscie).object(); }
+    // The code of the failure that --json prints on standard output; empty when stdout holds anything else.
+    QString kodBledu() const {
+        const QJsonObject o = json();
+        return o.keys() == QStringList{"error"} ? o["error"].toObject()["code"].toString() : QString();
+    }
 };
 
 // Runs the program (CLI_EXE, given by the test's build) on the ports the test registered only, with the

@@ -1,6 +1,8 @@
 #include "argumenty.h"
-#include "pomoc.h"
+#include "komendy.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 class TestArgumenty : public QObject {
@@ -14,11 +16,81 @@ class TestArgumenty : public QObject {
     void maska_data();
     void maska();
     void pomocOpisujeToCoParserPrzyjmuje();
+    void stronaManOpisujeKazdaKomende();
+    void wartosciPoRownaSie_data();
+    void wartosciPoRownaSie();
 };
+
+// The man page is written by hand: every command and option the table declares must be in it, and the two
+// commands wired beside the table as well.
+void TestArgumenty::stronaManOpisujeKazdaKomende() {
+    QFile plik(QStringLiteral(STRONA_MAN));
+    QVERIFY(plik.open(QIODevice::ReadOnly));
+    const QString strona = QString::fromUtf8(plik.readAll());
+    const auto opisana = [&strona](const QString& komenda) {
+        return QRegularExpression(QStringLiteral("^\\.B[IR]? %1( |$)").arg(komenda),
+                                  QRegularExpression::MultilineOption)
+            .match(strona)
+            .hasMatch();
+    };
+    const auto opcja = [](QString nazwa) { return nazwa.replace(QLatin1Char('-'), QLatin1String("\\-")); };
+    for (const TKomenda& k : Komendy()) {
+        QVERIFY2(opisana(k.nazwa), qPrintable(k.nazwa));
+        for (const TOpcja& o : k.opcje) {
+            QVERIFY2(strona.contains(opcja(o.nazwa)), qPrintable(k.nazwa + ' ' + o.nazwa));
+        }
+    }
+    for (const TOpcja& o : OpcjeOgolne()) {
+        QVERIFY2(strona.contains(opcja(o.nazwa)), qPrintable(o.nazwa));
+    }
+    for (const QString& komenda : {QStringLiteral("doctor"), QStringLiteral("bundle")}) {
+        QVERIFY2(opisana(komenda), qPrintable(komenda));
+    }
+    for (const char* rozdzial :
+         {".SH SYNOPSIS", ".SH COMMANDS", ".SH EXIT STATUS", ".SH FILES", ".SH EXAMPLES"}) {
+        QVERIFY2(strona.contains(QLatin1String(rozdzial)), rozdzial);
+    }
+}
+
+void TestArgumenty::wartosciPoRownaSie_data() {
+    QTest::addColumn<QStringList>("argumenty");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("dziennik");
+    QTest::addColumn<bool>("sekrety");
+    QTest::addColumn<int>("sekundy");
+    QTest::newRow("--port=") << QStringList{"--port=/dev/x", "info"} << "/dev/x"
+                             << "" << false << 60;
+    QTest::newRow("only the first = splits") << QStringList{"--port=/dev/a=b", "info"} << "/dev/a=b"
+                                             << "" << false << 60;
+    QTest::newRow("command option glued")
+        << QStringList{"--port", "/dev/x", "pair", "--seconds=5"} << "/dev/x"
+        << "" << false << 5;
+    QTest::newRow("log with secrets kept")
+        << QStringList{"--log=/tmp/r.log", "--log-secrets", "--port", "/dev/x", "info"} << "/dev/x"
+        << "/tmp/r.log" << true << 60;
+    // The program's own frame log of its last runs is masked too, so the flag stands without --log.
+    QTest::newRow("secrets without --log")
+        << QStringList{"--log-secrets", "--port", "/dev/x", "info"} << "/dev/x"
+        << "" << true << 60;
+    QTest::newRow("log masked by default")
+        << QStringList{"--port", "/dev/x", "--log", "/tmp/r.log", "info"} << "/dev/x"
+        << "/tmp/r.log" << false << 60;
+}
+
+void TestArgumenty::wartosciPoRownaSie() {
+    QFETCH(QStringList, argumenty);
+    TZlecenie z;
+    QString blad;
+    QVERIFY2(CzytajArgumenty(argumenty, z, blad), qPrintable(blad));
+    QTEST(z.port.value_or(QString()), "port");
+    QTEST(z.dziennik.value_or(QString()), "dziennik");
+    QTEST(z.logSekrety, "sekrety");
+    QTEST(z.sekundy, "sekundy");
+}
 
 // The help is the only description of the command line; it must not drift from the parser.
 void TestArgumenty::pomocOpisujeToCoParserPrzyjmuje() {
-    for (const auto& k : Pomoc().komendy) {
+    for (const auto& k : Komendy()) {
         QStringList argumenty{"--port", "/dev/x", "--json", k.nazwa};
         if (!k.argumenty.isEmpty()) {
             argumenty << "7";
@@ -35,7 +107,7 @@ void TestArgumenty::pomocOpisujeToCoParserPrzyjmuje() {
             QVERIFY2(przyjeta || !blad.contains("unknown option"), qPrintable(o.nazwa + ": " + blad));
         }
     }
-    for (const auto& o : Pomoc().opcje) {
+    for (const auto& o : OpcjeOgolne()) {
         TZlecenie z;
         QString blad;
         CzytajArgumenty(QStringList{"ports", o.nazwa} +
@@ -97,6 +169,11 @@ void TestArgumenty::odrzucone_data() {
     QTest::newRow("--serial too large")
         << p + QStringList{"--serial", "4294967296", "restart"} << "from 0 to 4294967295";
     QTest::newRow("--serial missing") << p + QStringList{"restart", "--serial"} << "needs a value";
+    QTest::newRow("flag with a value") << p + QStringList{"--json=1", "info"} << "--json takes no value";
+    QTest::newRow("unknown option with a value")
+        << p + QStringList{"--fast=1", "info"} << "unknown option '--fast'";
+    QTest::newRow("glued value checked")
+        << QStringList{"--port=/dev/x", "--address=300", "info"} << "from 0 to 255";
 }
 
 void TestArgumenty::odrzucone() {
@@ -124,6 +201,7 @@ void TestArgumenty::przyjete_data() {
     QTest::newRow("hub address given")
         << QStringList{"--lan", "1234", "--hub-ip", "10.0.0.2", "info"} << "info" << 210;
     QTest::newRow("help alone") << QStringList{"--help"} << "" << 1;
+    QTest::newRow("version alone") << QStringList{"--version"} << "" << 1;
     QTest::newRow("serial to check on a serial port")
         << QStringList{"--port", "/dev/x", "--serial", "4000000000", "net", "--pan", "3"} << "net" << 1;
 }

@@ -3,6 +3,7 @@
 
 #include "hubsim.h"
 #include "proces_cli.h"
+#include "stale.h"
 
 #include "czas.h"
 
@@ -145,7 +146,7 @@ class TestCli : public QObject {
         UruchomNaPorcie();
         const TWynik w = NaPorcie(argumenty);
         QVERIFY2(w.kod == 2, qPrintable(Opis(w)));
-        QVERIFY(w.wyjscie.isEmpty());
+        QCOMPARE(w.kodBledu(), QStringLiteral("usage"));
         QVERIFY(!w.bledy.isEmpty());
         // A request that had left would be logged before this one.
         QCOMPARE(NaPorcie({"status"}).kod, 0);
@@ -185,7 +186,7 @@ class TestCli : public QObject {
         const TWynik w = NaPorcie({"info"});
         QVERIFY2(w.kod == 1, qPrintable(Opis(w)));
         QVERIFY2(w.bledy.contains("no-reply (8)"), w.bledy.constData());
-        QVERIFY(w.wyjscie.isEmpty());
+        QCOMPARE(w.kodBledu(), QStringLiteral("no-reply"));
     }
 
     void czujniki() {
@@ -222,6 +223,9 @@ class TestCli : public QObject {
         QCOMPARE(brak["values"].toArray(),
                  (QJsonArray{"no-reading", "no-reading", "no-reading", "no-reading"}));
         QVERIFY(brak["kind"].isNull());
+        // No reading, no time: the PC's clock at the failed request is not when the sensor measured.
+        QVERIFY2(brak["time"].isNull(), qPrintable(Opis(w)));
+        QVERIFY(!lista[0].toObject()["time"].toString().isEmpty());
     }
 
     void usuniecieIRestart() {
@@ -245,9 +249,11 @@ class TestCli : public QObject {
         UruchomNaPorcie({"--sensor", "42:0:1:1"});
         const TWynik w = NaPorcie({"remove", "4711"});
         QVERIFY2(w.kod == 1, qPrintable(Opis(w)));
-        QVERIFY2(w.bledy.contains("sensor 4711 is not registered in hub 12345; nothing was sent"),
+        QVERIFY2(w.bledy.contains(QStringLiteral("sensor 4711 is not registered in hub %1; nothing was sent")
+                                      .arg(NR_HUBA)
+                                      .toUtf8()),
                  w.bledy.constData());
-        QVERIFY(w.wyjscie.isEmpty());
+        QCOMPARE(w.kodBledu(), QStringLiteral("not-registered"));
         QCOMPARE(Zadania(0x47, 0x30).size(), 0);
     }
 
@@ -265,7 +271,8 @@ class TestCli : public QObject {
             }
         });
         hubsim::PtyEndpoint punkt(&hub, port.toStdString());
-        const TWynik w = Cli({"--port", port, "--serial", "12345", "--json", "clock", "--set"});
+        const TWynik w =
+            Cli({"--port", port, "--serial", QString::number(NR_HUBA), "--json", "clock", "--set"});
         hub.setRequestObserver(nullptr);
         QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
         std::optional<hubsim::Bytes> zapis;
@@ -286,7 +293,8 @@ class TestCli : public QObject {
         UruchomNaPorcie({"--lan-status", "3:7"});
         const TWynik w = NaPorcie({"status"});
         QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
-        QCOMPARE(w.json(), (QJsonObject{{"status", 3}, {"typSMS", 7}}));
+        // One key style; the old key stays for one release beside it.
+        QCOMPARE(w.json(), (QJsonObject{{"status", 3}, {"sms_type", 7}, {"typSMS", 7}}));
     }
 
     void zegar() {
@@ -318,11 +326,16 @@ class TestCli : public QObject {
         // The copy of the record it replaced.
         QVERIFY(QFileInfo::exists(json.take("backup").toString()));
         QCOMPARE(json, oczekiwany);
+        // The hub takes the record when it restarts, which is said and left to the operator.
+        QVERIFY2(w.bledy.contains("the hub takes the new settings when it restarts"), qPrintable(Opis(w)));
+        QCOMPARE(Zadania(0x4A, 0x0A).size(), 0);
         w = NaPorcie({"net"});
         QCOMPARE(w.json(), oczekiwany);
 
         // The gateway stays in 192.168.1.0/24, which the address check refuses unless forced.
-        QCOMPARE(NaPorcie({"net", "--ip", "10.0.0.5"}).kod, 2);
+        const TWynik odmowa = NaPorcie({"net", "--ip", "10.0.0.5"});
+        QCOMPARE(odmowa.kod, 2);
+        QCOMPARE(odmowa.kodBledu(), QStringLiteral("bad-address"));
         QCOMPARE(Zadania(0x4A, 0x03).size(), 1);
         QCOMPARE(NaPorcie({"net", "--force", "--ip", "10.0.0.5"}).kod, 0);
         const auto zapisy = Zadania(0x4A, 0x03);
@@ -334,17 +347,33 @@ class TestCli : public QObject {
 
     void parowanie_data() {
         QTest::addColumn<bool>("ws");
-        QTest::newRow("mode 0, then start") << false;
-        QTest::newRow("WS, mode 1") << true;
+        QTest::addColumn<bool>("json");
+        QTest::newRow("mode 0, then start") << false << true;
+        QTest::newRow("WS, mode 1") << true << true;
+        QTest::newRow("mode 0, as text") << false << false;
     }
 
     void parowanie() {
         QFETCH(bool, ws);
+        QFETCH(bool, json);
         UruchomNaPorcie({"--sensor", "42:0:1:1", "--join", "4800:0:215:40:2"});
+        const QStringList argumenty =
+            QStringList{"pair", "--seconds", "3"} + (ws ? QStringList{"--ws"} : QStringList{});
         const TWynik w =
-            NaPorcie(QStringList{"pair", "--seconds", "3"} + (ws ? QStringList{"--ws"} : QStringList{}));
+            json ? NaPorcie(argumenty) : Cli(QStringList{"--port", port, "--timeout", "200"} + argumenty);
         QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
-        QCOMPARE(w.json()["new_sensors"].toArray(), QJsonArray{4800});
+        if (json) {
+            QCOMPARE(w.json()["new_sensors"].toArray(), QJsonArray{4800});
+        } else {
+            QCOMPARE(w.wyjscie,
+                     QByteArray("new sensor: 4800\nsearch ended: 1 new sensor; the hub left search mode "
+                                "and restarted\n"));
+        }
+        // The start and the time left go where they do not mix with the list, in either form.
+        QVERIFY2(w.bledy.startsWith(ws ? "veltra-cli: pair: searching for new WS sensors for 3 s"
+                                       : "veltra-cli: pair: searching for new sensors for 3 s"),
+                 qPrintable(Opis(w)));
+        QVERIFY2(w.bledy.contains(" s left, "), qPrintable(Opis(w)));
         const auto tryby = Zadania(0x47, 0xF6);
         QCOMPARE(tryby.size(), 2);
         QCOMPARE(uint8_t(tryby[0][5]), uint8_t(ws ? 1 : 0));
@@ -377,7 +406,7 @@ class TestCli : public QObject {
         const TWynik w = NaPorcie(argumenty);
         QVERIFY2(w.kod == 1, qPrintable(Opis(w)));
         QVERIFY2(w.bledy.contains(blad), w.bledy.constData());
-        QVERIFY(w.wyjscie.isEmpty());
+        QCOMPARE(w.kodBledu(), QStringLiteral("not-confirmed"));
         QVERIFY(hub.netRecord() == rekord);
         QVERIFY(hub.sensor(4711).has_value());
         QVERIFY(qAbs(hub.clockOffset().count()) > 86400);
@@ -411,7 +440,8 @@ class TestCli : public QObject {
                                            {"pair", "--seconds", "1"}};
         for (const QStringList& z : zapisy) {
             QTest::addRow("%s, inny rejestrator", qPrintable(z.first())) << z << "999" << 1;
-            QTest::addRow("%s, ten sam rejestrator", qPrintable(z.first())) << z << "12345" << 0;
+            QTest::addRow("%s, ten sam rejestrator", qPrintable(z.first()))
+                << z << QString::number(NR_HUBA) << 0;
         }
     }
 
@@ -429,7 +459,8 @@ class TestCli : public QObject {
             QVERIFY(zadania.size() > 1);
             return;
         }
-        QVERIFY2(w.bledy.contains("is 12345, not 999; nothing was sent"), w.bledy.constData());
+        QVERIFY2(w.bledy.contains(QStringLiteral("is %1, not 999; nothing was sent").arg(NR_HUBA).toUtf8()),
+                 w.bledy.constData());
         for (const QByteArray& z : zadania) {
             const bool zapis =
                 uint8_t(z[1]) == 0x47 || (uint8_t(z[1]) == 0x4A && (z[2] == 0x03 || z[2] == 0x0A));
@@ -499,7 +530,7 @@ class TestCli : public QObject {
 
         w = Cli({"--json", "--timeout", "300", "--lan", "1234", "status"});
         QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
-        QCOMPARE(w.json(), (QJsonObject{{"status", 5}, {"typSMS", 1}}));
+        QCOMPARE(w.json(), (QJsonObject{{"status", 5}, {"sms_type", 1}, {"typSMS", 1}}));
         // The frame carries the serial number's low byte as the address.
         QCOMPARE(Zadania().last().left(6).toHex(' '), QByteArray("d2 04 00 00 d2 4a"));
 

@@ -3,6 +3,8 @@
 
 #include "lacze_na_pty.h"
 #include "proces_cli.h"
+#include "raport_plik.h"
+#include "stale.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,7 +44,7 @@ class TestRaportCli : public QObject, TLaczeNaPty {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
             QSKIP("pdftotext (poppler-utils) is not installed; scripts/deps.sh installs it");
         }
-        const QString plik = katalog.filePath(QStringLiteral("nowy/raport.pdf"));
+        const QString plik = katalog.filePath(QStringLiteral("raport.pdf"));
         const TWynik w = Cli({"report", plik});
         QVERIFY2(w.kod == 0, w.bledy.constData());
         QCOMPARE(QFile(plik).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
@@ -51,8 +53,11 @@ class TestRaportCli : public QObject, TLaczeNaPty {
         tekst.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plik, QStringLiteral("-")});
         QVERIFY(tekst.waitForFinished(30000));
         QCOMPARE(tekst.exitCode(), 0);
-        const QString t = QString::fromUtf8(tekst.readAllStandardOutput());
-        QVERIFY2(t.contains(QStringLiteral("12345")), qPrintable(t));
+        // The PDF's font joins "fi" and "fl" into one glyph, which a random folder name may hold.
+        const QString t = QString::fromUtf8(tekst.readAllStandardOutput())
+                              .replace(QChar(0xFB01), QLatin1String("fi"))
+                              .replace(QChar(0xFB02), QLatin1String("fl"));
+        QVERIFY2(t.contains(QString::number(NR_HUBA)), qPrintable(t));
         QVERIFY2(t.contains(QStringLiteral("Połączenie")) && t.contains(SciezkaPortu(this->t.port)),
                  qPrintable(t));
         for (const uint16_t nr : CZUJNIKI) {
@@ -80,13 +85,15 @@ class TestRaportCli : public QObject, TLaczeNaPty {
         QList<uint16_t> numery;
         for (const QStringList& r : wiersze) {
             QCOMPARE(r.size(), naglowek.size());
-            QCOMPARE(r[kolumna("hub_serial")], QStringLiteral("12345"));
+            QCOMPARE(r[kolumna("hub_serial")], QString::number(NR_HUBA));
             numery << r[kolumna("sensor_serial")].toUShort();
             if (numery.last() == 4711) {
                 QCOMPARE(r[kolumna("value1")], QStringLiteral("23.4"));
                 QCOMPARE(r[kolumna("signal")], QStringLiteral("18"));
                 QCOMPARE(r[kolumna("battery")], QStringLiteral("90"));
             }
+            // A sensor that gave no reading has no time of reading, not the PC's time of the failed request.
+            QCOMPARE(r[kolumna("reading_time")].isEmpty(), numery.last() == 30001);
             if (numery.last() == 30001) {
                 QCOMPARE(r[kolumna("value1")], QStringLiteral("no-reading"));
             }
@@ -101,18 +108,37 @@ class TestRaportCli : public QObject, TLaczeNaPty {
         const TWynik w = Cli({"--json", "report"});
         QVERIFY2(w.kod == 0, w.bledy.constData());
         const QJsonObject o = QJsonDocument::fromJson(w.wyjscie).object();
-        QCOMPARE(o["hub"]["serial"].toInt(), 12345);
+        QCOMPARE(o["hub"]["serial"].toInt(), int(NR_HUBA));
         QCOMPARE(o["hub"]["address"].toString(), SciezkaPortu(t.port));
         QVERIFY(o["network"].isObject());
         QVERIFY(QDateTime::fromString(o["clock"]["pc"].toString(), Qt::ISODate).isValid());
         QList<uint16_t> numery;
         for (const QJsonValue& c : o["sensors"].toArray()) {
             numery << uint16_t(c["serial"].toInt());
+            // The same rule as `sensors --json`: no time for no reading.
+            QCOMPARE(c["time"].isNull(), numery.last() == 30001);
         }
         std::sort(numery.begin(), numery.end());
         QList<uint16_t> oczekiwane = CZUJNIKI;
         std::sort(oczekiwane.begin(), oczekiwane.end());
         QCOMPARE(numery, oczekiwane);
+    }
+
+    // The wizard saves through the same function: a folder that is not there is named, never made.
+    void zapisBezFolderu_data() {
+        QTest::addColumn<QString>("plik");
+        QTest::newRow("PDF") << "brak/raport.pdf";
+        QTest::newRow("CSV, dwa poziomy") << "brak/glebiej/raport.csv";
+    }
+
+    void zapisBezFolderu() {
+        QFETCH(QString, plik);
+        const QString sciezka = katalog.filePath(plik);
+        QString blad;
+        QVERIFY(!ZapiszRaport(TDaneRaportu{}, sciezka, blad));
+        QVERIFY2(blad.contains(QFileInfo(sciezka).absolutePath() + QStringLiteral(" does not exist")),
+                 qPrintable(blad));
+        QVERIFY(!QFileInfo::exists(katalog.filePath(QStringLiteral("brak"))));
     }
 
     // A hub that does not answer gives no report and the status of the other commands.

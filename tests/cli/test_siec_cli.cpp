@@ -5,6 +5,7 @@
 #include "kopie_sieci.h"
 #include "lacze_na_pty.h"
 #include "polecenia.h"
+#include "stale.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -91,7 +92,7 @@ class TestSiecCli : public QObject, TLaczeNaPty {
         QVERIFY2(lista.kod == 0, qPrintable(Opis(lista)));
         const QJsonArray kopie = lista.json()["backups"].toArray();
         QCOMPARE(kopie.size(), 1);
-        QCOMPARE(kopie[0]["serial"].toInt(), 12345);
+        QCOMPARE(kopie[0]["serial"].toInt(), int(NR_HUBA));
         QCOMPARE(kopie[0]["file"].toString(), kopia);
 
         const TWynik przywrocenie = Cli({"net", "--restore", kopia});
@@ -112,7 +113,7 @@ class TestSiecCli : public QObject, TLaczeNaPty {
     void hasloUkryte() {
         Rekord inny = RekordStaly();
         inny[offsetof(eth_config_t, wifi_pass)] = 'X';
-        const QString sciezka = katalog.filePath(QStringLiteral("12345-20261213-120000.bin"));
+        const QString sciezka = katalog.filePath(QStringLiteral("%1-20261213-120000.bin").arg(NR_HUBA));
         QFile f(sciezka);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(reinterpret_cast<const char*>(inny.data()), 220);
@@ -145,8 +146,9 @@ class TestSiecCli : public QObject, TLaczeNaPty {
         const TWynik w = Cli(QStringList{"net", "--restore", sciezka} + dodatkowe);
         QVERIFY2(w.kod == kod, qPrintable(Opis(w)));
         if (kod != 0) {
-            QVERIFY2(w.bledy.contains(QStringLiteral("a copy from hub 54321, and this hub is 12345")),
-                     qPrintable(w.bledy));
+            QVERIFY2(
+                w.bledy.contains(QStringLiteral("a copy from hub 54321, and this hub is %1").arg(NR_HUBA)),
+                qPrintable(w.bledy));
             QCOMPARE(Zapisy(), size_t(0));
             QVERIFY(hub->netRecord() == RekordStaly());
         } else {
@@ -160,17 +162,16 @@ class TestSiecCli : public QObject, TLaczeNaPty {
         QTest::addColumn<int>("kod");
         QTest::addColumn<QString>("blad");
         // Refused before anything is sent: the file and --serial name different hubs.
+        const QString nr = QString::number(NR_HUBA);
         QTest::newRow("kopia tego rejestratora, inny --serial")
-            << "12345-20261213-120000.bin"
-            << "555" << 2 << "is a copy from hub 12345, not from hub 555";
-        QTest::newRow("plik bez numeru") << "kopia.bin"
-                                         << "12345" << 2 << "cannot be checked against --serial";
+            << nr + "-20261213-120000.bin"
+            << "555" << 2 << "is a copy from hub " + nr + ", not from hub 555";
+        QTest::newRow("plik bez numeru") << "kopia.bin" << nr << 2 << "cannot be checked against --serial";
         // The file and --serial agree; the hub on the port is another.
         QTest::newRow("kopia i --serial innego rejestratora")
             << "555-20261213-120000.bin"
-            << "555" << 1 << "the hub on the port is 12345, not 555";
-        QTest::newRow("zgodne") << "12345-20261213-120000.bin"
-                                << "12345" << 0 << "";
+            << "555" << 1 << "the hub on the port is " + nr + ", not 555";
+        QTest::newRow("zgodne") << nr + "-20261213-120000.bin" << nr << 0 << "";
     }
 
     // --serial given with --restore must name the file's hub and the hub on the port, even with --force.
@@ -330,8 +331,12 @@ class TestSiecCli : public QObject, TLaczeNaPty {
                 QDateTime::fromString(QString::fromLatin1(l.left(l.indexOf(' '))), Qt::ISODateWithMs);
             QVERIFY2(czas.isValid() && qAbs(czas.secsTo(QDateTime::currentDateTime())) < 60, l.constData());
         }
-        // The reply carries the serial number 12345, low byte first.
-        QVERIFY2(linie[1].contains("39 30 00 00"), linie[1].constData());
+        // The reply carries the hub's serial number, low byte first.
+        QByteArray numer;
+        for (int bajt = 0; bajt < 4; ++bajt) {
+            numer.append(char((NR_HUBA >> (8 * bajt)) & 0xFF));
+        }
+        QVERIFY2(linie[1].contains(numer.toHex(' ')), linie[1].constData());
     }
 };
 

@@ -6,7 +6,6 @@
 #include "polecenia_huba.h"
 #include "stale.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,13 +44,10 @@ class TestSygnaly : public QObject {
         env.insert("CLI", QStringLiteral(CLI_EXE));
         env.insert("PORT", port);
         p.setProcessEnvironment(env);
-        QElapsedTimer zegar;
-        zegar.start();
         p.start(QStringLiteral("/bin/sh"),
                 {"-c", "\"$CLI\" --port \"$PORT\" --timeout 200 pair --seconds 30 " + dokad});
-        // The shell waits for both ends of the pipe: the program's own end comes long before the 30 s.
-        QVERIFY2(p.waitForFinished(15000), qPrintable(Polecenia(hub).join(' ')));
-        QVERIFY2(zegar.elapsed() < 15000, qPrintable(QString::number(zegar.elapsed())));
+        // The shell waits for both ends of the pipe.
+        QVERIFY2(p.waitForFinished(30000), qPrintable(Polecenia(hub).join(' ')));
         QCOMPARE(p.readAllStandardOutput(), przeczytane);
         QCOMPARE(p.exitCode(), kod);
         QVERIFY(!hub.searching());
@@ -60,6 +56,11 @@ class TestSygnaly : public QObject {
         QCOMPARE(polecenia.mid(polecenia.size() - 5),
                  (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, TOZSAMOSC, RESTART}));
         QCOMPARE(hub.requests()[size_t(polecenia.lastIndexOf(TRYB_SZUKANIA))].bytes[5], uint8_t(0));
+        // The search ended when its reader went, not at its 30 s: a tick or two of 2 s each, not fifteen.
+        const QStringList wSzukaniu =
+            polecenia.mid(polecenia.indexOf(TRYB_SZUKANIA),
+                          polecenia.indexOf(KONIEC_SZUKANIA) - polecenia.indexOf(TRYB_SZUKANIA));
+        QVERIFY2(wSzukaniu.count(ODCZYT_PAMIECI) <= 3, qPrintable(polecenia.join(' ')));
     }
 };
 

@@ -1,5 +1,6 @@
 // The shared sensor flows against the simulated hub on a real pseudo-terminal.
 
+#include "czas.h"
 #include "czujniki.h"
 #include "hubsim.h"
 #include "komunikacja.h"
@@ -110,6 +111,11 @@ class TestCzujniki : public QObject, TLaczeNaPty {
             QCOMPARE(w.pomiar1, w.odczytany ? 21.5 : BRAK_ODCZYTU);
         }
         QCOMPARE(stan, odczytane);
+        QCOMPARE(p.kodPamieci, int32_t(KOD_OK));
+        // A row that was read has its time of reading; one that was not has none.
+        for (const auto& w : p.wiersze) {
+            QCOMPARE(TekstCzasuOdczytu(w).isEmpty(), !w.odczytany);
+        }
         QCOMPARE(Pytane(), pytane);
         QCOMPARE(QList<int>(wPamieci.begin(), wPamieci.end()), sloty);
         QCOMPARE(Numery(zPostepu), numery);
@@ -127,8 +133,38 @@ class TestCzujniki : public QObject, TLaczeNaPty {
             OdczytajListeCzujnikow(*kom, 1, t, nullptr, [&](const TPostepListy&) { postep = true; });
         QVERIFY(!p.udany);
         QVERIFY(p.wiersze.isEmpty());
+        // The hub's own answer, for a caller that reports it (the CLI's exit status and message).
+        QCOMPARE(p.kodPamieci, int32_t(KOD_BRAK_ODPOWIEDZI));
         QVERIFY(!postep);
         QVERIFY(Pytane().isEmpty());
+    }
+
+    void tekstCzasuOdczytu_data() {
+        QTest::addColumn<bool>("odczytany");
+        QTest::addColumn<QDateTime>("czas");
+        QTest::addColumn<QString>("iso");
+        QTest::addColumn<QString>("wlasny");
+        const QDateTime chwila(QDate(2026, 12, 1), QTime(8, 5, 9));
+        QTest::newRow("odczytany") << true << chwila << "2026-12-01T08:05:09"
+                                   << "01.12.2026 08:05";
+        // The link stamps a failed read with the PC's clock; that is no time of a measurement.
+        QTest::newRow("bez odczytu, z czasem komputera") << false << QDateTime::currentDateTime() << ""
+                                                         << "";
+        QTest::newRow("odczytany bez czasu") << true << QDateTime() << ""
+                                             << "";
+    }
+
+    // One text for the CLI, the report and the grid, each in its own form.
+    void tekstCzasuOdczytu() {
+        QFETCH(bool, odczytany);
+        QFETCH(QDateTime, czas);
+        TWierszCzujnika w;
+        w.odczytany = odczytany;
+        w.czas_odczytu = czas.isValid() ? DataCzasZQt(czas) : 0.0;
+        QTEST(TekstCzasuOdczytu(w), "iso");
+        QTEST(TekstCzasuOdczytu(
+                  w, [](const QDateTime& c) { return c.toString(QStringLiteral("dd.MM.yyyy HH:mm")); }),
+              "wlasny");
     }
 
     void przerwanie_data() {

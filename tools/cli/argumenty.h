@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // What the command line asks for, checked before anything is sent.
@@ -19,8 +20,11 @@ struct TZlecenie {
     std::optional<uint32_t> serial;
     bool json = false;
     bool pomoc = false;
+    bool wersja = false;
     // Appends every frame to this file.
     std::optional<QString> dziennik;
+    // The frame log keeps the record's passwords and PIN for this run instead of masking them.
+    bool logSekrety = false;
     // Writes what a check would refuse: a fixed address that cannot work, a copy of another hub's record.
     bool wymus = false;
     // remove
@@ -44,6 +48,29 @@ struct TZlecenie {
     // The bus address to use: --address, else 246 for info on a serial port, 1 there, the serial's low byte
     // on LAN.
     uint8_t AdresCentrali() const;
+};
+
+// Reads one option's value: the next argument, or the one glued on as --option=value.
+struct TCzytnik {
+    const QStringList& a;
+    int i = 0;
+    QString& blad;
+    std::optional<QString> doklejona = std::nullopt;
+
+    std::optional<QString> Wartosc(const QString& opcja);
+    // A whole number from `min` to `max` into `cel`; false with `blad` set.
+    bool Liczba(const QString& opcja, uint64_t min, uint64_t max, uint64_t& cel);
+    bool Adres(const QString& opcja, std::optional<std::array<uint8_t, 4>>& cel, bool maska);
+    // A path that must not be empty.
+    bool Plik(const QString& opcja, std::optional<QString>& cel);
+};
+
+// One option as the help shows it and the parser reads it.
+struct TOpcja {
+    QString nazwa;    // "--port"
+    QString argument; // "DEVICE", empty for a flag
+    QString opis;
+    std::function<bool(TCzytnik&, const QString& nazwa, TZlecenie&)> czytaj;
 };
 
 // The whole command line (without the program name). On a usage error returns false with `blad` set.

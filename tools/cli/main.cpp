@@ -41,21 +41,43 @@ int main(int argc, char** argv) {
     }
     TZlecenie z;
     QString blad;
-    if (!CzytajArgumenty(app.arguments().mid(1), z, blad)) {
-        bledy << "veltra-cli: " << blad << "\nTry 'veltra-cli --help'." << Qt::endl;
-        return WYJSCIE_UZYCIE;
+    const QStringList argumenty = app.arguments().mid(1);
+    // With --json a script reads standard output, so a failure is told there too.
+    const auto porazka = [&](const QString& kod, const QString& komunikat, int wynik,
+                             const char* dopisek = "") {
+        bledy << "veltra-cli: " << komunikat << dopisek << Qt::endl;
+        if (z.json || argumenty.contains(QStringLiteral("--json"))) {
+            wyjscie << JsonBledu(kod, komunikat) << Qt::endl;
+        }
+        return wynik;
+    };
+    if (!CzytajArgumenty(argumenty, z, blad)) {
+        return porazka(BLAD_UZYCIA, blad, WYJSCIE_UZYCIE, "\nTry 'veltra-cli --help'.");
     }
     if (z.pomoc) {
         wyjscie << TekstPomocy();
         return WYJSCIE_OK;
     }
+    if (z.wersja) {
+        wyjscie << TekstWersji() << Qt::endl;
+        return WYJSCIE_OK;
+    }
     TFkomunikacja k;
     TDziennikRamek dziennik;
     if (z.dziennik) {
+        const QString brak = BrakujacyKatalog(*z.dziennik);
+        if (!brak.isEmpty()) {
+            return porazka(
+                BLAD_BRAK_KATALOGU,
+                QStringLiteral("--log %1: the folder %2 does not exist; nothing was sent and no folder "
+                               "was made")
+                    .arg(*z.dziennik, brak),
+                WYJSCIE_CENTRALA);
+        }
         QString blad;
         if (!dziennik.Otworz(*z.dziennik, &blad)) {
-            bledy << "veltra-cli: --log " << *z.dziennik << ": " << blad << Qt::endl;
-            return WYJSCIE_UZYCIE;
+            return porazka(QStringLiteral("log"), QStringLiteral("--log %1: %2").arg(*z.dziennik, blad),
+                           WYJSCIE_UZYCIE);
         }
         k.UstawDziennik(&dziennik);
     }

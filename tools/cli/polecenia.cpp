@@ -6,6 +6,7 @@
 #include "czujniki.h"
 #include "dekodery.h"
 #include "kody.h"
+#include "komendy.h"
 #include "komunikacja.h"
 #include "kopie_sieci.h"
 #include "odkrywanie_hubow.h"
@@ -17,6 +18,8 @@
 #include "zapisy.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,17 +30,7 @@
 #include <cstddef>
 #include <cstring>
 
-namespace {
-
-constexpr int TAKT_PAROWANIA_MS = 2000;
-
-std::atomic<bool> przerwano{false};
-
-extern "C" void PrzerwijParowanie(int) {
-    przerwano = true;
-}
-
-struct TKontekst {
+struct TKontekstPolecenia {
     const TZlecenie& z;
     TFkomunikacja& k;
     QTextStream& out;
@@ -45,10 +38,46 @@ struct TKontekst {
     TParamTrans t;
     uint8_t adres;
     TWybranyRejestrator wybrany;
+    // Lines that tell how a long step goes on; they are no failure.
+    QTextStream& postep;
+    // The stable name of the failure reported last, for --json.
+    QString kodBledu = {};
 
     int Blad(int32_t kod, const QString& co) {
+        // The link only knows that the port did not open; the port itself can tell why.
+        if (kod == KOD_BLAD_OTWARCIA && z.port) {
+            const TPowodPortu powod = SprawdzPort(t.port);
+            if (powod != TPowodPortu::Brak && powod != TPowodPortu::Inny) {
+                return BladPortu(powod);
+            }
+        }
+        kodBledu = NazwaKodu(kod);
         err << "veltra-cli: " << z.komenda << ": " << co << ": " << NazwaKodu(kod) << " (" << kod
             << "): " << OpisKodu(kod) << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
+
+    // Why --port cannot be used, each cause in its own words and with where to look further.
+    int BladPortu(TPowodPortu powod) {
+        const QString rada = OpisPowoduPortu(powod, t.port >= 0 ? NazwaPortu(t.port) : *z.port);
+        err << "veltra-cli: " << z.komenda << ": ";
+        switch (powod) {
+        case TPowodPortu::BrakUprawnien:
+            kodBledu = NazwaPowoduPortu(powod);
+            err << "no permission to open the serial port " << *z.port << ": " << rada;
+            break;
+        case TPowodPortu::Zajety:
+            kodBledu = NazwaPowoduPortu(powod);
+            err << "the serial port " << *z.port << " is busy: " << rada;
+            break;
+        default:
+            kodBledu = QStringLiteral("no-such-port");
+            err << "no serial port " << *z.port
+                << ": nothing is connected there (the adapter unplugged, or the "
+                << "name mistyped); 'veltra-cli ports' lists the ports";
+            break;
+        }
+        err << "; nothing was sent; 'veltra-cli doctor' names the cause and the fix" << Qt::endl;
         return WYJSCIE_CENTRALA;
     }
 
@@ -88,6 +117,7 @@ struct TKontekst {
                                       : QStringLiteral("nothing was sent");
         switch (w.etap) {
         case TEtapZapisu::InnyRejestrator:
+            kodBledu = QStringLiteral("another-hub");
             err << "veltra-cli: " << z.komenda << ": another hub answers: the hub on the port is "
                 << *w.numerRejestratora << ", not " << wybrany.value_or(0) << "; " << nic << Qt::endl;
             return WYJSCIE_CENTRALA;
@@ -96,6 +126,7 @@ struct TKontekst {
             err << "veltra-cli: " << z.komenda << ": " << nic << Qt::endl;
             return WYJSCIE_CENTRALA;
         case TEtapZapisu::Zmieniony:
+            kodBledu = QStringLiteral("changed");
             err << "veltra-cli: " << z.komenda
                 << ": the hub's settings have changed since they were read; nothing was written; read them "
                    "again"
@@ -109,6 +140,7 @@ struct TKontekst {
             if (w.kod != KOD_OK) {
                 Blad(w.kod, w.kopia);
             } else {
+                kodBledu = QStringLiteral("no-backup");
                 err << "veltra-cli: " << z.komenda << ": keeping a copy of the record: " << w.kopia
                     << Qt::endl;
             }
@@ -119,6 +151,7 @@ struct TKontekst {
         case TEtapZapisu::Potwierdzony:
             break;
         }
+        kodBledu = QStringLiteral("not-confirmed");
         err << "veltra-cli: " << z.komenda << ": " << co << ": the hub does not read back what was sent"
             << Qt::endl;
         return WYJSCIE_CENTRALA;
@@ -126,6 +159,16 @@ struct TKontekst {
 
     void Json(const QJsonObject& o) { out << QJsonDocument(o).toJson(QJsonDocument::Compact) << Qt::endl; }
 };
+
+namespace {
+
+constexpr int TAKT_PAROWANIA_MS = 2000;
+
+std::atomic<bool> przerwano{false};
+
+extern "C" void PrzerwijParowanie(int) {
+    przerwano = true;
+}
 
 QString TekstCzasu(TDateTime c) {
     const QDateTime dt = DataCzasDoQt(c);
@@ -136,208 +179,6 @@ QString TekstWartosci(const QJsonValue& v) {
     return v.isString() ? v.toString() : QString::number(v.toDouble(), 'g', 15);
 }
 
-int Porty(TKontekst& c) {
-    QJsonArray lista;
-    for (const auto& p : ListaPortow()) {
-        if (c.z.json) {
-            lista.append(QJsonObject{{"index", p.indeks},
-                                     {"device", p.urzadzenie},
-                                     {"probed", p.sondowany},
-                                     {"reason", p.powod.isEmpty() ? QJsonValue() : QJsonValue(p.powod)}});
-        } else {
-            c.out << p.indeks << '\t' << p.urzadzenie << '\t' << (p.sondowany ? "probed" : "not-probed")
-                  << (p.powod.isEmpty() ? QString() : '\t' + p.powod) << '\n';
-        }
-    }
-    if (c.z.json) {
-        c.Json({{"ports", lista}});
-    }
-    return WYJSCIE_OK;
-}
-
-int Odkryj(TKontekst& c) {
-    QList<TRejestratorLAN> znalezione;
-    try {
-        znalezione = SzukajRejestratorowLAN(c.k);
-    } catch (const TBladGniazda& e) {
-        c.err << "veltra-cli: discover: " << OpisBleduGniazda(e) << Qt::endl;
-        return WYJSCIE_CENTRALA;
-    }
-    QJsonArray huby;
-    for (const TRejestratorLAN& hub : znalezione) {
-        if (c.z.json) {
-            huby.append(QJsonObject{{"serial", double(hub.nrSeryjny)},
-                                    {"firmware", int(hub.wersja)},
-                                    {"model", hub.model},
-                                    {"ip", hub.adres}});
-        } else {
-            c.out << QString::number(hub.nrSeryjny) << '\t' << QString::number(hub.wersja) << '\t'
-                  << hub.model << '\t' << hub.adres << '\n';
-        }
-    }
-    if (c.z.json) {
-        c.Json({{"hubs", huby}});
-    }
-    if (znalezione.isEmpty()) {
-        c.err << "veltra-cli: discover: no hub answered" << Qt::endl;
-        return WYJSCIE_CENTRALA;
-    }
-    return WYJSCIE_OK;
-}
-
-int Info(TKontekst& c) {
-    uint32_t data = 0, nr = 0;
-    const int32_t kod = c.k.OdczytajSoftSentaroPonow(data, nr, c.adres, c.t, 14);
-    if (kod != KOD_OK) {
-        return c.Blad(kod, QStringLiteral("reading the identity"));
-    }
-    const QString typ = NazwaModelu(RodzajCentrali(data), WariantCentrali(data));
-    if (c.z.json) {
-        c.Json({{"serial", double(nr)},
-                {"type", typ},
-                {"firmware", int(data & 0xFFFF)},
-                {"soft_word", double(data)}});
-    } else {
-        c.out << "serial: " << nr << "\ntype: " << typ << "\nfirmware: " << (data & 0xFFFF)
-              << "\nsoft word: 0x" << QString::number(data, 16).rightJustified(8, QLatin1Char('0')) << '\n';
-    }
-    return WYJSCIE_OK;
-}
-
-int Czujniki(TKontekst& c) {
-    QByteArray blok;
-    const int32_t kod = c.k.OdczytajPamiecRadioSentaroPonow(blok, c.adres, c.t);
-    if (kod != KOD_OK) {
-        return c.Blad(kod, QStringLiteral("reading the radio memory"));
-    }
-    QJsonArray lista;
-    QSet<uint16_t> widziane;
-    for (const uint16_t nr : CzujnikiZPamieci(blok)) {
-        if (widziane.contains(nr)) {
-            continue;
-        }
-        widziane.insert(nr);
-        TDanePAVO d;
-        QByteArray r;
-        const bool ok = c.k.odczytRadioSentaroPonow(r, d, c.adres, nr, c.t) == KOD_OK;
-        const QJsonValue brak(QStringLiteral("no-reading"));
-        QJsonArray wartosci;
-        for (const double v : {d.temperatura, d.wilg, d.pom3, double(d.AlarmVOLMA)}) {
-            wartosci.append(ok ? WartoscJson(v) : brak);
-        }
-        const QJsonObject w{{"serial", nr},       {"kind", ok ? QJsonValue(d.status) : QJsonValue()},
-                            {"values", wartosci}, {"time", TekstCzasu(d.czas_odczytu)},
-                            {"signal", d.sygnal}, {"battery", d.bateria}};
-        if (c.z.json) {
-            lista.append(w);
-        } else {
-            c.out << nr << '\t' << (ok ? QString::number(d.status) : QStringLiteral("-"));
-            for (const auto& v : wartosci) {
-                c.out << '\t' << TekstWartosci(v);
-            }
-            c.out << '\t' << w["time"].toString() << '\t' << d.sygnal << '\t' << d.bateria << '\n';
-        }
-    }
-    if (c.z.json) {
-        c.Json({{"sensors", lista}});
-    }
-    return WYJSCIE_OK;
-}
-
-int Usun(TKontekst& c) {
-    if (!c.WybierzRejestrator()) {
-        return WYJSCIE_CENTRALA;
-    }
-    // A removal of a sensor the hub does not hold would be reported done, as the memory then lacks it.
-    QByteArray blok;
-    const int32_t kod = c.k.OdczytajPamiecRadioSentaroPonow(blok, c.adres, c.t);
-    if (kod != KOD_OK) {
-        c.Blad(kod, QStringLiteral("reading the radio memory"));
-        c.err << "veltra-cli: remove: nothing was sent" << Qt::endl;
-        return WYJSCIE_CENTRALA;
-    }
-    if (!CzujnikiZPamieci(blok).contains(c.z.czujnik)) {
-        c.err << "veltra-cli: remove: sensor " << c.z.czujnik << " is not registered in hub "
-              << c.NumerRejestratora() << "; nothing was sent" << Qt::endl;
-        return WYJSCIE_CENTRALA;
-    }
-    const TWynikZapisu w = UsunCzujnikRejestratora(c.k, c.adres, c.t, c.z.czujnik, c.wybrany);
-    if (!w.potwierdzony()) {
-        if (w.etap == TEtapZapisu::Niezgodny) {
-            c.err << "veltra-cli: remove: sensor " << c.z.czujnik << " is still listed by the hub"
-                  << Qt::endl;
-            return WYJSCIE_CENTRALA;
-        }
-        return c.BladZapisu(w, QStringLiteral("removing sensor %1").arg(c.z.czujnik));
-    }
-    if (c.z.json) {
-        c.Json({{"removed", c.z.czujnik}});
-    } else {
-        c.out << "sensor " << c.z.czujnik << " removed\n";
-    }
-    return WYJSCIE_OK;
-}
-
-int Restart(TKontekst& c) {
-    if (!c.WybierzRejestrator()) {
-        return WYJSCIE_CENTRALA;
-    }
-    const TWynikZapisu w = UruchomPonownieRejestrator(c.k, c.adres, c.t, c.wybrany);
-    if (!w.potwierdzony()) {
-        return c.BladZapisu(w, QStringLiteral("restarting"));
-    }
-    if (c.z.json) {
-        c.Json({{"restarted", true}});
-    } else {
-        c.out << "hub restarted\n";
-    }
-    return WYJSCIE_OK;
-}
-
-int Status(TKontekst& c) {
-    int32_t status = 0, typSMS = 0;
-    const int32_t kod = c.k.OdczytajStatusLANVeltraPonow(status, typSMS, c.adres, c.t);
-    if (kod != KOD_OK) {
-        return c.Blad(kod, QStringLiteral("reading the network status"));
-    }
-    if (c.z.json) {
-        c.Json({{"status", status}, {"typSMS", typSMS}});
-    } else {
-        c.out << "status: " << status << "\ntypSMS: " << typSMS << '\n';
-    }
-    return WYJSCIE_OK;
-}
-
-int Zegar(TKontekst& c) {
-    TDateTime czas = 0.0;
-    if (c.z.ustawZegar) {
-        if (!c.WybierzRejestrator()) {
-            return WYJSCIE_CENTRALA;
-        }
-        const TWynikZapisu w = UstawZegarRejestratora(c.k, c.adres, c.t, c.wybrany);
-        if (!w.potwierdzony()) {
-            return c.BladZapisu(w, QStringLiteral("setting the clock"));
-        }
-        czas = w.czasRejestratora;
-    } else {
-        const int32_t kod = c.k.OdczytajCzasCentralkiRadiowejPonow(czas, c.adres, c.t);
-        if (kod != KOD_OK) {
-            return c.Blad(kod, QStringLiteral("reading the clock"));
-        }
-    }
-    if (czas == 0.0) {
-        c.err << "veltra-cli: clock: the hub's clock holds no valid date" << Qt::endl;
-        return WYJSCIE_CENTRALA;
-    }
-    if (c.z.json) {
-        c.Json({{"hub", TekstCzasu(czas)}});
-    } else {
-        c.out << "hub: " << TekstCzasu(czas) << '\n';
-    }
-    return WYJSCIE_OK;
-}
-
-// One field of the network record as `net --restore` shows a change; secrets are named, never shown.
 struct TPoleRekordu {
     const char* nazwa;
     size_t przesuniecie;
@@ -397,7 +238,7 @@ QJsonArray ZmianyRekordu(const eth_config_t& stary, const eth_config_t& nowy) {
     return zmiany;
 }
 
-int KopieSieci(TKontekst& c) {
+int KopieSieci(TKontekstPolecenia& c) {
     QJsonArray lista;
     for (const TKopiaSieci& k : ListaKopiiSieci()) {
         const QString czas = k.czas.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
@@ -414,7 +255,7 @@ int KopieSieci(TKontekst& c) {
 }
 
 // The record to restore, refused for another hub than the one its file name carries unless forced.
-int RekordDoPrzywrocenia(TKontekst& c, eth_config_t& rekord) {
+int RekordDoPrzywrocenia(TKontekstPolecenia& c, eth_config_t& rekord) {
     QString blad;
     if (!CzytajKopieSieci(*c.z.przywroc, rekord, blad)) {
         c.err << "veltra-cli: net: " << blad << "; nothing was sent" << Qt::endl;
@@ -441,7 +282,236 @@ int RekordDoPrzywrocenia(TKontekst& c, eth_config_t& rekord) {
     return WYJSCIE_OK;
 }
 
-int Siec(TKontekst& c) {
+void SzukajNowych(TKontekstPolecenia& c, const QSet<uint16_t>& znane, QList<uint16_t>& nowe) {
+    const auto znany = [&](int32_t nr) {
+        return znane.contains(uint16_t(nr)) || nowe.contains(uint16_t(nr));
+    };
+    SprawdzNoweCzujniki(c.k, c.adres, c.t, znany, nullptr, [&](int32_t nr) {
+        nowe.append(uint16_t(nr));
+        if (!c.z.json) {
+            c.out << "new sensor: " << nr << Qt::endl;
+        }
+    });
+}
+
+int ZnajdzCentraleLAN(TKontekstPolecenia& c, uint32_t nr) {
+    if (c.z.ipCentrali) {
+        c.k.DodajAdresCentrali(nr, TekstIPv4(c.z.ipCentrali->data()));
+        return WYJSCIE_OK;
+    }
+    const QList<TRejestratorLAN> huby = SzukajRejestratorowLAN(c.k);
+    const auto hub = std::find_if(huby.cbegin(), huby.cend(),
+                                  [nr](const TRejestratorLAN& h) { return h.nrSeryjny == nr; });
+    if (hub == huby.cend()) {
+        c.kodBledu = QStringLiteral("no-hub");
+        c.err << "veltra-cli: " << c.z.komenda << ": hub " << nr << " did not answer the discovery"
+              << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
+    if (hub->zdublowany()) {
+        // Every device that claims the serial would receive the broadcast writes.
+        c.kodBledu = QStringLiteral("duplicate-serial");
+        c.err << "veltra-cli: " << c.z.komenda << ": two devices answer as hub " << nr << " ("
+              << hub->adresyNumeru.join(QStringLiteral(", ")) << "); nothing will be written" << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
+    return WYJSCIE_OK;
+}
+
+} // namespace
+
+int Porty(TKontekstPolecenia& c) {
+    QJsonArray lista;
+    for (const auto& p : ListaPortow()) {
+        if (c.z.json) {
+            lista.append(QJsonObject{{"index", p.indeks},
+                                     {"device", p.urzadzenie},
+                                     {"probed", p.sondowany},
+                                     {"reason", p.powod.isEmpty() ? QJsonValue() : QJsonValue(p.powod)}});
+        } else {
+            c.out << p.indeks << '\t' << p.urzadzenie << '\t' << (p.sondowany ? "probed" : "not-probed")
+                  << (p.powod.isEmpty() ? QString() : '\t' + p.powod) << '\n';
+        }
+    }
+    if (c.z.json) {
+        c.Json({{"ports", lista}});
+    }
+    return WYJSCIE_OK;
+}
+
+int Odkryj(TKontekstPolecenia& c) {
+    QList<TRejestratorLAN> znalezione;
+    try {
+        znalezione = SzukajRejestratorowLAN(c.k);
+    } catch (const TBladGniazda& e) {
+        c.kodBledu = QStringLiteral("network");
+        c.err << "veltra-cli: discover: " << OpisBleduGniazda(e) << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
+    QJsonArray huby;
+    for (const TRejestratorLAN& hub : znalezione) {
+        if (c.z.json) {
+            huby.append(QJsonObject{{"serial", double(hub.nrSeryjny)},
+                                    {"firmware", int(hub.wersja)},
+                                    {"model", hub.model},
+                                    {"ip", hub.adres}});
+        } else {
+            c.out << QString::number(hub.nrSeryjny) << '\t' << QString::number(hub.wersja) << '\t'
+                  << hub.model << '\t' << hub.adres << '\n';
+        }
+    }
+    if (c.z.json) {
+        c.Json({{"hubs", huby}});
+    }
+    if (znalezione.isEmpty()) {
+        c.kodBledu = QStringLiteral("no-hub");
+        c.err << "veltra-cli: discover: no hub answered" << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
+    return WYJSCIE_OK;
+}
+
+int Info(TKontekstPolecenia& c) {
+    TTozsamoscRejestratora r;
+    const int32_t kod = OdczytajTozsamosc(c.k, c.adres, c.t, r);
+    if (kod != KOD_OK) {
+        return c.Blad(kod, QStringLiteral("reading the identity"));
+    }
+    if (c.z.json) {
+        c.Json({{"serial", double(r.numer)},
+                {"type", r.typ},
+                {"firmware", r.firmware},
+                {"soft_word", double(r.soft)}});
+    } else {
+        c.out << "serial: " << r.numer << "\ntype: " << r.typ << "\nfirmware: " << r.firmware
+              << "\nsoft word: 0x" << QString::number(r.soft, 16).rightJustified(8, QLatin1Char('0')) << '\n';
+    }
+    return WYJSCIE_OK;
+}
+
+int Czujniki(TKontekstPolecenia& c) {
+    const TPrzebiegListy lista = OdczytajListeCzujnikow(c.k, c.adres, c.t);
+    if (lista.kodPamieci != KOD_OK) {
+        return c.Blad(lista.kodPamieci, QStringLiteral("reading the radio memory"));
+    }
+    QJsonArray wiersze;
+    for (const TWierszCzujnika& w : lista.wiersze) {
+        const QJsonObject o = JsonCzujnika(w);
+        if (c.z.json) {
+            wiersze.append(o);
+            continue;
+        }
+        c.out << w.nr_seryjny << '\t' << (w.odczytany ? QString::number(w.rodzaj) : QStringLiteral("-"));
+        for (const auto& v : o["values"].toArray()) {
+            c.out << '\t' << TekstWartosci(v);
+        }
+        c.out << '\t' << (o["time"].isNull() ? QStringLiteral("-") : o["time"].toString()) << '\t' << w.sygnal
+              << '\t' << w.bateria << '\n';
+    }
+    if (c.z.json) {
+        c.Json({{"sensors", wiersze}});
+    }
+    return WYJSCIE_OK;
+}
+
+int Usun(TKontekstPolecenia& c) {
+    if (!c.WybierzRejestrator()) {
+        return WYJSCIE_CENTRALA;
+    }
+    // A removal of a sensor the hub does not hold would be reported done, as the memory then lacks it.
+    QByteArray blok;
+    const int32_t kod = c.k.OdczytajPamiecRadioSentaroPonow(blok, c.adres, c.t);
+    if (kod != KOD_OK) {
+        c.Blad(kod, QStringLiteral("reading the radio memory"));
+        c.err << "veltra-cli: remove: nothing was sent" << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
+    if (!CzujnikiZPamieci(blok).contains(c.z.czujnik)) {
+        c.kodBledu = QStringLiteral("not-registered");
+        c.err << "veltra-cli: remove: sensor " << c.z.czujnik << " is not registered in hub "
+              << c.NumerRejestratora() << "; nothing was sent" << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
+    const TWynikZapisu w = UsunCzujnikRejestratora(c.k, c.adres, c.t, c.z.czujnik, c.wybrany);
+    if (!w.potwierdzony()) {
+        if (w.etap == TEtapZapisu::Niezgodny) {
+            c.kodBledu = QStringLiteral("not-confirmed");
+            c.err << "veltra-cli: remove: sensor " << c.z.czujnik << " is still listed by the hub"
+                  << Qt::endl;
+            return WYJSCIE_CENTRALA;
+        }
+        return c.BladZapisu(w, QStringLiteral("removing sensor %1").arg(c.z.czujnik));
+    }
+    if (c.z.json) {
+        c.Json({{"removed", c.z.czujnik}});
+    } else {
+        c.out << "sensor " << c.z.czujnik << " removed\n";
+    }
+    return WYJSCIE_OK;
+}
+
+int Restart(TKontekstPolecenia& c) {
+    if (!c.WybierzRejestrator()) {
+        return WYJSCIE_CENTRALA;
+    }
+    const TWynikZapisu w = UruchomPonownieRejestrator(c.k, c.adres, c.t, c.wybrany);
+    if (!w.potwierdzony()) {
+        return c.BladZapisu(w, QStringLiteral("restarting"));
+    }
+    if (c.z.json) {
+        c.Json({{"restarted", true}});
+    } else {
+        c.out << "hub restarted\n";
+    }
+    return WYJSCIE_OK;
+}
+
+int Status(TKontekstPolecenia& c) {
+    int32_t status = 0, typSMS = 0;
+    const int32_t kod = c.k.OdczytajStatusLANVeltraPonow(status, typSMS, c.adres, c.t);
+    if (kod != KOD_OK) {
+        return c.Blad(kod, QStringLiteral("reading the network status"));
+    }
+    if (c.z.json) {
+        // "typSMS" goes after one more release; the manual page says so.
+        c.Json({{"status", status}, {"sms_type", typSMS}, {"typSMS", typSMS}});
+    } else {
+        c.out << "status: " << status << "\ntypSMS: " << typSMS << '\n';
+    }
+    return WYJSCIE_OK;
+}
+
+int Zegar(TKontekstPolecenia& c) {
+    TDateTime czas = 0.0;
+    if (c.z.ustawZegar) {
+        if (!c.WybierzRejestrator()) {
+            return WYJSCIE_CENTRALA;
+        }
+        const TWynikZapisu w = UstawZegarRejestratora(c.k, c.adres, c.t, c.wybrany);
+        if (!w.potwierdzony()) {
+            return c.BladZapisu(w, QStringLiteral("setting the clock"));
+        }
+        czas = w.czasRejestratora;
+    } else {
+        const int32_t kod = c.k.OdczytajCzasCentralkiRadiowejPonow(czas, c.adres, c.t);
+        if (kod != KOD_OK) {
+            return c.Blad(kod, QStringLiteral("reading the clock"));
+        }
+    }
+    if (czas == 0.0) {
+        c.err << "veltra-cli: clock: the hub's clock holds no valid date" << Qt::endl;
+        return WYJSCIE_CENTRALA;
+    }
+    if (c.z.json) {
+        c.Json({{"hub", TekstCzasu(czas)}});
+    } else {
+        c.out << "hub: " << TekstCzasu(czas) << '\n';
+    }
+    return WYJSCIE_OK;
+}
+
+// One field of the network record as `net --restore` shows a change; secrets are named, never shown.
+int Siec(TKontekstPolecenia& c) {
     if (c.z.kopie) {
         return KopieSieci(c);
     }
@@ -511,6 +581,7 @@ int Siec(TKontekst& c) {
                 for (const TProblemAdresu p : problemy) {
                     c.err << "veltra-cli: net: " << OpisProblemuAdresuAng(p) << Qt::endl;
                 }
+                c.kodBledu = QStringLiteral("bad-address");
                 c.err << "veltra-cli: net: this fixed address cannot work; --force writes it anyway; nothing "
                          "was written"
                       << Qt::endl;
@@ -529,6 +600,10 @@ int Siec(TKontekst& c) {
                 c.out.flush();
                 return c.BladZapisu(w, QStringLiteral("writing the network record"));
             }
+            // The hub goes on with the settings it started with until it restarts; nothing here restarts it.
+            c.postep << "veltra-cli: net: written; the hub takes the new settings when it restarts "
+                        "('veltra-cli restart')"
+                     << Qt::endl;
         }
     }
     if (c.z.json) {
@@ -547,19 +622,7 @@ int Siec(TKontekst& c) {
 }
 
 // New sensors of one search tick: listed now, not before the search, and answering a reading.
-void SzukajNowych(TKontekst& c, const QSet<uint16_t>& znane, QList<uint16_t>& nowe) {
-    const auto znany = [&](int32_t nr) {
-        return znane.contains(uint16_t(nr)) || nowe.contains(uint16_t(nr));
-    };
-    SprawdzNoweCzujniki(c.k, c.adres, c.t, znany, nullptr, [&](int32_t nr) {
-        nowe.append(uint16_t(nr));
-        if (!c.z.json) {
-            c.out << "new sensor: " << nr << Qt::endl;
-        }
-    });
-}
-
-int Paruj(TKontekst& c) {
+int Paruj(TKontekstPolecenia& c) {
     if (!c.WybierzRejestrator()) {
         return WYJSCIE_CENTRALA;
     }
@@ -584,6 +647,8 @@ int Paruj(TKontekst& c) {
         std::signal(SIGHUP, poprzedniHup);
         return c.BladZapisu(start, QStringLiteral("starting the search"));
     }
+    c.postep << "veltra-cli: pair: searching for new " << (c.z.ws ? "WS " : "") << "sensors for "
+             << c.z.sekundy << " s; Ctrl+C ends the search early" << Qt::endl;
     // Whoever reads the list has gone (`pair | head -n 1`): the search ends as on a signal.
     const auto* plikWyjscia = qobject_cast<const QFileDevice*>(c.out.device());
     const auto wyjscieZamkniete = [&] {
@@ -597,6 +662,8 @@ int Paruj(TKontekst& c) {
         if (koniec.hasExpired()) {
             break;
         }
+        c.postep << "veltra-cli: pair: " << (koniec.remainingTime() + 999) / 1000 << " s left, "
+                 << nowe.size() << " new so far" << Qt::endl;
         while (!przerwano && !wyjscieZamkniete() && !takt.hasExpired() && !koniec.hasExpired()) {
             TFkomunikacja::Czekaj(50);
         }
@@ -620,10 +687,14 @@ int Paruj(TKontekst& c) {
     if (!restart.potwierdzony()) {
         return c.BladZapisu(restart, QStringLiteral("restarting after the search"));
     }
+    if (!c.z.json && !wyjscieZamkniete()) {
+        c.out << "search " << (przerwano ? "ended early" : "ended") << ": " << nowe.size() << " new sensor"
+              << (nowe.size() == 1 ? "" : "s") << "; the hub left search mode and restarted\n";
+    }
     return WYJSCIE_OK;
 }
 
-int Raport(TKontekst& c) {
+int Raport(TKontekstPolecenia& c) {
     TDaneRaportu dane;
     QString co;
     const int32_t kod = ZbierzDaneRaportu(c.k, c.adres, c.t, dane, co);
@@ -645,29 +716,6 @@ int Raport(TKontekst& c) {
 }
 
 // The hub's address, from --hub-ip or a discovery; WYJSCIE_OK when exactly one address answers as the hub.
-int ZnajdzCentraleLAN(TKontekst& c, uint32_t nr) {
-    if (c.z.ipCentrali) {
-        c.k.DodajAdresCentrali(nr, TekstIPv4(c.z.ipCentrali->data()));
-        return WYJSCIE_OK;
-    }
-    const QList<TRejestratorLAN> huby = SzukajRejestratorowLAN(c.k);
-    const auto hub = std::find_if(huby.cbegin(), huby.cend(),
-                                  [nr](const TRejestratorLAN& h) { return h.nrSeryjny == nr; });
-    if (hub == huby.cend()) {
-        c.err << "veltra-cli: " << c.z.komenda << ": hub " << nr << " did not answer the discovery"
-              << Qt::endl;
-        return WYJSCIE_CENTRALA;
-    }
-    if (hub->zdublowany()) {
-        // Every device that claims the serial would receive the broadcast writes.
-        c.err << "veltra-cli: " << c.z.komenda << ": two devices answer as hub " << nr << " ("
-              << hub->adresyNumeru.join(QStringLiteral(", ")) << "); nothing will be written" << Qt::endl;
-        return WYJSCIE_CENTRALA;
-    }
-    return WYJSCIE_OK;
-}
-
-} // namespace
 
 QList<TWierszPortu> ListaPortow() {
     QList<TWierszPortu> wiersze;
@@ -680,22 +728,55 @@ QList<TWierszPortu> ListaPortow() {
     return wiersze;
 }
 
-int Wykonaj(const TZlecenie& z, TFkomunikacja& k, QTextStream& wyjscie, QTextStream& bledy) {
-    TKontekst c{z, k, wyjscie, bledy, {}, z.AdresCentrali(), z.serial};
-    if (z.port) {
-        // A device path the system does not list (a pseudo-terminal, say) is offered the way tests offer one.
-        const QByteArray dodatkowe = qgetenv("VELTRA_PORTS");
-        qputenv("VELTRA_PORTS", z.port->toLocal8Bit() + (dodatkowe.isEmpty() ? "" : ":" + dodatkowe));
-        PodajNazwyPortow();
-        c.t.port = IndeksPortu(*z.port);
-        c.t.predkosc = PREDKOSC_115200;
-        if (c.t.port < 0) {
-            bledy << "veltra-cli: no serial port " << *z.port << Qt::endl;
+namespace {
+
+// The link to the hub that --port or --lan names; false (reported) for a serial port that is not there.
+bool UstawPolaczenie(TKontekstPolecenia& c) {
+    const TZlecenie& z = c.z;
+    if (z.lan) {
+        c.t = TParamTrans::DoSieci(*z.lan);
+        return true;
+    }
+    if (!z.port) {
+        return true;
+    }
+    // A path that names nothing is told as such, before the link reports a failed open.
+    if (QDir::isAbsolutePath(*z.port) && !QFileInfo::exists(*z.port)) {
+        c.BladPortu(TPowodPortu::Zniknal);
+        return false;
+    }
+    // A device path the system does not list (a pseudo-terminal, say) is offered the way tests offer one.
+    const QByteArray dodatkowe = qgetenv("VELTRA_PORTS");
+    qputenv("VELTRA_PORTS", z.port->toLocal8Bit() + (dodatkowe.isEmpty() ? "" : ":" + dodatkowe));
+    PodajNazwyPortow();
+    c.t.port = IndeksPortu(*z.port);
+    c.t.predkosc = PREDKOSC_115200;
+    if (c.t.port < 0) {
+        c.BladPortu(TPowodPortu::Zniknal);
+        return false;
+    }
+    return true;
+}
+
+int WykonajKomende(TKontekstPolecenia& c) {
+    const TZlecenie& z = c.z;
+    if (!z.json && !z.plikRaportu.isEmpty()) {
+        const QString brak = BrakujacyKatalog(z.plikRaportu);
+        if (!brak.isEmpty()) {
+            c.kodBledu = BLAD_BRAK_KATALOGU;
+            c.err << "veltra-cli: report: the folder " << brak << " does not exist, so " << z.plikRaportu
+                  << " cannot be written; nothing was sent and no folder was made" << Qt::endl;
             return WYJSCIE_CENTRALA;
         }
-    } else if (z.lan) {
-        c.t.port = PORT_UDP;
-        c.t.predkosc = static_cast<int32_t>(*z.lan);
+    }
+    if (!UstawPolaczenie(c)) {
+        return WYJSCIE_CENTRALA;
+    }
+    const TKomenda* komenda = ZnajdzKomende(z.komenda);
+    if (!komenda || !komenda->wykonaj) {
+        c.kodBledu = BLAD_UZYCIA;
+        c.err << "veltra-cli: unknown command " << z.komenda << Qt::endl;
+        return WYJSCIE_UZYCIE;
     }
     try {
         if (z.lan && z.potrzebujeCentrali()) {
@@ -704,33 +785,53 @@ int Wykonaj(const TZlecenie& z, TFkomunikacja& k, QTextStream& wyjscie, QTextStr
                 return znaleziona;
             }
         }
-        const QString& kom = z.komenda;
-        if (kom == "ports")
-            return Porty(c);
-        if (kom == "discover")
-            return Odkryj(c);
-        if (kom == "info")
-            return Info(c);
-        if (kom == "sensors")
-            return Czujniki(c);
-        if (kom == "remove")
-            return Usun(c);
-        if (kom == "restart")
-            return Restart(c);
-        if (kom == "status")
-            return Status(c);
-        if (kom == "clock")
-            return Zegar(c);
-        if (kom == "net")
-            return Siec(c);
-        if (kom == "pair")
-            return Paruj(c);
-        if (kom == "report")
-            return Raport(c);
+        return komenda->wykonaj(c);
     } catch (const TBladGniazda& e) {
-        bledy << "veltra-cli: " << z.komenda << ": network error: " << OpisBleduGniazda(e) << Qt::endl;
+        c.kodBledu = QStringLiteral("network");
+        c.err << "veltra-cli: " << z.komenda << ": network error: " << OpisBleduGniazda(e) << Qt::endl;
         return WYJSCIE_CENTRALA;
     }
-    bledy << "veltra-cli: unknown command " << z.komenda << Qt::endl;
-    return WYJSCIE_UZYCIE;
+}
+
+// The lines of a failure as one message, without the program's name in front of each.
+QString KomunikatBledu(const QString& tekst) {
+    QStringList linie;
+    for (QString linia : tekst.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (linia.startsWith(QLatin1String("veltra-cli: "))) {
+            linia.remove(0, 12);
+        }
+        linie << linia;
+    }
+    return linie.join(QLatin1String("; "));
+}
+
+} // namespace
+
+QString BrakujacyKatalog(const QString& plik) {
+    const QString katalog = QFileInfo(plik).absolutePath();
+    return QFileInfo(katalog).isDir() ? QString() : katalog;
+}
+
+QByteArray JsonBledu(const QString& kod, const QString& komunikat) {
+    return QJsonDocument(QJsonObject{{"error", QJsonObject{{"code", kod}, {"message", komunikat}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+int Wykonaj(const TZlecenie& z, TFkomunikacja& k, QTextStream& wyjscie, QTextStream& bledy) {
+    // Failures are gathered so that --json can repeat them where a script reads; they reach `bledy` as
+    // written, once the command ends.
+    QString tekstBledow;
+    QTextStream bufor(&tekstBledow);
+    TKontekstPolecenia c{z, k, wyjscie, bufor, {}, z.AdresCentrali(), z.serial, bledy};
+    const int wynik = WykonajKomende(c);
+    bufor.flush();
+    bledy << tekstBledow;
+    bledy.flush();
+    if (wynik != WYJSCIE_OK && z.json) {
+        const QString kod = !c.kodBledu.isEmpty()     ? c.kodBledu
+                            : wynik == WYJSCIE_UZYCIE ? BLAD_UZYCIA
+                                                      : QStringLiteral("failed");
+        wyjscie << JsonBledu(kod, KomunikatBledu(tekstBledow)) << Qt::endl;
+    }
+    return wynik;
 }

@@ -1,29 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 #include <vector>
 
-// The companion's help as data: --help renders it, and a manual page can be generated from it.
-
-struct TOpcjaPomocy {
-    QString nazwa;    // "--port"
-    QString argument; // "DEVICE", empty for a flag
-    QString opis;
-};
-
-struct TKomendaPomocy {
-    QString nazwa;
-    QString argumenty;
-    QString opis;
-    std::vector<TOpcjaPomocy> opcje;
-};
-
+// The companion's help as data: --help renders it together with the command table (komendy.h), and the
+// manual page describes the same.
 struct TPomoc {
     QString program;
     QString skladnia;
     QString opis;
-    std::vector<TOpcjaPomocy> opcje;
-    std::vector<TKomendaPomocy> komendy;
     std::vector<std::pair<QString, QString>> kodyWyjscia;
     std::vector<std::pair<QString, QString>> srodowisko;
     QString uwagi;
@@ -31,3 +17,5 @@ struct TPomoc {
 
 const TPomoc& Pomoc();
 QString TekstPomocy();
+// "veltra-cli VERSION", the line --version prints.
+QString TekstWersji();
