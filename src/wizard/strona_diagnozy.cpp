@@ -27,6 +27,8 @@ TStronaDiagnozy::TStronaDiagnozy(TKontekstKreatora& kontekst) : TStronaKreatora(
               30);
     stan_ = NowyTekst(this, QStringLiteral("LabelDiagnozaStan"), QString(), Margines, 72,
                       SzerokoscStrony - 2 * Margines, 18);
+    // Made empty, the label would keep no height for the texts it shows later.
+    stan_->setFixedHeight(26);
     wyniki_ = new QTextBrowser(this);
     wyniki_->setObjectName(QStringLiteral("TekstDiagnozy"));
     wyniki_->setAccessibleName(tr("Wyniki sprawdzenia"));
