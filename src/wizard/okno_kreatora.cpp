@@ -5,6 +5,7 @@
 #include "straz_klikniec.h"
 #include "strona_czas.h"
 #include "strona_czujniki.h"
+#include "strona_diagnozy.h"
 #include "strona_funkcje.h"
 #include "strona_koncowa.h"
 #include "strona_parowania.h"
@@ -96,6 +97,7 @@ TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
     Strony->addWidget(new TStronaParowania(k));
     Strony->addWidget(new TStronaCzasu(k));
     Strony->addWidget(new TStronaWyboruCentrali(k, TStrona::WYBORCENTRALIUSB));
+    Strony->addWidget(new TStronaDiagnozy(k));
 
     new TStrazKlikniec(this, Strony);
 }

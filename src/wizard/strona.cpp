@@ -32,6 +32,8 @@ QString NazwaStrony(TStrona strona) {
         return QStringLiteral("USTAWSIECLOUD");
     case TStrona::EKRANKONCOWY:
         return QStringLiteral("EKRANKONCOWY");
+    case TStrona::DIAGNOZA:
+        return QStringLiteral("DIAGNOZA");
     }
     return QString();
 }

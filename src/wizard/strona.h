@@ -20,6 +20,7 @@ enum class TStrona {
     USTAWCZAS,
     USTAWSIECLOUD,
     EKRANKONCOWY,
+    DIAGNOZA,
 };
 
 QString NazwaStrony(TStrona strona);

@@ -2,6 +2,7 @@
 
 #include "etykieta_link.h"
 #include "kontekst_kreatora.h"
+#include "link_pakietu.h"
 #include "link_raportu.h"
 #include "obraz_svg.h"
 #include "wyglad.h"
@@ -27,6 +28,7 @@ TStronaKoncowa::TStronaKoncowa(TKontekstKreatora& kontekst)
     connect(Label106, &TEtykietaLink::clicked, this, &TStronaKoncowa::Label106Click);
     connect(Label107, &TEtykietaLink::clicked, this, &TStronaKoncowa::Label107Click);
     DodajLinkRaportu(kontekst_, this, QStringLiteral("LabelRaportKoniec"));
+    DodajLinkPakietu(kontekst_, this, QStringLiteral("LabelPakietKoniec"));
     connect(&kontekst_, &TKontekstKreatora::PowrotPoRestarcie, this, &TStronaKoncowa::UstawPowrot);
 }
 

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 
 using namespace Wyglad;
 
@@ -74,13 +75,34 @@ TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona
             if (usb_) {
                 UkryjPowod();
             }
+            if (czasDoPomocy_) {
+                pomoc_->hide();
+                czasDoPomocy_->start(FczasDoPomocyMs);
+            }
         }
     });
     if (usb_ || lan_) {
         connect(&kontekst_, &TKontekstKreatora::PasekSzukania, this, &TStronaPolaczenia::PokazPasek);
+        pomoc_ = NowyLink(this, QStringLiteral("LinkDiagnoza") + przewod,
+                          tr("Dlaczego nie widać rejestratora?"), 0, 452);
+        pomoc_->move((SzerokoscStrony - pomoc_->width()) / 2, pomoc_->y());
+        pomoc_->hide();
+        connect(pomoc_, &TEtykietaLink::clicked, this, [this] { kontekst_.Otworz(TStrona::DIAGNOZA); });
+        czasDoPomocy_ = new QTimer(this);
+        czasDoPomocy_->setSingleShot(true);
+        connect(czasDoPomocy_, &QTimer::timeout, this, [this] {
+            // Only while this page still waits for a hub.
+            if (dalej_->tag() == 0) {
+                pomoc_->show();
+            }
+        });
     }
     connect(&kontekst_, &TKontekstKreatora::HubyZnalezione, this, [this](TStrona s, int tagDalej) {
         if (s == Strona()) {
+            if (czasDoPomocy_) {
+                czasDoPomocy_->stop();
+                pomoc_->hide();
+            }
             PokazPolaczono();
             if (tagDalej != 0) {
                 UstawTagDalej(tagDalej);

@@ -9,6 +9,7 @@
 class QComboBox;
 class QLabel;
 class QProgressBar;
+class QTimer;
 class TEtykietaLink;
 
 // USB, LAN and WIFI: one page per wire, showing how to connect the hub and the state of the search that
@@ -33,6 +34,10 @@ class TStronaPolaczenia : public TStronaKreatora {
     // Lists the machine's serial ports for the next search. USB only.
     void PodajPorty();
 
+    // How long the page waits without a hub before it offers "Dlaczego nie widać rejestratora?"; tests
+    // shorten it.
+    int FczasDoPomocyMs = 10000;
+
   private:
     void Label17Click();
     void btnDalejUSBClick();
@@ -48,4 +53,7 @@ class TStronaPolaczenia : public TStronaKreatora {
     TEtykietaLink* dalej_ = nullptr;
     QLabel* LabelPowodUSB = nullptr;
     QComboBox* ComboBoxCom = nullptr;
+    // USB and LAN: the way to the doctor, shown once the search has gone on a while without a hub.
+    TEtykietaLink* pomoc_ = nullptr;
+    QTimer* czasDoPomocy_ = nullptr;
 };
