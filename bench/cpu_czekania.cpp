@@ -4,6 +4,7 @@
 #include "komunikacja.h"
 #include "okno_kreatora.h"
 #include "pomiar.h"
+#include "strona_wyboru_polaczenia.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -52,7 +53,11 @@ int main(int argc, char* argv[]) {
     Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("Label5")));
     Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("Label11")));
     if (w.AktualnaStrona() != QLatin1String("USB") ||
-        !QTest::qWaitFor([&] { return !w.wyborPolaczenia->SzukaRejestratorow(); }, 10000)) {
+        !QTest::qWaitFor(
+            [&] {
+                return !w.Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow();
+            },
+            10000)) {
         std::fprintf(stderr, "the USB page did not finish its first scan (page %s)\n",
                      qPrintable(w.AktualnaStrona()));
         return 1;

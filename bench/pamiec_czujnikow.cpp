@@ -7,6 +7,7 @@
 #include "okno_kreatora.h"
 #include "pomiar.h"
 #include "porty.h"
+#include "strona_czujniki.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -35,20 +36,20 @@ int Pokaz(int argc, char* argv[], const char* sciezka) {
     TFWizardNew w(kom);
     if (sciezka) {
         PodajNazwyPortow();
-        w.hub.t.port = IndeksPortu(QString::fromLocal8Bit(sciezka));
-        w.hub.t.predkosc = PREDKOSC_115200;
-        w.hub.adresRS = 1;
-        w.hub.nr_seryjny = 12345;
+        w.Kontekst().Hub().t.port = IndeksPortu(QString::fromLocal8Bit(sciezka));
+        w.Kontekst().Hub().t.predkosc = PREDKOSC_115200;
+        w.Kontekst().Hub().adresRS = 1;
+        w.Kontekst().Hub().nr_seryjny = 12345;
     }
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) {
         return 2;
     }
     if (sciezka) {
-        w.czujniki->PokazListe();
+        w.Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->PokazListe();
         if (!QTest::qWaitFor(
                 [&] {
-                    return !w.czujniki->CzekaNaListe() &&
+                    return !w.Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe() &&
                            w.findChild<TMemCzujniki*>(QStringLiteral("memczujniki"))->rowCount() == LICZBA;
                 },
                 60000)) {

@@ -6,6 +6,7 @@
 #include "komunikacja.h"
 #include "okno_kreatora.h"
 #include "porty.h"
+#include "strona_wyboru_polaczenia.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,7 +46,7 @@ qint64 ZmierzSkan(const QTemporaryDir& katalog, int ciche, int naRaz) {
     kom.timeoutStand = 1000;
     kom.UstawParametry();
     TFWizardNew w(kom);
-    w.wyborPolaczenia->FsondyNaRaz = naRaz;
+    w.Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->FsondyNaRaz = naRaz;
     w.show();
     Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("Label5")));
     QElapsedTimer zegar;
@@ -58,7 +59,9 @@ qint64 ZmierzSkan(const QTemporaryDir& katalog, int ciche, int naRaz) {
         },
         120000);
     const qint64 ms = zegar.elapsed();
-    const bool zakonczony = QTest::qWaitFor([&] { return !w.wyborPolaczenia->SzukaRejestratorow(); }, 10000);
+    const bool zakonczony = QTest::qWaitFor(
+        [&] { return !w.Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow(); },
+        10000);
     return znaleziony && zakonczony ? ms : -1;
 }
 
