@@ -7,6 +7,7 @@
 #include "komunikacja.h"
 #include "porty.h"
 #include "powod_portu.h"
+#include "proces.h"
 #include "stale.h"
 
 #include <QDir>
@@ -30,11 +31,7 @@ QString Program() {
     return zSkryptu.isEmpty() ? QStringLiteral(CLI_EXE) : zSkryptu;
 }
 
-struct TWynik {
-    int kod = -1;
-    QByteArray wyjscie;
-    QByteArray bledy;
-
+struct TWynik : TWynikProcesu {
     QString Opis() const {
         return QStringLiteral("exit %1\nstdout: %2\nstderr: %3")
             .arg(kod)
@@ -43,20 +40,10 @@ struct TWynik {
 };
 
 TWynik Uruchom(const QStringList& argumenty) {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VELTRA_NO_SYSTEM_PORTS", "1");
-    p.setProcessEnvironment(env);
-    p.start(Program(), argumenty);
     TWynik w;
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return w;
-    }
-    w.kod = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    w.wyjscie = p.readAllStandardOutput();
-    w.bledy = p.readAllStandardError();
+    static_cast<TWynikProcesu&>(w) = UruchomProces(Program(), argumenty, env, 30000);
     return w;
 }
 

@@ -4,6 +4,7 @@
 
 #include "badania.h"
 #include "drzewo.h"
+#include "proces.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,10 +27,7 @@
 
 namespace {
 
-struct TWynikCli {
-    int kod = -1;
-    QByteArray wyjscie;
-    QByteArray bledy;
+struct TWynikCli : TWynikProcesu {
     QJsonArray json() const { return QJsonDocument::fromJson(wyjscie).array(); }
     QJsonObject badanie(const QString& nazwa) const {
         for (const QJsonValue& v : json()) {
@@ -43,18 +41,8 @@ struct TWynikCli {
 };
 
 TWynikCli Uruchom(const QString& program, const QStringList& argumenty, const QProcessEnvironment& env) {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, argumenty);
     TWynikCli w;
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return w;
-    }
-    w.kod = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    w.wyjscie = p.readAllStandardOutput();
-    w.bledy = p.readAllStandardError();
+    static_cast<TWynikProcesu&>(w) = UruchomProces(program, argumenty, env, 30000);
     return w;
 }
 
