@@ -8,8 +8,8 @@ PAKIETY=(
   fonts-open-sans
   iproute2 util-linux nftables unzip xvfb xauth tzdata faketime
   weston qt6-wayland
-  desktop-file-utils help2man dpkg-dev file devscripts
-  poppler-utils
+  desktop-file-utils dpkg-dev file devscripts
+  poppler-utils groff-base
 )
 if [ "${1:-}" = --list ]; then
   printf '%s\n' "${PAKIETY[@]}"

@@ -2,6 +2,7 @@
 
 #include "czas.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 QString TekstCzasuListy(const QDateTime& dt) {
@@ -14,8 +15,12 @@ QString TekstCzasuListy(const QDateTime& dt) {
 
 namespace {
 
-const char* const Tytuly[TMemCzujniki::LiczbaKolumn] = {"Nr czujnika", "Czas odczytu", "Pomiar 1", "Pomiar 2",
-                                                        "Pomiar 3",    "Pomiar 4",     "Sygnał",   "Bateria"};
+// Marked for translation here, translated where shown.
+const char* const Tytuly[TMemCzujniki::LiczbaKolumn] = {
+    QT_TRANSLATE_NOOP("TMemCzujniki", "Nr czujnika"), QT_TRANSLATE_NOOP("TMemCzujniki", "Czas odczytu"),
+    QT_TRANSLATE_NOOP("TMemCzujniki", "Pomiar 1"),    QT_TRANSLATE_NOOP("TMemCzujniki", "Pomiar 2"),
+    QT_TRANSLATE_NOOP("TMemCzujniki", "Pomiar 3"),    QT_TRANSLATE_NOOP("TMemCzujniki", "Pomiar 4"),
+    QT_TRANSLATE_NOOP("TMemCzujniki", "Sygnał"),      QT_TRANSLATE_NOOP("TMemCzujniki", "Bateria")};
 
 bool KolumnaPomiaru(int k) {
     return k >= TMemCzujniki::KolPomiar1 && k <= TMemCzujniki::KolPomiar4;
@@ -85,7 +90,7 @@ QVariant TMemCzujniki::headerData(int sekcja, Qt::Orientation kierunek, int rola
         return QAbstractTableModel::headerData(sekcja, kierunek, rola);
     }
     if (rola == Qt::DisplayRole) {
-        return QString::fromUtf8(Tytuly[sekcja]);
+        return QCoreApplication::translate("TMemCzujniki", Tytuly[sekcja]);
     }
     if (rola == Qt::TextAlignmentRole) {
         return QVariant::fromValue(Qt::AlignVCenter | Qt::AlignLeft);
