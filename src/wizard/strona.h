@@ -20,8 +20,10 @@ enum class TStrona {
     USTAWCZAS,
     USTAWSIECLOUD,
     EKRANKONCOWY,
-    DIAGNOZA,
+    DIAGNOZA, // the last: LICZBA_STRON counts up to it
 };
+
+inline constexpr int LICZBA_STRON = static_cast<int>(TStrona::DIAGNOZA) + 1;
 
 QString NazwaStrony(TStrona strona);
 

@@ -55,14 +55,14 @@ void TestKontekst::stronyPoNazwie() {
         nazwy << strony->widget(i)->objectName();
     }
     QCOMPARE(nazwy.size(), strony->count());
-    for (int i = 0; i <= static_cast<int>(TStrona::EKRANKONCOWY); ++i) {
+    for (int i = 0; i < LICZBA_STRON; ++i) {
         const auto strona = static_cast<TStrona>(i);
         QVERIFY2(nazwy.contains(NazwaStrony(strona)), qPrintable(NazwaStrony(strona)));
         w->Pokaz(strona);
         QCOMPARE(w->Aktualna(), strona);
         QCOMPARE(strony->currentWidget()->objectName(), NazwaStrony(strona));
     }
-    QCOMPARE(nazwy.size(), static_cast<int>(TStrona::EKRANKONCOWY) + 1);
+    QCOMPARE(nazwy.size(), LICZBA_STRON);
 }
 
 // The job gets the hub as it was chosen when the job was given, the hourglass shows while it runs, and the
