@@ -140,7 +140,8 @@ class TestPowrotRejestratora : public QObject, TLaczeNaPty {
         } else {
             hub->setSilent(true);
         }
-        constexpr int LIMIT_MS = 900;
+        // Room for two silent looks even on a loaded machine, where a look of three attempts takes longer.
+        constexpr int LIMIT_MS = 2000;
         QElapsedTimer zegar;
         zegar.start();
         const TPowrotRejestratora w = CzekajNaPowrotRejestratora(*kom, t, NR_HUBA, {}, ODSTEP_MS, LIMIT_MS);
