@@ -78,7 +78,7 @@ TZrodlaPakietu ZrodlaPakietu() {
     return z;
 }
 
-bool ZapiszPakietSerwisowy(const QString& plik, const TZrodlaPakietu& zrodla, QString& blad) {
+bool MoznaZapisacPakiet(const QString& plik, QString& blad) {
     const QString folder = QFileInfo(plik).absolutePath();
     if (!QFileInfo(folder).isDir()) {
         blad = QStringLiteral("%1: the folder %2 does not exist; it is not made").arg(plik, folder);
@@ -87,6 +87,13 @@ bool ZapiszPakietSerwisowy(const QString& plik, const TZrodlaPakietu& zrodla, QS
     QString przyczyna;
     if (!MoznaZastapic(plik, przyczyna)) {
         blad = przyczyna;
+        return false;
+    }
+    return true;
+}
+
+bool ZapiszPakietSerwisowy(const QString& plik, const TZrodlaPakietu& zrodla, QString& blad) {
+    if (!MoznaZapisacPakiet(plik, blad)) {
         return false;
     }
     TArchiwumZip zip;

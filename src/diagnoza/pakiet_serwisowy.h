@@ -17,6 +17,10 @@ struct TZrodlaPakietu {
 // The sources as the program has them; runs the doctor (which may take a few seconds for the firewall).
 TZrodlaPakietu ZrodlaPakietu();
 
+// Whether the bundle may go to `plik` (its folder exists; no link or other user's file stands there); false
+// with `blad` naming the path. Asked before the sources are gathered, so a refusal costs no doctor's run.
+bool MoznaZapisacPakiet(const QString& plik, QString& blad);
+
 // Writes the bundle to `plik` (0600; the folder must exist, and a link or another user's file in its place
 // is refused). Returns false with `blad` naming the path.
 bool ZapiszPakietSerwisowy(const QString& plik, const TZrodlaPakietu& zrodla, QString& blad);

@@ -69,7 +69,8 @@ TEtykietaLink* DodajLinkPakietu(TKontekstKreatora& kontekst, QWidget* strona, co
             link,
             [plik] {
                 TZapisanyPakiet z;
-                z.udany = ZapiszPakietSerwisowy(plik, ZrodlaPakietu(), z.blad);
+                z.udany =
+                    MoznaZapisacPakiet(plik, z.blad) && ZapiszPakietSerwisowy(plik, ZrodlaPakietu(), z.blad);
                 return z;
             },
             [&kontekst, link, plik, klepsydra](TZapisanyPakiet z) {

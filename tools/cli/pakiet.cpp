@@ -8,7 +8,7 @@
 int WykonajPakiet(const QString& plik, bool json, QTextStream& wyjscie, QTextStream& bledy,
                   QString& kodBledu) {
     QString blad;
-    if (!ZapiszPakietSerwisowy(plik, ZrodlaPakietu(), blad)) {
+    if (!MoznaZapisacPakiet(plik, blad) || !ZapiszPakietSerwisowy(plik, ZrodlaPakietu(), blad)) {
         kodBledu = QStringLiteral("file");
         bledy << "veltra-cli: bundle: " << blad << Qt::endl;
         return 1;
