@@ -5,6 +5,7 @@
 #include "odkrywanie_hubow.h"
 #include "strona.h"
 #include "watek_lacza.h"
+#include "wizyta.h"
 #include "wybrany_hub.h"
 
 #include <QList>
@@ -105,6 +106,10 @@ class TKontekstKreatora : public QObject {
     const QList<int32_t>& SparowaneWSesji() const { return sparowane_; }
     void DodajSparowany(int32_t nr);
 
+    // What this visit did and found, for the end page and the report.
+    TWizyta& Wizyta() { return wizyta_; }
+    const TWizyta& Wizyta() const { return wizyta_; }
+
     // The hubs the last search found, a row each: nr_seryjny, "Rejestrator <serial>", Soft, type, IP, port
     // index, port device name; on LAN also the answers themselves, in the same order.
     QStandardItemModel* Znalezione() const { return znalezione_; }
@@ -197,6 +202,7 @@ class TKontekstKreatora : public QObject {
     TWatekLacza* lacze_;
     TWybranyHub hub_;
     QList<int32_t> sparowane_;
+    TWizyta wizyta_;
     QSet<int32_t> znane_;
     QStandardItemModel* znalezione_;
     QList<TRejestratorLAN> hubyLAN_;
