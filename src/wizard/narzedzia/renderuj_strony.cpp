@@ -1,5 +1,7 @@
-// Renders every page of the wizard to <folder>/<PAGE>.png, filled with a sample hub, for reviewing the look.
+// Renders every page of the wizard to <folder>/<PAGE>.png, filled with a sample hub, for reviewing the look;
+// in Polish, or in the language of "--jezyk <lang>".
 #include "czas.h"
+#include "jezyk.h"
 #include "komunikacja.h"
 #include "kontekst_kreatora.h"
 #include "okno_kreatora.h"
@@ -46,12 +48,22 @@ static void WypelnijPrzyklad(TFWizardNew& w) {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplikacja(argc, argv);
-    // Dates and times as an operator's Polish system shows them.
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    if (argc < 2) {
-        QTextStream(stderr) << "usage: " << argv[0] << " <folder>\n";
+    const QStringList argumenty = QApplication::arguments();
+    const qsizetype opcja = argumenty.indexOf(QStringLiteral("--jezyk"));
+    const QString jezyk =
+        opcja >= 1 && opcja + 1 < argumenty.size() ? argumenty[opcja + 1] : QStringLiteral("pl");
+    if (argc < 2 || (opcja >= 1 && !JezykiKreatora().contains(jezyk)) || opcja == 1) {
+        QTextStream(stderr) << "usage: " << argv[0] << " <folder> [--jezyk "
+                            << JezykiKreatora().join(QLatin1Char('|')) << "]\n";
         return 2;
     }
+    if (!ZaladujTlumaczenia(aplikacja, jezyk)) {
+        QTextStream(stderr) << "no translation for " << jezyk << "\n";
+        return 1;
+    }
+    // Dates and times as an operator's system in that language shows them.
+    QLocale::setDefault(jezyk == QLatin1String("en") ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                                     : QLocale(QLocale::Polish, QLocale::Poland));
     QDir folder(QString::fromLocal8Bit(argv[1]));
     if (!folder.mkpath(QStringLiteral("."))) {
         QTextStream(stderr) << "cannot create " << folder.absolutePath() << "\n";
