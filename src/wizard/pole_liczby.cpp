@@ -109,11 +109,14 @@ void TIntEdit::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
+// Qt's own text of its menu item, in Qt's own translation; kept out of the wizard's translation files.
+static const char* const WklejQt = "&Paste";
+
 void TIntEdit::contextMenuEvent(QContextMenuEvent* e) {
     QPointer<QMenu> menu = createStandardContextMenu();
     // The menu's paste goes the way Ctrl+V goes, so that an address pasted with the mouse fills its row too.
     for (QAction* a : menu->actions()) {
-        if (a->objectName() == QLatin1String("edit-paste") || a->text().startsWith(QLineEdit::tr("&Paste"))) {
+        if (a->objectName() == QLatin1String("edit-paste") || a->text().startsWith(QLineEdit::tr(WklejQt))) {
             disconnect(a, &QAction::triggered, nullptr, nullptr);
             connect(a, &QAction::triggered, this, &TIntEdit::Wklej);
         }
