@@ -73,8 +73,8 @@ void UstawKolorTekstu(QWidget* w, const QColor& kolor) {
     w->setPalette(p);
 }
 
-// The record's byte as read unless the operator typed in its edit. wartosc() clamps: the links take no
-// focus, so the edit being typed in has not clamped its text yet.
+// The record's byte as read unless the operator typed in its edit. "Dalej >" gets here only when every
+// typed value is in its range (PolaPoprawne), so wartosc() has nothing to clamp.
 void ZapiszBajt(const TIntEdit* e, uint8_t& bajt) {
     if (e->Edytowana()) {
         bajt = static_cast<uint8_t>(e->wartosc());
@@ -155,8 +155,10 @@ TStronaSieci::TStronaSieci(TKontekstKreatora& kontekst) : TStronaKreatora(kontek
     IntEditPanId->setGeometry(Margines + 230, pan->y() + (pan->height() - 32) / 2, SzerokoscOktetu, 32);
 
     // Why the first wrong box cannot be written, while one is; "Dalej >" says it again and writes nothing.
-    LabelBladPola = NowyTekst(this, QStringLiteral("LabelBladPola"), QString(), Margines + 16, 392,
+    LabelBladPola = NowyTekst(this, QStringLiteral("LabelBladPola"), QStringLiteral(" "), Margines + 16, 392,
                               SzerokoscStrony - 2 * Margines - 16, 17, KolorBledu);
+    // Made one line high with a blank, which an empty text would not give it.
+    LabelBladPola->clear();
     for (TIntEdit* e : Pola()) {
         connect(e, &QLineEdit::textChanged, this, &TStronaSieci::PokazBladPola);
     }

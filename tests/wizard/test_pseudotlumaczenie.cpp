@@ -1,9 +1,11 @@
 // Every page with every text 40 % longer, as a translation may make it: no text is cut off and no two
 // controls lie over each other.
 #include "czas.h"
+#include "czujniki_model.h"
 #include "komunikacja.h"
 #include "kontekst_kreatora.h"
 #include "okno_kreatora.h"
+#include "pasek_poziomu.h"
 #include "strona.h"
 #include "strona_czujniki.h"
 
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTranslator>
 
@@ -119,6 +122,7 @@ class TestPseudotlumaczenie : public QObject {
     void cleanupTestCase() { QCoreApplication::removeTranslator(&tlumacz); }
 
     void stronyBezUcietychTekstow();
+    void paskiPoziomuPoTlumaczeniu();
 
   private:
     TPseudotlumacz tlumacz;
@@ -201,6 +205,20 @@ void TestPseudotlumaczenie::stronyBezUcietychTekstow() {
     }
     QVERIFY2(bledy.isEmpty(),
              qPrintable(QStringLiteral("%1 texts cut off or controls overlapping").arg(bledy.size())));
+}
+
+// The signal and battery columns keep their level bars whatever their titles are in.
+void TestPseudotlumaczenie::paskiPoziomuPoTlumaczeniu() {
+    TMemCzujniki model;
+    QTableView siatka;
+    siatka.setModel(&model);
+    QVERIFY(
+        model.headerData(TMemCzujniki::KolSygnal, Qt::Horizontal).toString().startsWith(QLatin1Char('[')));
+    PodlaczPaskiPoziomu(&siatka);
+    for (int k = 0; k < TMemCzujniki::LiczbaKolumn; ++k) {
+        const bool pasek = k == TMemCzujniki::KolSygnal || k == TMemCzujniki::KolBateria;
+        QCOMPARE(qobject_cast<TPasekPoziomu*>(siatka.itemDelegateForColumn(k)) != nullptr, pasek);
+    }
 }
 
 QTEST_MAIN(TestPseudotlumaczenie)

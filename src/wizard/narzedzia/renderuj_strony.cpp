@@ -27,13 +27,16 @@ static void WypelnijPrzyklad(TFWizardNew& w) {
                      {5120, 1523, -100000.0, -100000.0, 0, teraz, 64, 40}};
     w.Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->WypelnijListe(lista);
     w.findChild<QPlainTextEdit*>(QStringLiteral("memoCzujniki"))
-        ->setPlainText(QStringLiteral("1. Czujnik 4711\n2. Czujnik 4712"));
+        ->setPlainText(QStringLiteral("1. %14711\n2. %14712")
+                           .arg(QCoreApplication::translate("TStronaParowania", "Czujnik ")));
 
+    // The hub's name as the search gives it, in the language shown.
+    const QString Rejestrator = QCoreApplication::translate("TStronaWyboruPolaczenia", "Rejestrator ");
     const QList<QStringList> centrale = {
-        {QStringLiteral("12345"), QStringLiteral("Rejestrator 12345"), QStringLiteral("258"),
+        {QStringLiteral("12345"), Rejestrator + QStringLiteral("12345"), QStringLiteral("258"),
          QStringLiteral("KLD-02-HD"), QStringLiteral("192.168.1.50"), QStringLiteral("2"),
          QStringLiteral("/dev/ttyUSB0")},
-        {QStringLiteral("23456"), QStringLiteral("Rejestrator 23456"), QStringLiteral("260"),
+        {QStringLiteral("23456"), Rejestrator + QStringLiteral("23456"), QStringLiteral("260"),
          QStringLiteral("VELTRA"), QStringLiteral("192.168.1.51"), QStringLiteral("4"),
          QStringLiteral("/dev/ttyACM0")}};
     for (const QStringList& c : centrale) {
