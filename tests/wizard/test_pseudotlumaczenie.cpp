@@ -2,6 +2,7 @@
 // controls lie over each other.
 #include "czas.h"
 #include "czujniki_model.h"
+#include "jezyk.h"
 #include "komunikacja.h"
 #include "kontekst_kreatora.h"
 #include "okno_kreatora.h"
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
@@ -123,6 +126,7 @@ class TestPseudotlumaczenie : public QObject {
 
     void stronyBezUcietychTekstow();
     void paskiPoziomuPoTlumaczeniu();
+    void stronyPoAngielsku();
 
   private:
     TPseudotlumacz tlumacz;
@@ -218,6 +222,58 @@ void TestPseudotlumaczenie::paskiPoziomuPoTlumaczeniu() {
     for (int k = 0; k < TMemCzujniki::LiczbaKolumn; ++k) {
         const bool pasek = k == TMemCzujniki::KolSygnal || k == TMemCzujniki::KolBateria;
         QCOMPARE(qobject_cast<TPasekPoziomu*>(siatka.itemDelegateForColumn(k)) != nullptr, pasek);
+    }
+}
+
+// With the English translation no page shows a Polish text: a text left out of tr() shows here.
+void TestPseudotlumaczenie::stronyPoAngielsku() {
+    QCoreApplication::removeTranslator(&tlumacz);
+    QVERIFY(ZaladujTlumaczenia(*QCoreApplication::instance(), QStringLiteral("en")));
+    const auto przywroc = qScopeGuard([this] {
+        qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>());
+        QCoreApplication::installTranslator(&tlumacz);
+    });
+    TFkomunikacja kom;
+    TFWizardNew okno(kom);
+    okno.Kontekst().Hub().nr_seryjny = 12345;
+    okno.Kontekst().PokazFunkcjeHuba();
+    okno.show();
+    const auto* strony = okno.findChild<QStackedWidget*>(QStringLiteral("Strony"));
+    QVERIFY(strony);
+    static const QRegularExpression polskie(
+        QStringLiteral("[ąćęłńóśźż]|rejestrator|czujnik|zapisz|dalej|wstecz|pakiet|sprawd"),
+        QRegularExpression::CaseInsensitiveOption);
+    // Texts of other parts still outside tr(); one put right must leave this list.
+    const QStringList znane = {QStringLiteral("WLACZCZUJNIKI/Label29"),
+                               QStringLiteral("DODAJCZUJNIKI/LabelRejDodaj"),
+                               QStringLiteral("EKRANKONCOWY/LabelPakietKoniec")};
+    QStringList polskieTeksty, znalezioneZnane;
+    for (int i = 0; i < strony->count(); ++i) {
+        auto* strona = static_cast<TStronaKreatora*>(strony->widget(i));
+        okno.Pokaz(strona->Strona());
+        QApplication::processEvents();
+        for (QWidget* w : strona->findChildren<QWidget*>()) {
+            const auto* l = qobject_cast<const QLabel*>(w);
+            const auto* b = qobject_cast<const QAbstractButton*>(w);
+            const QString tekst = l ? l->text() : b ? b->text() : QString();
+            if (!JestWidoczna(w, strona) || !tekst.contains(polskie)) {
+                continue;
+            }
+            const QString nazwa = strona->objectName() + QLatin1Char('/') + w->objectName();
+            if (znane.contains(nazwa)) {
+                znalezioneZnane << nazwa;
+            } else {
+                polskieTeksty << nazwa + QStringLiteral(": ") + tekst;
+            }
+        }
+    }
+    for (const QString& t : polskieTeksty) {
+        qWarning().noquote() << t;
+    }
+    QVERIFY2(polskieTeksty.isEmpty(), "Polish texts on English pages");
+    for (const QString& z : znane) {
+        QVERIFY2(znalezioneZnane.contains(z),
+                 qPrintable(z + QStringLiteral(" is English now: take it off the list")));
     }
 }
 
