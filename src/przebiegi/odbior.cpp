@@ -76,6 +76,24 @@ QString NazwaPowodu(TPowodOdrzucenia powod) {
     return QString();
 }
 
+QList<TProbkaCzujnika> PrzebiegOdbioru(TFkomunikacja& k, uint8_t adres, const TParamTrans& t, int maxWiekS,
+                                       int32_t& kodPamieci, const std::atomic<bool>* przerwij) {
+    QList<TProbkaCzujnika> probki;
+    const TPrzebiegListy lista = OdczytajListeCzujnikow(k, adres, t, przerwij, [&](const TPostepListy& p) {
+        if (p.indeks < 0) {
+            return;
+        }
+        const TProbkaCzujnika probka = ProbkaZWiersza(p.wiersz, QDateTime::currentDateTime(), maxWiekS);
+        if (p.indeks < probki.size()) {
+            probki[p.indeks] = probka;
+        } else {
+            probki.append(probka);
+        }
+    });
+    kodPamieci = lista.kodPamieci;
+    return probki;
+}
+
 TWynikOdbioru OcenOdbior(const QList<TProbkaCzujnika>& probki, const TProgiOdbioru& progi,
                          const std::optional<QList<int32_t>>& oczekiwane) {
     TWynikOdbioru wynik;

@@ -6,12 +6,19 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
 // Why a sensor fails an acceptance run. The stable names are what scripts read (CLI JSON).
 enum class TPowodOdrzucenia { BrakSwiezegoOdczytu, SlabySygnal, SlabaBateria, StaryOdczyt, SpozaListy };
 QString NazwaPowodu(TPowodOdrzucenia powod);
+
+// One list pass of a run (reads only): a sample of every sensor the hub lists, each taken as its row is read
+// so that the age is not made older by the sensors read after it. `kodPamieci`: the radio memory read's
+// result; no samples when it failed. `przerwij` as for OdczytajListeCzujnikow.
+QList<TProbkaCzujnika> PrzebiegOdbioru(TFkomunikacja& k, uint8_t adres, const TParamTrans& t, int maxWiekS,
+                                       int32_t& kodPamieci, const std::atomic<bool>* przerwij = nullptr);
 
 // The verdicts of a run over every sample of its list passes (sensors in the order first seen), with the
 // sensors of `oczekiwane` the passes never listed as missing and those listed but not on it as unexpected.
