@@ -89,10 +89,6 @@ TStronaOdbioru::TStronaOdbioru(TKontekstKreatora& kontekst) : TStronaKreatora(ko
     zegar_ = new QTimer(this);
     zegar_->setInterval(200);
     connect(zegar_, &QTimer::timeout, this, &TStronaOdbioru::Postep);
-    Przebieg = [](TFkomunikacja& k, uint8_t adres, const TParamTrans& t, int maxWiekS, int32_t& kod,
-                  const std::atomic<bool>* przerwij) {
-        return PrzebiegOdbioru(k, adres, t, maxWiekS, kod, przerwij);
-    };
     connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
         if (s == Strona()) {
             kontekst_.Pokaz(Strona());
@@ -154,7 +150,6 @@ void TStronaOdbioru::Przerwij() {
 
 void TStronaOdbioru::ZlecPrzebieg() {
     przebiegWToku_ = true;
-    auto przebieg = Przebieg;
     const int maxWiekS = progi_.maxWiekMin * 60;
     struct TWynik {
         QList<TProbkaCzujnika> probki;
@@ -162,9 +157,9 @@ void TStronaOdbioru::ZlecPrzebieg() {
     };
     zlecenie_ = kontekst_.Zlec(
         this,
-        [przebieg, maxWiekS](TFkomunikacja& k, const TWybranyHub& hub, const TPrzebiegZlecenia& z) {
+        [maxWiekS](TFkomunikacja& k, const TWybranyHub& hub, const TPrzebiegZlecenia& z) {
             TWynik w;
-            w.probki = przebieg(k, hub.Adres(), hub.t, maxWiekS, w.kod, &z.Anulowane());
+            w.probki = PrzebiegOdbioru(k, hub.Adres(), hub.t, maxWiekS, w.kod, &z.Anulowane());
             return w;
         },
         [this](TWynikZlecenia<TWynik> wynik) {

@@ -32,10 +32,6 @@ class TStronaOdbioru : public TStronaKreatora {
     void Rozpocznij();
     bool Trwa() const { return trwa_; }
     TProgiOdbioru Progi() const;
-    // One list pass of the run; runs on the link thread. PrzebiegOdbioru by default.
-    std::function<QList<TProbkaCzujnika>(TFkomunikacja&, uint8_t adres, const TParamTrans&, int maxWiekS,
-                                         int32_t& kodPamieci, const std::atomic<bool>* przerwij)>
-        Przebieg;
 
   private:
     void Przerwij();

@@ -83,9 +83,6 @@ TStronaPomiaru::TStronaPomiaru(TKontekstKreatora& kontekst) : TStronaKreatora(ko
     takt_->setObjectName(QStringLiteral("TaktPomiaru"));
     takt_->setInterval(OdstepMs);
     connect(takt_, &QTimer::timeout, this, &TStronaPomiaru::Odpytaj);
-    Odczyt = [](TFkomunikacja& k, uint8_t adres, const TParamTrans& t, int32_t nr) {
-        return OdczytajProbke(k, adres, t, nr);
-    };
     connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
         if (s == Strona()) {
             Rozpocznij();
@@ -132,10 +129,9 @@ void TStronaPomiaru::Odpytaj() {
     }
     wToku_ = true;
     const int32_t nr = czujnik_;
-    auto odczyt = Odczyt;
     odczyt_ = kontekst_.Zlec(
         this,
-        [odczyt, nr](TFkomunikacja& k, const TWybranyHub& hub) { return odczyt(k, hub.Adres(), hub.t, nr); },
+        [nr](TFkomunikacja& k, const TWybranyHub& hub) { return OdczytajProbke(k, hub.Adres(), hub.t, nr); },
         [this](TWynikZlecenia<TProbkaCzujnika> wynik) {
             wToku_ = false;
             if (!wynik.udane()) {

@@ -32,8 +32,6 @@ class TStronaPomiaru : public TStronaKreatora {
 
     bool Odpytuje() const;
     const QList<TProbkaCzujnika>& Probki() const { return probki_; }
-    // The reading of one sample; runs on the link thread. OdczytajProbke by default.
-    std::function<TProbkaCzujnika(TFkomunikacja&, uint8_t adres, const TParamTrans&, int32_t nr)> Odczyt;
 
   private:
     void Zatrzymaj();
