@@ -78,6 +78,7 @@ TStronaPomiaru::TStronaPomiaru(TKontekstKreatora& kontekst) : TStronaKreatora(ko
     wstecz_ = NowyLink(this, QStringLiteral("LabelwsteczPomiar"), tr("< Wstecz"), Margines, WierszLinkow);
     connect(wstecz_, &TEtykietaLink::clicked, this, [this] { kontekst_.Pokaz(TStrona::EKRANCZUJNIKI); });
     connect(zapisz_, &QPushButton::clicked, this, &TStronaPomiaru::ZapiszWynik);
+    zapisz_->setEnabled(false);
 
     takt_ = new QTimer(this);
     takt_->setObjectName(QStringLiteral("TaktPomiaru"));
