@@ -95,6 +95,16 @@ TPrzebiegListy OdczytajListeCzujnikow(TFkomunikacja& k, uint8_t adres, const TPa
     return przebieg;
 }
 
+TWierszCzujnika OdczytajJedenCzujnik(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
+                                     int32_t nr_seryjny) {
+    TDanePAVO dane;
+    QByteArray odp;
+    if (k.odczytRadioSentaroPonow(odp, dane, adres, nr_seryjny, t) != KOD_OK) {
+        return WierszBezOdczytu(nr_seryjny);
+    }
+    return WierszZOdczytu(nr_seryjny, dane);
+}
+
 bool CzujnikWPamieciRejestratora(TFkomunikacja& k, uint8_t adres, const TParamTrans& t, int32_t nr_seryjny) {
     QByteArray pamiec;
     if (k.OdczytajPamiecRadioSentaroPonow(pamiec, adres, t) != KOD_OK) {

@@ -56,6 +56,10 @@ TPrzebiegListy OdczytajListeCzujnikow(TFkomunikacja& k, uint8_t adres, const TPa
                                       const std::atomic<bool>* przerwij = nullptr,
                                       const std::function<void(const TPostepListy&)>& postep = {});
 
+// One sensor's reading, a read only with the link's retries; a row without values when it does not answer.
+TWierszCzujnika OdczytajJedenCzujnik(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
+                                     int32_t nr_seryjny);
+
 // True when the serial is listed in the hub's radio memory or the read fails.
 bool CzujnikWPamieciRejestratora(TFkomunikacja& k, uint8_t adres, const TParamTrans& t, int32_t nr_seryjny);
 

@@ -32,6 +32,8 @@ struct TWerdyktCzujnika {
     int32_t czujnik = 0;
     bool zaliczony = false;
     QStringList powody;
+    // The same reasons by their stable names ("low-signal"), for scripts and files.
+    QStringList kody;
     // Over the run's fresh readings; -1 when it gave none.
     int minSygnal = -1;
     int bateria = -1;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -119,6 +120,13 @@ class TKontekstKreatora : public QObject {
     // False, with the operator told why, for a LAN hub that cannot be the only receiver of the writes.
     bool SprawdzRejestratorLAN(int32_t nr_seryjny);
 
+    // The sensor the survey page watches, chosen on the sensor page; 0 for none.
+    int32_t CzujnikPomiaru() const { return czujnikPomiaru_; }
+    void UstawCzujnikPomiaru(int32_t nr) { czujnikPomiaru_ = nr; }
+    // The sensors that should be there, as the operator's list gave them; none until one is loaded.
+    const std::optional<QList<int32_t>>& ListaOczekiwanych() const { return oczekiwane_; }
+    void UstawListeOczekiwanych(const QList<int32_t>& lista) { oczekiwane_ = lista; }
+
     // What a pairing search does not count as new; the sensor page keeps it up to date.
     const QSet<int32_t>& ZnaneCzujniki() const { return znane_; }
     void UstawZnaneCzujniki(const QSet<int32_t>& znane) { znane_ = znane; }
@@ -204,6 +212,8 @@ class TKontekstKreatora : public QObject {
     QList<int32_t> sparowane_;
     TWizyta wizyta_;
     QSet<int32_t> znane_;
+    int32_t czujnikPomiaru_ = 0;
+    std::optional<QList<int32_t>> oczekiwane_;
     QStandardItemModel* znalezione_;
     QList<TRejestratorLAN> hubyLAN_;
     int zleceniaZKlepsydra_ = 0;

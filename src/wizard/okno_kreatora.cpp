@@ -8,8 +8,10 @@
 #include "strona_diagnozy.h"
 #include "strona_funkcje.h"
 #include "strona_koncowa.h"
+#include "strona_odbioru.h"
 #include "strona_parowania.h"
 #include "strona_polaczenia.h"
+#include "strona_pomiaru.h"
 #include "strona_siec.h"
 #include "strona_start.h"
 #include "strona_wlaczania.h"
@@ -97,6 +99,8 @@ TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
     Strony->addWidget(new TStronaParowania(k));
     Strony->addWidget(new TStronaCzasu(k));
     Strony->addWidget(new TStronaWyboruCentrali(k, TStrona::WYBORCENTRALIUSB));
+    Strony->addWidget(new TStronaPomiaru(k));
+    Strony->addWidget(new TStronaOdbioru(k));
     Strony->addWidget(new TStronaDiagnozy(k));
 
     new TStrazKlikniec(this, Strony);

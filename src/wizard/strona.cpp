@@ -32,6 +32,10 @@ QString NazwaStrony(TStrona strona) {
         return QStringLiteral("USTAWSIECLOUD");
     case TStrona::EKRANKONCOWY:
         return QStringLiteral("EKRANKONCOWY");
+    case TStrona::POMIAR:
+        return QStringLiteral("POMIAR");
+    case TStrona::ODBIOR:
+        return QStringLiteral("ODBIOR");
     case TStrona::DIAGNOZA:
         return QStringLiteral("DIAGNOZA");
     }

@@ -20,6 +20,8 @@ enum class TStrona {
     USTAWCZAS,
     USTAWSIECLOUD,
     EKRANKONCOWY,
+    POMIAR,
+    ODBIOR,
     DIAGNOZA, // the last: LICZBA_STRON counts up to it
 };
 

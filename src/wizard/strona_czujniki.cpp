@@ -5,6 +5,7 @@
 #include "kontekst_kreatora.h"
 #include "link_raportu.h"
 #include "pasek_poziomu.h"
+#include "pasek_terenu.h"
 #include "pytanie.h"
 #include "straz_klikniec.h"
 #include "wyglad.h"
@@ -72,6 +73,15 @@ TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
             [this] { kontekst_.Pokaz(TStrona::WYBORFUNKCJI); });
     connect(Label35, &TEtykietaLink::clicked, this, [this] { kontekst_.Pokaz(TStrona::EKRANKONCOWY); });
     DodajLinkRaportu(kontekst_, this, QStringLiteral("LabelRaportCzujniki"));
+    auto* teren = new TPasekTerenu(
+        kontekst_,
+        [this] {
+            const int r = JvDBGrid2->currentIndex().row();
+            return r >= 0 && r < memczujniki->Wiersze().size() ? memczujniki->Wiersze()[r].nr_seryjny : 0;
+        },
+        this);
+    teren->setGeometry(JvDBGrid2->x(), 474, JvDBGrid2->width(), 24);
+    connect(JvDBGrid2, &QTableView::doubleClicked, teren, &TPasekTerenu::Pomiar);
     TStrazKlikniec::OznaczZapis(SpeedButton1);
     connect(SpeedButton1, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton2Click);

@@ -85,7 +85,7 @@ void TestArgumenty::wartosciPoRownaSie() {
     QTEST(z.port.value_or(QString()), "port");
     QTEST(z.dziennik.value_or(QString()), "dziennik");
     QTEST(z.logSekrety, "sekrety");
-    QTEST(z.sekundy, "sekundy");
+    QTEST(z.sekundy.value_or(60), "sekundy");
 }
 
 // The help is the only description of the command line; it must not drift from the parser.

@@ -1,13 +1,16 @@
 // The hubsim program as other tools start it: options, the READY line, the request log, SIGTERM.
 
+#include "czas.h"
 #include "komunikacja.h"
 #include "porty.h"
 #include "protokol.h"
 #include "ramka.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,6 +109,45 @@ class TestProgram : public QObject {
         QCOMPARE(p.exitCode(), 0);
     }
 
+    // A sensor whose signal steps, one whose reading ages and one that stays silent, as demos start them.
+    void changingSensorsFromOptions() {
+        const QString hub = katalog.filePath(QStringLiteral("zmienne"));
+        QProcess p;
+        QVERIFY(!Uruchom(p, {"--pty", hub, "--sensor", "4711:0:234:55", "--sensor", "4712:0:200:40:0",
+                             "--sensor", "4713:0:200:40", "--signal-steps", "4711:200:20,80", "--aging",
+                             "4712:100", "--quiet-sensor", "4713"})
+                     .isEmpty());
+        TFkomunikacja k;
+        UstawKrotkieCzasy(k);
+        const TParamTrans t = Port(hub);
+        QByteArray r;
+        TDanePAVO d;
+        QSet<int> sygnaly;
+        QDeadlineTimer koniec(1000);
+        while (!koniec.hasExpired()) {
+            QCOMPARE(k.odczytRadioSentaro(r, d, 1, 4711, t), int32_t(KOD_OK));
+            sygnaly << d.sygnal;
+            QTest::qWait(50);
+        }
+        QCOMPARE(sygnaly, (QSet<int>{20, 80}));
+        const auto wiek = [&] {
+            TDanePAVO w;
+            return k.odczytRadioSentaro(r, w, 1, 4712, t) == KOD_OK
+                       ? qRound((Teraz() - w.czas_odczytu) * 1440)
+                       : -1;
+        };
+        const int przed = wiek();
+        QTest::qWait(500);
+        QVERIFY2(wiek() >= przed + 4, qPrintable(QString::number(przed)));
+        QCOMPARE(k.odczytRadioSentaro(r, d, 1, 4713, t), int32_t(KOD_BRAK_ODPOWIEDZI));
+        QByteArray pamiec;
+        QCOMPARE(k.OdczytajPamiecRadioSentaro(pamiec, 1, t), int32_t(KOD_OK));
+        QCOMPARE(pamiec.mid(5, 6).toHex(' '), QByteArray("12 67 12 68 12 69"));
+        p.terminate();
+        QVERIFY(p.waitForFinished(5000));
+        QCOMPARE(p.exitCode(), 0);
+    }
+
     void badOptionsRefused_data() {
         QTest::addColumn<QStringList>("argumenty");
         QTest::newRow("nothing to serve") << QStringList{"--serial", "5"};
@@ -116,6 +158,10 @@ class TestProgram : public QObject {
         QTest::newRow("unknown fault") << QStringList{"--udp", "--fault", "gremlins"};
         QTest::newRow("probability above 1") << QStringList{"--udp", "--random-faults", "1.5:3"};
         QTest::newRow("missing value") << QStringList{"--udp", "--delay"};
+        QTest::newRow("steps of a sensor not given") << QStringList{"--udp", "--signal-steps", "9:100:1,2"};
+        QTest::newRow("aging without its step") << QStringList{"--udp", "--sensors", "1", "--aging", "1001"};
+        QTest::newRow("step of signal out of range")
+            << QStringList{"--udp", "--sensors", "1", "--signal-steps", "1001:100:20,300"};
         QTest::newRow("UDP on the machine's own network unasked") << QStringList{"--udp", "--serial", "5"};
         QTest::newRow("UDP port on the machine's own network unasked") << QStringList{"--udp-port", "9000"};
     }

@@ -27,10 +27,10 @@
 
 namespace {
 
-const QStringList KolejnoscStron = {"START_PLUS",   "PLUS_PODLACZENIA", "USB",           "LAN",
-                                    "WIFI",         "EKRANKONCOWY",     "USTAWSIECLOUD", "WYBORCENTRALILAN",
-                                    "WYBORFUNKCJI", "EKRANCZUJNIKI",    "WLACZCZUJNIKI", "DODAJCZUJNIKI",
-                                    "USTAWCZAS",    "WYBORCENTRALIUSB", "DIAGNOZA"};
+const QStringList KolejnoscStron = {
+    "START_PLUS",    "PLUS_PODLACZENIA", "USB",          "LAN",           "WIFI",          "EKRANKONCOWY",
+    "USTAWSIECLOUD", "WYBORCENTRALILAN", "WYBORFUNKCJI", "EKRANCZUJNIKI", "WLACZCZUJNIKI", "DODAJCZUJNIKI",
+    "USTAWCZAS",     "WYBORCENTRALIUSB", "POMIAR",       "ODBIOR",        "DIAGNOZA"};
 
 // Every text a page shows: labels, links, buttons, check boxes and the titles of its grids' shown columns.
 QStringList TekstyStrony(QWidget* strona) {

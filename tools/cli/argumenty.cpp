@@ -7,10 +7,11 @@
 
 namespace {
 
-// An option's row, and the command it belongs to (empty for one every command takes).
+// An option's row, and the commands it belongs to (none for one every command takes). The option is read
+// before the command is known, so commands that share an option's name share its first row's reading.
 struct TZnalezionaOpcja {
     const TOpcja* opcja = nullptr;
-    QString komenda;
+    QStringList komendy;
 };
 
 TZnalezionaOpcja ZnajdzOpcje(const QString& nazwa) {
@@ -19,14 +20,16 @@ TZnalezionaOpcja ZnajdzOpcje(const QString& nazwa) {
             return {&o, {}};
         }
     }
+    TZnalezionaOpcja znaleziona;
     for (const TKomenda& k : Komendy()) {
         for (const TOpcja& o : k.opcje) {
             if (o.nazwa == nazwa) {
-                return {&o, k.nazwa};
+                znaleziona.opcja = znaleziona.opcja ? znaleziona.opcja : &o;
+                znaleziona.komendy << k.nazwa;
             }
         }
     }
-    return {};
+    return znaleziona;
 }
 
 } // namespace
@@ -152,7 +155,7 @@ QString TekstIPv4(const uint8_t* b) {
 bool CzytajArgumenty(const QStringList& argumenty, TZlecenie& z, QString& blad) {
     TCzytnik c{argumenty, 0, blad};
     QStringList pozycyjne;
-    QHash<QString, QString> uzyteOpcje;
+    QHash<QString, QStringList> uzyteOpcje;
     for (; c.i < argumenty.size(); ++c.i) {
         const QString& a = argumenty[c.i];
         if (!a.startsWith(QLatin1Char('-')) || a.size() == 1) {
@@ -174,7 +177,7 @@ bool CzytajArgumenty(const QStringList& argumenty, TZlecenie& z, QString& blad) 
             blad = QStringLiteral("%1 takes no value").arg(nazwa);
             return false;
         }
-        uzyteOpcje.insert(nazwa, znaleziona.komenda);
+        uzyteOpcje.insert(nazwa, znaleziona.komendy);
         if (!znaleziona.opcja->czytaj(c, nazwa, z)) {
             return false;
         }
@@ -193,8 +196,9 @@ bool CzytajArgumenty(const QStringList& argumenty, TZlecenie& z, QString& blad) 
         return false;
     }
     for (auto o = uzyteOpcje.cbegin(); o != uzyteOpcje.cend(); ++o) {
-        if (!o.value().isEmpty() && o.value() != z.komenda) {
-            blad = QStringLiteral("%1 belongs to the %2 command").arg(o.key(), o.value());
+        if (!o.value().isEmpty() && !o.value().contains(z.komenda)) {
+            blad = QStringLiteral("%1 belongs to the %2 command")
+                       .arg(o.key(), o.value().join(QStringLiteral(" or ")));
             return false;
         }
     }

@@ -43,7 +43,13 @@ struct TZlecenie {
     QString plikPakietu;
     // pair
     bool ws = false;
-    int sekundy = 60;
+    // pair, survey, accept: each has its own default
+    std::optional<int> sekundy;
+    // survey
+    int coMs = 1500;
+    // accept: thresholds and the expected list
+    std::optional<int> minSygnal, minBateria, maxWiekMin;
+    std::optional<QString> oczekiwane;
 
     bool zmieniaSiec() const { return dhcp || ip || maska || brama || pan; }
     bool potrzebujeCentrali() const;

@@ -1,6 +1,7 @@
 #include "komendy.h"
 
 #include "polecenia.h"
+#include "polecenia_terenu.h"
 
 #include <optional>
 
@@ -287,6 +288,45 @@ const std::vector<TKomenda>& Komendy() {
           Liczba(QStringLiteral("--seconds"), QStringLiteral("S"),
                  QStringLiteral("how long to search, 1 to 3600; default 60"), 1, 3600, &TZlecenie::sekundy)},
          Paruj},
+        {QStringLiteral("survey"),
+         QStringLiteral("SENSOR"),
+         QStringLiteral(
+             "watch one sensor's signal while it is being placed: read it alone at a steady pace and "
+             "print one line per sample (time, signal, battery, values, reading age, fresh or "
+             "stale), then a summary of the signal over the fresh samples; a reading older than 120 s "
+             "is stale; only reads are sent"),
+         {Liczba(QStringLiteral("--seconds"), QStringLiteral("N"),
+                 QStringLiteral("how long to watch, 1 to 3600; default 60"), 1, 3600, &TZlecenie::sekundy),
+          {QStringLiteral("--every"), QStringLiteral("S"),
+           QStringLiteral("seconds between samples, 0.1 to 60; default 1.5"), CzytajOdstep}},
+         Pomiar,
+         true,
+         SprawdzPomiar},
+        {QStringLiteral("accept"),
+         {},
+         QStringLiteral(
+             "an acceptance run: read every sensor in list passes for a while, then give each PASS or "
+             "FAIL with its reasons (no-fresh-reading, low-signal, low-battery, old-reading, "
+             "not-expected) and name the expected sensors the hub does not hold; status 3 when any "
+             "sensor fails or is missing; only reads are sent"),
+         {Liczba(QStringLiteral("--seconds"), QStringLiteral("N"),
+                 QStringLiteral("how long to run, 1 to 3600; default 120"), 1, 3600, &TZlecenie::sekundy),
+          Liczba(QStringLiteral("--min-signal"), QStringLiteral("S"),
+                 QStringLiteral("the lowest signal a fresh reading may have, 0 to 100; default 30"), 0, 100,
+                 &TZlecenie::minSygnal),
+          Liczba(QStringLiteral("--min-battery"), QStringLiteral("B"),
+                 QStringLiteral("the lowest battery the last fresh reading may have, 0 to 100; default 30"),
+                 0, 100, &TZlecenie::minBateria),
+          Liczba(QStringLiteral("--max-age"), QStringLiteral("MIN"),
+                 QStringLiteral(
+                     "the oldest the sensor's last reading may be, in minutes, 1 to 1440; default 60"),
+                 1, 1440, &TZlecenie::maxWiekMin),
+          Plik(QStringLiteral("--expect"),
+               QStringLiteral(
+                   "the sensors that should be there: one serial number a line, or a CSV whose first "
+                   "column is the serial number; blank lines and a header line are passed over"),
+               &TZlecenie::oczekiwane)},
+         Odbior},
         {QStringLiteral("doctor"),
          {},
          QStringLiteral(

@@ -1,6 +1,7 @@
 #include "polecenia.h"
 
 #include "doktor.h"
+#include "kontekst_polecenia.h"
 #include "pakiet.h"
 
 #include "adres_staly.h"
@@ -32,138 +33,6 @@
 #include <csignal>
 #include <cstddef>
 #include <cstring>
-
-struct TKontekstPolecenia {
-    const TZlecenie& z;
-    TFkomunikacja& k;
-    QTextStream& out;
-    QTextStream& err;
-    TParamTrans t;
-    uint8_t adres;
-    TWybranyRejestrator wybrany;
-    // Lines that tell how a long step goes on; they are no failure.
-    QTextStream& postep;
-    // The stable name of the failure reported last, for --json.
-    QString kodBledu = {};
-    // The exit status is a verdict the output already gives (the doctor's 1), not a failure to report.
-    bool wynikJestOcena = false;
-
-    int Blad(int32_t kod, const QString& co) {
-        // The link only knows that the port did not open; the port itself can tell why.
-        if (kod == KOD_BLAD_OTWARCIA && z.port) {
-            const TPowodPortu powod = SprawdzPort(t.port);
-            if (powod != TPowodPortu::Brak && powod != TPowodPortu::Inny) {
-                return BladPortu(powod);
-            }
-        }
-        kodBledu = NazwaKodu(kod);
-        err << "veltra-cli: " << z.komenda << ": " << co << ": " << NazwaKodu(kod) << " (" << kod
-            << "): " << OpisKodu(kod) << Qt::endl;
-        return WYJSCIE_CENTRALA;
-    }
-
-    // Why --port cannot be used, each cause in its own words and with where to look further.
-    int BladPortu(TPowodPortu powod) {
-        const QString rada = OpisPowoduPortu(powod, t.port >= 0 ? NazwaPortu(t.port) : *z.port);
-        err << "veltra-cli: " << z.komenda << ": ";
-        switch (powod) {
-        case TPowodPortu::BrakUprawnien:
-            kodBledu = NazwaPowoduPortu(powod);
-            err << "no permission to open the serial port " << *z.port << ": " << rada;
-            break;
-        case TPowodPortu::Zajety:
-            kodBledu = NazwaPowoduPortu(powod);
-            err << "the serial port " << *z.port << " is busy: " << rada;
-            break;
-        default:
-            kodBledu = QStringLiteral("no-such-port");
-            err << "no serial port " << *z.port
-                << ": nothing is connected there (the adapter unplugged, or the "
-                << "name mistyped); 'veltra-cli ports' lists the ports";
-            break;
-        }
-        err << "; nothing was sent; 'veltra-cli doctor' names the cause and the fix" << Qt::endl;
-        return WYJSCIE_CENTRALA;
-    }
-
-    // The serial number every write of this run checks: --serial, else the one the hub on the port gives
-    // now, read once so that a hub put on the cable later is told apart. None on the LAN, where the envelope
-    // names the hub. False (reported) when the hub does not give it or gives another.
-    bool WybierzRejestrator() {
-        if (z.lan) {
-            return true;
-        }
-        if (wybrany) {
-            const TWynikZapisu w = SprawdzRejestrator(k, t, *wybrany);
-            if (!w.potwierdzony()) {
-                BladZapisu(w, QStringLiteral("checking the hub"));
-                return false;
-            }
-            return true;
-        }
-        uint32_t nr = 0;
-        const int32_t kod = OdczytajNumerRejestratora(k, t, nr);
-        if (kod != KOD_OK) {
-            Blad(kod, QStringLiteral("reading the identity"));
-            err << "veltra-cli: " << z.komenda << ": nothing was sent" << Qt::endl;
-            return false;
-        }
-        wybrany = nr;
-        return true;
-    }
-
-    // The hub's serial number: --lan's, else the one chosen by WybierzRejestrator.
-    uint32_t NumerRejestratora() const { return z.lan ? *z.lan : wybrany.value_or(0); }
-
-    // A write flow that did not end confirmed; `co` names the write.
-    int BladZapisu(const TWynikZapisu& w, const QString& co) {
-        // After the write went out the chosen hub may hold it; the check after it could not confirm it.
-        const QString nic = w.wyslany ? co + QStringLiteral(" was sent but is not confirmed")
-                                      : QStringLiteral("nothing was sent");
-        switch (w.etap) {
-        case TEtapZapisu::InnyRejestrator:
-            kodBledu = QStringLiteral("another-hub");
-            err << "veltra-cli: " << z.komenda << ": another hub answers: the hub on the port is "
-                << *w.numerRejestratora << ", not " << wybrany.value_or(0) << "; " << nic << Qt::endl;
-            return WYJSCIE_CENTRALA;
-        case TEtapZapisu::BrakOdpowiedzi:
-            Blad(w.kod, QStringLiteral("the hub did not answer the identity check before ") + co);
-            err << "veltra-cli: " << z.komenda << ": " << nic << Qt::endl;
-            return WYJSCIE_CENTRALA;
-        case TEtapZapisu::Zmieniony:
-            kodBledu = QStringLiteral("changed");
-            err << "veltra-cli: " << z.komenda
-                << ": the hub's settings have changed since they were read; nothing was written; read them "
-                   "again"
-                << Qt::endl;
-            return WYJSCIE_CENTRALA;
-        case TEtapZapisu::Zapis:
-            return Blad(w.kod, co);
-        case TEtapZapisu::OdczytZwrotny:
-            return Blad(w.kod, QStringLiteral("reading back after ") + co);
-        case TEtapZapisu::Kopia:
-            if (w.kod != KOD_OK) {
-                Blad(w.kod, w.kopia);
-            } else {
-                kodBledu = QStringLiteral("no-backup");
-                err << "veltra-cli: " << z.komenda << ": keeping a copy of the record: " << w.kopia
-                    << Qt::endl;
-            }
-            err << "veltra-cli: " << z.komenda << ": no copy of the record on the hub, so nothing was written"
-                << Qt::endl;
-            return WYJSCIE_CENTRALA;
-        case TEtapZapisu::Niezgodny:
-        case TEtapZapisu::Potwierdzony:
-            break;
-        }
-        kodBledu = QStringLiteral("not-confirmed");
-        err << "veltra-cli: " << z.komenda << ": " << co << ": the hub does not read back what was sent"
-            << Qt::endl;
-        return WYJSCIE_CENTRALA;
-    }
-
-    void Json(const QJsonObject& o) { out << QJsonDocument(o).toJson(QJsonDocument::Compact) << Qt::endl; }
-};
 
 namespace {
 
@@ -653,14 +522,14 @@ int Paruj(TKontekstPolecenia& c) {
         return c.BladZapisu(start, QStringLiteral("starting the search"));
     }
     c.postep << "veltra-cli: pair: searching for new " << (c.z.ws ? "WS " : "") << "sensors for "
-             << c.z.sekundy << " s; Ctrl+C ends the search early" << Qt::endl;
+             << c.z.sekundy.value_or(60) << " s; Ctrl+C ends the search early" << Qt::endl;
     // Whoever reads the list has gone (`pair | head -n 1`): the search ends as on a signal.
     const auto* plikWyjscia = qobject_cast<const QFileDevice*>(c.out.device());
     const auto wyjscieZamkniete = [&] {
         return c.out.status() != QTextStream::Ok || (plikWyjscia && OdbiorcaOdszedl(plikWyjscia->handle()));
     };
     QList<uint16_t> nowe;
-    const QDeadlineTimer koniec(c.z.sekundy * 1000);
+    const QDeadlineTimer koniec(c.z.sekundy.value_or(60) * 1000);
     while (!przerwano && !wyjscieZamkniete()) {
         QDeadlineTimer takt(TAKT_PAROWANIA_MS);
         SzukajNowych(c, znane, nowe);

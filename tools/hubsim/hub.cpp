@@ -227,7 +227,9 @@ int Hub::addSensor(const Sensor& s) {
     return static_cast<int>(listed - slots_.begin());
 }
 
-void Hub::setSensor(const Sensor& s) {
+void Hub::setSensor(const Sensor& given) {
+    Sensor s = given;
+    s.since = Clock::now();
     std::lock_guard l(mu_);
     auto it =
         std::find_if(sensors_.begin(), sensors_.end(), [&](const Sensor& x) { return x.serial == s.serial; });
@@ -537,15 +539,24 @@ Bytes Hub::readingReply(uint8_t address, uint16_t serial) const {
         return {};
     }
     const Sensor& s = *it;
+    const auto elapsed = Clock::now() - s.since;
+    uint8_t signal = s.signal;
+    if (!s.signalSteps.empty() && s.signalPeriod.count() > 0) {
+        signal = s.signalSteps[static_cast<size_t>(elapsed / s.signalPeriod) % s.signalSteps.size()];
+    }
+    uint16_t age = s.ageMinutes;
+    if (s.agingStep.count() > 0) {
+        age = static_cast<uint16_t>(std::min<int64_t>(0xFFFF, age + elapsed / s.agingStep));
+    }
     Bytes d;
     d.push_back(s.aux);
     d.push_back(s.errorFlag);
     putBe16(d, static_cast<uint16_t>(s.third));
     putBe16(d, static_cast<uint16_t>(s.value));
     d.push_back(s.humidity);
-    putBe16(d, s.ageMinutes);
+    putBe16(d, age);
     putBe16(d, 0);
-    d.push_back(s.signal);
+    d.push_back(signal);
     d.push_back(s.battery);
     d.push_back(s.flags);
     d.push_back(s.kind);
@@ -610,6 +621,7 @@ Bytes Hub::answer(const Bytes& f, Transport via) {
                 *free = it->s.serial;
                 std::erase_if(sensors_, [&](const Sensor& s) { return s.serial == it->s.serial; });
                 sensors_.push_back(it->s);
+                sensors_.back().since = Clock::now();
                 it = joining_.erase(it);
             }
         }

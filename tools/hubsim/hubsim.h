@@ -47,6 +47,14 @@ struct Sensor {
     int32_t counter = 0; // kind 4
     uint32_t page = 0;   // 24 bits are sent
     bool answers = true; // false: reading requests for it get no reply
+    // A sensor that changes while it is watched, counted from when the hub was given it (addSensor,
+    // setSensor). Non-empty: the signal goes through these values, one per signalPeriod, round and round.
+    std::vector<uint8_t> signalSteps = {};
+    std::chrono::milliseconds signalPeriod{2000};
+    // Non-zero: the reading grows one minute older per agingStep on top of ageMinutes, as the hub's last
+    // reading of a sensor that has gone quiet does (60 s is real time; tests go faster).
+    std::chrono::milliseconds agingStep{0};
+    Clock::time_point since = {};
 };
 
 enum class Fault {

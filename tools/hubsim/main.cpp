@@ -27,6 +27,9 @@ const char* const kUsage = R"(usage: hubsim [options]
   --address N             bus address (default 1); 246 is always answered for the identity request
   --sensor S:K:V:H[:AGE[:SIG[:BAT]]]  a registered sensor: serial, kind, value, humidity byte, ...
   --sensors N             N generated registered sensors
+  --signal-steps S:MS:V[,V...]  sensor S's signal takes these values in turn, each for MS milliseconds
+  --aging S:MS            sensor S's reading grows one minute older every MS milliseconds (60000: real time)
+  --quiet-sensor S        sensor S stays listed but never answers a reading request
   --join S:K:V:H[:POLLS]  a sensor that joins during a search after POLLS radio-memory reads
   --lan-status S:T        LAN status and typSMS bytes
   --fault NAME            a fault on every reply
@@ -173,6 +176,29 @@ int main(int argc, char** argv) {
                 s.flags = 1;
                 hub.addSensor(s);
             }
+        } else if (o == "--signal-steps" || o == "--aging" || o == "--quiet-sensor") {
+            const auto f = fields(value());
+            const size_t need = o == "--signal-steps" ? 3 : o == "--aging" ? 2 : 1;
+            if (f.size() != need) {
+                usageError(o + ": wrong number of fields");
+            }
+            const auto serial = static_cast<uint16_t>(number(f[0], 1, 0xFFFE));
+            auto s = hub.sensor(serial);
+            if (!s) {
+                usageError(o + ": give the sensor with --sensor or --sensors first");
+            }
+            if (o == "--quiet-sensor") {
+                s->answers = false;
+            } else if (o == "--aging") {
+                s->agingStep = std::chrono::milliseconds(number(f[1], 1, 86400000));
+            } else {
+                s->signalPeriod = std::chrono::milliseconds(number(f[1], 1, 86400000));
+                std::stringstream steps(f[2]);
+                for (std::string v; std::getline(steps, v, ',');) {
+                    s->signalSteps.push_back(static_cast<uint8_t>(number(v, 0, 255)));
+                }
+            }
+            hub.setSensor(*s);
         } else if (o == "--join") {
             const auto f = fields(value());
             if (f.size() < 4 || f.size() > 5) {
