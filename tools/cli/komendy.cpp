@@ -90,6 +90,21 @@ bool SprawdzUsun(QStringList& pozycyjne, TZlecenie& z, QString& blad) {
     return true;
 }
 
+bool SprawdzNazwe(QStringList& pozycyjne, TZlecenie& z, QString& blad) {
+    if (pozycyjne.size() != 2) {
+        blad = QStringLiteral("usage: veltra-cli name SENSOR \"TEXT\" (an empty TEXT removes the name)");
+        return false;
+    }
+    const auto nr = CzytajLiczbe(pozycyjne.takeFirst(), 1, 0xFFFE);
+    if (!nr) {
+        blad = QStringLiteral("name: the sensor serial number must be a whole number from 1 to 65534");
+        return false;
+    }
+    z.czujnik = static_cast<uint16_t>(*nr);
+    z.nazwaCzujnika = pozycyjne.takeFirst();
+    return true;
+}
+
 bool SprawdzRaport(QStringList& pozycyjne, TZlecenie& z, QString& blad) {
     if (!pozycyjne.isEmpty()) {
         z.plikRaportu = pozycyjne.takeFirst();
@@ -202,7 +217,8 @@ const std::vector<TKomenda>& Komendy() {
          {},
          QStringLiteral("list the registered sensors with kind, four values, time of reading, signal and "
                         "battery; a value without a measurement shows no-reading, sensor-error, absent or "
-                        "sensor-lost, and a sensor that gave no reading has no time"),
+                        "sensor-lost, and a sensor that gave no reading has no time; the name given with the "
+                        "name command comes last (- for none; JSON: \"name\", null for none)"),
          {},
          Czujniki},
         {QStringLiteral("remove"),
@@ -214,6 +230,18 @@ const std::vector<TKomenda>& Komendy() {
          Usun,
          true,
          SprawdzUsun},
+        {QStringLiteral("name"),
+         QStringLiteral("SENSOR TEXT"),
+         QStringLiteral("keep TEXT as the name of the sensor with this serial number (1 to 65534), on this "
+                        "computer in $XDG_DATA_HOME/veltra-config-tool/nazwy/HUB.json (default "
+                        "~/.local/share/...) under the hub's serial number, which is read from the hub; the "
+                        "sensor must be registered in the hub; white space is folded into single spaces, at "
+                        "most 100 characters; an empty TEXT removes the name, also of a sensor no longer "
+                        "registered; nothing is written to the hub"),
+         {},
+         Nazwij,
+         true,
+         SprawdzNazwe},
         {QStringLiteral("restart"), {}, QStringLiteral("restart the hub"), {}, Restart},
         {QStringLiteral("status"), {}, QStringLiteral("read the hub's network status bytes"), {}, Status},
         {QStringLiteral("clock"),

@@ -2,6 +2,7 @@
 
 #include "doktor.h"
 #include "pakiet.h"
+#include "polecenia_nazw.h"
 
 #include "adres_staly.h"
 #include "blad_gniazda.h"
@@ -399,9 +400,12 @@ int Czujniki(TKontekstPolecenia& c) {
     if (lista.kodPamieci != KOD_OK) {
         return c.Blad(lista.kodPamieci, QStringLiteral("reading the radio memory"));
     }
+    const QHash<int32_t, QString> nazwy = NazwyDoListy(c.k, c.t, c.z.lan, c.postep);
     QJsonArray wiersze;
     for (const TWierszCzujnika& w : lista.wiersze) {
-        const QJsonObject o = JsonCzujnika(w);
+        QJsonObject o = JsonCzujnika(w);
+        const QString nazwa = nazwy.value(w.nr_seryjny);
+        o[QStringLiteral("name")] = nazwa.isEmpty() ? QJsonValue() : QJsonValue(nazwa);
         if (c.z.json) {
             wiersze.append(o);
             continue;
@@ -411,7 +415,7 @@ int Czujniki(TKontekstPolecenia& c) {
             c.out << '\t' << TekstWartosci(v);
         }
         c.out << '\t' << (o["time"].isNull() ? QStringLiteral("-") : o["time"].toString()) << '\t' << w.sygnal
-              << '\t' << w.bateria << '\n';
+              << '\t' << w.bateria << '\t' << (nazwa.isEmpty() ? QStringLiteral("-") : nazwa) << '\n';
     }
     if (c.z.json) {
         c.Json({{"sensors", wiersze}});
@@ -453,6 +457,16 @@ int Usun(TKontekstPolecenia& c) {
         c.out << "sensor " << c.z.czujnik << " removed\n";
     }
     return WYJSCIE_OK;
+}
+
+int Nazwij(TKontekstPolecenia& c) {
+    if (!c.WybierzRejestrator()) {
+        return WYJSCIE_CENTRALA;
+    }
+    TPolecenieNazwy p{
+        c.k,   c.adres, c.t,        c.NumerRejestratora(),
+        c.out, c.err,   c.kodBledu, [&c](int32_t kod, const QString& co) { return c.Blad(kod, co); }};
+    return NazwijCzujnik(c.z, p);
 }
 
 int Restart(TKontekstPolecenia& c) {
