@@ -265,7 +265,10 @@ const std::vector<TKomenda>& Komendy() {
              "nothing is written; a record the hub no longer holds as it was read is not written (status 1); "
              "a fixed address whose mask is not contiguous or has fewer than 8 ones, whose IP address or "
              "gateway is the subnet's network or broadcast address, whose gateway is outside the subnet or "
-             "equal to the IP address is refused with status 2"),
+             "equal to the IP address is refused with status 2; a new PAN ID is first looked for among the "
+             "other hubs a discovery finds on the local network (over a serial port too, when this computer "
+             "has a network address), whose records are only read: one that already uses it is named and "
+             "nothing is written (status 2)"),
          {{QStringLiteral("--dhcp"), {}, QStringLiteral("take the address from DHCP"), CzytajTryb},
           {QStringLiteral("--static"),
            {},
@@ -287,10 +290,12 @@ const std::vector<TKomenda>& Komendy() {
           Flaga(QStringLiteral("--backups"),
                 QStringLiteral("list the kept copies: serial number, time, file; talks to no hub"),
                 &TZlecenie::kopie),
-          Flaga(QStringLiteral("--force"),
-                QStringLiteral(
-                    "write a fixed address the check refuses, or a copy to another hub than its own"),
-                &TZlecenie::wymus)},
+          Flaga(
+              QStringLiteral("--force"),
+              QStringLiteral(
+                  "write a fixed address the check refuses, a PAN ID another hub uses (without looking), or "
+                  "a copy to another hub than its own"),
+              &TZlecenie::wymus)},
          Siec,
          true,
          SprawdzSiec},

@@ -10,6 +10,7 @@
 #include "czujniki.h"
 #include "dekodery.h"
 #include "kody.h"
+#include "kolizja_pan.h"
 #include "komendy.h"
 #include "komunikacja.h"
 #include "kopie_sieci.h"
@@ -604,6 +605,17 @@ int Siec(TKontekstPolecenia& c) {
                 c.err << "veltra-cli: net: this fixed address cannot work; --force writes it anyway; nothing "
                          "was written"
                       << Qt::endl;
+                return WYJSCIE_UZYCIE;
+            }
+        }
+        if (!c.z.wymus && SprawdzacKolizjePan(c.k, c.t, odczytany, e)) {
+            const TKolizjaPan kolizja = SzukajKolizjiPan(c.k, c.NumerRejestratora(), e.pan_id_radio);
+            if (!kolizja.kolizje.isEmpty()) {
+                c.kodBledu = QStringLiteral("pan-clash");
+                c.err << "veltra-cli: net: hub " << NumeryKolizji(kolizja)
+                      << " on this network already uses PAN ID " << e.pan_id_radio
+                      << "; sensors may join the wrong hub; --force writes it anyway; nothing "
+                      << "was written" << Qt::endl;
                 return WYJSCIE_UZYCIE;
             }
         }
