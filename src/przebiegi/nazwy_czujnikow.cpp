@@ -8,8 +8,12 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 
 namespace {
+
+// How long a save waits for another program's save of the same hub to end.
+constexpr int CZEKANIE_NA_BLOKADE_MS = 3000;
 
 // Far more than 65534 names of full length: a larger file is not ours, and is not read into memory.
 constexpr qint64 MAKS_ROZMIAR_PLIKU = 32 * 1024 * 1024;
@@ -154,6 +158,15 @@ TZapisNazwy ZapiszNazweCzujnika(uint32_t hub, int32_t czujnik, const QString& te
         return w;
     }
     const QString plik = PlikNazwCzujnikow(hub, katalog);
+    // The wizard and the CLI may save names of one hub at once: each reads, changes one name and writes the
+    // whole file, so without this one of the two names would be lost.
+    QLockFile blokada(plik + QStringLiteral(".lock"));
+    if (!blokada.tryLock(CZEKANIE_NA_BLOKADE_MS)) {
+        w.blad = QStringLiteral("another program is saving the names of hub %1 (%2 is held); try again")
+                     .arg(hub)
+                     .arg(plik + QStringLiteral(".lock"));
+        return w;
+    }
     QString bladOdczytu;
     QHash<int32_t, QString> nazwy;
     if (Czytaj(plik, hub, nazwy, bladOdczytu) == TStanPliku::Obcy) {

@@ -38,6 +38,7 @@ struct TZapisNazwy {
 // Gives sensor `czujnik` (1 to 65534) of hub `hub` the name `tekst`; an empty text removes its name. The file
 // is read again first, so that a name another program saved meanwhile stays, then written whole under a
 // temporary name and renamed over the old one (0600, in a folder only its owner may enter). A file that could
-// not be read as names is renamed to <hub>.json.uszkodzony-yyyyMMdd-HHmmss first, never overwritten.
+// not be read as names is renamed to <hub>.json.uszkodzony-yyyyMMdd-HHmmss first, never overwritten. Another
+// program's save of the same hub is waited for a few seconds (<hub>.json.lock), then the save is refused.
 TZapisNazwy ZapiszNazweCzujnika(uint32_t hub, int32_t czujnik, const QString& tekst,
                                 const QString& katalog = KatalogNazwCzujnikow());

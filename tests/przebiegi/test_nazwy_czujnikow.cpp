@@ -6,11 +6,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -78,7 +81,7 @@ class TestNazwyCzujnikow : public QObject {
         QCOMPARE(int(Tryb(plik)), 0600);
         QCOMPARE(int(Tryb(katalog)), 0700);
         QCOMPARE(int(Tryb(QFileInfo(katalog).path())), 0700);
-        // Only the one file: no temporary one is left behind.
+        // Only the one file: no temporary one, and no lock, is left behind.
         QCOMPARE(QDir(katalog).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("3000123456.json")});
         // Another hub's sensors with the same serial numbers have names of their own.
@@ -105,6 +108,27 @@ class TestNazwyCzujnikow : public QObject {
         const QHash<int32_t, QString> nazwy = CzytajNazwyCzujnikow(HUB, blad, katalog);
         QCOMPARE(nazwy, (QHash<int32_t, QString>{{4711, QStringLiteral("Chłodnia 2")},
                                                  {815, QStringLiteral("Rozdzielnia Ł1")}}));
+    }
+
+    // While another program saves names of the same hub, a save waits a bounded time, then is refused with
+    // the file as it was; once the other is done it goes through.
+    void zajetyPrzezInnyProgram() {
+        QVERIFY(ZapiszNazweCzujnika(HUB, 4711, QStringLiteral("Chłodnia 2"), katalog).udany);
+        const QString plik = PlikNazwCzujnikow(HUB, katalog);
+        const QByteArray przed = Tresc(plik);
+        auto inny = std::make_unique<QLockFile>(plik + QStringLiteral(".lock"));
+        QVERIFY(inny->lock());
+        QElapsedTimer czas;
+        czas.start();
+        const TZapisNazwy w = ZapiszNazweCzujnika(HUB, 22, QStringLiteral("Hala"), katalog);
+        QVERIFY(czas.elapsed() < 10000);
+        QVERIFY(!w.udany);
+        QVERIFY2(w.blad.contains(QStringLiteral("another program")), qPrintable(w.blad));
+        QCOMPARE(Tresc(plik), przed);
+        inny.reset();
+        QVERIFY(ZapiszNazweCzujnika(HUB, 22, QStringLiteral("Hala"), katalog).udany);
+        QString blad;
+        QCOMPARE(CzytajNazwyCzujnikow(HUB, blad, katalog).size(), 2);
     }
 
     void plikObcy_data() {
