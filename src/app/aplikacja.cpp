@@ -15,9 +15,9 @@ bool TAplikacja::notify(QObject* odbiorca, QEvent* zdarzenie) {
         return QApplication::notify(odbiorca, zdarzenie);
     } catch (const std::exception& e) {
         const QString tekst = QString::fromLocal8Bit(e.what());
-        PokazBlad(tekst.isEmpty() ? QStringLiteral("Nieznany błąd") : tekst);
+        PokazBlad(tekst.isEmpty() ? tr("Nieznany błąd") : tekst);
     } catch (...) {
-        PokazBlad(QStringLiteral("Nieznany błąd"));
+        PokazBlad(tr("Nieznany błąd"));
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "kolory_poziomu.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QTableView>
 
@@ -32,7 +33,9 @@ void PodlaczPaskiPoziomu(QTableView* siatka) {
     const QAbstractItemModel* model = siatka->model();
     for (int k = 0; k < model->columnCount(); ++k) {
         const QString tytul = model->headerData(k, Qt::Horizontal).toString();
-        if (tytul == QStringLiteral("Sygnał") || tytul == QStringLiteral("Bateria")) {
+        // The titles as shown, in the wizard's language: the grid's model translates them the same way.
+        if (tytul == QCoreApplication::translate("TMemCzujniki", "Sygnał") ||
+            tytul == QCoreApplication::translate("TMemCzujniki", "Bateria")) {
             siatka->setItemDelegateForColumn(k, new TPasekPoziomu(siatka));
         }
     }

@@ -3,6 +3,7 @@
 #include "etykieta_link.h"
 #include "kolizja_pan.h"
 #include "kontekst_kreatora.h"
+#include "pole_adresu.h"
 #include "pole_liczby.h"
 #include "pytanie.h"
 #include "pytanie_adresu.h"
@@ -76,8 +77,8 @@ void UstawKolorTekstu(QWidget* w, const QColor& kolor) {
     w->setPalette(p);
 }
 
-// The record's byte as read unless the operator typed in its edit. wartosc() clamps: the links take no
-// focus, so the edit being typed in has not clamped its text yet.
+// The record's byte as read unless the operator typed in its edit. "Dalej >" gets here only when every
+// typed value is in its range (PolaPoprawne), so wartosc() has nothing to clamp.
 void ZapiszBajt(const TIntEdit* e, uint8_t& bajt) {
     if (e->Edytowana()) {
         bajt = static_cast<uint8_t>(e->wartosc());
@@ -146,6 +147,10 @@ TStronaSieci::TStronaSieci(TKontekstKreatora& kontekst) : TStronaKreatora(kontek
                      {QStringLiteral("IntEdit24"), QStringLiteral("IntEdit25"), QStringLiteral("IntEdit26"),
                       QStringLiteral("IntEdit27")});
 
+    auto* wierszMaski = new TWierszAdresu(maska, nullptr, this);
+    new TWierszAdresu(ip, wierszMaski, this);
+    new TWierszAdresu(brama, nullptr, this);
+
     auto* pan = NowyTekst(this, QStringLiteral("Label163"), tr("Radio PAN ID:"), Margines + 16, 352);
     IntEditPanId = new TIntEdit(1, 16, 1, this);
     IntEditPanId->setObjectName(QStringLiteral("IntEditPanId"));
@@ -153,9 +158,19 @@ TStronaSieci::TStronaSieci(TKontekstKreatora& kontekst) : TStronaKreatora(kontek
     IntEditPanId->setAlignment(Qt::AlignCenter);
     IntEditPanId->setGeometry(Margines + 230, pan->y() + (pan->height() - 32) / 2, SzerokoscOktetu, 32);
 
+    // Why the first wrong box cannot be written, while one is; "Dalej >" says it again and writes nothing.
+    LabelBladPola = NowyTekst(this, QStringLiteral("LabelBladPola"), QStringLiteral(" "), Margines + 16, 392,
+                              SzerokoscStrony - 2 * Margines - 16, 17, KolorBledu);
+    // Made one line high with a blank, which an empty text would not give it.
+    LabelBladPola->clear();
+    for (TIntEdit* e : Pola()) {
+        connect(e, &QLineEdit::textChanged, this, &TStronaSieci::PokazBladPola);
+    }
+
     SpeedButton5 =
         NowyPrzycisk(this, QStringLiteral("SpeedButton5"), tr("Sprawdź połączenie sieciowe"), 0, 176);
     SpeedButton5->move(SzerokoscStrony - Margines - SpeedButton5->width(), 176);
+    UlozKolumneLiczb(pan);
     NowyTekst(this, QStringLiteral("Label164"),
               tr("* UWAGA! Powyższe dane należy uzyskać od administratora sieci lokalnej"), Margines, 420, 0,
               17, KolorBledu);
@@ -243,7 +258,7 @@ void TStronaSieci::UstawWidocznoscLANCLOUD() {
         UstawKolorTekstu(l, kolor);
     }
     for (TIntEdit* e : GroupBox2->findChildren<TIntEdit*>()) {
-        UstawKolorTekstu(e, kolor);
+        e->UstawKolor(kolor);
     }
     if (!automatyczny) {
         ip[0]->setFocus();
@@ -277,6 +292,72 @@ void TStronaSieci::RadioButton2Click() {
     UstawWidocznoscLANCLOUD();
 }
 
+void TStronaSieci::UlozKolumneLiczb(const QLabel* pan) {
+    // A longer caption (another language) moves the edits' column right instead of running under them.
+    int prawyBrzeg = pan->geometry().right() - GroupBox2->x();
+    for (const QLabel* l : {Label160, Label161, Label162}) {
+        prawyBrzeg = std::max(prawyBrzeg, l->geometry().right());
+    }
+    const int przesuniecie = std::max(0, prawyBrzeg + OdstepOktetow - 230);
+    if (przesuniecie == 0) {
+        return;
+    }
+    for (TIntEdit* e : Pola()) {
+        e->move(e->x() + przesuniecie, e->y());
+    }
+    GroupBox2->resize(GroupBox2->width() + przesuniecie, GroupBox2->height());
+    // The button moves down beside the PAN ID when the group reaches it.
+    if (GroupBox2->geometry().right() + OdstepOktetow > SpeedButton5->x()) {
+        SpeedButton5->move(SpeedButton5->x(),
+                           IntEditPanId->y() + (IntEditPanId->height() - SpeedButton5->height()) / 2);
+    }
+}
+
+std::array<TIntEdit*, 13> TStronaSieci::Pola() const {
+    return {ip[0],    ip[1],    ip[2],    ip[3],    maska[0], maska[1],    maska[2],
+            maska[3], brama[0], brama[1], brama[2], brama[3], IntEditPanId};
+}
+
+QString TStronaSieci::NazwaPola(const TIntEdit* e) const {
+    for (int i = 0; i < 4; ++i) {
+        if (e == ip[size_t(i)]) {
+            return tr("Adres IP, pole %1").arg(i + 1);
+        }
+        if (e == maska[size_t(i)]) {
+            return tr("Maska podsieci, pole %1").arg(i + 1);
+        }
+        if (e == brama[size_t(i)]) {
+            return tr("Brama domyślna, pole %1").arg(i + 1);
+        }
+    }
+    return tr("Radio PAN ID");
+}
+
+TIntEdit* TStronaSieci::PierwszeZlePole() const {
+    for (TIntEdit* e : Pola()) {
+        if (!e->Blad().isEmpty()) {
+            return e;
+        }
+    }
+    return nullptr;
+}
+
+void TStronaSieci::PokazBladPola() {
+    const TIntEdit* e = PierwszeZlePole();
+    LabelBladPola->setText(e ? NazwaPola(e) + QStringLiteral(": ") + e->Blad() : QString());
+}
+
+bool TStronaSieci::PolaPoprawne() {
+    TIntEdit* e = PierwszeZlePole();
+    if (!e) {
+        return true;
+    }
+    kontekst_.Komunikat(tr("%1: %2 Nic nie zostało zapisane.").arg(NazwaPola(e), e->Blad()));
+    e->setFocus(Qt::OtherFocusReason);
+    e->selectAll();
+    return false;
+}
+
 eth_config_t TStronaSieci::RekordDoZapisu() const {
     eth_config_t r = FUstawieniaLAN;
     // A mode the page does not know leaves both buttons clear; it stays as read until the operator picks one.
@@ -305,7 +386,7 @@ void TStronaSieci::ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TW
 }
 
 void TStronaSieci::Label165Click() {
-    if (FpracaSieci.Wlaczona() || !ZgodaNaAdresStaly(FOdczytanyLAN, RekordDoZapisu())) {
+    if (FpracaSieci.Wlaczona() || !PolaPoprawne() || !ZgodaNaAdresStaly(FOdczytanyLAN, RekordDoZapisu())) {
         return;
     }
     FpracaSieci.Wlacz();

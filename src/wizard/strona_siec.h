@@ -57,6 +57,16 @@ class TStronaSieci : public TStronaKreatora {
     void UstawWidocznoscLANCLOUD();
     // The record as read with what the operator changed on the page: what "Dalej >" writes.
     eth_config_t RekordDoZapisu() const;
+    void UlozKolumneLiczb(const QLabel* pan);
+    // The page's number edits: the address, mask and gateway rows, then the PAN ID.
+    std::array<TIntEdit*, 13> Pola() const;
+    // The edit's name in a message: its row and place, or the PAN ID.
+    QString NazwaPola(const TIntEdit* e) const;
+    TIntEdit* PierwszeZlePole() const;
+    void PokazBladPola();
+    // True when every edit can be written as it stands; otherwise the operator is told which one is wrong
+    // and why, and it gets the focus.
+    bool PolaPoprawne();
     // Copies the controls into FUstawieniaLAN, writes it on the link thread and reads it back; `gotowe` gets
     // the outcome.
     void ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TWynikZapisu>)> gotowe);
@@ -85,6 +95,7 @@ class TStronaSieci : public TStronaKreatora {
     // The octet edits of the address rows, first octet first.
     std::array<TIntEdit*, 4> ip{}, maska{}, brama{};
     TIntEdit* IntEditPanId = nullptr;
+    QLabel* LabelBladPola = nullptr;
     QPushButton* SpeedButton5 = nullptr;
     TEtykietaLink* Label18 = nullptr;
     TEtykietaLink* Label165 = nullptr;

@@ -41,33 +41,56 @@ void TestKontrolki::intEdit_data() {
     QTest::addColumn<int>("min");
     QTest::addColumn<int>("max");
     QTest::addColumn<QString>("wpisane");
+    QTest::addColumn<QString>("widac");
     QTest::addColumn<int>("wartosc");
     QTest::addColumn<QString>("poWyjsciu");
-    QTest::newRow("w zakresie") << 0 << 255 << "192" << 192 << "192";
-    QTest::newRow("ponad zakres") << 0 << 255 << "300" << 255 << "255";
-    QTest::newRow("ujemna") << 0 << 255 << "-5" << 0 << "0";
-    QTest::newRow("pusta") << 1 << 16 << "" << 1 << "1";
-    QTest::newRow("zero przy PAN ID") << 1 << 16 << "0" << 1 << "1";
-    QTest::newRow("ze znakiem plus") << 1 << 16 << "+12" << 12 << "12";
-    QTest::newRow("sam znak") << 0 << 255 << "-" << 0 << "0";
-    QTest::newRow("ogromna") << 0 << 255 << "99999999999" << 255 << "255";
+    QTest::addColumn<bool>("poprawna");
+    QTest::newRow("w zakresie") << 0 << 255 << "192"
+                                << "192" << 192 << "192" << true;
+    QTest::newRow("zera wiodace") << 0 << 255 << "007"
+                                  << "007" << 7 << "7" << true;
+    QTest::newRow("ponad zakres") << 0 << 255 << "300"
+                                  << "300" << 255 << "300" << false;
+    QTest::newRow("minus odrzucony") << 0 << 255 << "-5"
+                                     << "5" << 5 << "5" << true;
+    QTest::newRow("pusta") << 1 << 16 << ""
+                           << "" << 1 << "" << false;
+    QTest::newRow("zero przy PAN ID") << 1 << 16 << "0"
+                                      << "0" << 1 << "0" << false;
+    QTest::newRow("plus odrzucony") << 1 << 16 << "+12"
+                                    << "12" << 12 << "12" << true;
+    QTest::newRow("najwyzej trzy cyfry") << 0 << 255 << "99999999999"
+                                         << "999" << 255 << "999" << false;
+    QTest::newRow("PAN ID najwyzej dwie cyfry") << 1 << 16 << "161"
+                                                << "16" << 16 << "16" << true;
 }
 
+// What the operator types is never clamped: a wrong value stays as typed and says why.
 void TestKontrolki::intEdit() {
     QFETCH(int, min);
     QFETCH(int, max);
     QFETCH(QString, wpisane);
+    QFETCH(QString, widac);
     QFETCH(int, wartosc);
     QFETCH(QString, poWyjsciu);
+    QFETCH(bool, poprawna);
     TIntEdit e(min, max, min);
-    e.clear();
+    e.UstawKolor(QColor(35, 118, 174));
+    e.selectAll();
+    QTest::keyClick(&e, Qt::Key_Backspace);
     QTest::keyClicks(&e, wpisane);
-    QCOMPARE(e.text(), wpisane);
-    // Typed text stays as typed until the focus leaves, but the value read meanwhile is clamped.
+    QCOMPARE(e.text(), widac);
     QCOMPARE(e.wartosc(), wartosc);
     QFocusEvent wyjscie(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(&e, &wyjscie);
     QCOMPARE(e.text(), poWyjsciu);
+    QCOMPARE(e.Blad().isEmpty(), poprawna);
+    QCOMPARE(e.toolTip(), e.Blad());
+    QCOMPARE(e.palette().color(QPalette::Text), poprawna ? QColor(35, 118, 174) : QColor(190, 67, 45));
+    // Set by the program, the value is clamped and right again.
+    e.UstawWartosc(max + 1);
+    QCOMPARE(e.text(), QString::number(max));
+    QCOMPARE(e.palette().color(QPalette::Text), QColor(35, 118, 174));
 }
 
 void TestKontrolki::intEditOdrzucaLitery() {

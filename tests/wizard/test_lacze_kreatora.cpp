@@ -230,6 +230,8 @@ void TestLaczeKreatora::rejestratorZamienionyNaPorcie() {
 
     if (funkcja == QLatin1String("Imagesiec")) {
         Kliknij(Kontrolka<TIntEdit>(w, "IntEditPanId"));
+        // In place of the value, not after it: a PAN ID out of range would stop the write before the link.
+        QTest::keyClick(Kontrolka<TIntEdit>(w, "IntEditPanId"), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(Kontrolka<TIntEdit>(w, "IntEditPanId"), QStringLiteral("3"));
         Kliknij(Kontrolka<TEtykietaLink>(w, "Label165"));
     } else if (funkcja == QLatin1String("Imageczas")) {

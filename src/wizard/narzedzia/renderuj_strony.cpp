@@ -1,5 +1,7 @@
-// Renders every page of the wizard to <folder>/<PAGE>.png, filled with a sample hub, for reviewing the look.
+// Renders every page of the wizard to <folder>/<PAGE>.png, filled with a sample hub, for reviewing the look;
+// in Polish, or in the language of "--jezyk <lang>".
 #include "czas.h"
+#include "jezyk.h"
 #include "komunikacja.h"
 #include "kontekst_kreatora.h"
 #include "okno_kreatora.h"
@@ -25,13 +27,16 @@ static void WypelnijPrzyklad(TFWizardNew& w) {
                      {5120, 1523, -100000.0, -100000.0, 0, teraz, 64, 40}};
     w.Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->WypelnijListe(lista);
     w.findChild<QPlainTextEdit*>(QStringLiteral("memoCzujniki"))
-        ->setPlainText(QStringLiteral("1. Czujnik 4711\n2. Czujnik 4712"));
+        ->setPlainText(QStringLiteral("1. %14711\n2. %14712")
+                           .arg(QCoreApplication::translate("TStronaParowania", "Czujnik ")));
 
+    // The hub's name as the search gives it, in the language shown.
+    const QString Rejestrator = QCoreApplication::translate("TStronaWyboruPolaczenia", "Rejestrator ");
     const QList<QStringList> centrale = {
-        {QStringLiteral("12345"), QStringLiteral("Rejestrator 12345"), QStringLiteral("258"),
+        {QStringLiteral("12345"), Rejestrator + QStringLiteral("12345"), QStringLiteral("258"),
          QStringLiteral("KLD-02-HD"), QStringLiteral("192.168.1.50"), QStringLiteral("2"),
          QStringLiteral("/dev/ttyUSB0")},
-        {QStringLiteral("23456"), QStringLiteral("Rejestrator 23456"), QStringLiteral("260"),
+        {QStringLiteral("23456"), Rejestrator + QStringLiteral("23456"), QStringLiteral("260"),
          QStringLiteral("VELTRA"), QStringLiteral("192.168.1.51"), QStringLiteral("4"),
          QStringLiteral("/dev/ttyACM0")}};
     for (const QStringList& c : centrale) {
@@ -46,12 +51,22 @@ static void WypelnijPrzyklad(TFWizardNew& w) {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplikacja(argc, argv);
-    // Dates and times as an operator's Polish system shows them.
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    if (argc < 2) {
-        QTextStream(stderr) << "usage: " << argv[0] << " <folder>\n";
+    const QStringList argumenty = QApplication::arguments();
+    const qsizetype opcja = argumenty.indexOf(QStringLiteral("--jezyk"));
+    const QString jezyk =
+        opcja >= 1 && opcja + 1 < argumenty.size() ? argumenty[opcja + 1] : QStringLiteral("pl");
+    if (argc < 2 || (opcja >= 1 && !JezykiKreatora().contains(jezyk)) || opcja == 1) {
+        QTextStream(stderr) << "usage: " << argv[0] << " <folder> [--jezyk "
+                            << JezykiKreatora().join(QLatin1Char('|')) << "]\n";
         return 2;
     }
+    if (!ZaladujTlumaczenia(aplikacja, jezyk)) {
+        QTextStream(stderr) << "no translation for " << jezyk << "\n";
+        return 1;
+    }
+    // Dates and times as an operator's system in that language shows them.
+    QLocale::setDefault(jezyk == QLatin1String("en") ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                                     : QLocale(QLocale::Polish, QLocale::Poland));
     QDir folder(QString::fromLocal8Bit(argv[1]));
     if (!folder.mkpath(QStringLiteral("."))) {
         QTextStream(stderr) << "cannot create " << folder.absolutePath() << "\n";

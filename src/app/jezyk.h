@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QCoreApplication;
+
+// The languages the wizard speaks: Polish, its own, and those the package ships a translation for.
+QStringList JezykiKreatora();
+
+// The language the desktop asks for, as gettext reads it: LANGUAGE (a list, the first the wizard speaks
+// wins), then the first set of LC_ALL, LC_MESSAGES and LANG, then the system locale's languages; Polish
+// when none of them is one the wizard speaks.
+QString JezykPulpitu();
+
+// "--jezyk pl|en" among `argumenty` (the program name first), or the desktop's language without it. Empty,
+// with `blad` set, for a missing or unknown language.
+QString WybierzJezyk(const QStringList& argumenty, QString& blad);
+
+// Installs the wizard's translation into `jezyk` and Qt's own for its dialogs and buttons; nothing for
+// Polish beyond Qt's. False when a translation the package should hold cannot be loaded (the wizard then
+// stays Polish); Qt's own missing costs only its buttons' language.
+bool ZaladujTlumaczenia(QCoreApplication& aplikacja, const QString& jezyk);

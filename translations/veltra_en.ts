@@ -1,0 +1,579 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB" sourcelanguage="pl_PL">
+<context>
+    <name>TAplikacja</name>
+    <message>
+        <source>Nieznany błąd</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>TIntEdit</name>
+    <message>
+        <source>Brak wartości: wpisz liczbę od %1 do %2.</source>
+        <translation>No value: enter a number from %1 to %2.</translation>
+    </message>
+    <message>
+        <source>Wartość %1 jest spoza zakresu od %2 do %3.</source>
+        <translation>The value %1 is outside the range %2 to %3.</translation>
+    </message>
+</context>
+<context>
+    <name>TKontekstKreatora</name>
+    <message>
+        <source>Numer rejestratora</source>
+        <translation>Logger number</translation>
+    </message>
+    <message>
+        <source>Typ rejestratora</source>
+        <translation>Logger type</translation>
+    </message>
+    <message>
+        <source>UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane.</source>
+        <translation>WARNING! A different logger than the one selected is connected. Nothing was saved.</translation>
+    </message>
+    <message>
+        <source>UWAGA! Ten rejestrator nie ma numeru seryjnego. Nie można go skonfigurować przez sieć LAN.</source>
+        <translation>WARNING! This logger has no serial number. It cannot be configured over the LAN.</translation>
+    </message>
+    <message>
+        <source>UWAGA! Dwa urządzenia odpowiadają jako rejestrator %1. Nic nie zostanie zapisane.</source>
+        <translation>WARNING! Two devices answer as logger %1. Nothing will be saved.</translation>
+    </message>
+    <message>
+        <source>Zapisz raport</source>
+        <translation>Save report</translation>
+    </message>
+    <message>
+        <source>Raport PDF (*.pdf)</source>
+        <translation>PDF report (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Plik CSV (*.csv)</source>
+        <translation>CSV file (*.csv)</translation>
+    </message>
+    <message>
+        <source>UWAGA! Brak komunkacji z centralką</source>
+        <translation>WARNING! No communication with the logger</translation>
+    </message>
+    <message>
+        <source>Nie udało się zapisać raportu: </source>
+        <translation>Could not save the report: </translation>
+    </message>
+    <message>
+        <source>Raport został zapisany w pliku </source>
+        <translation>The report was saved to the file </translation>
+    </message>
+</context>
+<context>
+    <name>TMemCzujniki</name>
+    <message>
+        <source>Nr czujnika</source>
+        <translation>Sensor no.</translation>
+    </message>
+    <message>
+        <source>Czas odczytu</source>
+        <translation>Read time</translation>
+    </message>
+    <message>
+        <source>Pomiar 1</source>
+        <translation>Reading 1</translation>
+    </message>
+    <message>
+        <source>Pomiar 2</source>
+        <translation>Reading 2</translation>
+    </message>
+    <message>
+        <source>Pomiar 3</source>
+        <translation>Reading 3</translation>
+    </message>
+    <message>
+        <source>Pomiar 4</source>
+        <translation>Reading 4</translation>
+    </message>
+    <message>
+        <source>Sygnał</source>
+        <translation>Signal</translation>
+    </message>
+    <message>
+        <source>Bateria</source>
+        <translation>Battery</translation>
+    </message>
+</context>
+<context>
+    <name>TStronaCzasu</name>
+    <message>
+        <source>Czas komputera:</source>
+        <translation>Computer time:</translation>
+    </message>
+    <message>
+        <source>Czas rejestratora:</source>
+        <translation>Logger time:</translation>
+    </message>
+    <message>
+        <source>Ustaw czas w rejestratorze zgodny z komputerem</source>
+        <translation>Set the logger&apos;s clock to the computer&apos;s time</translation>
+    </message>
+    <message>
+        <source>Proszę czekać trwa komunikacja ....</source>
+        <translation>Please wait, communicating....</translation>
+    </message>
+    <message>
+        <source>&lt; Wstecz</source>
+        <translation>&lt; Back</translation>
+    </message>
+    <message>
+        <source>Dalej &gt;</source>
+        <translation>Next &gt;</translation>
+    </message>
+    <message>
+        <source>Brak komunikacji z rejestratorem</source>
+        <translation>No communication with the logger</translation>
+    </message>
+</context>
+<context>
+    <name>TStronaCzujnikow</name>
+    <message>
+        <source>Proszę czekać . Trwa komunikacja z rejestratorem....</source>
+        <translation>Please wait. Communicating with the logger....</translation>
+    </message>
+    <message>
+        <source>Usuń wybrany czujnik</source>
+        <translation>Remove the selected sensor</translation>
+    </message>
+    <message>
+        <source>Dodaj czujniki</source>
+        <translation>Add sensors</translation>
+    </message>
+    <message>
+        <source>Odśwież</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>&lt; Wstecz</source>
+        <translation>&lt; Back</translation>
+    </message>
+    <message>
+        <source>Dalej &gt;</source>
+        <translation>Next &gt;</translation>
+    </message>
+    <message>
+        <source>Czas odczytu listy: </source>
+        <translation>List read at: </translation>
+    </message>
+    <message>
+        <source>UWAGA! Brak komunkacji z centralką</source>
+        <translation>WARNING! No communication with the logger</translation>
+    </message>
+    <message>
+        <source>Brak czujnika</source>
+        <translation>No sensor</translation>
+    </message>
+    <message>
+        <source>Czy usunąć czujnik? </source>
+        <translation>Remove the sensor? </translation>
+    </message>
+    <message>
+        <source>Czujnik został usunięty</source>
+        <translation>The sensor was removed</translation>
+    </message>
+</context>
+<context>
+    <name>TStronaDiagnozy</name>
+    <message>
+        <source>w porządku</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>PROBLEM</source>
+        <translation>PROBLEM</translation>
+    </message>
+    <message>
+        <source>nie sprawdzono</source>
+        <translation>not checked</translation>
+    </message>
+    <message>
+        <source>Dlaczego nie widać rejestratora?</source>
+        <translation>Why can&apos;t I see the logger?</translation>
+    </message>
+    <message>
+        <source>Wyniki sprawdzenia</source>
+        <translation>Check results</translation>
+    </message>
+    <message>
+        <source>&lt; Wstecz</source>
+        <translation>&lt; Back</translation>
+    </message>
+    <message>
+        <source>Sprawdź ponownie</source>
+        <translation>Check again</translation>
+    </message>
+    <message>
+        <source>Sprawdzam komputer...</source>
+        <translation>Checking the computer...</translation>
+    </message>
+    <message>
+        <source>Co zrobić:</source>
+        <translation>What to do:</translation>
+    </message>
+    <message>
+        <source>Znalezione problemy: %1. Popraw je i wróć do wyszukiwania.</source>
+        <translation>Problems found: %1. Fix them and go back to the search.</translation>
+    </message>
+    <message>
+        <source>Nie wszystko dało się sprawdzić (%1). Nie znaleziono problemu w tym, co sprawdzono.</source>
+        <translation>Not everything could be checked (%1). No problem was found in what was checked.</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono przeszkody w komputerze. Sprawdź zasilanie i przewód rejestratora.</source>
+        <translation>Nothing in the computer is in the way. Check the logger&apos;s power supply and cable.</translation>
+    </message>
+</context>
+<context>
+    <name>TStronaFunkcji</name>
+    <message>
+        <source>Wybierz opcje do konfiguracji</source>
+        <translation>Choose what to configure</translation>
+    </message>
+    <message>
+        <source>Czujniki</source>
+        <translation>Sensors</translation>
+    </message>
+    <message>
+        <source>Data i czas</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>Sieć i radio</source>
+        <translation>Network and radio</translation>
+    </message>
+    <message>
+        <source>&lt; Wstecz</source>
+        <translation>&lt; Back</translation>
+    </message>
+    <message>
+        <source>Dalej &gt;</source>
+        <translation>Next &gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TStronaKoncowa</name>
+    <message>
+        <source>Dane konfiguracyjne zostały wysłane do rejestratora</source>
+        <translation>The configuration was sent to the logger</translation>
+    </message>
+    <message>
+        <source>&lt; Wstecz</source>
+        <translation>&lt; Back</translation>
+    </message>
+    <message>
+        <source>Koniec </source>
+        <translation>Finish </translation>
+    </message>
+</context>
+<context>
+    <name>TStronaParowania</name>
+    <message>
+        <source>UWAGA! Brak komunkacji z centralką</source>
+        <translation>WARNING! No communication with the logger</translation>
+    </message>
+    <message>
+        <source>Dodaj czujniki do rejestratora VELTRA</source>
+        <translation>Add sensors to the VELTRA logger</translation>
+    </message>
+    <message>
+        <source>Aby dodać czujnik naciśnij przycisk dodawania kilka razy, do momentu, aż na wyświetlaczu czujnika pojawi się antena i poziom sygnału. Operacje powtórz dla każdego czujnika. Dodane czujniki pojawią się na liście wyszukanych czujników. </source>
+        <translation>To add a sensor, press its pairing button a few times until the antenna and the signal level appear on the sensor&apos;s display. Repeat for each sensor. Added sensors appear in the list of sensors found. </translation>
+    </message>
+    <message>
+        <source>Lista wyszukanych czujników</source>
+        <translation>Sensors found</translation>
+    </message>
+    <message>
+        <source>&lt; Wstecz</source>
+        <translation>&lt; Back</translation>
+    </message>
+    <message>
+        <source>Dalej &gt;</source>
+        <translation>Next &gt;</translation>
+    </message>
+    <message>
+        <source>Czujnik </source>
+        <translation>Sensor </translation>
+    </message>
+</context>
+<context>
+    <name>TStronaPolaczenia</name>
+    <message>
+        <source>Podłącz zasilacz sieciowy 12V DC aby zasilić rejestrator</source>
+        <translation>Connect the 12 V DC mains adapter to power the logger</translation>
+    </message>
+    <message>
+        <source>Przewodem USB połącz rejestrator z komputerem PC</source>
+        <translation>Connect the logger to the PC with a USB cable</translation>
+    </message>
+    <message>
+        <source>Przewodem LAN połącz rejestrator do sieci ethernet</source>
+        <translation>Connect the logger to the Ethernet network with a LAN cable</translation>
+    </message>
+    <message>
+        <source>Status:</source>
+        <translation>Status:</translation>
+    </message>
+    <message>
+        <source>brak połączenia!</source>
+        <translation>not connected!</translation>
+    </message>
+    <message>
+        <source>&lt; Wstecz</source>
+        <translation>&lt; Back</translation>
+    </message>
+    <message>
+        <source>Dalej &gt;</source>
+        <translation>Next &gt;</translation>
+    </message>
+    <message>
+        <source>Dlaczego nie widać rejestratora?</source>
+        <translation>Why can&apos;t I see the logger?</translation>
+    </message>
+    <message>
+        <source>połączono z urządzeniem</source>
+        <translation>connected to the device</translation>
+    </message>
+</context>
+<context>
+    <name>TStronaSieci</name>
+    <message>
+        <source>UWAGA! </source>
+        <translation>WARNING! </translation>
+    </message>
+    <message>
+        <source> Czy mimo to zapisać?</source>
+        <translation> Save anyway?</translation>
+    </message>
+    <message>
+        <source>UWAGA! Brak komunkacji z centralką</source>
+        <translation>WARNING! No communication with the logger</translation>
+    </message>
+    <message>
+        <source>UWAGA! Ustawienia rejestratora zmieniły się od odczytu. Nic nie zostało zapisane. Wróć i odczytaj je ponownie.</source>
+        <translation>WARNING! The logger&apos;s settings have changed since they were read. Nothing was saved. Go back and read them again.</translation>
+    </message>
+    <message>
+        <source>UWAGA! Nie udało się zachować kopii ustawień sieci rejestratora, więc nic nie zostało zapisane.</source>
+        <translation>WARNING! A copy of the logger&apos;s network settings could not be kept, so nothing was saved.</translation>
+    </message>
+    <message>
+        <source>Nie potwierdzono ponownego uruchomienia rejestratora.</source>
+        <translation>The logger did not confirm the restart.</translation>
+    </message>
+    <message>
+        <source>Dwa urządzenia odpowiadają jako ten rejestrator (%1); kreator nic do niego nie wyśle.</source>
+        <translation>Two devices answer as this logger (%1); the wizard will send it nothing.</translation>
+    </message>
+    <message>
+        <source>Rejestrator uruchomił się ponownie i odpowiada pod adresem %1.</source>
+        <translation>The logger restarted and answers at %1.</translation>
+    </message>
+    <message>
+        <source>Rejestrator uruchomił się ponownie i odpowiada na porcie %1.</source>
+        <translation>The logger restarted and answers on port %1.</translation>
+    </message>
+    <message>
+        <source>Rejestrator nie odpowiedział w ciągu %1 s od ponownego uruchomienia.</source>
+        <translation>The logger did not answer within %1 s of the restart.</translation>
+    </message>
+    <message>
+        <source>Ustaw parametry radia i sieci Ethernet</source>
+        <translation>Set the radio and Ethernet settings</translation>
+    </message>
+    <message>
+        <source>Uzyskaj adres IP automatycznie</source>
+        <translation>Obtain an IP address automatically</translation>
+    </message>
+    <message>
+        <source>Użyj następującego adresu IP</source>
+        <translation>Use the following IP address</translation>
+    </message>
+    <message>
+        <source>Adres IP:</source>
+        <translation>IP address:</translation>
+    </message>
+    <message>
+        <source>Maska podsieci:</source>
+        <translation>Subnet mask:</translation>
+    </message>
+    <message>
+        <source>Brama domyślna:</source>
+        <translation>Default gateway:</translation>
+    </message>
+    <message>
+        <source>Radio PAN ID:</source>
+        <translation>Radio PAN ID:</translation>
+    </message>
+    <message>
+        <source>Sprawdź połączenie sieciowe</source>
+        <translation>Check the network connection</translation>
+    </message>
+    <message>
+        <source>* UWAGA! Powyższe dane należy uzyskać od administratora sieci lokalnej</source>
+        <translation>* NOTE! Get the settings above from your local network administrator</translation>
+    </message>
+    <message>
+        <source>&lt; Wstecz</source>
+        <translation>&lt; Back</translation>
+    </message>
+    <message>
+        <source>Dalej &gt;</source>
+        <translation>Next &gt;</translation>
+    </message>
+    <message>
+        <source>Proszę czekać, rejestrator uruchamia się ponownie...</source>
+        <translation>Please wait, the logger is restarting...</translation>
+    </message>
+    <message>
+        <source>Adres IP, pole %1</source>
+        <translation>IP address, box %1</translation>
+    </message>
+    <message>
+        <source>Maska podsieci, pole %1</source>
+        <translation>Subnet mask, box %1</translation>
+    </message>
+    <message>
+        <source>Brama domyślna, pole %1</source>
+        <translation>Default gateway, box %1</translation>
+    </message>
+    <message>
+        <source>Radio PAN ID</source>
+        <translation>Radio PAN ID</translation>
+    </message>
+    <message>
+        <source>%1: %2 Nic nie zostało zapisane.</source>
+        <translation>%1: %2 Nothing was saved.</translation>
+    </message>
+    <message>
+        <source> Folder kopii: </source>
+        <translation> Backup folder: </translation>
+    </message>
+    <message>
+        <source>UWAGA! Brak połączenia z internetem!</source>
+        <translation>WARNING! No internet connection!</translation>
+    </message>
+    <message>
+        <source>Połączenie rejestratora z internetem poprawne</source>
+        <translation>The logger&apos;s internet connection is working</translation>
+    </message>
+</context>
+<context>
+    <name>TStronaStartu</name>
+    <message>
+        <source>Witamy w konfiguratorze Veltra Config Tool</source>
+        <translation>Welcome to Veltra Config Tool</translation>
+    </message>
+    <message>
+        <source>Przeprowadzimy Cię przez proces konfiguracji </source>
+        <translation>We will guide you through configuring </translation>
+    </message>
+    <message>
+        <source>rejestratora VELTRA</source>
+        <translation>the VELTRA logger</translation>
+    </message>
+    <message>
+        <source>Zamknij</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Dalej &gt;</source>
+        <translation>Next &gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TStronaWlaczania</name>
+    <message>
+        <source>Włącz czujniki systemu VELTRA </source>
+        <translation>Turn on the VELTRA sensors </translation>
+    </message>
+    <message>
+        <source>Dodaj czujniki WST(H)</source>
+        <translation>Add WST(H) sensors</translation>
+    </message>
+    <message>
+        <source>Dodaj czujniki WS</source>
+        <translation>Add WS sensors</translation>
+    </message>
+    <message>
+        <source>&lt; Wstecz</source>
+        <translation>&lt; Back</translation>
+    </message>
+    <message>
+        <source>Dalej &gt;</source>
+        <translation>Next &gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TStronaWyboruCentrali</name>
+    <message>
+        <source>Znaleziono więcej rejestratorów</source>
+        <translation>More than one logger found</translation>
+    </message>
+    <message>
+        <source>Proszę wybrać z listy rejestrator , który ma zostać skonfigurowany</source>
+        <translation>Choose the logger to configure from the list</translation>
+    </message>
+    <message>
+        <source>&lt; Wstecz</source>
+        <translation>&lt; Back</translation>
+    </message>
+    <message>
+        <source>Dalej &gt;</source>
+        <translation>Next &gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TStronaWyboruPolaczenia</name>
+    <message>
+        <source>Wybierz sposób podłączenia rejestratora VELTRA z komputerem</source>
+        <translation>Choose how the VELTRA logger is connected to the computer</translation>
+    </message>
+    <message>
+        <source>Kabel USB</source>
+        <translation>USB cable</translation>
+    </message>
+    <message>
+        <source>Kabel LAN</source>
+        <translation>LAN cable</translation>
+    </message>
+    <message>
+        <source>Sieć WIFI</source>
+        <translation>Wi-Fi network</translation>
+    </message>
+    <message>
+        <source>Zamknij</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Dalej &gt;</source>
+        <translation>Next &gt;</translation>
+    </message>
+    <message>
+        <source>Rejestrator </source>
+        <translation>Logger </translation>
+    </message>
+</context>
+<context>
+    <name>TWybranyHub</name>
+    <message>
+        <source>Rejestrator: </source>
+        <translation>Logger: </translation>
+    </message>
+    <message>
+        <source> Typ: </source>
+        <translation> Type: </translation>
+    </message>
+    <message>
+        <source> Soft: </source>
+        <translation> Firmware: </translation>
+    </message>
+</context>
+</TS>
