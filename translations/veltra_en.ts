@@ -464,6 +464,10 @@
         <source>Połączenie rejestratora z internetem poprawne</source>
         <translation>The logger&apos;s internet connection is working</translation>
     </message>
+    <message>
+        <source>Rejestrator %1 w tej sieci używa już PAN ID %2. Czujniki mogą łączyć się z niewłaściwym rejestratorem. Czy mimo to zapisać?</source>
+        <translation>Logger %1 on this network already uses PAN ID %2. Sensors may connect to the wrong logger. Save anyway?</translation>
+    </message>
 </context>
 <context>
     <name>TStronaStartu</name>

@@ -1,9 +1,11 @@
 #include "strona_siec.h"
 
 #include "etykieta_link.h"
+#include "kolizja_pan.h"
 #include "kontekst_kreatora.h"
 #include "pole_adresu.h"
 #include "pole_liczby.h"
+#include "pytanie.h"
 #include "pytanie_adresu.h"
 #include "straz_klikniec.h"
 #include "wyglad.h"
@@ -13,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <cstring>
 
 using namespace Wyglad;
 
@@ -386,6 +390,38 @@ void TStronaSieci::Label165Click() {
         return;
     }
     FpracaSieci.Wlacz();
+    // Another hub on the same PAN ID could take this hub's sensors: the operator decides before the write.
+    kontekst_.Zlec(
+        this,
+        [odczytany = FOdczytanyLAN, rekord = RekordDoZapisu()](TFkomunikacja& kom, const TWybranyHub& hub,
+                                                               const TPrzebiegZlecenia& z) {
+            return SprawdzacKolizjePan(kom, hub.t, odczytany, rekord)
+                       ? SzukajKolizjiPan(kom, hub.NumerSeryjny(), rekord.pan_id_radio,
+                                          [&z] { return z.Anulowane().load(); })
+                       : TKolizjaPan{};
+        },
+        [this, sprawdzony = RekordDoZapisu()](TWynikZlecenia<TKolizjaPan> wynik) {
+            const eth_config_t rekord = RekordDoZapisu();
+            // Typed during the look: what is written must be what was looked at, so the new values are.
+            if (wynik.udane() && std::memcmp(&rekord, &sprawdzony, sizeof rekord) != 0) {
+                FpracaSieci.Wylacz();
+                Label165Click();
+                return;
+            }
+            if (!wynik.udane() ||
+                (!wynik.wartosc.kolizje.isEmpty() &&
+                 ZadajPytanie(tr("Rejestrator %1 w tej sieci używa już PAN ID %2. Czujniki mogą łączyć się z "
+                                 "niewłaściwym rejestratorem. Czy mimo to zapisać?")
+                                  .arg(NumeryKolizji(wynik.wartosc))
+                                  .arg(rekord.pan_id_radio)) != ODPOWIEDZ_TAK)) {
+                FpracaSieci.Wylacz();
+                return;
+            }
+            ZapiszIUruchomPonownie();
+        });
+}
+
+void TStronaSieci::ZapiszIUruchomPonownie() {
     ZapiszUstawieniaSieciowe([this, wyslany = RekordDoZapisu()](TWynikZlecenia<TWynikZapisu> wynik) {
         FpracaSieci.Wylacz();
         if (wynik.udane() && wynik.wartosc.wyslany) {

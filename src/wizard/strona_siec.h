@@ -77,6 +77,8 @@ class TStronaSieci : public TStronaKreatora {
     void RadioButton2Click();
     void SpeedButton5Click();
     void Label165Click();
+    // The write of "Dalej >" once the operator agreed to it, then the restart.
+    void ZapiszIUruchomPonownie();
     // After a confirmed write: restarts the hub, waits until it answers again (or the limit) and only then
     // opens the end page, which says how it came back.
     void UruchomPonownieICzekaj();

@@ -92,7 +92,8 @@ void TestArgumenty::wartosciPoRownaSie() {
 void TestArgumenty::pomocOpisujeToCoParserPrzyjmuje() {
     for (const auto& k : Komendy()) {
         QStringList argumenty{"--port", "/dev/x", "--json", k.nazwa};
-        if (!k.argumenty.isEmpty()) {
+        // One value for each argument the help names ("SENSOR TEXT" takes two).
+        for (qsizetype i = 0; i < k.argumenty.split(QLatin1Char(' '), Qt::SkipEmptyParts).size(); ++i) {
             argumenty << "7";
         }
         TZlecenie z;

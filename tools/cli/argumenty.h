@@ -27,8 +27,10 @@ struct TZlecenie {
     bool logSekrety = false;
     // Writes what a check would refuse: a fixed address that cannot work, a copy of another hub's record.
     bool wymus = false;
-    // remove
+    // remove, name
     uint16_t czujnik = 0;
+    // name: the text to keep as the sensor's name; empty removes it.
+    QString nazwaCzujnika;
     // clock
     bool ustawZegar = false;
     // net

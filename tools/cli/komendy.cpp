@@ -91,6 +91,21 @@ bool SprawdzUsun(QStringList& pozycyjne, TZlecenie& z, QString& blad) {
     return true;
 }
 
+bool SprawdzNazwe(QStringList& pozycyjne, TZlecenie& z, QString& blad) {
+    if (pozycyjne.size() != 2) {
+        blad = QStringLiteral("usage: veltra-cli name SENSOR \"TEXT\" (an empty TEXT removes the name)");
+        return false;
+    }
+    const auto nr = CzytajLiczbe(pozycyjne.takeFirst(), 1, 0xFFFE);
+    if (!nr) {
+        blad = QStringLiteral("name: the sensor serial number must be a whole number from 1 to 65534");
+        return false;
+    }
+    z.czujnik = static_cast<uint16_t>(*nr);
+    z.nazwaCzujnika = pozycyjne.takeFirst();
+    return true;
+}
+
 bool SprawdzRaport(QStringList& pozycyjne, TZlecenie& z, QString& blad) {
     if (!pozycyjne.isEmpty()) {
         z.plikRaportu = pozycyjne.takeFirst();
@@ -203,7 +218,8 @@ const std::vector<TKomenda>& Komendy() {
          {},
          QStringLiteral("list the registered sensors with kind, four values, time of reading, signal and "
                         "battery; a value without a measurement shows no-reading, sensor-error, absent or "
-                        "sensor-lost, and a sensor that gave no reading has no time"),
+                        "sensor-lost, and a sensor that gave no reading has no time; the name given with the "
+                        "name command comes last (- for none; JSON: \"name\", null for none)"),
          {},
          Czujniki},
         {QStringLiteral("remove"),
@@ -215,6 +231,18 @@ const std::vector<TKomenda>& Komendy() {
          Usun,
          true,
          SprawdzUsun},
+        {QStringLiteral("name"),
+         QStringLiteral("SENSOR TEXT"),
+         QStringLiteral("keep TEXT as the name of the sensor with this serial number (1 to 65534), on this "
+                        "computer in $XDG_DATA_HOME/veltra-config-tool/nazwy/HUB.json (default "
+                        "~/.local/share/...) under the hub's serial number, which is read from the hub; the "
+                        "sensor must be registered in the hub; white space is folded into single spaces, at "
+                        "most 100 characters; an empty TEXT removes the name, also of a sensor no longer "
+                        "registered; nothing is written to the hub"),
+         {},
+         Nazwij,
+         true,
+         SprawdzNazwe},
         {QStringLiteral("restart"), {}, QStringLiteral("restart the hub"), {}, Restart},
         {QStringLiteral("status"), {}, QStringLiteral("read the hub's network status bytes"), {}, Status},
         {QStringLiteral("clock"),
@@ -238,7 +266,10 @@ const std::vector<TKomenda>& Komendy() {
              "nothing is written; a record the hub no longer holds as it was read is not written (status 1); "
              "a fixed address whose mask is not contiguous or has fewer than 8 ones, whose IP address or "
              "gateway is the subnet's network or broadcast address, whose gateway is outside the subnet or "
-             "equal to the IP address is refused with status 2"),
+             "equal to the IP address is refused with status 2; a new PAN ID is first looked for among the "
+             "other hubs a discovery finds on the local network (over a serial port too, when this computer "
+             "has a network address), whose records are only read: one that already uses it is named and "
+             "nothing is written (status 2)"),
          {{QStringLiteral("--dhcp"), {}, QStringLiteral("take the address from DHCP"), CzytajTryb},
           {QStringLiteral("--static"),
            {},
@@ -260,10 +291,12 @@ const std::vector<TKomenda>& Komendy() {
           Flaga(QStringLiteral("--backups"),
                 QStringLiteral("list the kept copies: serial number, time, file; talks to no hub"),
                 &TZlecenie::kopie),
-          Flaga(QStringLiteral("--force"),
-                QStringLiteral(
-                    "write a fixed address the check refuses, or a copy to another hub than its own"),
-                &TZlecenie::wymus)},
+          Flaga(
+              QStringLiteral("--force"),
+              QStringLiteral(
+                  "write a fixed address the check refuses, a PAN ID another hub uses (without looking), or "
+                  "a copy to another hub than its own"),
+              &TZlecenie::wymus)},
          Siec,
          true,
          SprawdzSiec},

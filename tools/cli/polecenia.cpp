@@ -3,6 +3,7 @@
 #include "doktor.h"
 #include "kontekst_polecenia.h"
 #include "pakiet.h"
+#include "polecenia_nazw.h"
 
 #include "adres_staly.h"
 #include "blad_gniazda.h"
@@ -10,6 +11,7 @@
 #include "czujniki.h"
 #include "dekodery.h"
 #include "kody.h"
+#include "kolizja_pan.h"
 #include "komendy.h"
 #include "komunikacja.h"
 #include "kopie_sieci.h"
@@ -268,9 +270,12 @@ int Czujniki(TKontekstPolecenia& c) {
     if (lista.kodPamieci != KOD_OK) {
         return c.Blad(lista.kodPamieci, QStringLiteral("reading the radio memory"));
     }
+    const QHash<int32_t, QString> nazwy = NazwyDoListy(c.k, c.t, c.z.lan, c.postep);
     QJsonArray wiersze;
     for (const TWierszCzujnika& w : lista.wiersze) {
-        const QJsonObject o = JsonCzujnika(w);
+        QJsonObject o = JsonCzujnika(w);
+        const QString nazwa = nazwy.value(w.nr_seryjny);
+        o[QStringLiteral("name")] = nazwa.isEmpty() ? QJsonValue() : QJsonValue(nazwa);
         if (c.z.json) {
             wiersze.append(o);
             continue;
@@ -280,7 +285,7 @@ int Czujniki(TKontekstPolecenia& c) {
             c.out << '\t' << TekstWartosci(v);
         }
         c.out << '\t' << (o["time"].isNull() ? QStringLiteral("-") : o["time"].toString()) << '\t' << w.sygnal
-              << '\t' << w.bateria << '\n';
+              << '\t' << w.bateria << '\t' << (nazwa.isEmpty() ? QStringLiteral("-") : nazwa) << '\n';
     }
     if (c.z.json) {
         c.Json({{"sensors", wiersze}});
@@ -322,6 +327,16 @@ int Usun(TKontekstPolecenia& c) {
         c.out << "sensor " << c.z.czujnik << " removed\n";
     }
     return WYJSCIE_OK;
+}
+
+int Nazwij(TKontekstPolecenia& c) {
+    if (!c.WybierzRejestrator()) {
+        return WYJSCIE_CENTRALA;
+    }
+    TPolecenieNazwy p{
+        c.k,   c.adres, c.t,        c.NumerRejestratora(),
+        c.out, c.err,   c.kodBledu, [&c](int32_t kod, const QString& co) { return c.Blad(kod, co); }};
+    return NazwijCzujnik(c.z, p);
 }
 
 int Restart(TKontekstPolecenia& c) {
@@ -459,6 +474,17 @@ int Siec(TKontekstPolecenia& c) {
                 c.err << "veltra-cli: net: this fixed address cannot work; --force writes it anyway; nothing "
                          "was written"
                       << Qt::endl;
+                return WYJSCIE_UZYCIE;
+            }
+        }
+        if (!c.z.wymus && SprawdzacKolizjePan(c.k, c.t, odczytany, e)) {
+            const TKolizjaPan kolizja = SzukajKolizjiPan(c.k, c.NumerRejestratora(), e.pan_id_radio);
+            if (!kolizja.kolizje.isEmpty()) {
+                c.kodBledu = QStringLiteral("pan-clash");
+                c.err << "veltra-cli: net: hub " << NumeryKolizji(kolizja)
+                      << " on this network already uses PAN ID " << e.pan_id_radio
+                      << "; sensors may join the wrong hub; --force writes it anyway; nothing "
+                      << "was written" << Qt::endl;
                 return WYJSCIE_UZYCIE;
             }
         }

@@ -32,6 +32,7 @@ int Odkryj(TKontekstPolecenia& c);
 int Info(TKontekstPolecenia& c);
 int Czujniki(TKontekstPolecenia& c);
 int Usun(TKontekstPolecenia& c);
+int Nazwij(TKontekstPolecenia& c);
 int Restart(TKontekstPolecenia& c);
 int Status(TKontekstPolecenia& c);
 int Zegar(TKontekstPolecenia& c);

@@ -1,0 +1,238 @@
+// The network page of the real wizard before it writes a new PAN ID, inside the private network of
+// tests/netns/run-in-netns.sh (with NETNS_PEER=1): the chosen hub over the LAN (in "hub") or on a
+// pseudo-terminal, and another simulated hub in "peer" on the same network, whose PAN ID is 7. Real UDP.
+
+#include "etykieta_link.h"
+#include "hubsim.h"
+#include "klik.h"
+#include "komunikacja.h"
+#include "kontekst_kreatora.h"
+#include "kontrolka.h"
+#include "kreator_na_pty.h"
+#include "okno_kreatora.h"
+#include "pole_liczby.h"
+#include "stale.h"
+#include "strona_siec.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+constexpr uint32_t NR_INNEGO = 12399;
+constexpr int REK_DHCP = 83;
+constexpr int REK_PAN = 154;
+
+std::array<uint8_t, 220> Rekord(uint8_t pan) {
+    std::array<uint8_t, 220> r{};
+    r[REK_DHCP] = 1;
+    r[REK_PAN] = pan;
+    for (int i = 155; i < 187; ++i) {
+        r[i] = static_cast<uint8_t>(i);
+    }
+    return r;
+}
+
+// Answers the question box as an operator would, noting its text and which button had the focus as it opened.
+class TOperator : public QObject {
+  public:
+    explicit TOperator(QString odpowiedz) : odpowiedz_(std::move(odpowiedz)) {
+        connect(&zegar_, &QTimer::timeout, this, &TOperator::Sprawdz);
+        zegar_.start(10);
+    }
+    QStringList pytania;
+    QStringList fokus;
+    QStringList inne;
+
+  private:
+    void Sprawdz() {
+        auto* okno = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!okno || !okno->isVisible() || okno->property("odpowiedziano").toBool()) {
+            return;
+        }
+        okno->setProperty("odpowiedziano", true);
+        const auto* etykieta = okno->findChild<QLabel*>(QStringLiteral("Label1"));
+        if (okno->objectName() != QLatin1String("TFMyMessageDLG") || !etykieta) {
+            inne << okno->windowTitle();
+            okno->close();
+            return;
+        }
+        pytania << etykieta->text();
+        const auto* f = qobject_cast<QAbstractButton*>(okno->focusWidget());
+        fokus << (f ? f->text().remove(QLatin1Char('&')) : QString());
+        for (auto* b : okno->findChildren<QAbstractButton*>()) {
+            if (b->text().remove(QLatin1Char('&')) == odpowiedz_) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        }
+        okno->close();
+    }
+
+    QString odpowiedz_;
+    QTimer zegar_;
+};
+
+} // namespace
+
+class TestKolizjaPan : public QObject, TKreatorNaPty {
+    Q_OBJECT
+
+    QString nsHuba, nsInnego, ipHuba;
+    std::unique_ptr<hubsim::UdpEndpoint> udp;
+    std::unique_ptr<hubsim::Hub> inny;
+    std::unique_ptr<hubsim::UdpEndpoint> udpInnego;
+
+    // The other hub's requests, function and register ("4a 02").
+    QList<QByteArray> Zadania() const {
+        QList<QByteArray> lista;
+        for (const hubsim::LoggedRequest& r : inny->requests()) {
+            lista << QByteArray(reinterpret_cast<const char*>(r.bytes.data()), int(r.bytes.size()))
+                         .mid(5, 2)
+                         .toHex(' ');
+        }
+        return lista;
+    }
+
+    // The other hub got nothing but discoveries and reads of its network record.
+    void InnyTylkoCzytany() {
+        for (const QByteArray& polecenie : Zadania()) {
+            QVERIFY2(polecenie == "4a ab" || polecenie == "4a 02", polecenie.constData());
+        }
+        QVERIFY(inny->netWrites().empty());
+        QCOMPARE(inny->restarts(), 0);
+        QVERIFY(inny->netRecord() == Rekord(7));
+    }
+
+  private slots:
+    void initTestCase() {
+        nsHuba = qEnvironmentVariable("HUBSIM_NS_HUB");
+        nsInnego = qEnvironmentVariable("HUBSIM_NS_PEER");
+        ipHuba = qEnvironmentVariable("HUBSIM_HUB_IP");
+        if (nsHuba.isEmpty() || nsInnego.isEmpty()) {
+            QSKIP("needs the private network of tests/netns/run-in-netns.sh with NETNS_PEER=1");
+        }
+    }
+
+    void cleanup() {
+        Rozbierz();
+        udp.reset();
+        udpInnego.reset();
+        inny.reset();
+    }
+
+    void pytanie_data() {
+        QTest::addColumn<bool>("lan");
+        QTest::addColumn<QString>("pan");
+        QTest::addColumn<QString>("odpowiedz");
+        QTest::addColumn<bool>("pyta");
+        QTest::addColumn<bool>("zapisuje");
+        QTest::newRow("LAN, PAN innego, Nie") << true << "7"
+                                              << "Nie" << true << false;
+        QTest::newRow("LAN, PAN innego, Tak") << true << "7"
+                                              << "Tak" << true << true;
+        QTest::newRow("LAN, inny PAN") << true << "6"
+                                       << "Nie" << false << true;
+        QTest::newRow("LAN, PAN bez zmian") << true << "5"
+                                            << "Nie" << false << true;
+        QTest::newRow("USB przy sieci, Nie") << false << "7"
+                                             << "Nie" << true << false;
+        QTest::newRow("USB przy sieci, Tak") << false << "7"
+                                             << "Tak" << true << true;
+    }
+
+    // Another hub on the network with the PAN ID typed: the question names it, with "Nie" focused; "Nie"
+    // writes nothing, "Tak" writes. Another PAN ID, or the one read, asks nothing. The other hub is only
+    // read, and not even asked when the PAN ID stays.
+    void pytanie() {
+        QFETCH(bool, lan);
+        QFETCH(QString, pan);
+        QFETCH(QString, odpowiedz);
+        QFETCH(bool, pyta);
+        QFETCH(bool, zapisuje);
+
+        Zbuduj();
+        kom->CzasOdkrywaniaMs = 300;
+        kom->UDPTimeoutMs = 150;
+        hub->setNetRecord(Rekord(5));
+        inny = std::make_unique<hubsim::Hub>(NR_INNEGO, SOFT_HUBA, 1);
+        inny->setNetRecord(Rekord(7));
+        hubsim::UdpOptions o;
+        o.netns = nsInnego.toStdString();
+        udpInnego = std::make_unique<hubsim::UdpEndpoint>(*inny, o);
+        if (lan) {
+            o.netns = nsHuba.toStdString();
+            udp = std::make_unique<hubsim::UdpEndpoint>(*hub, o);
+            kom->DodajAdresCentrali(NR_HUBA, ipHuba);
+            w->Kontekst().Hub().t = TParamTrans::DoSieci(NR_HUBA);
+            w->Kontekst().Hub().adresRS = static_cast<int32_t>(NR_HUBA);
+            // The hub answered here once, as the LAN page leaves it: the link knows its interface and
+            // address.
+            TDateTime czas = 0.0;
+            QCOMPARE(kom->OdczytajCzasCentralkiRadiowejPonow(czas, w->Kontekst().Hub().Adres(),
+                                                             w->Kontekst().Hub().t),
+                     int32_t(KOD_OK));
+        }
+        auto* strona = w->Strona<TStronaSieci>(TStrona::USTAWSIECLOUD);
+        strona->FodstepPowrotuMs = 100;
+        strona->FlimitPowrotuMs = 3000;
+        PokazFunkcje();
+        TOperator op(odpowiedz);
+
+        Kliknij(Kontrolka<QWidget>(w, "Imagesiec"));
+        Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
+        QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::overrideCursor(), 5000);
+        auto* pole = Kontrolka<TIntEdit>(w, "IntEditPanId");
+        Kliknij(pole);
+        QTest::keyClick(pole, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(pole, pan);
+        inny->clearRequests();
+        Kliknij(Kontrolka<TEtykietaLink>(w, "Label165"));
+
+        if (zapisuje) {
+            QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("EKRANKONCOWY"), 10000);
+            QCOMPARE(hub->netWrites().size(), size_t(1));
+            QCOMPARE(int(hub->netRecord()[REK_PAN]), pan.toInt());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(op.pytania.size(), 1, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::overrideCursor(), 5000);
+            QTest::qWait(200);
+            QCOMPARE(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
+            QVERIFY(hub->netWrites().empty());
+            QVERIFY(hub->netRecord() == Rekord(5));
+        }
+        if (pyta) {
+            QCOMPARE(
+                op.pytania,
+                QStringList{QStringLiteral("Rejestrator %1 w tej sieci używa już PAN ID 7. Czujniki mogą "
+                                           "łączyć się z niewłaściwym rejestratorem. Czy mimo to zapisać?")
+                                .arg(NR_INNEGO)});
+            QCOMPARE(op.fokus, QStringList{QStringLiteral("Nie")});
+        } else {
+            QVERIFY2(op.pytania.isEmpty(), qPrintable(op.pytania.join('\n')));
+        }
+        QVERIFY2(op.inne.isEmpty(), qPrintable(op.inne.join('\n')));
+        InnyTylkoCzytany();
+        QCOMPARE(Zadania().contains("4a 02"), pan != QLatin1String("5"));
+        // The chosen hub is still reached where it was: the end page read it back after its restart.
+        if (zapisuje) {
+            QCOMPARE(hub->restarts(), 1);
+        }
+    }
+};
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VELTRA_NO_SYSTEM_PORTS", "1");
+    QApplication aplikacja(argc, argv);
+    TestKolizjaPan test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_kolizja_pan.moc"
