@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Wyglad {
 
 QString Rodzina() {
@@ -91,6 +94,7 @@ TKafel* NowyKafel(QWidget* rodzic, const QString& nazwa, const QString& obraz, c
     auto* k = new TKafel(obraz, rodzic);
     k->setObjectName(nazwa);
     k->setGeometry(x, GoraKafli, SzerokoscKafla, WysokoscKafla);
+    k->setAccessibleName(podpis);
     auto* l = NowyTekst(rodzic, QStringLiteral("Label") + nazwa, podpis, x, GoraKafli + WysokoscKafla + 10);
     l->setFont(CzcionkaZwykla(13));
     l->adjustSize();
@@ -134,6 +138,7 @@ QPushButton* NowyPrzycisk(QWidget* rodzic, const QString& nazwa, const QString& 
 
 void UstawSiatke(QTableView* siatka, int wysokoscTytulu) {
     siatka->setFont(CzcionkaZwykla(19));
+    siatka->setTabKeyNavigation(false);
     siatka->setEditTriggers(QAbstractItemView::NoEditTriggers);
     siatka->setSelectionBehavior(QAbstractItemView::SelectRows);
     siatka->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -159,6 +164,62 @@ void UstawSiatke(QTableView* siatka, int wysokoscTytulu) {
                        " QTableView::item:selected:disabled { background: rgb(226,232,238);"
                        " color: rgb(160,166,176); }"
                        " QHeaderView::section:disabled { color: rgb(192,192,192); }"));
+}
+
+double SkalaDla(const QSize& dostepne) {
+    // Only a screen too short for the window shrinks it: every real screen narrower than the design is
+    // shorter too, while the headless platform's square default (800 x 800) must keep the design size that
+    // the page pictures and checks are drawn at.
+    if (dostepne.height() >= WysokoscOkna) {
+        return 1.0;
+    }
+    return std::min(double(dostepne.width()) / SzerokoscOkna, double(dostepne.height()) / WysokoscOkna);
+}
+
+namespace {
+
+int Skaluj(int v, double skala) {
+    return v >= QWIDGETSIZE_MAX ? v : int(std::floor(v * skala));
+}
+
+void PrzeskalujKontrolke(QWidget* w, double skala) {
+    if (w->testAttribute(Qt::WA_SetFont)) {
+        QFont f = w->font();
+        if (f.pixelSize() > 0) {
+            f.setPixelSize(std::max(7, int(std::lround(f.pixelSize() * skala))));
+        } else {
+            f.setPointSizeF(f.pointSizeF() * skala);
+        }
+        w->setFont(f);
+    }
+    const QSize min = w->minimumSize(), max = w->maximumSize();
+    w->setMinimumSize(Skaluj(min.width(), skala), Skaluj(min.height(), skala));
+    w->setMaximumSize(Skaluj(max.width(), skala), Skaluj(max.height(), skala));
+    const QRect g = w->geometry();
+    const int x = Skaluj(g.x(), skala), y = Skaluj(g.y(), skala);
+    QSize rozmiar(Skaluj(g.x() + g.width(), skala) - x, Skaluj(g.y() + g.height(), skala) - y);
+    // Text does not shrink quite in step with its font: a one-line label keeps room for all of it.
+    auto* l = qobject_cast<QLabel*>(w);
+    if (l && !l->wordWrap() && max.width() >= QWIDGETSIZE_MAX) {
+        rozmiar = rozmiar.expandedTo(l->sizeHint());
+    }
+    w->setGeometry(QRect(QPoint(x, y), rozmiar));
+    if (auto* siatka = qobject_cast<QTableView*>(w)) {
+        QHeaderView* wiersze = siatka->verticalHeader();
+        wiersze->setMinimumSectionSize(Skaluj(wiersze->minimumSectionSize(), skala));
+        wiersze->setDefaultSectionSize(Skaluj(wiersze->defaultSectionSize(), skala));
+        for (int k = 0; k < siatka->model()->columnCount(); ++k) {
+            siatka->setColumnWidth(k, Skaluj(siatka->columnWidth(k), skala));
+        }
+    }
+}
+
+} // namespace
+
+void Przeskaluj(QWidget* korzen, double skala) {
+    for (QWidget* w : korzen->findChildren<QWidget*>()) {
+        PrzeskalujKontrolke(w, skala);
+    }
 }
 
 } // namespace Wyglad
