@@ -217,7 +217,8 @@ TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
     BtnMinimalizuj->setStyleSheet(
         QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"
                        " QPushButton:hover { background: rgba(255,255,255,50); }"));
-    BtnMinimalizuj->setGeometry(Wyglad::SzerokoscOkna - 12 - 40, (Wyglad::WysokoscTytulu - 36) / 2, 40, 36);
+    // At the right end of the strip, clear of the radio waves drawn on it.
+    BtnMinimalizuj->setGeometry(Wyglad::SzerokoscOkna - 4 - 30, (Wyglad::WysokoscTytulu - 36) / 2, 30, 36);
     connect(BtnMinimalizuj, &QPushButton::clicked, this, &QWidget::showMinimized);
 
     new TRamkaFokusu(this);

@@ -15,6 +15,12 @@
 
 namespace Wyglad {
 
+namespace {
+// The inner margin of a page button around its text.
+constexpr int OdstepPrzyciskuPion = 6;
+constexpr int OdstepPrzyciskuPoziom = 16;
+} // namespace
+
 QString Rodzina() {
     static const QString rodzina = QFontDatabase::families().contains(QStringLiteral("Segoe UI"))
                                        ? QStringLiteral("Segoe UI")
@@ -128,9 +134,11 @@ QPushButton* NowyPrzycisk(QWidget* rodzic, const QString& nazwa, const QString& 
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(
         QStringLiteral("QPushButton { background: white; color: rgb(35,118,174);"
-                       " border: 1px solid rgb(35,118,174); padding: 6px 16px; }"
+                       " border: 1px solid rgb(35,118,174); padding: %1px %2px; }"
                        " QPushButton:hover { background: rgb(190,229,255); }"
-                       " QPushButton:disabled { color: rgb(192,192,192); border-color: rgb(192,192,192); }"));
+                       " QPushButton:disabled { color: rgb(192,192,192); border-color: rgb(192,192,192); }")
+            .arg(OdstepPrzyciskuPion)
+            .arg(OdstepPrzyciskuPoziom));
     b->adjustSize();
     b->move(x, y);
     return b;
@@ -183,6 +191,8 @@ int Skaluj(int v, double skala) {
 }
 
 void PrzeskalujKontrolke(QWidget* w, double skala) {
+    // A fixed size clamps the geometry at once: the place is read before the sizes change.
+    const QRect g = w->geometry();
     if (w->testAttribute(Qt::WA_SetFont)) {
         QFont f = w->font();
         if (f.pixelSize() > 0) {
@@ -195,15 +205,32 @@ void PrzeskalujKontrolke(QWidget* w, double skala) {
     const QSize min = w->minimumSize(), max = w->maximumSize();
     w->setMinimumSize(Skaluj(min.width(), skala), Skaluj(min.height(), skala));
     w->setMaximumSize(Skaluj(max.width(), skala), Skaluj(max.height(), skala));
-    const QRect g = w->geometry();
     const int x = Skaluj(g.x(), skala), y = Skaluj(g.y(), skala);
     QSize rozmiar(Skaluj(g.x() + g.width(), skala) - x, Skaluj(g.y() + g.height(), skala) - y);
-    // Text does not shrink quite in step with its font: a one-line label keeps room for all of it.
+    // Text does not shrink quite in step with its font, nor a button's padding at all. A one-line label or a
+    // button whose text no longer fits grows by the few pixels lost to rounding, or else takes a smaller font
+    // and keeps its place.
     auto* l = qobject_cast<QLabel*>(w);
-    if (l && !l->wordWrap() && max.width() >= QWIDGETSIZE_MAX) {
-        rozmiar = rozmiar.expandedTo(l->sizeHint());
+    auto* przycisk = qobject_cast<QPushButton*>(w);
+    const bool tekst = (l && !l->wordWrap()) || przycisk;
+    if (przycisk && przycisk->styleSheet().contains(QLatin1String("padding"))) {
+        przycisk->setStyleSheet(przycisk->styleSheet() +
+                                QStringLiteral(" QPushButton { padding: %1px %2px; }")
+                                    .arg(Skaluj(OdstepPrzyciskuPion, skala))
+                                    .arg(Skaluj(OdstepPrzyciskuPoziom, skala)));
+    }
+    w->ensurePolished();
+    if (tekst && w->sizeHint().width() - rozmiar.width() <= 3 && rozmiar.width() < w->maximumWidth()) {
+        rozmiar.setWidth(std::max(rozmiar.width(), w->sizeHint().width()));
     }
     w->setGeometry(QRect(QPoint(x, y), rozmiar));
+    if (tekst) {
+        QFont f = w->font();
+        while (w->sizeHint().width() > w->width() && f.pixelSize() > 7) {
+            f.setPixelSize(f.pixelSize() - 1);
+            w->setFont(f);
+        }
+    }
     if (auto* siatka = qobject_cast<QTableView*>(w)) {
         QHeaderView* wiersze = siatka->verticalHeader();
         wiersze->setMinimumSectionSize(Skaluj(wiersze->minimumSectionSize(), skala));

@@ -70,12 +70,28 @@ int SprawdzUklad() {
             blad(QStringLiteral("%1 clips its text").arg(k->objectName()));
         }
     }
+    // The page buttons keep their padding, so the shrunken text must still fit inside it.
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        if (b->width() < b->sizeHint().width()) {
+            blad(QStringLiteral("%1 clips its text").arg(b->objectName()));
+        }
+    }
+    // Pictures of the window and of every page for a look by eye.
     if (!qEnvironmentVariableIsEmpty("VELTRA_OBRAZY_SKALI")) {
-        w.grab().save(QDir(qEnvironmentVariable("VELTRA_OBRAZY_SKALI"))
-                          .filePath(QStringLiteral("okno_%1x%2_%3.png")
-                                        .arg(wolne.width())
-                                        .arg(wolne.height())
-                                        .arg(qEnvironmentVariable("QT_SCALE_FACTOR"))));
+        const QDir katalog(qEnvironmentVariable("VELTRA_OBRAZY_SKALI"));
+        const QString przypadek = QStringLiteral("%1x%2_%3")
+                                      .arg(wolne.width())
+                                      .arg(wolne.height())
+                                      .arg(qEnvironmentVariable("QT_SCALE_FACTOR"));
+        w.grab().save(katalog.filePath(QStringLiteral("okno_%1.png").arg(przypadek)));
+        // Only the page shown, not its hooks: no page starts its work without a hub.
+        auto* strony = w.findChild<QStackedWidget*>(QStringLiteral("Strony"));
+        for (int i = 0; i < strony->count(); ++i) {
+            strony->setCurrentIndex(i);
+            w.grab().save(katalog.filePath(
+                QStringLiteral("%1_%2.png").arg(strony->widget(i)->objectName(), przypadek)));
+        }
+        strony->setCurrentIndex(0);
     }
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("BtnMinimalizuj")), Qt::LeftButton);
     if (!QTest::qWaitFor([&w] { return w.isMinimized(); }, 2000)) {
