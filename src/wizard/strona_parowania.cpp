@@ -48,7 +48,6 @@ TStronaParowania::TStronaParowania(TKontekstKreatora& kontekst)
     memoCzujniki->setObjectName(QStringLiteral("memoCzujniki"));
     memoCzujniki->setReadOnly(true);
     memoCzujniki->setAccessibleName(tr("Lista wyszukanych czujników"));
-    memoCzujniki->setTabChangesFocus(true);
     memoCzujniki->setFrameShape(QFrame::NoFrame);
     memoCzujniki->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memoCzujniki->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -18,15 +18,18 @@
 #include "wyglad.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 
 #include <functional>
 
@@ -130,6 +133,9 @@ void TestDostepnosc::klawiszeOdStartuDoZegara() {
     QCOMPARE(NazwaFokusu(), QStringLiteral("Image3"));
     QCOMPARE(Kontrolka<TKafel>(w, "Image3")->tag(), 1);
     SprawdzRamke();
+    if (!qEnvironmentVariableIsEmpty("VELTRA_OBRAZY_FOKUSU")) {
+        w->grab().save(QDir(qEnvironmentVariable("VELTRA_OBRAZY_FOKUSU")).filePath("fokus_kafel.png"));
+    }
     QCOMPARE(TabDo(QStringLiteral("Label11")), (QStringList{"Label10", "Label11"}));
     Klawisz(Qt::Key_Space);
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("USB"));
@@ -221,6 +227,22 @@ void TestDostepnosc::drzewoDostepnosci() {
         for (auto* siatka : strona->findChildren<QTableView*>()) {
             QVERIFY(!siatka->tabKeyNavigation());
             QVERIFY(!QAccessible::queryAccessibleInterface(siatka)->text(QAccessible::Name).isEmpty());
+        }
+        // A text a person reads is named, and Tab leaves it at once (the list of sensors found while
+        // pairing, the doctor's findings).
+        for (auto* tekst : strona->findChildren<QAbstractScrollArea*>()) {
+            if (!(qobject_cast<QPlainTextEdit*>(tekst) || qobject_cast<QTextEdit*>(tekst)) ||
+                !tekst->isVisible()) {
+                continue;
+            }
+            QVERIFY2(!QAccessible::queryAccessibleInterface(tekst)->text(QAccessible::Name).isEmpty(),
+                     qPrintable(NazwaStrony(s) + QLatin1Char(' ') + tekst->metaObject()->className() +
+                                QLatin1Char(' ') + tekst->parent()->objectName()));
+            tekst->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(tekst, Qt::Key_Tab);
+            QVERIFY2(Fokus() && !tekst->isAncestorOf(Fokus()) && Fokus() != tekst,
+                     qPrintable(NazwaStrony(s) + QLatin1Char(' ') + tekst->metaObject()->className() +
+                                QLatin1Char(' ') + tekst->parent()->objectName()));
         }
     }
 
