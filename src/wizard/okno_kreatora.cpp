@@ -19,6 +19,7 @@
 #include "strona_wyboru_polaczenia.h"
 #include "wyglad.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -341,9 +342,17 @@ void TFWizardNew::keyPressEvent(QKeyEvent* e) {
         return;
     }
     case Qt::Key_Enter:
-    case Qt::Key_Return:
+    case Qt::Key_Return: {
         e->accept();
+        // A button that is no default one passes Enter on; pressed while it has the focus, it is aimed at.
+        // The guard of write controls has seen the press on its way to the button.
+        auto* przycisk = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (przycisk && przycisk->window() == this && przycisk->isEnabled() && !e->isAutoRepeat() &&
+            (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            przycisk->click();
+        }
         return;
+    }
     default:
         QDialog::keyPressEvent(e);
     }

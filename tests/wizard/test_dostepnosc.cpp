@@ -9,6 +9,7 @@
 #include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "kreator_na_pty.h"
+#include "okna_modalne.h"
 #include "okno_kreatora.h"
 #include "polecenia_huba.h"
 #include "stale.h"
@@ -274,41 +275,65 @@ void TestDostepnosc::drzewoDostepnosci() {
 }
 
 void TestDostepnosc::nacisniecieZapisuPodStraza_data() {
+    QTest::addColumn<QString>("strona");
+    QTest::addColumn<QString>("kontrolka");
     QTest::addColumn<QString>("sposob");
-    QTest::newRow("akcja czytnika") << "akcja";
-    QTest::newRow("Spacja") << "spacja";
-    QTest::newRow("Enter") << "enter";
+    QTest::addColumn<QString>("polecenie");
+    QTest::addColumn<QString>("stronaPo");
+    for (const char* sposob : {"akcja", "spacja", "enter"}) {
+        QTest::addRow("Dalej > do parowania: %s", sposob)
+            << "WLACZCZUJNIKI"
+            << "Label31" << sposob << START_SZUKANIA << "DODAJCZUJNIKI";
+    }
+    for (const char* sposob : {"spacja", "enter"}) {
+        QTest::addRow("Ustaw czas: %s", sposob) << "USTAWCZAS"
+                                                << "SpeedButton4" << sposob << ZAPIS_ZEGARA << "USTAWCZAS";
+    }
 }
 
-// A press of a write link, from a screen reader's action or from the keyboard, goes through the same guard as
-// a click: it does nothing within the pause after its page showed, and acts after it.
+// A press of a write control, from a screen reader's action or from the keyboard (Enter included, on a button
+// that is no default one), goes through the same guard as a click: it does nothing within the pause after its
+// page showed, and acts after it.
 void TestDostepnosc::nacisniecieZapisuPodStraza() {
+    QFETCH(QString, strona);
+    QFETCH(QString, kontrolka);
     QFETCH(QString, sposob);
+    QFETCH(QString, polecenie);
+    QFETCH(QString, stronaPo);
+    TOdpowiadacz okna;
     w->Kontekst().PokazFunkcjeHuba();
     CzekajNaLacze();
-    w->Pokaz(TStrona::WLACZCZUJNIKI);
+    const TStrona s = StronaONazwie(strona);
+    if (s == TStrona::USTAWCZAS) {
+        w->Kontekst().Otworz(s);
+        QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), strona, 10000);
+    } else {
+        w->Pokaz(s);
+    }
     const size_t przed = hub->requests().size();
-    auto* dalej = Kontrolka<TEtykietaLink>(w, "Label31");
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(dalej);
-    QCOMPARE(a->role(), QAccessible::Link);
-    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Dalej >"));
+    auto* cel = Kontrolka(w, kontrolka);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(cel);
+    QVERIFY(!a->text(QAccessible::Name).isEmpty());
     const auto nacisnij = [&] {
         if (sposob == QLatin1String("akcja")) {
             a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
             return;
         }
-        dalej->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(dalej, sposob == QLatin1String("enter") ? Qt::Key_Enter : Qt::Key_Space);
+        cel->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(cel, sposob == QLatin1String("enter") ? Qt::Key_Enter : Qt::Key_Space);
     };
     nacisnij();
-    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
-    QCOMPARE(w->Kontekst().Lacze().Oczekujace(), 0);
-    QCOMPARE(hub->requests().size(), przed);
+    QCOMPARE(w->AktualnaStrona(), strona);
+    QTest::qWait(100);
+    CzekajNaLacze();
+    QVERIFY(!Polecenia(*hub, przed).contains(polecenie));
 
     QTest::qWait(TStrazKlikniec::CzasNaZastanowienieMs + 50);
     nacisnij();
-    QCOMPARE(w->AktualnaStrona(), QStringLiteral("DODAJCZUJNIKI"));
-    QTRY_VERIFY_WITH_TIMEOUT(Polecenia(*hub, przed).contains(START_SZUKANIA), 10000);
+    QCOMPARE(w->AktualnaStrona(), stronaPo);
+    QTRY_VERIFY_WITH_TIMEOUT(Polecenia(*hub, przed).contains(polecenie), 10000);
+    CzekajNaLacze();
+    QCOMPARE(okna.teksty, QStringList());
 }
 
 void TestDostepnosc::esc_data() {
