@@ -1,11 +1,15 @@
 #include "etykieta_link.h"
 
+#include "dostepnosc.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 TEtykietaLink::TEtykietaLink(const QString& tekst, QWidget* rodzic) : QLabel(tekst, rodzic) {
+    ZarejestrujDostepnosc();
     setCursor(Qt::PointingHandCursor);
-    // Links never take the focus, so an edit being typed in keeps it while a link is clicked.
-    setFocusPolicy(Qt::NoFocus);
+    // Focus from the keyboard only, so an edit being typed in keeps it while a link is clicked.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TEtykietaLink::UstawKolor(const QColor& kolor) {
@@ -42,4 +46,23 @@ void TEtykietaLink::mouseReleaseEvent(QMouseEvent* e) {
     if (klikniecie_.Zwolnij(e, rect())) {
         emit clicked();
     }
+}
+
+void TEtykietaLink::keyPressEvent(QKeyEvent* e) {
+    if (!klikniecie_.Wcisnij(e)) {
+        QLabel::keyPressEvent(e);
+    }
+}
+
+void TEtykietaLink::keyReleaseEvent(QKeyEvent* e) {
+    if (!TKlikniecie::JestKlawiszemKlikniecia(e)) {
+        QLabel::keyReleaseEvent(e);
+    } else if (klikniecie_.Zwolnij(e)) {
+        emit clicked();
+    }
+}
+
+void TEtykietaLink::focusOutEvent(QFocusEvent* e) {
+    klikniecie_.Porzuc();
+    QLabel::focusOutEvent(e);
 }

@@ -5,8 +5,8 @@
 #include <QColor>
 #include <QLabel>
 
-// A text label used as a link: underlined while pointed at, clicked() on a left click, and a tag
-// that the pages use as a small state machine (0 = nothing to do yet).
+// A text label used as a link: underlined while pointed at, clicked() on a left click or on Space or Enter
+// while it has the focus, and a tag that the pages use as a small state machine (0 = nothing to do yet).
 class TEtykietaLink : public QLabel {
     Q_OBJECT
     Q_PROPERTY(int tag READ tag WRITE setTag)
@@ -18,6 +18,8 @@ class TEtykietaLink : public QLabel {
     void setTag(int tag) { tag_ = tag; }
     void UstawKolor(const QColor& kolor);
     QColor Kolor() const;
+    // Acts as a click would; Esc presses the page's back link so.
+    void Nacisnij() { emit clicked(); }
 
   signals:
     void clicked();
@@ -27,6 +29,9 @@ class TEtykietaLink : public QLabel {
     void leaveEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
   private:
     void Podkresl(bool tak);

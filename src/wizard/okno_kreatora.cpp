@@ -1,5 +1,7 @@
 #include "okno_kreatora.h"
 
+#include "etykieta_link.h"
+#include "kafel.h"
 #include "kontekst_kreatora.h"
 #include "obraz_svg.h"
 #include "straz_klikniec.h"
@@ -19,25 +21,132 @@
 #include "strona_wyboru_polaczenia.h"
 #include "wyglad.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 // A static library's resources must be registered by name, outside any namespace.
 static void ZaladujObrazy() {
     Q_INIT_RESOURCE(obrazy);
 }
+
+namespace {
+
+// The focus drawn the same on every control of the window, links and tiles included: a 2 px ring in the
+// page's blue just outside the control, above everything else in the window.
+class TRamkaFokusu : public QWidget {
+  public:
+    explicit TRamkaFokusu(QWidget* okno) : QWidget(okno) {
+        setObjectName(QStringLiteral("RamkaFokusu"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* nowy) { Sledz(nowy); });
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            Dopasuj();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(o, e);
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QPen(Wyglad::KolorLinku, 2));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+
+  private:
+    void Sledz(QWidget* w) {
+        if (sledzony_) {
+            sledzony_->removeEventFilter(this);
+        }
+        sledzony_ = w && w != window() && w->window() == window() ? w : nullptr;
+        if (sledzony_) {
+            sledzony_->installEventFilter(this);
+        }
+        Dopasuj();
+    }
+
+    void Dopasuj() {
+        if (!sledzony_ || !sledzony_->isVisible()) {
+            hide();
+            return;
+        }
+        const int odstep = 4;
+        setGeometry(QRect(sledzony_->mapTo(parentWidget(), QPoint(0, 0)), sledzony_->size())
+                        .adjusted(-odstep, -odstep, odstep, odstep));
+        show();
+        raise();
+    }
+
+    QPointer<QWidget> sledzony_;
+};
+
+// Tab goes through a page as it is read: row by row from the top, each row from the left. A row is the
+// controls that stand beside the first one of it; a control inside another stop (a combo's edit) is no
+// stop of its own, while a tile group is one (its unselected tiles take no focus).
+void UlozKolejnoscTab(QWidget* strona) {
+    QList<QWidget*> przystanki;
+    for (QWidget* w : strona->findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) && !qobject_cast<TKafel*>(w)) {
+            continue;
+        }
+        bool wewnatrz = false;
+        for (QWidget* p = w->parentWidget(); p && p != strona; p = p->parentWidget()) {
+            wewnatrz = wewnatrz || (p->focusPolicy() & Qt::TabFocus) || p->focusProxy();
+        }
+        if (!wewnatrz) {
+            przystanki.append(w);
+        }
+    }
+    const auto miejsce = [strona](const QWidget* w) {
+        return QRect(w->mapTo(strona, QPoint(0, 0)), w->size());
+    };
+    std::stable_sort(przystanki.begin(), przystanki.end(),
+                     [&](const QWidget* a, const QWidget* b) { return miejsce(a).top() < miejsce(b).top(); });
+    for (qsizetype poczatek = 0; poczatek < przystanki.size();) {
+        const QRect pierwszy = miejsce(przystanki[poczatek]);
+        qsizetype koniec = poczatek + 1;
+        while (koniec < przystanki.size() && miejsce(przystanki[koniec]).center().y() <= pierwszy.bottom()) {
+            ++koniec;
+        }
+        std::stable_sort(
+            przystanki.begin() + poczatek, przystanki.begin() + koniec,
+            [&](const QWidget* a, const QWidget* b) { return miejsce(a).left() < miejsce(b).left(); });
+        poczatek = koniec;
+    }
+    for (qsizetype i = 1; i < przystanki.size(); ++i) {
+        QWidget::setTabOrder(przystanki[i - 1], przystanki[i]);
+    }
+}
+
+} // namespace
 
 // The window's side of the context: navigation, closing and the parent of the boxes are the window's.
 class TFWizardNew::TKontekstOkna : public TKontekstKreatora {
@@ -61,12 +170,6 @@ TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
     QPalette p = palette();
     p.setColor(QPalette::Window, Wyglad::KolorOkna);
     setPalette(p);
-
-    Ftlo = QPixmap(size());
-    Ftlo.fill(Wyglad::KolorOkna);
-    QPainter malarz(&Ftlo);
-    QSvgRenderer(QStringLiteral(":/obrazy/tlo.svg")).render(&malarz, QRectF(Ftlo.rect()));
-    malarz.end();
 
     LabelTytul = new QLabel(QStringLiteral("Veltra Config Tool v1.0"), this);
     LabelTytul->setObjectName(QStringLiteral("LabelTytul"));
@@ -103,7 +206,48 @@ TFWizardNew::TFWizardNew(TFkomunikacja& kom, QWidget* rodzic)
     Strony->addWidget(new TStronaOdbioru(k));
     Strony->addWidget(new TStronaDiagnozy(k));
 
+    for (int i = 0; i < Strony->count(); ++i) {
+        UlozKolejnoscTab(StronaNr(i));
+    }
+
+    // Keyboard users minimise through the window system; a Space meant for the page must not do it here.
+    BtnMinimalizuj = new QPushButton(QStringLiteral("\u2013"), this);
+    BtnMinimalizuj->setObjectName(QStringLiteral("BtnMinimalizuj"));
+    BtnMinimalizuj->setAccessibleName(tr("Minimalizuj"));
+    BtnMinimalizuj->setToolTip(tr("Minimalizuj"));
+    BtnMinimalizuj->setFocusPolicy(Qt::NoFocus);
+    BtnMinimalizuj->setAutoDefault(false);
+    BtnMinimalizuj->setCursor(Qt::PointingHandCursor);
+    BtnMinimalizuj->setFont(Wyglad::CzcionkaZwykla(24));
+    BtnMinimalizuj->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"
+                       " QPushButton:hover { background: rgba(255,255,255,50); }"));
+    // At the right end of the strip, clear of the radio waves drawn on it.
+    BtnMinimalizuj->setGeometry(Wyglad::SzerokoscOkna - 4 - 30, (Wyglad::WysokoscTytulu - 36) / 2, 30, 36);
+    connect(BtnMinimalizuj, &QPushButton::clicked, this, &QWidget::showMinimized);
+
+    new TRamkaFokusu(this);
     new TStrazKlikniec(this, Strony);
+    DopasujDoEkranu();
+}
+
+void TFWizardNew::DopasujDoEkranu() {
+    FwysokoscTytulu = Wyglad::WysokoscTytulu;
+    const QScreen* ekran = screen();
+    Fskala = ekran ? Wyglad::SkalaDla(ekran->availableGeometry().size()) : 1.0;
+    if (Fskala < 1.0) {
+        Wyglad::Przeskaluj(this, Fskala);
+        FwysokoscTytulu = int(Wyglad::WysokoscTytulu * Fskala);
+        setFixedSize(int(Wyglad::SzerokoscOkna * Fskala), int(Wyglad::WysokoscOkna * Fskala));
+    }
+    NarysujTlo();
+}
+
+void TFWizardNew::NarysujTlo() {
+    Ftlo = QPixmap(size());
+    Ftlo.fill(Wyglad::KolorOkna);
+    QPainter malarz(&Ftlo);
+    QSvgRenderer(QStringLiteral(":/obrazy/tlo.svg")).render(&malarz, QRectF(Ftlo.rect()));
 }
 
 TFWizardNew::~TFWizardNew() {
@@ -147,10 +291,17 @@ QString TFWizardNew::AktualnaStrona() const {
 }
 
 void TFWizardNew::FormShow() {
-    // A Wayland client cannot place its window: there the compositor does.
+    // A Wayland client cannot place its window: there the compositor does. Elsewhere the whole window stands
+    // on the screen's free area, its title strip (the only handle to move it by) included.
     const QScreen* ekran = screen();
     if (ekran && !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        move(ekran->availableGeometry().center() - rect().center());
+        const QRect wolne = ekran->availableGeometry();
+        const QPoint srodek = wolne.center() - rect().center();
+        const auto wPoprzek = [](int srodek, int od, int dlugosc, int miejsce) {
+            return dlugosc <= miejsce ? std::clamp(srodek, od, od + miejsce - dlugosc) : srodek;
+        };
+        move(wPoprzek(srodek.x(), wolne.left(), width(), wolne.width()),
+             wPoprzek(srodek.y(), wolne.top(), height(), wolne.height()));
     }
     Pokaz(TStrona::START_PLUS);
 }
@@ -182,14 +333,30 @@ void TFWizardNew::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-// The wizard is a dialog, but no key closes it and no key presses a button the operator did not aim at.
+// The wizard is a dialog, but no key closes it and no key presses a button the operator did not aim at. Esc
+// goes back where the page's back link only moves between pages; it never writes.
 void TFWizardNew::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
+    case Qt::Key_Escape: {
         e->accept();
+        TEtykietaLink* wstecz = static_cast<TStronaKreatora*>(Strony->currentWidget())->LinkKlawiszaEsc();
+        if (wstecz && wstecz->isVisible() && wstecz->isEnabled() && !TStrazKlikniec::JestZapisem(wstecz)) {
+            wstecz->Nacisnij();
+        }
         return;
+    }
+    case Qt::Key_Enter:
+    case Qt::Key_Return: {
+        e->accept();
+        // A button that is no default one passes Enter on; pressed while it has the focus, it is aimed at.
+        // The guard of write controls has seen the press on its way to the button.
+        auto* przycisk = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (przycisk && przycisk->window() == this && przycisk->isEnabled() && !e->isAutoRepeat() &&
+            (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            przycisk->click();
+        }
+        return;
+    }
     default:
         QDialog::keyPressEvent(e);
     }
@@ -201,7 +368,7 @@ void TFWizardNew::paintEvent(QPaintEvent*) {
 }
 
 void TFWizardNew::mousePressEvent(QMouseEvent* e) {
-    const bool naPasku = e->button() == Qt::LeftButton && e->position().y() < Wyglad::WysokoscTytulu;
+    const bool naPasku = e->button() == Qt::LeftButton && e->position().y() < FwysokoscTytulu;
     // The window system's own move works on Wayland and X11; by hand only where it has none (offscreen).
     FprzeciaganieOkna = naPasku && !(windowHandle() && windowHandle()->startSystemMove());
     if (FprzeciaganieOkna) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 class TKontekstKreatora;
 
@@ -30,6 +31,8 @@ class TFWizardNew : public QDialog {
     TKontekstKreatora& Kontekst() { return *kontekst_; }
     // A page by its name, as the tests and the page tools reach one.
     template <class T> T* Strona(TStrona strona) const { return findChild<T*>(NazwaStrony(strona)); }
+    // The share of the design size the window is shown at: below 1 on a screen too small for it.
+    double Skala() const { return Fskala; }
 
     // Shell.
     void FormShow();
@@ -47,10 +50,15 @@ class TFWizardNew : public QDialog {
   private:
     class TKontekstOkna;
     TStronaKreatora* StronaNr(int i) const;
+    void DopasujDoEkranu();
+    void NarysujTlo();
 
     TKontekstKreatora* kontekst_ = nullptr;
     QStackedWidget* Strony = nullptr;
     QLabel* LabelTytul = nullptr;
+    QPushButton* BtnMinimalizuj = nullptr;
+    double Fskala = 1.0;
+    int FwysokoscTytulu = 0;
     QPixmap Ftlo;
     QPoint FpunktChwytu;
     bool FprzeciaganieOkna = false;

@@ -29,6 +29,7 @@ inline constexpr int LICZBA_STRON = static_cast<int>(TStrona::DIAGNOZA) + 1;
 
 QString NazwaStrony(TStrona strona);
 
+class TEtykietaLink;
 class TKontekstKreatora;
 
 // What every page is: a widget named after its TStrona that reaches the rest of the wizard only through
@@ -49,10 +50,16 @@ class TStronaKreatora : public QWidget {
     // The window is being closed by the operator, after every page's Porzuc; a page may still talk to the
     // hub here and wait for it.
     virtual void PrzyZamknieciu() {}
+    // The link that Esc presses: "< Wstecz" where it only moves to another page. None where going back
+    // would talk to the hub or there is no way back; Esc then does nothing.
+    virtual TEtykietaLink* LinkKlawiszaEsc() const { return linkEsc_; }
 
   protected:
+    void UstawLinkKlawiszaEsc(TEtykietaLink* link) { linkEsc_ = link; }
+
     TKontekstKreatora& kontekst_;
 
   private:
     const TStrona strona_;
+    TEtykietaLink* linkEsc_ = nullptr;
 };

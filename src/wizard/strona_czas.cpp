@@ -52,6 +52,7 @@ TStronaCzasu::TStronaCzasu(TKontekstKreatora& kontekst) : TStronaKreatora(kontek
     NoweLinkiDolu(this, LabelwsteczCzas, QStringLiteral("LabelwsteczCzas"), tr("< Wstecz"), LabelDalejCzas,
                   QStringLiteral("LabelDalejCzas"), tr("Dalej >"));
     connect(LabelwsteczCzas, &TEtykietaLink::clicked, this, &TStronaCzasu::LabelwsteczCzasClick);
+    UstawLinkKlawiszaEsc(LabelwsteczCzas);
     connect(LabelDalejCzas, &TEtykietaLink::clicked, this, &TStronaCzasu::LabelDalejCzasClick);
 }
 

@@ -28,6 +28,7 @@ TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
     JvDBGrid2 = new QTableView(this);
     JvDBGrid2->setObjectName(QStringLiteral("JvDBGrid2"));
     JvDBGrid2->setModel(memczujniki);
+    JvDBGrid2->setAccessibleName(tr("Czujniki"));
     UstawSiatke(JvDBGrid2, 29);
     // The style's minimum section height for this font is above the design's 29 pixels.
     JvDBGrid2->verticalHeader()->setMinimumSectionSize(1);
@@ -71,6 +72,7 @@ TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
     // The clock page leaves by the same two steps.
     connect(LabelwsteczCzujniki, &TEtykietaLink::clicked, this,
             [this] { kontekst_.Pokaz(TStrona::WYBORFUNKCJI); });
+    UstawLinkKlawiszaEsc(LabelwsteczCzujniki);
     connect(Label35, &TEtykietaLink::clicked, this, [this] { kontekst_.Pokaz(TStrona::EKRANKONCOWY); });
     DodajLinkRaportu(kontekst_, this, QStringLiteral("LabelRaportCzujniki"));
     auto* teren = new TPasekTerenu(

@@ -38,6 +38,7 @@ TStronaDiagnozy::TStronaDiagnozy(TKontekstKreatora& kontekst) : TStronaKreatora(
     NoweLinkiDolu(this, wstecz_, QStringLiteral("LabelWsteczDiagnoza"), tr("< Wstecz"), ponownie_,
                   QStringLiteral("LabelSprawdzPonownie"), tr("Sprawdź ponownie"));
     connect(wstecz_, &TEtykietaLink::clicked, this, [this] { kontekst_.Pokaz(powrot_); });
+    UstawLinkKlawiszaEsc(wstecz_);
     connect(ponownie_, &TEtykietaLink::clicked, this, &TStronaDiagnozy::Sprawdz);
     connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
         if (s != Strona()) {

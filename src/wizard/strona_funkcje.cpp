@@ -32,6 +32,7 @@ TStronaFunkcji::TStronaFunkcji(TKontekstKreatora& kontekst)
     NoweLinkiDolu(this, lbWsteczFunkcje, QStringLiteral("lbWsteczFunkcje"), tr("< Wstecz"), lbDalejFunkcje,
                   QStringLiteral("lbDalejFunkcje"), tr("Dalej >"));
     connect(lbWsteczFunkcje, &TEtykietaLink::clicked, this, &TStronaFunkcji::lbWsteczFunkcjeClick);
+    UstawLinkKlawiszaEsc(lbWsteczFunkcje);
     connect(lbDalejFunkcje, &TEtykietaLink::clicked, this, &TStronaFunkcji::lbDalejFunkcjeClick);
 }
 

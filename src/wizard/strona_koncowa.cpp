@@ -26,6 +26,7 @@ TStronaKoncowa::TStronaKoncowa(TKontekstKreatora& kontekst)
     NoweLinkiDolu(this, Label106, QStringLiteral("Label106"), tr("< Wstecz"), Label107,
                   QStringLiteral("Label107"), tr("Koniec "));
     connect(Label106, &TEtykietaLink::clicked, this, &TStronaKoncowa::Label106Click);
+    UstawLinkKlawiszaEsc(Label106);
     connect(Label107, &TEtykietaLink::clicked, this, &TStronaKoncowa::Label107Click);
     DodajLinkRaportu(kontekst_, this, QStringLiteral("LabelRaportKoniec"));
     DodajLinkPakietu(kontekst_, this, QStringLiteral("LabelPakietKoniec"));

@@ -47,6 +47,7 @@ TStronaParowania::TStronaParowania(TKontekstKreatora& kontekst)
     memoCzujniki = new QPlainTextEdit(this);
     memoCzujniki->setObjectName(QStringLiteral("memoCzujniki"));
     memoCzujniki->setReadOnly(true);
+    memoCzujniki->setAccessibleName(tr("Lista wyszukanych czujników"));
     memoCzujniki->setFrameShape(QFrame::NoFrame);
     memoCzujniki->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memoCzujniki->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -8,6 +8,7 @@
 #include "strona_wyboru_polaczenia.h"
 #include "wyglad.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -52,6 +53,7 @@ TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona
                   QStringLiteral("btnDalej") + przewod, tr("Dalej >"));
     UstawBrakPolaczenia();
     connect(wstecz_, &TEtykietaLink::clicked, this, &TStronaPolaczenia::Label17Click);
+    UstawLinkKlawiszaEsc(wstecz_);
     connect(dalej_, &TEtykietaLink::clicked, this, &TStronaPolaczenia::btnDalejUSBClick);
 
     if (usb_) {
@@ -112,20 +114,27 @@ TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona
 }
 
 void TStronaPolaczenia::UstawBrakPolaczenia() {
-    status_->setText(tr("brak połączenia!"));
-    QPalette p = status_->palette();
-    p.setColor(QPalette::WindowText, KolorBledu);
-    status_->setPalette(p);
+    UstawStatus(tr("brak połączenia!"), KolorBledu);
     dalej_->UstawKolor(KolorNieaktywny);
     dalej_->setTag(0);
 }
 
 void TStronaPolaczenia::PokazPolaczono() {
-    status_->setText(tr("połączono z urządzeniem"));
-    QPalette p = status_->palette();
-    p.setColor(QPalette::WindowText, KolorPolaczenia);
-    status_->setPalette(p);
+    UstawStatus(tr("połączono z urządzeniem"), KolorPolaczenia);
     dalej_->UstawKolor(KolorLinku);
+}
+
+void TStronaPolaczenia::UstawStatus(const QString& tekst, const QColor& kolor) {
+    QPalette p = status_->palette();
+    p.setColor(QPalette::WindowText, kolor);
+    status_->setPalette(p);
+    if (status_->text() == tekst) {
+        return;
+    }
+    status_->setText(tekst);
+    // A screen reader reads out a line whose name changes; the same state set again is no news.
+    QAccessibleEvent zmiana(status_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&zmiana);
 }
 
 void TStronaPolaczenia::UstawTagDalej(int tag) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class QColor;
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -39,6 +40,7 @@ class TStronaPolaczenia : public TStronaKreatora {
     int FczasDoPomocyMs = 10000;
 
   private:
+    void UstawStatus(const QString& tekst, const QColor& kolor);
     void Label17Click();
     void btnDalejUSBClick();
     int PodajnrComa();

@@ -128,6 +128,8 @@ TStronaSieci::TStronaSieci(TKontekstKreatora& kontekst) : TStronaKreatora(kontek
         NowyLink(this, QStringLiteral("Label158"), tr("Uzyskaj adres IP automatycznie"), Margines + 30, 96);
     Label159 =
         NowyLink(this, QStringLiteral("Label159"), tr("Użyj następującego adresu IP"), Margines + 30, 134);
+    RadioButton1->setAccessibleName(Label158->text());
+    RadioButton2->setAccessibleName(Label159->text());
     for (auto [przycisk, etykieta] : {std::pair{RadioButton1, Label158}, std::pair{RadioButton2, Label159}}) {
         etykieta->UstawKolor(KolorTekstu);
         przycisk->setGeometry(Margines, etykieta->y() + (etykieta->height() - 20) / 2, 22, 20);
@@ -183,6 +185,7 @@ TStronaSieci::TStronaSieci(TKontekstKreatora& kontekst) : TStronaKreatora(kontek
     LabelCzekaj->hide();
     TStrazKlikniec::OznaczZapis(Label165);
     connect(Label18, &TEtykietaLink::clicked, this, &TStronaSieci::Label18Click);
+    UstawLinkKlawiszaEsc(Label18);
     connect(Label165, &TEtykietaLink::clicked, this, &TStronaSieci::Label165Click);
     connect(Label158, &TEtykietaLink::clicked, this, &TStronaSieci::Label158Click);
     connect(Label159, &TEtykietaLink::clicked, this, &TStronaSieci::Label159Click);

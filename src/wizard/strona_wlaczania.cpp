@@ -40,6 +40,7 @@ TStronaWlaczania::TStronaWlaczania(TKontekstKreatora& kontekst)
     NoweLinkiDolu(this, Label30, QStringLiteral("Label30"), tr("< Wstecz"), Label31,
                   QStringLiteral("Label31"), tr("Dalej >"));
     connect(Label30, &TEtykietaLink::clicked, this, &TStronaWlaczania::Label30Click);
+    UstawLinkKlawiszaEsc(Label30);
     // "Dalej >" puts the hub into its pairing search.
     TStrazKlikniec::OznaczZapis(Label31);
     connect(Label31, &TEtykietaLink::clicked, this, &TStronaWlaczania::Label31Click);

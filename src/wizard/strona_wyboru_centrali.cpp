@@ -20,6 +20,7 @@ TStronaWyboruCentrali::TStronaWyboruCentrali(TKontekstKreatora& kontekst, TStron
     siatka_ = new QTableView(this);
     siatka_->setObjectName(lan ? QStringLiteral("JvDBGrid1") : QStringLiteral("JvDBGrid3"));
     siatka_->setModel(kontekst_.Znalezione());
+    siatka_->setAccessibleName(tr("Znaleziono więcej rejestratorów"));
     UstawSiatke(siatka_, 21);
     siatka_->setGeometry(Margines, 170, SzerokoscStrony - 2 * Margines, 300);
     QHeaderView* naglowek = siatka_->horizontalHeader();
@@ -40,6 +41,7 @@ TStronaWyboruCentrali::TStronaWyboruCentrali(TKontekstKreatora& kontekst, TStron
     NoweLinkiDolu(this, wstecz_, lan ? QStringLiteral("Label139") : QStringLiteral("Label53"), tr("< Wstecz"),
                   dalej_, lan ? QStringLiteral("Label140") : QStringLiteral("Label54"), tr("Dalej >"));
     connect(wstecz_, &TEtykietaLink::clicked, this, &TStronaWyboruCentrali::Label139Click);
+    UstawLinkKlawiszaEsc(wstecz_);
     connect(dalej_, &TEtykietaLink::clicked, this,
             lan ? &TStronaWyboruCentrali::Label140Click : &TStronaWyboruCentrali::Label54Click);
     connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {

@@ -10,7 +10,16 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Wyglad {
+
+namespace {
+// The inner margin of a page button around its text.
+constexpr int OdstepPrzyciskuPion = 6;
+constexpr int OdstepPrzyciskuPoziom = 16;
+} // namespace
 
 QString Rodzina() {
     static const QString rodzina = QFontDatabase::families().contains(QStringLiteral("Segoe UI"))
@@ -91,6 +100,7 @@ TKafel* NowyKafel(QWidget* rodzic, const QString& nazwa, const QString& obraz, c
     auto* k = new TKafel(obraz, rodzic);
     k->setObjectName(nazwa);
     k->setGeometry(x, GoraKafli, SzerokoscKafla, WysokoscKafla);
+    k->setAccessibleName(podpis);
     auto* l = NowyTekst(rodzic, QStringLiteral("Label") + nazwa, podpis, x, GoraKafli + WysokoscKafla + 10);
     l->setFont(CzcionkaZwykla(13));
     l->adjustSize();
@@ -124,9 +134,11 @@ QPushButton* NowyPrzycisk(QWidget* rodzic, const QString& nazwa, const QString& 
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(
         QStringLiteral("QPushButton { background: white; color: rgb(35,118,174);"
-                       " border: 1px solid rgb(35,118,174); padding: 6px 16px; }"
+                       " border: 1px solid rgb(35,118,174); padding: %1px %2px; }"
                        " QPushButton:hover { background: rgb(190,229,255); }"
-                       " QPushButton:disabled { color: rgb(192,192,192); border-color: rgb(192,192,192); }"));
+                       " QPushButton:disabled { color: rgb(192,192,192); border-color: rgb(192,192,192); }")
+            .arg(OdstepPrzyciskuPion)
+            .arg(OdstepPrzyciskuPoziom));
     b->adjustSize();
     b->move(x, y);
     return b;
@@ -134,6 +146,7 @@ QPushButton* NowyPrzycisk(QWidget* rodzic, const QString& nazwa, const QString& 
 
 void UstawSiatke(QTableView* siatka, int wysokoscTytulu) {
     siatka->setFont(CzcionkaZwykla(19));
+    siatka->setTabKeyNavigation(false);
     siatka->setEditTriggers(QAbstractItemView::NoEditTriggers);
     siatka->setSelectionBehavior(QAbstractItemView::SelectRows);
     siatka->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -159,6 +172,81 @@ void UstawSiatke(QTableView* siatka, int wysokoscTytulu) {
                        " QTableView::item:selected:disabled { background: rgb(226,232,238);"
                        " color: rgb(160,166,176); }"
                        " QHeaderView::section:disabled { color: rgb(192,192,192); }"));
+}
+
+double SkalaDla(const QSize& dostepne) {
+    // Only a screen too short for the window shrinks it: every real screen narrower than the design is
+    // shorter too, while the headless platform's square default (800 x 800) must keep the design size that
+    // the page pictures and checks are drawn at.
+    if (dostepne.height() >= WysokoscOkna) {
+        return 1.0;
+    }
+    return std::min(double(dostepne.width()) / SzerokoscOkna, double(dostepne.height()) / WysokoscOkna);
+}
+
+namespace {
+
+int Skaluj(int v, double skala) {
+    return v >= QWIDGETSIZE_MAX ? v : int(std::floor(v * skala));
+}
+
+void PrzeskalujKontrolke(QWidget* w, double skala) {
+    // A fixed size clamps the geometry at once: the place is read before the sizes change.
+    const QRect g = w->geometry();
+    if (w->testAttribute(Qt::WA_SetFont)) {
+        QFont f = w->font();
+        if (f.pixelSize() > 0) {
+            f.setPixelSize(std::max(7, int(std::lround(f.pixelSize() * skala))));
+        } else {
+            f.setPointSizeF(f.pointSizeF() * skala);
+        }
+        w->setFont(f);
+    }
+    const QSize min = w->minimumSize(), max = w->maximumSize();
+    w->setMinimumSize(Skaluj(min.width(), skala), Skaluj(min.height(), skala));
+    w->setMaximumSize(Skaluj(max.width(), skala), Skaluj(max.height(), skala));
+    const int x = Skaluj(g.x(), skala), y = Skaluj(g.y(), skala);
+    QSize rozmiar(Skaluj(g.x() + g.width(), skala) - x, Skaluj(g.y() + g.height(), skala) - y);
+    // Text does not shrink quite in step with its font, nor a button's padding at all. A one-line label or a
+    // button whose text no longer fits grows by the few pixels lost to rounding, or else takes a smaller font
+    // and keeps its place.
+    auto* l = qobject_cast<QLabel*>(w);
+    auto* przycisk = qobject_cast<QPushButton*>(w);
+    const bool tekst = (l && !l->wordWrap()) || przycisk;
+    if (przycisk && przycisk->styleSheet().contains(QLatin1String("padding"))) {
+        przycisk->setStyleSheet(przycisk->styleSheet() +
+                                QStringLiteral(" QPushButton { padding: %1px %2px; }")
+                                    .arg(Skaluj(OdstepPrzyciskuPion, skala))
+                                    .arg(Skaluj(OdstepPrzyciskuPoziom, skala)));
+    }
+    w->ensurePolished();
+    if (tekst && w->sizeHint().width() - rozmiar.width() <= 3 && rozmiar.width() < w->maximumWidth()) {
+        rozmiar.setWidth(std::max(rozmiar.width(), w->sizeHint().width()));
+    }
+    w->setGeometry(QRect(QPoint(x, y), rozmiar));
+    if (tekst) {
+        QFont f = w->font();
+        while (w->sizeHint().width() > w->width() && f.pixelSize() > 7) {
+            f.setPixelSize(f.pixelSize() - 1);
+            w->setFont(f);
+        }
+    }
+    if (auto* siatka = qobject_cast<QTableView*>(w)) {
+        QHeaderView* wiersze = siatka->verticalHeader();
+        wiersze->setMinimumSectionSize(Skaluj(wiersze->minimumSectionSize(), skala));
+        wiersze->setDefaultSectionSize(Skaluj(wiersze->defaultSectionSize(), skala));
+        for (int k = 0; k < siatka->model()->columnCount(); ++k) {
+            siatka->setColumnWidth(k, Skaluj(siatka->columnWidth(k), skala));
+        }
+    }
+}
+
+} // namespace
+
+void Przeskaluj(QWidget* korzen, double skala) {
+    for (QWidget* w : korzen->findChildren<QWidget*>()) {
+        PrzeskalujKontrolke(w, skala);
+    }
 }
 
 } // namespace Wyglad

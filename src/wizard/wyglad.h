@@ -63,6 +63,14 @@ TObrazSvg* NowyZnacznik(TKafel* kafel, const QString& nazwa);
 // A flat push button in the link colour, as wide as its text needs.
 QPushButton* NowyPrzycisk(QWidget* rodzic, const QString& nazwa, const QString& tekst, int x, int y);
 // A read-only grid in the link colour: whole rows selected, fixed row and title heights, no scroll bars.
+// One Tab stop: the arrows move inside it, Tab leaves it.
 void UstawSiatke(QTableView* siatka, int wysokoscTytulu);
+
+// The share of the design size to show the window at on a screen whose free area is `dostepne`: 1 where the
+// design height fits, else the largest share that fits both ways.
+double SkalaDla(const QSize& dostepne);
+// Shrinks the places, fixed sizes and fonts of everything inside `korzen` by `skala` (below 1), so that a
+// page laid out in design pixels looks the same, smaller.
+void Przeskaluj(QWidget* korzen, double skala);
 
 } // namespace Wyglad

@@ -125,7 +125,7 @@ void TestKontrolki::linkPodkreslaIKlika() {
     QCOMPARE(klik.count(), 0);
     Kliknij(&link);
     QCOMPARE(klik.count(), 1);
-    QCOMPARE(link.focusPolicy(), Qt::NoFocus);
+    QCOMPARE(link.focusPolicy(), Qt::TabFocus);
 }
 
 void TestKontrolki::kafelNajazd_data() {

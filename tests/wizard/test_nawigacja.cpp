@@ -678,7 +678,8 @@ void TestNawigacja::escNieZamyka_data() {
     }
 }
 
-// Only the wizard's own exits end it; Esc, to whichever control has the focus, does nothing.
+// Only the wizard's own exits end it; Esc, to whichever control has the focus, never does (where Esc goes
+// back a page, test_dostepnosc tells).
 void TestNawigacja::escNieZamyka() {
     QFETCH(QString, strona);
     w->hide();
@@ -693,7 +694,6 @@ void TestNawigacja::escNieZamyka() {
     QTest::keyClick(w.get(), Qt::Key_Escape);
     QCOMPARE(koniec.count(), 0);
     QVERIFY(w->isVisible());
-    QCOMPARE(w->AktualnaStrona(), strona);
 }
 
 int main(int argc, char* argv[]) {
