@@ -13,6 +13,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 
@@ -24,24 +26,47 @@ TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
     LabelRejCzujniki = NowyNaglowek(this, QStringLiteral("LabelRejCzujniki"));
     memczujniki = new TMemCzujniki(this);
     memczujniki->setObjectName(QStringLiteral("memczujniki"));
+    // Sorting is the view's: the model keeps the hub's slot order, which removal and progress refer to.
+    Fsortowanie = new QSortFilterProxyModel(this);
+    Fsortowanie->setObjectName(QStringLiteral("sortowanieCzujnikow"));
+    Fsortowanie->setSourceModel(memczujniki);
+    Fsortowanie->setSortRole(TMemCzujniki::RolaSortowania);
+    Fsortowanie->setSortLocaleAware(true);
+    LabelLiczbaCzujnikow = NowyTekst(this, QStringLiteral("LabelLiczbaCzujnikow"), QString(), 0, 50, 0, 19);
     JvDBGrid2 = new QTableView(this);
     JvDBGrid2->setObjectName(QStringLiteral("JvDBGrid2"));
-    JvDBGrid2->setModel(memczujniki);
+    JvDBGrid2->setModel(Fsortowanie);
     UstawSiatke(JvDBGrid2, 29);
     // The style's minimum section height for this font is above the design's 29 pixels.
     JvDBGrid2->verticalHeader()->setMinimumSectionSize(1);
     JvDBGrid2->verticalHeader()->setDefaultSectionSize(29);
     JvDBGrid2->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A full hub has 64 sensors: the rows that do not fit are reached by scrolling.
+    JvDBGrid2->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Only the name is editable; a typed key or a second click on it starts the edit.
+    JvDBGrid2->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::SelectedClicked);
+    // Unsorted until the operator clicks a title: the rows stand in the hub's order.
+    JvDBGrid2->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    JvDBGrid2->setSortingEnabled(true);
+    JvDBGrid2->horizontalHeader()->setSortIndicatorShown(true);
     // "Sygnał" fills its 61 pixels in the substitute font; the title's inner margin must give way.
     JvDBGrid2->setStyleSheet(JvDBGrid2->styleSheet() +
                              QStringLiteral(" QHeaderView::section { padding-left: 1px; }"));
-    const int szerokosci[TMemCzujniki::LiczbaKolumn] = {112, 191, 92, 97, 96, 98, 61, 69};
-    int razem = 2;
+    JvDBGrid2->setWordWrap(false);
+    JvDBGrid2->setTextElideMode(Qt::ElideRight);
+    int razem = 2 + JvDBGrid2->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (int k = 0; k < TMemCzujniki::LiczbaKolumn; ++k) {
-        JvDBGrid2->setColumnWidth(k, szerokosci[k]);
-        razem += szerokosci[k];
+        JvDBGrid2->setColumnWidth(k, SzerokosciKolumn[k]);
+        razem += SzerokosciKolumn[k];
     }
-    JvDBGrid2->setGeometry((SzerokoscStrony - razem) / 2, 56, razem, 320);
+    JvDBGrid2->setGeometry((SzerokoscStrony - razem) / 2, 76, razem, 300);
+    LabelLiczbaCzujnikow->move(JvDBGrid2->x(), 50);
+    const auto policz = [this] { PokazLiczbe(); };
+    connect(memczujniki, &QAbstractItemModel::modelReset, this, policz);
+    connect(memczujniki, &QAbstractItemModel::rowsInserted, this, policz);
+    connect(memczujniki, &QAbstractItemModel::rowsRemoved, this, policz);
+    PokazLiczbe();
     PodlaczPaskiPoziomu(JvDBGrid2);
 
     Labeltrwaodczyt = NowyTekst(this, QStringLiteral("Labeltrwaodczyt"),
@@ -96,6 +121,20 @@ TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
     };
 }
 
+void TStronaCzujnikow::PokazLiczbe() {
+    LabelLiczbaCzujnikow->setText(tr("Czujniki (%1)").arg(memczujniki->rowCount()));
+    LabelLiczbaCzujnikow->adjustSize();
+}
+
+QModelIndex TStronaCzujnikow::IndeksWidoku(int wiersz) const {
+    return Fsortowanie->mapFromSource(memczujniki->index(wiersz, 0));
+}
+
+int TStronaCzujnikow::WierszBiezacy() const {
+    const QModelIndex biezacy = Fsortowanie->mapToSource(JvDBGrid2->currentIndex());
+    return biezacy.isValid() ? biezacy.row() : -1;
+}
+
 void TStronaCzujnikow::UstawNaglowek(const QString& tekst) {
     LabelRejCzujniki->setText(tekst);
 }
@@ -140,7 +179,7 @@ void TStronaCzujnikow::UtraconoLacze() {
     if (FczasListy.isValid()) {
         memczujniki->Wypelnij(FostatniaLista);
         if (memczujniki->rowCount() > 0) {
-            JvDBGrid2->setCurrentIndex(memczujniki->index(memczujniki->rowCount() - 1, 0));
+            JvDBGrid2->setCurrentIndex(IndeksWidoku(memczujniki->rowCount() - 1));
         }
         LabelCzasListy->setText(tr("Czas odczytu listy: ") + TekstCzasuListy(FczasListy));
         LabelCzasListy->adjustSize();
@@ -202,13 +241,12 @@ void TStronaCzujnikow::PokazPostepListy(const TPostepListy& postep) {
         return;
     }
     const int ostatni = memczujniki->rowCount() - 1;
-    const bool naOstatnim =
-        !JvDBGrid2->currentIndex().isValid() || JvDBGrid2->currentIndex().row() == ostatni;
+    const bool naOstatnim = WierszBiezacy() < 0 || WierszBiezacy() == ostatni;
     const bool nowy = postep.indeks == memczujniki->rowCount();
     memczujniki->UstawWiersz(postep.indeks, postep.wiersz);
     // The current row follows the rows as they come, unless the operator has picked another one.
     if (nowy && naOstatnim) {
-        JvDBGrid2->setCurrentIndex(memczujniki->index(postep.indeks, 0));
+        JvDBGrid2->setCurrentIndex(IndeksWidoku(postep.indeks));
     }
 }
 
@@ -232,7 +270,7 @@ void TStronaCzujnikow::WypelnijListe(const TPrzebiegListy& przebieg) {
     }
     memczujniki->Wypelnij(przebieg.wiersze);
     if (memczujniki->rowCount() > 0) {
-        JvDBGrid2->setCurrentIndex(memczujniki->index(memczujniki->rowCount() - 1, 0));
+        JvDBGrid2->setCurrentIndex(IndeksWidoku(memczujniki->rowCount() - 1));
     }
 }
 
@@ -240,8 +278,9 @@ void TStronaCzujnikow::SpeedButton1Click() {
     if (FusuwaCzujnik) {
         return;
     }
-    const QModelIndex biezacy = JvDBGrid2->currentIndex();
-    const int32_t nr = biezacy.isValid() ? memczujniki->Wiersz(biezacy.row()).nr_seryjny : 0;
+    // The row the operator sees chosen, whatever the sort order: the model's row behind it.
+    const int biezacy = WierszBiezacy();
+    const int32_t nr = biezacy >= 0 ? memczujniki->Wiersz(biezacy).nr_seryjny : 0;
     if (nr == 0) {
         kontekst_.Wiadomosc(tr("Brak czujnika"));
         return;
@@ -260,9 +299,13 @@ void TStronaCzujnikow::SpeedButton1Click() {
         [nr](TFkomunikacja& kom, const TWybranyHub& hub) {
             return UsunCzujnikRejestratora(kom, hub.Adres(), hub.t, nr, hub.DoSprawdzenia());
         },
-        [this](TWynikZlecenia<TWynikZapisu> wynik) {
+        [this, nr](TWynikZlecenia<TWynikZapisu> wynik) {
             Labeltrwaodczyt->hide();
             const bool usuniety = wynik.udane() && wynik.wartosc.potwierdzony();
+            // The hub's list no longer holds it: the visit's record may say it was removed.
+            if (usuniety && !kontekst_.Wizyta().usuniete.contains(nr)) {
+                kontekst_.Wizyta().usuniete.append(nr);
+            }
             const auto brakLacza = [this] { kontekst_.Wiadomosc(tr("UWAGA! Brak komunkacji z centralką")); };
             if (!wynik.udane() || kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc, brakLacza)) {
                 FusuwaCzujnik = false;
