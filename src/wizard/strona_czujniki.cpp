@@ -36,28 +36,9 @@ TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
     JvDBGrid2 = new QTableView(this);
     JvDBGrid2->setObjectName(QStringLiteral("JvDBGrid2"));
     JvDBGrid2->setModel(Fsortowanie);
-    UstawSiatke(JvDBGrid2, 29);
-    // The style's minimum section height for this font is above the design's 29 pixels.
-    JvDBGrid2->verticalHeader()->setMinimumSectionSize(1);
-    JvDBGrid2->verticalHeader()->setDefaultSectionSize(29);
-    JvDBGrid2->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // A full hub has 64 sensors: the rows that do not fit are reached by scrolling.
-    JvDBGrid2->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // Only the name is editable; a typed key or a second click on it starts the edit.
-    JvDBGrid2->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                               QAbstractItemView::SelectedClicked);
-    // Unsorted until the operator clicks a title: the rows stand in the hub's order.
-    JvDBGrid2->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    JvDBGrid2->setSortingEnabled(true);
-    JvDBGrid2->horizontalHeader()->setSortIndicatorShown(true);
-    // "Sygnał" fills its 61 pixels in the substitute font; the title's inner margin must give way.
-    JvDBGrid2->setStyleSheet(JvDBGrid2->styleSheet() +
-                             QStringLiteral(" QHeaderView::section { padding-left: 1px; }"));
-    JvDBGrid2->setWordWrap(false);
-    JvDBGrid2->setTextElideMode(Qt::ElideRight);
+    UstawSiatkeCzujnikow(JvDBGrid2);
     int razem = 2 + JvDBGrid2->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (int k = 0; k < TMemCzujniki::LiczbaKolumn; ++k) {
-        JvDBGrid2->setColumnWidth(k, SzerokosciKolumn[k]);
         razem += SzerokosciKolumn[k];
     }
     JvDBGrid2->setGeometry((SzerokoscStrony - razem) / 2, 76, razem, 300);
@@ -119,6 +100,35 @@ TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
                           const std::function<void(const TPostepListy&)>& postep) {
         return OdczytajListeCzujnikow(*kom, adres, trans, &przerwij, postep);
     };
+}
+
+void TStronaCzujnikow::UstawSiatkeCzujnikow(QTableView* siatka) {
+    UstawSiatke(siatka, 29);
+    // Eight columns, the kind's name among them, fit the page only in a smaller face than the design's
+    // grid of eight short columns had.
+    siatka->setFont(CzcionkaZwykla(15));
+    siatka->horizontalHeader()->setFont(CzcionkaZwykla(15));
+    // The style's minimum section height for this font is above the design's 29 pixels.
+    siatka->verticalHeader()->setMinimumSectionSize(1);
+    siatka->verticalHeader()->setDefaultSectionSize(29);
+    siatka->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A full hub has 64 sensors: the rows that do not fit are reached by scrolling.
+    siatka->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Only the name is editable; a typed key or a second click on it starts the edit.
+    siatka->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::SelectedClicked);
+    // Unsorted until the operator clicks a title: the rows stand in the hub's order.
+    siatka->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    siatka->setSortingEnabled(true);
+    siatka->horizontalHeader()->setSortIndicatorShown(true);
+    // "Sygnał" fills its 61 pixels in the substitute font; the title's inner margin must give way.
+    siatka->setStyleSheet(siatka->styleSheet() +
+                          QStringLiteral(" QHeaderView::section { padding-left: 1px; }"));
+    siatka->setWordWrap(false);
+    siatka->setTextElideMode(Qt::ElideRight);
+    for (int k = 0; k < TMemCzujniki::LiczbaKolumn; ++k) {
+        siatka->setColumnWidth(k, SzerokosciKolumn[k]);
+    }
 }
 
 void TStronaCzujnikow::PokazLiczbe() {

@@ -1,7 +1,6 @@
 #include "czas.h"
 #include "czujniki_model.h"
 #include "strona_czujniki.h"
-#include "wyglad.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -114,10 +113,7 @@ void TestCzujnikiModel::czasMiesciSieWKolumnie() {
     model.Wypelnij({w});
     QTableView siatka;
     siatka.setModel(&model);
-    Wyglad::UstawSiatke(&siatka, 29);
-    for (int k = 0; k < TMemCzujniki::LiczbaKolumn; ++k) {
-        siatka.setColumnWidth(k, TStronaCzujnikow::SzerokosciKolumn[k]);
-    }
+    TStronaCzujnikow::UstawSiatkeCzujnikow(&siatka);
     const QString tekst = model.index(0, TMemCzujniki::KolCzasOdczytu).data().toString();
     QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
                 .match(tekst)
@@ -132,9 +128,19 @@ void TestCzujnikiModel::czasMiesciSieWKolumnie() {
                             .arg(potrzeba)
                             .arg(siatka.columnWidth(TMemCzujniki::KolCzasOdczytu))
                             .arg(QLocale::system().name())));
-    const QString tytul = model.headerData(TMemCzujniki::KolCzasOdczytu, Qt::Horizontal).toString();
-    QVERIFY(QFontMetrics(siatka.horizontalHeader()->font()).horizontalAdvance(tytul) <
-            siatka.columnWidth(TMemCzujniki::KolCzasOdczytu));
+    // So do every title, the longest kind's name and a mark beside its icon.
+    for (int k = 0; k < TMemCzujniki::LiczbaKolumn; ++k) {
+        const QString tytul = model.headerData(k, Qt::Horizontal).toString();
+        QVERIFY2(QFontMetrics(siatka.horizontalHeader()->font()).horizontalAdvance(tytul) + margines <=
+                     siatka.columnWidth(k),
+                 qPrintable(tytul));
+    }
+    const QFontMetrics m(siatka.font());
+    QVERIFY(m.horizontalAdvance(QStringLiteral("Temperatura i wilgotność")) + margines <=
+            siatka.columnWidth(TMemCzujniki::KolRodzaj));
+    const int ikona = siatka.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &siatka) + 4;
+    QVERIFY(ikona + m.horizontalAdvance(QStringLiteral("brak sygnału")) + margines <=
+            siatka.columnWidth(TMemCzujniki::KolUwagi));
 }
 
 void TestCzujnikiModel::nazwy() {

@@ -87,7 +87,7 @@ void TestListaCzujnikow::siatka() {
     }
     QVERIFY(razem + g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) <= g->width());
     QVERIFY(g->x() >= 0 && g->geometry().right() < Wyglad::SzerokoscStrony);
-    QCOMPARE(g->font().pixelSize(), 19);
+    QCOMPARE(g->font().pixelSize(), 15);
 
     s.hub->addSensor(Czujnik(4711));
     OtworzListe();
