@@ -163,7 +163,7 @@ class TStronaRaportu {
 
   private:
     static constexpr double STOPKA = 20.0;
-    static constexpr double SZEROKOSCI[] = {32, 62, 118, 90, 113};
+    static constexpr double SZEROKOSCI[] = {38, 56, 118, 90, 113};
     static constexpr double POZIOM = 40;
     inline static const QLocale PL{QLocale::Polish, QLocale::Poland};
 
