@@ -121,7 +121,8 @@ bool CzujnikWPamieciRejestratora(TFkomunikacja& k, uint8_t adres, const TParamTr
 QList<int32_t> SprawdzNoweCzujniki(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
                                    const std::function<bool(int32_t)>& znany,
                                    const std::atomic<bool>* przerwij,
-                                   const std::function<void(int32_t)>& znaleziony, bool* odczytanoPamiec) {
+                                   const std::function<void(int32_t)>& znaleziony, bool* odczytanoPamiec,
+                                   QList<TWierszCzujnika>* odczyty) {
     QList<int32_t> nowe;
     QByteArray pamiec;
     const bool odczytana = k.OdczytajPamiecRadioSentaroPonow(pamiec, adres, t) == KOD_OK;
@@ -142,6 +143,9 @@ QList<int32_t> SprawdzNoweCzujniki(TFkomunikacja& k, uint8_t adres, const TParam
         QByteArray odp;
         if (k.odczytRadioSentaroPonow(odp, dane, adres, nr, t) == KOD_OK) {
             nowe.append(nr);
+            if (odczyty) {
+                odczyty->append(WierszZOdczytu(nr, dane));
+            }
             if (znaleziony) {
                 znaleziony(nr);
             }

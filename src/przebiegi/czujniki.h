@@ -66,9 +66,11 @@ bool CzujnikWPamieciRejestratora(TFkomunikacja& k, uint8_t adres, const TParamTr
 // One tick of a pairing search: the serials the hub lists for which `znany` is false and that answer a
 // reading, in slot order; `znaleziony` hears of each as it answers, before the next is asked. `przerwij`
 // turning true ends it after the sensor being read. `odczytanoPamiec` learns whether the hub answered the
-// radio memory read at all (an empty result says nothing about that).
+// radio memory read at all (an empty result says nothing about that); `odczyty` gets the reading of each new
+// sensor, in the same order, so the finder can show what it found without asking the sensor twice.
 QList<int32_t> SprawdzNoweCzujniki(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
                                    const std::function<bool(int32_t)>& znany,
                                    const std::atomic<bool>* przerwij = nullptr,
                                    const std::function<void(int32_t)>& znaleziony = {},
-                                   bool* odczytanoPamiec = nullptr);
+                                   bool* odczytanoPamiec = nullptr,
+                                   QList<TWierszCzujnika>* odczyty = nullptr);

@@ -4,6 +4,7 @@
 #include "dekodery.h"
 #include "porty.h"
 #include "protokol.h"
+#include "rodzaje_czujnikow.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -11,16 +12,32 @@
 namespace {
 
 QString TekstCzasu(TDateTime c) {
-    return c > 0.0 ? TekstCzasuIso(DataCzasDoQt(c)) : QString();
+    return c > 0.0 ? TekstCzasuIsoStrefa(DataCzasDoQt(c)) : QString();
+}
+
+bool Dhcp(const TDaneRaportu& d) {
+    return d.siec && d.siec->ip_from_dhcp == 1;
+}
+
+// A value for a spreadsheet in Polish: a decimal comma; a mark keeps its name.
+QString PomiarCsv(const TWierszCzujnika& w, double v) {
+    if (!w.odczytany) {
+        return QStringLiteral("no-reading");
+    }
+    QString t = TekstPomiaru(v);
+    bool liczba = false;
+    t.toDouble(&liczba);
+    return liczba ? t.replace(QLatin1Char('.'), QLatin1Char(',')) : t;
 }
 
 QString Adres(const uint8_t* b) {
     return QStringLiteral("%1.%2.%3.%4").arg(b[0]).arg(b[1]).arg(b[2]).arg(b[3]);
 }
 
-// RFC 4180: a field with a separator, a quote or a line break is quoted, its quotes doubled.
+// RFC 4180 with ';' as the separator: a field with a separator, a quote or a line break is quoted, its
+// quotes doubled.
 QString PoleCsv(QString pole) {
-    if (pole.contains(QLatin1Char(',')) || pole.contains(QLatin1Char('"')) ||
+    if (pole.contains(QLatin1Char(';')) || pole.contains(QLatin1Char('"')) ||
         pole.contains(QLatin1Char('\n'))) {
         pole.replace(QLatin1String("\""), QLatin1String("\"\""));
         return QLatin1Char('"') + pole + QLatin1Char('"');
@@ -29,6 +46,56 @@ QString PoleCsv(QString pole) {
 }
 
 } // namespace
+
+QString TekstCzasuIsoStrefa(const QDateTime& czas) {
+    if (!czas.isValid()) {
+        return {};
+    }
+    // A local time prints no offset in ISO form; the same moment at its own offset does.
+    return czas.toOffsetFromUtc(czas.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+QString TekstWersji(int firmware) {
+    return QString::number(firmware);
+}
+
+bool OdczytNieaktualny(const TWierszCzujnika& w, const QDateTime& chwila, int maxWiekMin) {
+    if (!w.odczytany || w.czas_odczytu <= 0.0) {
+        return false;
+    }
+    const QDateTime czas = DataCzasDoQt(w.czas_odczytu);
+    return czas.isValid() && czas.secsTo(chwila) > qint64(maxWiekMin) * 60;
+}
+
+void DodajWizyte(TDaneRaportu& d, const TWizyta& w) {
+    d.obiekt = w.obiekt;
+    d.klient = w.klient;
+    d.instalator = w.instalator;
+    d.sparowane = w.sparowane;
+    d.usuniete = w.usuniete;
+    d.pomiary = w.pomiary;
+    d.odbior = w.odbior;
+    if (w.odbior) {
+        d.maxWiekMin = w.odbior->progi.maxWiekMin;
+    }
+}
+
+TPodsumowanieRaportu PodsumujRaport(const TDaneRaportu& d) {
+    TPodsumowanieRaportu p;
+    p.czujniki = d.czujniki.size();
+    p.sparowane = d.sparowane.size();
+    p.usuniete = d.usuniete.size();
+    for (const TWierszCzujnika& w : d.czujniki) {
+        if (!w.odczytany || w.sygnal == 0) {
+            ++p.milczace;
+            continue;
+        }
+        p.slabySygnal += PoziomWskaznika(w.sygnal) == TPoziom::Niski;
+        p.niskaBateria += PoziomWskaznika(w.bateria) == TPoziom::Niski;
+        p.nieaktualne += OdczytNieaktualny(w, d.utworzony, d.maxWiekMin);
+    }
+    return p;
+}
 
 TPoziom PoziomWskaznika(int wartosc) {
     return wartosc <= 20 ? TPoziom::Niski : wartosc <= 50 ? TPoziom::Sredni : TPoziom::Dobry;
@@ -99,37 +166,48 @@ int32_t ZbierzDaneRaportu(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
 }
 
 QByteArray CsvRaportu(const TDaneRaportu& d) {
-    const QStringList naglowek{"report_time", "hub_serial", "hub_type",      "firmware",     "connection",
-                               "hub_clock",   "pc_clock",   "dhcp",          "ip",           "mask",
-                               "gateway",     "pan_id",     "sensor_serial", "kind",         "value1",
-                               "value2",      "value3",     "value4",        "reading_time", "signal",
-                               "battery",     "paired_now"};
-    QStringList hub{d.utworzony.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
+    const QStringList naglowek{"report_time",   "hub_serial", "hub_type",     "firmware",  "connection",
+                               "hub_clock",     "pc_clock",   "dhcp",         "ip",        "mask",
+                               "gateway",       "pan_id",     "site",         "customer",  "installer",
+                               "sensor_serial", "name",       "kind",         "kind_name", "value1",
+                               "unit1",         "value2",     "unit2",        "value3",    "unit3",
+                               "value4",        "unit4",      "reading_time", "signal",    "battery",
+                               "stale",         "paired_now"};
+    QStringList hub{TekstCzasuIsoStrefa(d.utworzony),
                     QString::number(d.numer),
                     d.typ,
-                    QString::number(d.firmware),
+                    TekstWersji(d.firmware),
                     d.polaczenie,
                     TekstCzasu(d.zegarRejestratora),
-                    d.zegarPC.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))};
+                    TekstCzasuIsoStrefa(d.zegarPC)};
     if (d.siec) {
-        hub << (d.siec->ip_from_dhcp == 1 ? "yes" : "no") << Adres(d.siec->ip) << Adres(d.siec->subnet)
-            << Adres(d.siec->gateway) << QString::number(d.siec->pan_id_radio);
+        // Under DHCP the record's mask and gateway are not what the hub uses.
+        const QString brak = QStringLiteral("—");
+        hub << (Dhcp(d) ? "yes" : "no") << Adres(d.siec->ip) << (Dhcp(d) ? brak : Adres(d.siec->subnet))
+            << (Dhcp(d) ? brak : Adres(d.siec->gateway)) << QString::number(d.siec->pan_id_radio);
     } else {
         hub << QString() << QString() << QString() << QString() << QString();
     }
-    QByteArray csv = naglowek.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    hub << d.obiekt << d.klient << d.instalator;
+    QByteArray csv = "\xEF\xBB\xBF" + naglowek.join(QLatin1Char(';')).toUtf8() + "\r\n";
     for (const TWierszCzujnika& w : d.czujniki) {
         QStringList wiersz = hub;
-        wiersz << QString::number(w.nr_seryjny) << (w.odczytany ? QString::number(w.rodzaj) : QString());
-        for (const double v : {w.pomiar1, w.pomiar2, w.pomiar3, w.pomiar4}) {
-            wiersz << (w.odczytany ? TekstPomiaru(v) : QStringLiteral("no-reading"));
+        wiersz << QString::number(w.nr_seryjny) << d.nazwy.value(w.nr_seryjny)
+               << (w.odczytany ? QString::number(w.rodzaj) : QString())
+               << (w.odczytany ? NazwaRodzajuAng(w.rodzaj) : QString());
+        const QList<QString> jednostki = JednostkiPomiarow(w.rodzaj);
+        const double v[] = {w.pomiar1, w.pomiar2, w.pomiar3, w.pomiar4};
+        for (int i = 0; i < 4; ++i) {
+            wiersz << PomiarCsv(w, v[i]) << (w.odczytany ? jednostki[i] : QString());
         }
-        wiersz << TekstCzasuOdczytu(w) << QString::number(w.sygnal) << QString::number(w.bateria)
+        wiersz << TekstCzasuOdczytu(w, TekstCzasuIsoStrefa) << QString::number(w.sygnal)
+               << QString::number(w.bateria)
+               << (OdczytNieaktualny(w, d.utworzony, d.maxWiekMin) ? "yes" : "no")
                << (d.sparowane.contains(w.nr_seryjny) ? "yes" : "no");
         for (QString& pole : wiersz) {
             pole = PoleCsv(pole);
         }
-        csv += wiersz.join(QLatin1Char(',')).toUtf8() + "\r\n";
+        csv += wiersz.join(QLatin1Char(';')).toUtf8() + "\r\n";
     }
     return csv;
 }
@@ -139,40 +217,100 @@ QJsonObject JsonCzujnika(const TWierszCzujnika& w) {
     for (const double v : {w.pomiar1, w.pomiar2, w.pomiar3, w.pomiar4}) {
         wartosci.append(w.odczytany ? WartoscJson(v) : QJsonValue(QStringLiteral("no-reading")));
     }
-    const QString czas = TekstCzasuOdczytu(w);
-    return {{"serial", w.nr_seryjny}, {"kind", w.odczytany ? QJsonValue(w.rodzaj) : QJsonValue()},
-            {"values", wartosci},     {"time", czas.isEmpty() ? QJsonValue() : QJsonValue(czas)},
-            {"signal", w.sygnal},     {"battery", w.bateria}};
+    QJsonArray jednostki;
+    for (const QString& j : JednostkiPomiarow(w.rodzaj)) {
+        jednostki.append(w.odczytany && !j.isNull() ? QJsonValue(j) : QJsonValue());
+    }
+    const QString czas = TekstCzasuOdczytu(w, TekstCzasuIsoStrefa);
+    return {{"serial", w.nr_seryjny},
+            {"kind", w.odczytany ? QJsonValue(w.rodzaj) : QJsonValue()},
+            {"kind_name", w.odczytany ? QJsonValue(NazwaRodzajuAng(w.rodzaj)) : QJsonValue()},
+            {"values", wartosci},
+            {"units", jednostki},
+            {"time", czas.isEmpty() ? QJsonValue() : QJsonValue(czas)},
+            {"signal", w.sygnal},
+            {"battery", w.bateria}};
 }
 
 QJsonObject JsonRaportu(const TDaneRaportu& d) {
     QJsonArray czujniki;
     for (const TWierszCzujnika& w : d.czujniki) {
         QJsonObject czujnik = JsonCzujnika(w);
+        czujnik[QStringLiteral("name")] =
+            d.nazwy.contains(w.nr_seryjny) ? QJsonValue(d.nazwy.value(w.nr_seryjny)) : QJsonValue();
+        czujnik[QStringLiteral("stale")] = OdczytNieaktualny(w, d.utworzony, d.maxWiekMin);
         czujnik[QStringLiteral("paired_now")] = d.sparowane.contains(w.nr_seryjny);
         czujniki.append(czujnik);
     }
-    QJsonArray sparowane;
-    for (const int32_t nr : d.sparowane) {
-        sparowane.append(nr);
-    }
+    const auto numery = [](const QList<int32_t>& lista) {
+        QJsonArray a;
+        for (const int32_t nr : lista) {
+            a.append(nr);
+        }
+        return a;
+    };
     QJsonValue siec;
     if (d.siec) {
-        siec = QJsonObject{{"dhcp", d.siec->ip_from_dhcp == 1},
+        // Under DHCP the record's mask and gateway are not what the hub uses.
+        siec = QJsonObject{{"dhcp", Dhcp(d)},
                            {"ip", Adres(d.siec->ip)},
-                           {"mask", Adres(d.siec->subnet)},
-                           {"gateway", Adres(d.siec->gateway)},
+                           {"mask", Dhcp(d) ? QJsonValue() : QJsonValue(Adres(d.siec->subnet))},
+                           {"gateway", Dhcp(d) ? QJsonValue() : QJsonValue(Adres(d.siec->gateway))},
                            {"pan_id", d.siec->pan_id_radio}};
     }
-    return {{"report_time", d.utworzony.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))},
-            {"hub", QJsonObject{{"serial", double(d.numer)},
-                                {"type", d.typ},
-                                {"firmware", d.firmware},
-                                {"connection", d.lan ? QStringLiteral("lan") : QStringLiteral("serial")},
-                                {"address", d.polaczenie}}},
-            {"clock", QJsonObject{{"hub", TekstCzasu(d.zegarRejestratora)},
-                                  {"pc", d.zegarPC.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))}}},
-            {"network", siec},
-            {"sensors", czujniki},
-            {"paired_now", sparowane}};
+    const TPodsumowanieRaportu p = PodsumujRaport(d);
+    QJsonObject o{
+        {"report_time", TekstCzasuIsoStrefa(d.utworzony)},
+        {"site", d.obiekt},
+        {"customer", d.klient},
+        {"installer", d.instalator},
+        {"summary", QJsonObject{{"sensors", p.czujniki},
+                                {"weak_signal", p.slabySygnal},
+                                {"low_battery", p.niskaBateria},
+                                {"stale", p.nieaktualne},
+                                {"silent", p.milczace},
+                                {"paired", p.sparowane},
+                                {"removed", p.usuniete},
+                                {"stale_after_min", d.maxWiekMin}}},
+        {"hub", QJsonObject{{"serial", double(d.numer)},
+                            {"type", d.typ},
+                            {"firmware", d.firmware},
+                            {"version", TekstWersji(d.firmware)},
+                            {"connection", d.lan ? QStringLiteral("lan") : QStringLiteral("serial")},
+                            {"address", d.polaczenie}}},
+        {"clock",
+         QJsonObject{{"hub", TekstCzasu(d.zegarRejestratora)}, {"pc", TekstCzasuIsoStrefa(d.zegarPC)}}},
+        {"network", siec},
+        {"sensors", czujniki},
+        {"paired_now", numery(d.sparowane)},
+        {"removed_now", numery(d.usuniete)}};
+    if (!d.pomiary.isEmpty()) {
+        QJsonArray pomiary;
+        for (const TPomiarNaMiejscu& m : d.pomiary) {
+            pomiary.append(QJsonObject{{"sensor", m.czujnik},
+                                       {"time", TekstCzasuIsoStrefa(m.kiedy)},
+                                       {"samples", m.liczba},
+                                       {"signal_min", m.minSygnal},
+                                       {"signal_median", m.medianaSygnalu},
+                                       {"signal_max", m.maxSygnal}});
+        }
+        o[QStringLiteral("survey")] = pomiary;
+    }
+    if (d.odbior) {
+        QJsonArray werdykty;
+        bool zaliczony = d.odbior->brakujace.isEmpty();
+        for (const TWerdyktCzujnika& w : d.odbior->czujniki) {
+            zaliczony = zaliczony && w.zaliczony;
+            werdykty.append(QJsonObject{{"sensor", w.czujnik},
+                                        {"passed", w.zaliczony},
+                                        {"reasons", QJsonArray::fromStringList(w.powody)}});
+        }
+        o[QStringLiteral("acceptance")] = QJsonObject{{"time", TekstCzasuIsoStrefa(d.odbior->kiedy)},
+                                                      {"seconds", d.odbior->sekundy},
+                                                      {"passed", zaliczony},
+                                                      {"sensors", werdykty},
+                                                      {"missing", numery(d.odbior->brakujace)},
+                                                      {"unexpected", numery(d.odbior->nieoczekiwane)}};
+    }
+    return o;
 }

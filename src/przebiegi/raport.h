@@ -3,9 +3,11 @@
 #include "czujniki.h"
 #include "komunikacja.h"
 #include "rekordy.h"
+#include "wizyta.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -42,7 +44,42 @@ struct TDaneRaportu {
     QList<TWierszCzujnika> czujniki;
     // Sensors paired while the program ran.
     QList<int32_t> sparowane;
+    // What the visit adds: where, for whom and by whom; the operator's sensor names; what it removed,
+    // measured and judged.
+    QString obiekt;
+    QString klient;
+    QString instalator;
+    QHash<int32_t, QString> nazwy;
+    QList<int32_t> usuniete;
+    QList<TPomiarNaMiejscu> pomiary;
+    std::optional<TWynikOdbioru> odbior;
+    // A reading older than this counts as stale in the summary.
+    int maxWiekMin = TProgiOdbioru{}.maxWiekMin;
 };
+
+// Takes into the report what the visit recorded: site, customer, installer, the sensors paired and removed,
+// the survey results and the acceptance run (whose thresholds then decide what is stale).
+void DodajWizyte(TDaneRaportu& dane, const TWizyta& wizyta);
+
+// The counts at the top of the report. Weak and low are the levels the report colours red; a sensor that
+// gave no reading or whose signal is 0 is silent and counts as nothing else.
+struct TPodsumowanieRaportu {
+    int czujniki = 0;
+    int slabySygnal = 0;
+    int niskaBateria = 0;
+    int nieaktualne = 0;
+    int milczace = 0;
+    int sparowane = 0;
+    int usuniete = 0;
+};
+TPodsumowanieRaportu PodsumujRaport(const TDaneRaportu& dane);
+// True when the row's reading is older than `maxWiekMin` at `chwila`.
+bool OdczytNieaktualny(const TWierszCzujnika& w, const QDateTime& chwila, int maxWiekMin);
+
+// The hub's version as the wizard's header line shows it after "Soft: ".
+QString TekstWersji(int firmware);
+// A date and time in ISO 8601 with its offset from UTC ("2026-12-14T11:05:00+01:00"); empty when invalid.
+QString TekstCzasuIsoStrefa(const QDateTime& czas);
 
 // Reads the identity, the clock, the network record and the sensor list. Returns the identity's or the sensor
 // memory's result code with `co` naming it; the clock and the network record may fail without failing it.
@@ -63,6 +100,7 @@ QJsonValue WartoscJson(double v);
 // "no-reading" for each value and no time.
 QJsonObject JsonCzujnika(const TWierszCzujnika& w);
 
-// One header line and one row per sensor; the hub's data repeats on every row.
+// For a spreadsheet in Polish: UTF-8 with a byte order mark, ';' between fields, a decimal comma; one header
+// line and one row per sensor, the hub's data repeated on every row.
 QByteArray CsvRaportu(const TDaneRaportu& dane);
 QJsonObject JsonRaportu(const TDaneRaportu& dane);

@@ -4,12 +4,14 @@
 #include "dziennik_staly.h"
 #include "kolory_poziomu.h"
 #include "plik_prywatny.h"
+#include "rodzaje_czujnikow.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -35,25 +37,29 @@ QString Adres(const uint8_t* b) {
     return QStringLiteral("%1.%2.%3.%4").arg(b[0]).arg(b[1]).arg(b[2]).arg(b[3]);
 }
 
-QString Pomiar(const TWierszCzujnika& w, double v) {
-    if (!w.odczytany) {
-        return QStringLiteral("-");
+QString Numery(const QList<int32_t>& numery) {
+    QStringList t;
+    for (const int32_t nr : numery) {
+        t << QString::number(nr);
     }
-    static const QHash<QString, QString> znaki{{"no-reading", "brak odczytu"},
-                                               {"sensor-error", "błąd czujnika"},
-                                               {"absent", "brak"},
-                                               {"sensor-lost", "czujnik zgubiony"}};
-    const QString t = TekstPomiaru(v);
-    return znaki.value(t, t);
+    return t.isEmpty() ? QStringLiteral("brak") : t.join(QStringLiteral(", "));
+}
+
+QString Albo(const QString& tekst) {
+    return tekst.isEmpty() ? QStringLiteral("—") : tekst;
 }
 
 class TStronaRaportu {
   public:
-    explicit TStronaRaportu(QPdfWriter& w) : w_(w), p_(&w) {
-        dol_ = w.height() - MARGINES;
+    // `stron`: the page count of a first rendering, for "Strona n z m"; 0 leaves the count out.
+    TStronaRaportu(QPdfWriter& w, uint32_t numer, int stron) : w_(w), p_(&w), numer_(numer), stron_(stron) {
+        dol_ = w.height() - MARGINES - STOPKA;
         szerokosc_ = w.width() - 2 * MARGINES;
         p_.setFont(Czcionka(9));
     }
+    ~TStronaRaportu() { Stopka(); }
+
+    int Strony() const { return strona_; }
 
     static QFont Czcionka(int rozmiar, bool gruba = false) {
         QFont f(QStringLiteral("Open Sans"));
@@ -81,8 +87,37 @@ class TStronaRaportu {
     void Para(const QString& nazwa, const QString& wartosc) {
         Miejsce(WIERSZ);
         p_.drawText(QPointF(MARGINES, y_ + 10), nazwa);
-        p_.drawText(QPointF(MARGINES + 150, y_ + 10), wartosc);
+        p_.drawText(QPointF(MARGINES + 150, y_ + 10), Przytnij(wartosc, szerokosc_ - 150));
         y_ += WIERSZ;
+    }
+
+    void Tekst(const QString& t) {
+        Miejsce(WIERSZ);
+        p_.drawText(QPointF(MARGINES, y_ + 10), Przytnij(t, szerokosc_));
+        y_ += WIERSZ;
+    }
+
+    // The colours of the level bars and the stale mark, so a printed report explains itself.
+    void Legenda(int maxWiekMin) {
+        Miejsce(WIERSZ);
+        double x = MARGINES;
+        p_.drawText(QPointF(x, y_ + 10), QStringLiteral("Sygnał i bateria:"));
+        x += 90;
+        const struct {
+            int poziom;
+            const char* opis;
+        } wpisy[] = {{10, "do 20 – słaby/niski"}, {40, "21–50 – średni"}, {90, "powyżej 50 – dobry"}};
+        for (const auto& w : wpisy) {
+            p_.save();
+            p_.setPen(Qt::NoPen);
+            p_.setBrush(KolorPoziomu(PoziomWskaznika(w.poziom)));
+            p_.drawRect(QRectF(x, y_ + 3, 14, 7));
+            p_.restore();
+            p_.drawText(QPointF(x + 18, y_ + 10), QString::fromUtf8(w.opis));
+            x += 120;
+        }
+        y_ += WIERSZ;
+        Tekst(QStringLiteral("* odczyt starszy niż %1 min").arg(maxWiekMin));
     }
 
     void Czujniki(const TDaneRaportu& d) {
@@ -91,108 +126,218 @@ class TStronaRaportu {
             if (Miejsce(WIERSZ)) {
                 Naglowek();
             }
-            const QStringList pola{QString::number(w.nr_seryjny),
-                                   w.odczytany ? QString::number(w.rodzaj) : QStringLiteral("-"),
-                                   Pomiar(w, w.pomiar1),
-                                   Pomiar(w, w.pomiar2),
-                                   Pomiar(w, w.pomiar3),
-                                   Pomiar(w, w.pomiar4),
-                                   CzasOdczytu(w)};
+            const bool stary = OdczytNieaktualny(w, d.utworzony, d.maxWiekMin);
+            const QStringList pola{QString::number(w.nr_seryjny), d.nazwy.value(w.nr_seryjny),
+                                   w.odczytany ? NazwaRodzaju(w.rodzaj) : QStringLiteral("-"),
+                                   w.odczytany ? Albo(TekstWartosci(w, PL)) : QStringLiteral("brak odczytu"),
+                                   CzasOdczytu(w) + (stary ? QStringLiteral(" *") : QString())};
             double x = MARGINES;
             for (int i = 0; i < pola.size(); ++i) {
-                p_.drawText(QPointF(x, y_ + 10), pola[i]);
+                p_.drawText(QPointF(x, y_ + 10), Przytnij(pola[i], SZEROKOSCI[i] - 4));
                 x += SZEROKOSCI[i];
             }
             for (const int poziom : {w.sygnal, w.bateria}) {
                 p_.drawText(QPointF(x, y_ + 10), QString::number(poziom));
-                RysujPasekPoziomu(p_, QRectF(x + 20, y_ + 4, 26, 6), poziom);
-                x += 52;
+                RysujPasekPoziomu(p_, QRectF(x + 16, y_ + 4, 20, 6), poziom);
+                x += POZIOM;
             }
             p_.drawText(QPointF(x, y_ + 10),
                         d.sparowane.contains(w.nr_seryjny) ? QStringLiteral("tak") : QStringLiteral("-"));
             y_ += WIERSZ;
         }
+        p_.setFont(Czcionka(9));
+    }
+
+    void Podpis() {
+        Miejsce(4 * WIERSZ);
+        y_ += 2 * WIERSZ;
+        const double pol = szerokosc_ / 2;
+        for (int i = 0; i < 2; ++i) {
+            const double x = MARGINES + i * pol;
+            p_.drawLine(QPointF(x, y_), QPointF(x + pol - 30, y_));
+            p_.drawText(QPointF(x, y_ + 12), i == 0 ? QStringLiteral("Data i podpis instalatora")
+                                                    : QStringLiteral("Data i podpis klienta"));
+        }
+        y_ += 2 * WIERSZ;
     }
 
   private:
-    static constexpr double SZEROKOSCI[] = {48, 34, 52, 52, 52, 52, 92};
+    static constexpr double STOPKA = 20.0;
+    static constexpr double SZEROKOSCI[] = {38, 56, 118, 90, 113};
+    static constexpr double POZIOM = 40;
+    inline static const QLocale PL{QLocale::Polish, QLocale::Poland};
+
+    QString Przytnij(const QString& t, double szerokosc) const {
+        return QFontMetricsF(p_.font()).elidedText(t, Qt::ElideRight, szerokosc);
+    }
 
     // Starts a new page when `wysokosc` does not fit; true when it did.
     bool Miejsce(double wysokosc) {
         if (y_ + wysokosc <= dol_) {
             return false;
         }
+        Stopka();
         w_.newPage();
+        ++strona_;
         y_ = MARGINES;
         return true;
     }
 
+    // Each page names its hub and its place, so loose pages still belong together.
+    void Stopka() {
+        const QFont f = p_.font();
+        p_.setFont(Czcionka(8));
+        const double y = w_.height() - MARGINES + 4;
+        p_.drawLine(QPointF(MARGINES, y - 12), QPointF(MARGINES + szerokosc_, y - 12));
+        p_.drawText(QPointF(MARGINES, y), QStringLiteral("Rejestrator nr %1").arg(numer_));
+        const QString strona = stron_ > 0 ? QStringLiteral("Strona %1 z %2").arg(strona_).arg(stron_)
+                                          : QStringLiteral("Strona %1").arg(strona_);
+        p_.drawText(QRectF(MARGINES, y - 10, szerokosc_, 14), Qt::AlignRight | Qt::AlignBottom, strona);
+        p_.setFont(f);
+    }
+
     void Naglowek() {
-        p_.setFont(Czcionka(9, true));
-        const QStringList kolumny{"Czujnik",  "Rodzaj",       "Pomiar 1", "Pomiar 2", "Pomiar 3",
-                                  "Pomiar 4", "Czas odczytu", "Sygnał",   "Bateria",  "Nowy"};
+        p_.setFont(Czcionka(8, true));
+        const QStringList kolumny{"Czujnik",      "Nazwa",  "Rodzaj",  "Wartości",
+                                  "Czas odczytu", "Sygnał", "Bateria", "Nowy"};
         double x = MARGINES;
         for (int i = 0; i < kolumny.size(); ++i) {
             p_.drawText(QPointF(x, y_ + 10), kolumny[i]);
-            x += i < 7 ? SZEROKOSCI[i] : 52;
+            x += i < 5 ? SZEROKOSCI[i] : POZIOM;
         }
         y_ += WIERSZ;
         p_.drawLine(QPointF(MARGINES, y_ - 2), QPointF(MARGINES + szerokosc_, y_ - 2));
-        p_.setFont(Czcionka(9));
+        p_.setFont(Czcionka(8));
     }
 
     QPdfWriter& w_;
     QPainter p_;
+    uint32_t numer_ = 0;
+    int stron_ = 0;
+    int strona_ = 1;
     double y_ = MARGINES;
     double dol_ = 0;
     double szerokosc_ = 0;
 };
 
+void Podsumowanie(TStronaRaportu& s, const TDaneRaportu& d) {
+    const TPodsumowanieRaportu p = PodsumujRaport(d);
+    s.Sekcja(QStringLiteral("Podsumowanie"));
+    s.Para(QStringLiteral("Czujniki:"), QString::number(p.czujniki));
+    s.Para(QStringLiteral("Słaby sygnał:"), QString::number(p.slabySygnal));
+    s.Para(QStringLiteral("Niska bateria:"), QString::number(p.niskaBateria));
+    s.Para(QStringLiteral("Stare odczyty:"),
+           QStringLiteral("%1 (starsze niż %2 min)").arg(p.nieaktualne).arg(d.maxWiekMin));
+    s.Para(QStringLiteral("Milczące:"), QStringLiteral("%1 (bez odczytu lub z sygnałem 0)").arg(p.milczace));
+    s.Para(QStringLiteral("Dodane podczas wizyty:"), Numery(d.sparowane));
+    s.Para(QStringLiteral("Usunięte podczas wizyty:"), Numery(d.usuniete));
+}
+
+void Odbior(TStronaRaportu& s, const TWynikOdbioru& o) {
+    bool zaliczony = o.brakujace.isEmpty();
+    int zaliczone = 0;
+    for (const TWerdyktCzujnika& w : o.czujniki) {
+        zaliczony = zaliczony && w.zaliczony;
+        zaliczone += w.zaliczony;
+    }
+    s.Sekcja(QStringLiteral("Odbiór instalacji"));
+    s.Para(QStringLiteral("Wynik:"),
+           (zaliczony ? QStringLiteral("ZALICZONY") : QStringLiteral("NIEZALICZONY")) +
+               QStringLiteral(" (%1 z %2 czujników)").arg(zaliczone).arg(o.czujniki.size()));
+    s.Para(QStringLiteral("Czas i długość:"),
+           QStringLiteral("%1, %2 s")
+               .arg(o.kiedy.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+               .arg(o.sekundy));
+    s.Para(QStringLiteral("Progi:"), QStringLiteral("sygnał ≥ %1, bateria ≥ %2, odczyt do %3 min")
+                                         .arg(o.progi.minSygnal)
+                                         .arg(o.progi.minBateria)
+                                         .arg(o.progi.maxWiekMin));
+    for (const TWerdyktCzujnika& w : o.czujniki) {
+        if (!w.zaliczony) {
+            s.Para(QStringLiteral("Czujnik %1:").arg(w.czujnik), w.powody.join(QStringLiteral("; ")));
+        }
+    }
+    if (!o.brakujace.isEmpty()) {
+        s.Para(QStringLiteral("Brakujące:"), Numery(o.brakujace));
+    }
+    if (!o.nieoczekiwane.isEmpty()) {
+        s.Para(QStringLiteral("Nieoczekiwane:"), Numery(o.nieoczekiwane));
+    }
+}
+
+void RysujRaport(TStronaRaportu& s, const TDaneRaportu& d) {
+    s.Tytul(QStringLiteral("Raport uruchomienia rejestratora"));
+    s.Para(QStringLiteral("Data i godzina:"), d.utworzony.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    s.Para(QStringLiteral("Obiekt:"), Albo(d.obiekt));
+    s.Para(QStringLiteral("Klient:"), Albo(d.klient));
+    s.Para(QStringLiteral("Instalator:"), Albo(d.instalator));
+    Podsumowanie(s, d);
+    s.Sekcja(QStringLiteral("Rejestrator"));
+    s.Para(QStringLiteral("Numer seryjny:"), QString::number(d.numer));
+    s.Para(QStringLiteral("Typ:"), d.typ);
+    s.Para(QStringLiteral("Soft:"), TekstWersji(d.firmware));
+    s.Para(QStringLiteral("Połączenie:"),
+           (d.lan ? QStringLiteral("LAN, adres IP ") : QStringLiteral("USB, port ")) + d.polaczenie);
+    s.Para(QStringLiteral("Zegar rejestratora:"), Czas(d.zegarRejestratora));
+    s.Para(QStringLiteral("Zegar komputera:"), d.zegarPC.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    s.Sekcja(QStringLiteral("Ustawienia sieci (ostatni odczyt)"));
+    if (d.siec) {
+        const bool dhcp = d.siec->ip_from_dhcp == 1;
+        // Under DHCP the record's mask and gateway are leftovers, not what the hub uses.
+        s.Para(QStringLiteral("Adres IP:"),
+               dhcp ? QStringLiteral("automatycznie (DHCP)") : Adres(d.siec->ip));
+        s.Para(QStringLiteral("Maska podsieci:"), dhcp ? QStringLiteral("—") : Adres(d.siec->subnet));
+        s.Para(QStringLiteral("Brama domyślna:"), dhcp ? QStringLiteral("—") : Adres(d.siec->gateway));
+        s.Para(QStringLiteral("Radio PAN ID:"), QString::number(d.siec->pan_id_radio));
+    } else {
+        s.Para(QStringLiteral("Ustawienia:"), QStringLiteral("nie odczytano"));
+    }
+    s.Sekcja(QStringLiteral("Czujniki (%1)").arg(d.czujniki.size()));
+    s.Legenda(d.maxWiekMin);
+    s.Czujniki(d);
+    if (d.odbior) {
+        Odbior(s, *d.odbior);
+    }
+    if (!d.pomiary.isEmpty()) {
+        s.Sekcja(QStringLiteral("Pomiary na miejscu"));
+        for (const TPomiarNaMiejscu& m : d.pomiary) {
+            s.Para(QStringLiteral("Czujnik %1:").arg(m.czujnik),
+                   QStringLiteral("%1, %2 próbek, sygnał min %3 / mediana %4 / max %5")
+                       .arg(m.kiedy.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
+                       .arg(m.liczba)
+                       .arg(m.minSygnal)
+                       .arg(m.medianaSygnalu)
+                       .arg(m.maxSygnal));
+        }
+    }
+    s.Podpis();
+}
+
+// One rendering; returns its page count.
+int Renderuj(const TDaneRaportu& d, QIODevice& cel, int stron) {
+    QPdfWriter w(&cel);
+    w.setResolution(72);
+    w.setPageSize(QPageSize(QPageSize::A4));
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    w.setTitle(QStringLiteral("Raport uruchomienia rejestratora %1").arg(d.numer));
+    w.setCreator(QStringLiteral("Veltra Config Tool"));
+    TStronaRaportu s(w, d.numer, stron);
+    RysujRaport(s, d);
+    return s.Strony();
+}
+
 } // namespace
 
 QByteArray PdfRaportu(const TDaneRaportu& d) {
+    // "Strona n z m" needs m before the first page is drawn: a first rendering counts the pages.
+    QByteArray proba;
+    QBuffer probny(&proba);
+    probny.open(QIODevice::WriteOnly);
+    const int stron = Renderuj(d, probny, 0);
     QByteArray pdf;
     QBuffer bufor(&pdf);
     bufor.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter w(&bufor);
-        w.setResolution(72);
-        w.setPageSize(QPageSize(QPageSize::A4));
-        w.setPageMargins(QMarginsF(0, 0, 0, 0));
-        w.setTitle(QStringLiteral("Raport uruchomienia rejestratora %1").arg(d.numer));
-        w.setCreator(QStringLiteral("Veltra Config Tool"));
-        TStronaRaportu s(w);
-        s.Tytul(QStringLiteral("Raport uruchomienia rejestratora"));
-        s.Para(QStringLiteral("Data i godzina:"),
-               d.utworzony.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        s.Sekcja(QStringLiteral("Rejestrator"));
-        s.Para(QStringLiteral("Numer seryjny:"), QString::number(d.numer));
-        s.Para(QStringLiteral("Typ:"), d.typ);
-        s.Para(QStringLiteral("Wersja oprogramowania:"), QString::number(d.firmware));
-        s.Para(QStringLiteral("Połączenie:"),
-               (d.lan ? QStringLiteral("LAN, adres IP ") : QStringLiteral("USB, port ")) + d.polaczenie);
-        s.Para(QStringLiteral("Zegar rejestratora:"), Czas(d.zegarRejestratora));
-        s.Para(QStringLiteral("Zegar komputera:"), d.zegarPC.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        s.Sekcja(QStringLiteral("Ustawienia sieci (ostatni odczyt)"));
-        if (d.siec) {
-            s.Para(QStringLiteral("Adres IP:"),
-                   d.siec->ip_from_dhcp == 1 ? QStringLiteral("automatycznie (DHCP)") : Adres(d.siec->ip));
-            s.Para(QStringLiteral("Maska podsieci:"), Adres(d.siec->subnet));
-            s.Para(QStringLiteral("Brama domyślna:"), Adres(d.siec->gateway));
-            s.Para(QStringLiteral("Radio PAN ID:"), QString::number(d.siec->pan_id_radio));
-        } else {
-            s.Para(QStringLiteral("Ustawienia:"), QStringLiteral("nie odczytano"));
-        }
-        s.Sekcja(QStringLiteral("Czujniki (%1)").arg(d.czujniki.size()));
-        s.Czujniki(d);
-        QStringList sparowane;
-        for (const int32_t nr : d.sparowane) {
-            sparowane << QString::number(nr);
-        }
-        s.Sekcja(QStringLiteral("Czujniki sparowane podczas tej wizyty"));
-        s.Para(QStringLiteral("Numery:"),
-               sparowane.isEmpty() ? QStringLiteral("brak") : sparowane.join(", "));
-    }
+    Renderuj(d, bufor, stron);
     return pdf;
 }
 

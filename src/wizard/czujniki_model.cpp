@@ -1,29 +1,32 @@
 #include "czujniki_model.h"
 
 #include "czas.h"
+#include "rodzaje_czujnikow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLocale>
+#include <QStyle>
 
 QString TekstCzasuListy(const QDateTime& dt) {
     if (!dt.isValid()) {
         return {};
     }
-    return QLocale::system().toString(dt.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           dt.time().toString(QStringLiteral("HH:mm:ss"));
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 namespace {
 
 // Marked for translation here, translated where shown.
 const char* const Tytuly[TMemCzujniki::LiczbaKolumn] = {
-    QT_TRANSLATE_NOOP("TMemCzujniki", "Nr czujnika"), QT_TRANSLATE_NOOP("TMemCzujniki", "Czas odczytu"),
-    QT_TRANSLATE_NOOP("TMemCzujniki", "Pomiar 1"),    QT_TRANSLATE_NOOP("TMemCzujniki", "Pomiar 2"),
-    QT_TRANSLATE_NOOP("TMemCzujniki", "Pomiar 3"),    QT_TRANSLATE_NOOP("TMemCzujniki", "Pomiar 4"),
-    QT_TRANSLATE_NOOP("TMemCzujniki", "Sygnał"),      QT_TRANSLATE_NOOP("TMemCzujniki", "Bateria")};
+    QT_TRANSLATE_NOOP("TMemCzujniki", "Nr czujnika"),  QT_TRANSLATE_NOOP("TMemCzujniki", "Nazwa"),
+    QT_TRANSLATE_NOOP("TMemCzujniki", "Rodzaj"),       QT_TRANSLATE_NOOP("TMemCzujniki", "Wartości"),
+    QT_TRANSLATE_NOOP("TMemCzujniki", "Czas odczytu"), QT_TRANSLATE_NOOP("TMemCzujniki", "Sygnał"),
+    QT_TRANSLATE_NOOP("TMemCzujniki", "Bateria"),      QT_TRANSLATE_NOOP("TMemCzujniki", "Uwagi")};
 
-bool KolumnaPomiaru(int k) {
-    return k >= TMemCzujniki::KolPomiar1 && k <= TMemCzujniki::KolPomiar4;
+QString Tr(const char* tekst) {
+    return QCoreApplication::translate("TMemCzujniki", tekst);
 }
 
 } // namespace
@@ -38,13 +41,23 @@ int TMemCzujniki::columnCount(const QModelIndex& rodzic) const {
     return rodzic.isValid() ? 0 : LiczbaKolumn;
 }
 
-QString TMemCzujniki::memczujnikiCalcFields(double pomiar) {
-    if (!(pomiar >= -300.0)) {
-        return {};
+bool TMemCzujniki::Nieaktualny(const TWierszCzujnika& w) const {
+    if (!w.odczytany || w.czas_odczytu <= 0.0) {
+        return false;
     }
-    QLocale systemowy = QLocale::system();
-    systemowy.setNumberOptions(systemowy.numberOptions() | QLocale::OmitGroupSeparator);
-    return systemowy.toString(pomiar, 'g', 15);
+    const QDateTime czas = DataCzasDoQt(w.czas_odczytu);
+    return czas.isValid() && czas.secsTo(QDateTime::currentDateTime()) > qint64(maxWiekMin_) * 60;
+}
+
+QString TMemCzujniki::Uwagi(const TWierszCzujnika& w) const {
+    QStringList uwagi;
+    if (Nieaktualny(w)) {
+        uwagi << Tr(QT_TRANSLATE_NOOP("TMemCzujniki", "stary odczyt"));
+    }
+    if (BezSygnalu(w)) {
+        uwagi << Tr(QT_TRANSLATE_NOOP("TMemCzujniki", "brak sygnału"));
+    }
+    return uwagi.join(QStringLiteral(", "));
 }
 
 QVariant TMemCzujniki::data(const QModelIndex& indeks, int rola) const {
@@ -52,37 +65,102 @@ QVariant TMemCzujniki::data(const QModelIndex& indeks, int rola) const {
         return {};
     }
     const int k = indeks.column();
+    const TWierszCzujnika& w = wiersze_.at(indeks.row());
     if (rola == Qt::TextAlignmentRole) {
-        return QVariant::fromValue(Qt::AlignVCenter | (KolumnaPomiaru(k) ? Qt::AlignRight : Qt::AlignLeft));
+        return QVariant::fromValue(Qt::AlignVCenter | (k == KolWartosci ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    if (rola == RolaSortowania) {
+        switch (k) {
+        case KolNrSeryjny:
+            return w.nr_seryjny;
+        case KolCzasOdczytu:
+            return w.odczytany ? w.czas_odczytu : 0.0;
+        case KolSygnal:
+            return w.sygnal;
+        case KolBateria:
+            return w.bateria;
+        case KolWartosci:
+            return w.odczytany ? w.pomiar1 : BRAK_ODCZYTU;
+        default:
+            return data(indeks, Qt::DisplayRole);
+        }
+    }
+    if (rola == Qt::DecorationRole && k == KolUwagi && !Uwagi(w).isEmpty()) {
+        return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    }
+    if (rola == Qt::ToolTipRole && (k == KolUwagi || k == KolRodzaj)) {
+        if (k == KolRodzaj) {
+            return w.odczytany ? NazwaRodzaju(w.rodzaj) : QString();
+        }
+        QStringList opis;
+        if (Nieaktualny(w)) {
+            opis << Tr(QT_TRANSLATE_NOOP("TMemCzujniki", "Odczyt starszy niż %1 min")).arg(maxWiekMin_);
+        }
+        if (BezSygnalu(w)) {
+            opis << Tr(QT_TRANSLATE_NOOP("TMemCzujniki", "Sygnał 0: czujnik nie jest słyszany"));
+        }
+        return opis.join(QLatin1Char('\n'));
+    }
+    if (rola == Qt::EditRole && k == KolNazwa) {
+        return nazwy_.value(w.nr_seryjny);
     }
     if (rola != Qt::DisplayRole) {
         return {};
     }
-    const TWierszCzujnika& w = wiersze_.at(indeks.row());
-    // A sensor that did not answer shows its number only.
-    if (!w.odczytany && k != KolNrSeryjny) {
+    if (k == KolNrSeryjny) {
+        return QString::number(w.nr_seryjny);
+    }
+    if (k == KolNazwa) {
+        return nazwy_.value(w.nr_seryjny);
+    }
+    // A sensor that did not answer shows its number and name only.
+    if (!w.odczytany) {
         return QString();
     }
     switch (k) {
-    case KolNrSeryjny:
-        return QString::number(w.nr_seryjny);
+    case KolRodzaj:
+        return NazwaRodzaju(w.rodzaj);
+    case KolWartosci:
+        return TekstWartosci(w);
     case KolCzasOdczytu:
         return TekstCzasuOdczytu(w, TekstCzasuListy);
-    case KolPomiar1:
-        return memczujnikiCalcFields(w.pomiar1);
-    case KolPomiar2:
-        return memczujnikiCalcFields(w.pomiar2);
-    case KolPomiar3:
-        return memczujnikiCalcFields(w.pomiar3);
-    case KolPomiar4:
-        return memczujnikiCalcFields(w.pomiar4);
     case KolSygnal:
         return QString::number(w.sygnal);
     case KolBateria:
         return QString::number(w.bateria);
+    case KolUwagi:
+        return Uwagi(w);
     default:
         return {};
     }
+}
+
+Qt::ItemFlags TMemCzujniki::flags(const QModelIndex& indeks) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(indeks);
+    if (indeks.isValid() && indeks.column() == KolNazwa) {
+        f |= Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+bool TMemCzujniki::setData(const QModelIndex& indeks, const QVariant& wartosc, int rola) {
+    if (rola != Qt::EditRole || !indeks.isValid() || indeks.column() != KolNazwa ||
+        indeks.row() >= wiersze_.size()) {
+        return false;
+    }
+    const int32_t nr = wiersze_.at(indeks.row()).nr_seryjny;
+    const QString tekst = wartosc.toString().trimmed();
+    if (nazwy_.value(nr) == tekst) {
+        return true;
+    }
+    if (tekst.isEmpty()) {
+        nazwy_.remove(nr);
+    } else {
+        nazwy_.insert(nr, tekst);
+    }
+    emit dataChanged(indeks, indeks);
+    emit NazwaZmieniona(nr, tekst);
+    return true;
 }
 
 QVariant TMemCzujniki::headerData(int sekcja, Qt::Orientation kierunek, int rola) const {
@@ -112,6 +190,21 @@ void TMemCzujniki::UstawWiersz(int indeks, const TWierszCzujnika& wiersz) {
     } else if (indeks >= 0 && indeks < wiersze_.size()) {
         wiersze_[indeks] = wiersz;
         emit dataChanged(index(indeks, 0), index(indeks, LiczbaKolumn - 1));
+    }
+}
+
+void TMemCzujniki::UstawNazwy(const QHash<int32_t, QString>& nazwy) {
+    nazwy_ = nazwy;
+    // Only the names change: the operator's current row and sorting stay.
+    if (!wiersze_.isEmpty()) {
+        emit dataChanged(index(0, KolNazwa), index(wiersze_.size() - 1, KolNazwa));
+    }
+}
+
+void TMemCzujniki::UstawMaxWiekMin(int minuty) {
+    maxWiekMin_ = minuty;
+    if (!wiersze_.isEmpty()) {
+        emit dataChanged(index(0, 0), index(wiersze_.size() - 1, LiczbaKolumn - 1));
     }
 }
 

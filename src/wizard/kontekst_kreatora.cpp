@@ -57,8 +57,8 @@ bool TKontekstKreatora::TozsamoscNiepotwierdzona(const TWynikZapisu& wynik,
 }
 
 void TKontekstKreatora::DodajSparowany(int32_t nr) {
-    if (!sparowane_.contains(nr)) {
-        sparowane_.append(nr);
+    if (!wizyta_.sparowane.contains(nr)) {
+        wizyta_.sparowane.append(nr);
     }
 }
 

@@ -103,8 +103,9 @@ class TKontekstKreatora : public QObject {
     // False for any other outcome.
     bool TozsamoscNiepotwierdzona(const TWynikZapisu& wynik, const std::function<void()>& pokazBrakLacza);
 
-    // The sensors paired in this run of the wizard, in the order found; the report lists them.
-    const QList<int32_t>& SparowaneWSesji() const { return sparowane_; }
+    // The sensors paired in this run of the wizard, in the order found: the visit's own list, which the end
+    // page and the report read.
+    const QList<int32_t>& SparowaneWSesji() const { return wizyta_.sparowane; }
     void DodajSparowany(int32_t nr);
 
     // What this visit did and found, for the end page and the report.
@@ -209,7 +210,6 @@ class TKontekstKreatora : public QObject {
     // Every hub conversation of the wizard runs here, one at a time.
     TWatekLacza* lacze_;
     TWybranyHub hub_;
-    QList<int32_t> sparowane_;
     TWizyta wizyta_;
     QSet<int32_t> znane_;
     int32_t czujnikPomiaru_ = 0;

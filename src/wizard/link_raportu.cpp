@@ -6,8 +6,14 @@
 #include "wyglad.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
 
 namespace {
 
@@ -16,6 +22,57 @@ struct TZebranyRaport {
     QString co;
     TDaneRaportu dane;
 };
+
+QString Tr(const char* tekst) {
+    return QCoreApplication::translate("TKontekstKreatora", tekst);
+}
+
+const QString KluczInstalatora = QStringLiteral("raport/instalator");
+
+// Asks for the site, the customer and the installer until the visit has one of them, the last installer
+// offered again; false when the operator cancels, which cancels the report too.
+bool ZapytajODaneWizyty(TKontekstKreatora& kontekst) {
+    TWizyta& w = kontekst.Wizyta();
+    if (!w.obiekt.isEmpty() || !w.klient.isEmpty() || !w.instalator.isEmpty()) {
+        return true;
+    }
+    QDialog d(kontekst.Okno());
+    d.setObjectName(QStringLiteral("DialogDanychRaportu"));
+    d.setWindowTitle(Tr(QT_TRANSLATE_NOOP("TKontekstKreatora", "Dane do raportu")));
+    auto* uklad = new QFormLayout(&d);
+    const auto pole = [&d, uklad](const QString& nazwa, const QString& etykieta, const QString& tekst) {
+        auto* e = new QLineEdit(tekst, &d);
+        e->setObjectName(nazwa);
+        e->setAccessibleName(etykieta);
+        e->setMinimumWidth(320);
+        uklad->addRow(etykieta, e);
+        return e;
+    };
+    QLineEdit* obiekt =
+        pole(QStringLiteral("PoleObiekt"), Tr(QT_TRANSLATE_NOOP("TKontekstKreatora", "Obiekt:")), w.obiekt);
+    QLineEdit* klient =
+        pole(QStringLiteral("PoleKlient"), Tr(QT_TRANSLATE_NOOP("TKontekstKreatora", "Klient:")), w.klient);
+    QLineEdit* instalator =
+        pole(QStringLiteral("PoleInstalator"), Tr(QT_TRANSLATE_NOOP("TKontekstKreatora", "Instalator:")),
+             w.instalator.isEmpty() ? QSettings().value(KluczInstalatora).toString() : w.instalator);
+    auto* przyciski = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    przyciski->button(QDialogButtonBox::Ok)->setText(Tr(QT_TRANSLATE_NOOP("TKontekstKreatora", "Dalej >")));
+    przyciski->button(QDialogButtonBox::Cancel)
+        ->setText(Tr(QT_TRANSLATE_NOOP("TKontekstKreatora", "Anuluj")));
+    uklad->addRow(przyciski);
+    QObject::connect(przyciski, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(przyciski, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    if (d.exec() != QDialog::Accepted) {
+        return false;
+    }
+    w.obiekt = obiekt->text().trimmed();
+    w.klient = klient->text().trimmed();
+    w.instalator = instalator->text().trimmed();
+    if (!w.instalator.isEmpty()) {
+        QSettings().setValue(KluczInstalatora, w.instalator);
+    }
+    return true;
+}
 
 // Asks where the report goes; empty when the operator cancels.
 QString PlikRaportu(TKontekstKreatora& kontekst) {
@@ -34,6 +91,9 @@ QString PlikRaportu(TKontekstKreatora& kontekst) {
 }
 
 void ZapiszRaportKreatora(TKontekstKreatora& kontekst, TEtykietaLink* link) {
+    if (!ZapytajODaneWizyty(kontekst)) {
+        return;
+    }
     const QString plik = PlikRaportu(kontekst);
     if (plik.isEmpty()) {
         return;
@@ -56,7 +116,7 @@ void ZapiszRaportKreatora(TKontekstKreatora& kontekst, TEtykietaLink* link) {
                     QCoreApplication::translate("TKontekstKreatora", "UWAGA! Brak komunkacji z centralką"));
                 return;
             }
-            wynik.wartosc.dane.sparowane = kontekst.SparowaneWSesji();
+            DodajWizyte(wynik.wartosc.dane, kontekst.Wizyta());
             QString blad;
             if (!ZapiszRaport(wynik.wartosc.dane, plik, blad)) {
                 kontekst.Komunikat(

@@ -188,6 +188,7 @@ void TStronaCzasu::SpeedButton4Click() {
                 brakLacza();
             } else {
                 FczasCentr = Teraz();
+                kontekst_.Wizyta().zegarUstawiony = DataCzasDoQt(wynik.wartosc.czasRejestratora);
             }
         });
 }

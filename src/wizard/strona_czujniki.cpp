@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 
@@ -25,25 +27,29 @@ TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
     LabelRejCzujniki = NowyNaglowek(this, QStringLiteral("LabelRejCzujniki"));
     memczujniki = new TMemCzujniki(this);
     memczujniki->setObjectName(QStringLiteral("memczujniki"));
+    // Sorting is the view's: the model keeps the hub's slot order, which removal and progress refer to.
+    Fsortowanie = new QSortFilterProxyModel(this);
+    Fsortowanie->setObjectName(QStringLiteral("sortowanieCzujnikow"));
+    Fsortowanie->setSourceModel(memczujniki);
+    Fsortowanie->setSortRole(TMemCzujniki::RolaSortowania);
+    Fsortowanie->setSortLocaleAware(true);
+    LabelLiczbaCzujnikow = NowyTekst(this, QStringLiteral("LabelLiczbaCzujnikow"), QString(), 0, 50, 0, 19);
     JvDBGrid2 = new QTableView(this);
     JvDBGrid2->setObjectName(QStringLiteral("JvDBGrid2"));
-    JvDBGrid2->setModel(memczujniki);
+    JvDBGrid2->setModel(Fsortowanie);
     JvDBGrid2->setAccessibleName(tr("Czujniki"));
-    UstawSiatke(JvDBGrid2, 29);
-    // The style's minimum section height for this font is above the design's 29 pixels.
-    JvDBGrid2->verticalHeader()->setMinimumSectionSize(1);
-    JvDBGrid2->verticalHeader()->setDefaultSectionSize(29);
-    JvDBGrid2->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // "Sygnał" fills its 61 pixels in the substitute font; the title's inner margin must give way.
-    JvDBGrid2->setStyleSheet(JvDBGrid2->styleSheet() +
-                             QStringLiteral(" QHeaderView::section { padding-left: 1px; }"));
-    const int szerokosci[TMemCzujniki::LiczbaKolumn] = {112, 191, 92, 97, 96, 98, 61, 69};
-    int razem = 2;
+    UstawSiatkeCzujnikow(JvDBGrid2);
+    int razem = 2 + JvDBGrid2->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (int k = 0; k < TMemCzujniki::LiczbaKolumn; ++k) {
-        JvDBGrid2->setColumnWidth(k, szerokosci[k]);
-        razem += szerokosci[k];
+        razem += SzerokosciKolumn[k];
     }
-    JvDBGrid2->setGeometry((SzerokoscStrony - razem) / 2, 56, razem, 320);
+    JvDBGrid2->setGeometry((SzerokoscStrony - razem) / 2, 76, razem, 300);
+    LabelLiczbaCzujnikow->move(JvDBGrid2->x(), 50);
+    const auto policz = [this] { PokazLiczbe(); };
+    connect(memczujniki, &QAbstractItemModel::modelReset, this, policz);
+    connect(memczujniki, &QAbstractItemModel::rowsInserted, this, policz);
+    connect(memczujniki, &QAbstractItemModel::rowsRemoved, this, policz);
+    PokazLiczbe();
     PodlaczPaskiPoziomu(JvDBGrid2);
 
     Labeltrwaodczyt = NowyTekst(this, QStringLiteral("Labeltrwaodczyt"),
@@ -78,12 +84,18 @@ TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
     auto* teren = new TPasekTerenu(
         kontekst_,
         [this] {
-            const int r = JvDBGrid2->currentIndex().row();
+            // The view may be sorted: the row under the cursor is found in the model's own order.
+            const int r = WierszBiezacy();
             return r >= 0 && r < memczujniki->Wiersze().size() ? memczujniki->Wiersze()[r].nr_seryjny : 0;
         },
         this);
     teren->setGeometry(JvDBGrid2->x(), 474, JvDBGrid2->width(), 24);
-    connect(JvDBGrid2, &QTableView::doubleClicked, teren, &TPasekTerenu::Pomiar);
+    // A double-click on the name edits the name; anywhere else in the row it opens the survey.
+    connect(JvDBGrid2, &QTableView::doubleClicked, teren, [teren](const QModelIndex& i) {
+        if (i.column() != TMemCzujniki::KolNazwa) {
+            teren->Pomiar();
+        }
+    });
     TStrazKlikniec::OznaczZapis(SpeedButton1);
     connect(SpeedButton1, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton2Click);
@@ -106,6 +118,49 @@ TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
                           const std::function<void(const TPostepListy&)>& postep) {
         return OdczytajListeCzujnikow(*kom, adres, trans, &przerwij, postep);
     };
+}
+
+void TStronaCzujnikow::UstawSiatkeCzujnikow(QTableView* siatka) {
+    UstawSiatke(siatka, 29);
+    // Eight columns, the kind's name among them, fit the page only in a smaller face than the design's
+    // grid of eight short columns had.
+    siatka->setFont(CzcionkaZwykla(15));
+    siatka->horizontalHeader()->setFont(CzcionkaZwykla(15));
+    // The style's minimum section height for this font is above the design's 29 pixels.
+    siatka->verticalHeader()->setMinimumSectionSize(1);
+    siatka->verticalHeader()->setDefaultSectionSize(29);
+    siatka->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A full hub has 64 sensors: the rows that do not fit are reached by scrolling.
+    siatka->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Only the name is editable; a typed key or a second click on it starts the edit.
+    siatka->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::SelectedClicked);
+    // Unsorted until the operator clicks a title: the rows stand in the hub's order.
+    siatka->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    siatka->setSortingEnabled(true);
+    siatka->horizontalHeader()->setSortIndicatorShown(true);
+    // "Sygnał" fills its 61 pixels in the substitute font; the title's inner margin must give way.
+    siatka->setStyleSheet(siatka->styleSheet() +
+                          QStringLiteral(" QHeaderView::section { padding-left: 1px; }"));
+    siatka->setWordWrap(false);
+    siatka->setTextElideMode(Qt::ElideRight);
+    for (int k = 0; k < TMemCzujniki::LiczbaKolumn; ++k) {
+        siatka->setColumnWidth(k, SzerokosciKolumn[k]);
+    }
+}
+
+void TStronaCzujnikow::PokazLiczbe() {
+    LabelLiczbaCzujnikow->setText(tr("Czujniki (%1)").arg(memczujniki->rowCount()));
+    LabelLiczbaCzujnikow->adjustSize();
+}
+
+QModelIndex TStronaCzujnikow::IndeksWidoku(int wiersz) const {
+    return Fsortowanie->mapFromSource(memczujniki->index(wiersz, 0));
+}
+
+int TStronaCzujnikow::WierszBiezacy() const {
+    const QModelIndex biezacy = Fsortowanie->mapToSource(JvDBGrid2->currentIndex());
+    return biezacy.isValid() ? biezacy.row() : -1;
 }
 
 void TStronaCzujnikow::UstawNaglowek(const QString& tekst) {
@@ -152,7 +207,7 @@ void TStronaCzujnikow::UtraconoLacze() {
     if (FczasListy.isValid()) {
         memczujniki->Wypelnij(FostatniaLista);
         if (memczujniki->rowCount() > 0) {
-            JvDBGrid2->setCurrentIndex(memczujniki->index(memczujniki->rowCount() - 1, 0));
+            JvDBGrid2->setCurrentIndex(IndeksWidoku(memczujniki->rowCount() - 1));
         }
         LabelCzasListy->setText(tr("Czas odczytu listy: ") + TekstCzasuListy(FczasListy));
         LabelCzasListy->adjustSize();
@@ -214,13 +269,12 @@ void TStronaCzujnikow::PokazPostepListy(const TPostepListy& postep) {
         return;
     }
     const int ostatni = memczujniki->rowCount() - 1;
-    const bool naOstatnim =
-        !JvDBGrid2->currentIndex().isValid() || JvDBGrid2->currentIndex().row() == ostatni;
+    const bool naOstatnim = WierszBiezacy() < 0 || WierszBiezacy() == ostatni;
     const bool nowy = postep.indeks == memczujniki->rowCount();
     memczujniki->UstawWiersz(postep.indeks, postep.wiersz);
     // The current row follows the rows as they come, unless the operator has picked another one.
     if (nowy && naOstatnim) {
-        JvDBGrid2->setCurrentIndex(memczujniki->index(postep.indeks, 0));
+        JvDBGrid2->setCurrentIndex(IndeksWidoku(postep.indeks));
     }
 }
 
@@ -244,7 +298,7 @@ void TStronaCzujnikow::WypelnijListe(const TPrzebiegListy& przebieg) {
     }
     memczujniki->Wypelnij(przebieg.wiersze);
     if (memczujniki->rowCount() > 0) {
-        JvDBGrid2->setCurrentIndex(memczujniki->index(memczujniki->rowCount() - 1, 0));
+        JvDBGrid2->setCurrentIndex(IndeksWidoku(memczujniki->rowCount() - 1));
     }
 }
 
@@ -252,8 +306,9 @@ void TStronaCzujnikow::SpeedButton1Click() {
     if (FusuwaCzujnik) {
         return;
     }
-    const QModelIndex biezacy = JvDBGrid2->currentIndex();
-    const int32_t nr = biezacy.isValid() ? memczujniki->Wiersz(biezacy.row()).nr_seryjny : 0;
+    // The row the operator sees chosen, whatever the sort order: the model's row behind it.
+    const int biezacy = WierszBiezacy();
+    const int32_t nr = biezacy >= 0 ? memczujniki->Wiersz(biezacy).nr_seryjny : 0;
     if (nr == 0) {
         kontekst_.Wiadomosc(tr("Brak czujnika"));
         return;
@@ -272,9 +327,13 @@ void TStronaCzujnikow::SpeedButton1Click() {
         [nr](TFkomunikacja& kom, const TWybranyHub& hub) {
             return UsunCzujnikRejestratora(kom, hub.Adres(), hub.t, nr, hub.DoSprawdzenia());
         },
-        [this](TWynikZlecenia<TWynikZapisu> wynik) {
+        [this, nr](TWynikZlecenia<TWynikZapisu> wynik) {
             Labeltrwaodczyt->hide();
             const bool usuniety = wynik.udane() && wynik.wartosc.potwierdzony();
+            // The hub's list no longer holds it: the visit's record may say it was removed.
+            if (usuniety && !kontekst_.Wizyta().usuniete.contains(nr)) {
+                kontekst_.Wizyta().usuniete.append(nr);
+            }
             const auto brakLacza = [this] { kontekst_.Wiadomosc(tr("UWAGA! Brak komunkacji z centralką")); };
             if (!wynik.udane() || kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc, brakLacza)) {
                 FusuwaCzujnik = false;

@@ -16,7 +16,9 @@
 #include <memory>
 
 class QLabel;
+class QModelIndex;
 class QPushButton;
+class QSortFilterProxyModel;
 class QTableView;
 class QTimer;
 class TEtykietaLink;
@@ -47,6 +49,13 @@ class TStronaCzujnikow : public TStronaKreatora {
     // What a pairing search does not count as new: the listed rows and the radio memory's last listing.
     QSet<int32_t> ZnaneNumery() const;
     void UstawNaglowek(const QString& tekst);
+    // The sensor table behind the grid: names come in and edited names go out through it.
+    TMemCzujniki* Model() const { return memczujniki; }
+
+    // The grid's columns, in pixels: the reading time's column takes "yyyy-MM-dd HH:mm:ss" whole.
+    static constexpr int SzerokosciKolumn[] = {84, 84, 186, 104, 160, 61, 69, 118};
+    // The sensor grid's face, columns, scrolling, sorting and editing, as the page sets them.
+    static void UstawSiatkeCzujnikow(QTableView* siatka);
     // Leaving the page stops the list pass, and so does the window going.
     void Wyjdz() override {
         if (CzekaNaListe()) {
@@ -64,6 +73,10 @@ class TStronaCzujnikow : public TStronaKreatora {
 
   private:
     void ZlecPrzebiegListy();
+    void PokazLiczbe();
+    // The grid's index of a model row, and the model row of the grid's current row (-1 for none).
+    QModelIndex IndeksWidoku(int wiersz) const;
+    int WierszBiezacy() const;
     void PodajZnane();
     void ZakonczCzekanieNaListe();
     void PokazPostepListy(const TPostepListy& postep);
@@ -76,6 +89,8 @@ class TStronaCzujnikow : public TStronaKreatora {
 
     QLabel* LabelRejCzujniki = nullptr;
     TMemCzujniki* memczujniki = nullptr;
+    QSortFilterProxyModel* Fsortowanie = nullptr;
+    QLabel* LabelLiczbaCzujnikow = nullptr;
     QTableView* JvDBGrid2 = nullptr;
     QLabel* Labeltrwaodczyt = nullptr;
     QLabel* LabelCzasListy = nullptr;

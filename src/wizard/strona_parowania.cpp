@@ -3,6 +3,7 @@
 #include "czujniki.h"
 #include "etykieta_link.h"
 #include "kontekst_kreatora.h"
+#include "rodzaje_czujnikow.h"
 #include "wyglad.h"
 #include "zapisy.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 struct TTakt {
     QList<int32_t> nowe;
+    QList<TWierszCzujnika> odczyty;
     bool odczytanoPamiec = false;
 };
 
@@ -34,6 +36,8 @@ QStringList Linie(const QPlainTextEdit* memo) {
 
 TStronaParowania::TStronaParowania(TKontekstKreatora& kontekst)
     : TStronaKreatora(kontekst, TStrona::DODAJCZUJNIKI) {
+    connect(&kontekst_, &TKontekstKreatora::HubWybrany, this,
+            [this](const QString& tekst) { LabelRejDodaj->setText(tekst); });
     LabelRejDodaj = NowyNaglowek(this, QStringLiteral("LabelRejDodaj"));
     NowyTekst(this, QStringLiteral("Label33"), tr("Dodaj czujniki do rejestratora VELTRA"), Margines, 48);
     auto* instrukcja = NowyTekst(
@@ -54,6 +58,14 @@ TStronaParowania::TStronaParowania(TKontekstKreatora& kontekst)
     memoCzujniki->setFont(CzcionkaZwykla(15));
     memoCzujniki->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: white; color: rgb(35,118,174); }"));
+    // While the hub searches the page says so, with the time it has searched, so an empty list reads as
+    // "nothing yet" rather than as a stalled page.
+    LabelSzukanie = NowyTekst(this, QStringLiteral("LabelSzukanie"), QString(), 0, lista->y() + 4, 0, 19);
+    TimerSekund = new QTimer(this);
+    TimerSekund->setObjectName(QStringLiteral("TimerSekund"));
+    TimerSekund->setInterval(1000);
+    connect(TimerSekund, &QTimer::timeout, this, &TStronaParowania::PokazPostepSzukania);
+    LabelSzukanie->hide();
     const int gora = lista->y() + lista->height() + 8;
     memoCzujniki->setGeometry(Margines, gora, SzerokoscStrony - 2 * Margines, WierszLinkow - 12 - gora);
     TimerSzukanie = new QTimer(this);
@@ -72,6 +84,10 @@ TStronaParowania::TStronaParowania(TKontekstKreatora& kontekst)
             &TStronaParowania::KoniecWyszukiwaniaCzujnikow);
 }
 
+void TStronaParowania::Wejdz() {
+    LabelRejDodaj->setText(kontekst_.Hub().Naglowek());
+}
+
 void TStronaParowania::Label36Click() {
     KoniecWyszukiwaniaCzujnikow();
     kontekst_.Pokaz(TStrona::WLACZCZUJNIKI);
@@ -85,6 +101,7 @@ void TStronaParowania::LabelDalejSzukajClick() {
     LabelDalejSzukaj->setTag(0);
     koniecTrybuSzukania = true;
     TimerSzukanie->stop();
+    ZatrzymajPostepSzukania();
     kontekst_.Zlec(
         this,
         [](TFkomunikacja& kom, const TWybranyHub& hub) {
@@ -136,6 +153,9 @@ void TStronaParowania::ZakonczParowaniePrzyZamknieciu() {
 
 void TStronaParowania::RozpocznijWyszukiwanieCzujnikow(bool ws) {
     memoCzujniki->clear();
+    FodStartu.start();
+    TimerSekund->start();
+    PokazPostepSzukania();
     LabelDalejSzukaj->setTag(0);
     LabelDalejSzukaj->UstawKolor(KolorNieaktywny);
     UruchomSzukanieWCentrali(ws);
@@ -162,6 +182,7 @@ void TStronaParowania::UruchomSzukanieWCentrali(bool ws) {
             if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator ||
                 wynik.wartosc.etap == TEtapZapisu::BrakOdpowiedzi) {
                 koniecTrybuSzukania = true;
+                ZatrzymajPostepSzukania();
                 kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc,
                                                    [this] { kontekst_.Komunikat(BrakKomunikacji()); });
                 return;
@@ -192,7 +213,7 @@ void TStronaParowania::TimerSzukanieTimer() {
             TTakt takt;
             takt.nowe = SprawdzNoweCzujniki(
                 kom, hub.Adres(), hub.t, [&znane](int32_t nr) { return znane.contains(nr); }, &z.Anulowane(),
-                {}, &takt.odczytanoPamiec);
+                {}, &takt.odczytanoPamiec, &takt.odczyty);
             return takt;
         },
         [this](TWynikZlecenia<TTakt> wynik) {
@@ -200,7 +221,7 @@ void TStronaParowania::TimerSzukanieTimer() {
                 jestobsluga = false;
                 return;
             }
-            DopiszZnalezione(wynik.wartosc.nowe);
+            DopiszZnalezione(wynik.wartosc.odczyty);
             if (wynik.wartosc.odczytanoPamiec) {
                 FnieudaneTakty = 0;
                 FodOdpowiedzi.restart();
@@ -209,6 +230,7 @@ void TStronaParowania::TimerSzukanieTimer() {
                 // The ticks stop; the search stays on record as running, so "< Wstecz" and closing the
                 // window still end it in the hub should it answer again.
                 jestobsluga = false;
+                ZatrzymajPostepSzukania();
                 kontekst_.Wiadomosc(BrakKomunikacji());
                 return;
             }
@@ -221,15 +243,17 @@ void TStronaParowania::TimerSzukanieTimer() {
 }
 
 // A tick's finds onto the page: each listed once, numbered in the order found in this search.
-void TStronaParowania::DopiszZnalezione(const QList<int32_t>& nowe) {
-    for (int32_t nr : nowe) {
+void TStronaParowania::DopiszZnalezione(const QList<TWierszCzujnika>& nowe) {
+    for (const TWierszCzujnika& w : nowe) {
+        const int32_t nr = w.nr_seryjny;
         if (Fznalezione.contains(nr)) {
             continue;
         }
         Fznalezione.append(nr);
         kontekst_.DodajSparowany(nr);
         memoCzujniki->appendPlainText(QString::number(Fznalezione.size()) + QStringLiteral(". ") +
-                                      tr("Czujnik ") + QString::number(nr));
+                                      tr("Czujnik ") + QString::number(nr) +
+                                      tr(" (%1, sygnał %2)").arg(NazwaRodzaju(w.rodzaj)).arg(w.sygnal));
         if (Linie(memoCzujniki).size() > 10) {
             memoCzujniki->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         }
@@ -240,9 +264,23 @@ void TStronaParowania::DopiszZnalezione(const QList<int32_t>& nowe) {
     }
 }
 
+void TStronaParowania::PokazPostepSzukania() {
+    const qint64 s = FodStartu.isValid() ? FodStartu.elapsed() / 1000 : 0;
+    LabelSzukanie->setText(tr("Szukam czujników… %1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0')));
+    LabelSzukanie->adjustSize();
+    LabelSzukanie->move(SzerokoscStrony - Margines - LabelSzukanie->width(), LabelSzukanie->y());
+    LabelSzukanie->show();
+}
+
+void TStronaParowania::ZatrzymajPostepSzukania() {
+    TimerSekund->stop();
+    LabelSzukanie->hide();
+}
+
 void TStronaParowania::KoniecWyszukiwaniaCzujnikow() {
     koniecTrybuSzukania = true;
     TimerSzukanie->stop();
+    ZatrzymajPostepSzukania();
     // Sent also when no search runs, so the hub on the port must be the chosen one first.
     kontekst_.Zlec(
         this,

@@ -2,6 +2,7 @@
 
 #include "strona.h"
 
+#include "czujniki.h"
 #include "kontekst_kreatora.h"
 
 #include <QElapsedTimer>
@@ -40,11 +41,15 @@ class TStronaParowania : public TStronaKreatora {
     // The serials this search found, in the order found.
     const QList<int32_t>& Znalezione() const { return Fznalezione; }
     void PrzyZamknieciu() override { ZakonczParowaniePrzyZamknieciu(); }
+    // The header line of the chosen hub, as on every page of one hub.
+    void Wejdz() override;
 
   private:
     void UruchomSzukanieWCentrali(bool ws);
     void TimerSzukanieTimer();
-    void DopiszZnalezione(const QList<int32_t>& nowe);
+    void DopiszZnalezione(const QList<TWierszCzujnika>& nowe);
+    void PokazPostepSzukania();
+    void ZatrzymajPostepSzukania();
     void Label36Click();
     void LabelDalejSzukajClick();
 
@@ -53,6 +58,9 @@ class TStronaParowania : public TStronaKreatora {
     TEtykietaLink* Label36 = nullptr;
     TEtykietaLink* LabelDalejSzukaj = nullptr;
     QTimer* TimerSzukanie = nullptr;
+    QLabel* LabelSzukanie = nullptr;
+    QTimer* TimerSekund = nullptr;
+    QElapsedTimer FodStartu;
 
     QList<int32_t> Fznalezione;
     bool koniecTrybuSzukania = true;

@@ -453,6 +453,8 @@ void TStronaSieci::ZapiszIUruchomPonownie() {
             kontekst_.Komunikat(BrakKomunikacji());
             return;
         }
+        kontekst_.Wizyta().siec =
+            TZapisSieci{QDateTime::currentDateTime(), {}, std::nullopt, wynik.wartosc.kopia};
         UruchomPonownieICzekaj();
     });
 }
@@ -478,6 +480,11 @@ void TStronaSieci::UruchomPonownieICzekaj() {
             LabelCzekaj->hide();
             // A job that failed part way leaves it unknown whether the hub restarted: the line says nothing.
             const QString powrot = wynik.udane() ? TekstPowrotu(wynik.wartosc, lan, limit) : QString();
+            if (wynik.udane() && kontekst_.Wizyta().siec) {
+                kontekst_.Wizyta().siec->wrocil =
+                    wynik.wartosc.restart.potwierdzony() && wynik.wartosc.powrot.wrocil;
+                kontekst_.Wizyta().siec->nowyAdres = wynik.wartosc.powrot.adres;
+            }
             if (kontekst_.Aktualna() == TStrona::USTAWSIECLOUD) {
                 kontekst_.Pokaz(TStrona::EKRANKONCOWY);
                 emit kontekst_.PowrotPoRestarcie(powrot);

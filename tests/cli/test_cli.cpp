@@ -207,6 +207,22 @@ class TestCli : public QObject {
         QVERIFY(SekundOdTeraz(lista[1].toObject()["time"].toString()) < 30);
         QCOMPARE(lista[2].toObject()["values"].toArray(), (QJsonArray{12.34, "absent", 0, 0}));
         QCOMPARE(lista[3].toObject()["values"].toArray(), (QJsonArray{"sensor-error", "absent", 0, 0}));
+        // The kind's name and each value's unit; null for a value the kind gives no meaning to.
+        QCOMPARE(pierwszy["kind_name"].toString(), QStringLiteral("temperature-humidity"));
+        QCOMPARE(pierwszy["units"].toArray(), (QJsonArray{"°C", "%", QJsonValue(), QJsonValue()}));
+        QCOMPARE(lista[1].toObject()["kind_name"].toString(), QStringLiteral("two-state-input"));
+        QCOMPARE(lista[2].toObject()["units"].toArray(),
+                 (QJsonArray{"", QJsonValue(), QJsonValue(), QJsonValue()}));
+        // The same in text: the kind's name after its number, a unit only beside a number.
+        const TWynik tekst = Cli({"--port", port, "--timeout", "200", "sensors"});
+        QVERIFY2(tekst.kod == 0, qPrintable(Opis(tekst)));
+        const QStringList linie =
+            QString::fromUtf8(tekst.wyjscie).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(linie.size(), 4);
+        QCOMPARE(linie[0].split(QLatin1Char('\t')).mid(0, 7),
+                 (QStringList{"4711", "0", "temperature-humidity", "23.4 °C", "55 %", "0", "0"}));
+        QCOMPARE(linie[3].split(QLatin1Char('\t')).mid(0, 5),
+                 (QStringList{"44", "0", "temperature-humidity", "sensor-error", "absent"}));
     }
 
     void czujnikBezOdczytuZostajeNaLiscie() {

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -20,6 +21,35 @@
 namespace {
 
 const QList<uint16_t> CZUJNIKI{4711, 815, 30001};
+
+// ISO 8601 with the offset from UTC: "...T12:00:00+01:00" or "...Z".
+bool MaStrefe(const QString& czas) {
+    return QRegularExpression(
+               QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(Z|[+-]\\d\\d:\\d\\d)$"))
+        .match(czas)
+        .hasMatch();
+}
+
+// One CSV line with ';' between fields; a quoted field may hold ';' and doubled quotes.
+QStringList PolaCsv(const QString& linia) {
+    QStringList pola{QString()};
+    bool wCudzyslowie = false;
+    for (qsizetype i = 0; i < linia.size(); ++i) {
+        const QChar z = linia[i];
+        if (wCudzyslowie && z == QLatin1Char('"') && i + 1 < linia.size() &&
+            linia[i + 1] == QLatin1Char('"')) {
+            pola.last() += z;
+            ++i;
+        } else if (z == QLatin1Char('"')) {
+            wCudzyslowie = !wCudzyslowie;
+        } else if (z == QLatin1Char(';') && !wCudzyslowie) {
+            pola << QString();
+        } else {
+            pola.last() += z;
+        }
+    }
+    return pola;
+}
 
 } // namespace
 
@@ -46,7 +76,8 @@ class TestRaportCli : public QObject, TLaczeNaPty {
             QSKIP("pdftotext (poppler-utils) is not installed; scripts/deps.sh installs it");
         }
         const QString plik = katalog.filePath(QStringLiteral("raport.pdf"));
-        const TWynik w = Cli({"report", plik});
+        const TWynik w = Cli({"report", plik, "--site", "Chłodnia Łódź", "--customer", "Firma Żuraw",
+                              "--installer", "Jan Kowalski"});
         QVERIFY2(w.kod == 0, w.bledy.constData());
         QCOMPARE(QFile(plik).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -57,27 +88,44 @@ class TestRaportCli : public QObject, TLaczeNaPty {
         // The PDF's font joins "fi" and "fl" into one glyph, which a random folder name may hold.
         const QString t = QString::fromUtf8(tekst.readAllStandardOutput())
                               .replace(QChar(0xFB01), QLatin1String("fi"))
-                              .replace(QChar(0xFB02), QLatin1String("fl"));
+                              .replace(QChar(0xFB02), QLatin1String("fl"))
+                              .replace(QChar(0x00A0), QLatin1Char(' '));
         QVERIFY2(t.contains(QString::number(NR_HUBA)), qPrintable(t));
         QVERIFY2(t.contains(QStringLiteral("Połączenie")) && t.contains(SciezkaPortu(this->t.port)),
                  qPrintable(t));
         for (const uint16_t nr : CZUJNIKI) {
             QVERIFY2(t.contains(QString::number(nr)), qPrintable(t));
         }
-        QVERIFY2(t.contains(QStringLiteral("23.4")), qPrintable(t));
+        // Values in their units, with the kind's name, and the summary before the sensors.
+        for (const char* napis : {"Chłodnia Łódź", "Firma Żuraw", "Jan Kowalski", "Temperatura i wilgotność",
+                                  "Licznik", "23,4 °C; 55 %", "1234", "Podsumowanie", "Strona 1 z",
+                                  "Rejestrator nr 12345", "podpis instalatora"}) {
+            QVERIFY2(t.contains(QString::fromUtf8(napis)), napis);
+        }
+        QVERIFY(t.indexOf(QStringLiteral("Podsumowanie")) < t.indexOf(QStringLiteral("Czujniki (3)")));
+        // One weak signal (18), one silent sensor (30001), no low battery (50 is not low).
+        QVERIFY2(QRegularExpression(QStringLiteral("Słaby sygnał:\\s+1\\b")).match(t).hasMatch(),
+                 qPrintable(t));
+        QVERIFY2(QRegularExpression(QStringLiteral("Milczące:\\s+1\\b")).match(t).hasMatch(), qPrintable(t));
+        QVERIFY2(QRegularExpression(QStringLiteral("Niska bateria:\\s+0\\b")).match(t).hasMatch(),
+                 qPrintable(t));
     }
 
     void csv() {
         const QString plik = katalog.filePath(QStringLiteral("raport.csv"));
-        const TWynik w = Cli({"report", plik});
+        const TWynik w =
+            Cli({"report", plik, "--site", "Hala 3; rampa \"B\"", "--installer", "Jan Kowalski"});
         QVERIFY2(w.kod == 0, w.bledy.constData());
         QFile f(plik);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const QList<QByteArray> linie = f.readAll().split('\n');
+        QByteArray tresc = f.readAll();
+        // UTF-8 with a byte order mark, so a spreadsheet in Polish reads the letters right.
+        QVERIFY(tresc.startsWith("\xEF\xBB\xBF"));
+        tresc.remove(0, 3);
         QList<QStringList> wiersze;
-        for (const QByteArray& l : linie) {
+        for (const QByteArray& l : tresc.split('\n')) {
             if (!l.trimmed().isEmpty()) {
-                wiersze << QString::fromUtf8(l.trimmed()).split(',');
+                wiersze << PolaCsv(QString::fromUtf8(l.trimmed()));
             }
         }
         QCOMPARE(wiersze.size(), 1 + CZUJNIKI.size());
@@ -88,11 +136,28 @@ class TestRaportCli : public QObject, TLaczeNaPty {
             QCOMPARE(r.size(), naglowek.size());
             QCOMPARE(r[kolumna("hub_serial")], QString::number(NR_HUBA));
             numery << r[kolumna("sensor_serial")].toUShort();
+            QCOMPARE(r[kolumna("site")], QStringLiteral("Hala 3; rampa \"B\""));
+            QCOMPARE(r[kolumna("installer")], QStringLiteral("Jan Kowalski"));
+            // Values read back with a decimal comma are the values the hub gave.
+            const QLocale pl(QLocale::Polish, QLocale::Poland);
             if (numery.last() == 4711) {
-                QCOMPARE(r[kolumna("value1")], QStringLiteral("23.4"));
+                QCOMPARE(pl.toDouble(r[kolumna("value1")]), 23.4);
+                QCOMPARE(pl.toDouble(r[kolumna("value2")]), 55.0);
+                QCOMPARE(r[kolumna("unit1")], QStringLiteral("°C"));
+                QCOMPARE(r[kolumna("unit2")], QStringLiteral("%"));
+                QCOMPARE(r[kolumna("unit3")], QString());
+                QCOMPARE(r[kolumna("kind_name")], QStringLiteral("temperature-humidity"));
                 QCOMPARE(r[kolumna("signal")], QStringLiteral("18"));
                 QCOMPARE(r[kolumna("battery")], QStringLiteral("90"));
             }
+            if (numery.last() == 815) {
+                QCOMPARE(pl.toDouble(r[kolumna("value1")]), 1234.0);
+                QCOMPARE(r[kolumna("kind_name")], QStringLiteral("counter"));
+            }
+            if (!r[kolumna("reading_time")].isEmpty()) {
+                QVERIFY2(MaStrefe(r[kolumna("reading_time")]), qPrintable(r[kolumna("reading_time")]));
+            }
+            QVERIFY(MaStrefe(r[kolumna("report_time")]));
             // A sensor that gave no reading has no time of reading, not the PC's time of the failed request.
             QCOMPARE(r[kolumna("reading_time")].isEmpty(), numery.last() == 30001);
             if (numery.last() == 30001) {
@@ -113,11 +178,31 @@ class TestRaportCli : public QObject, TLaczeNaPty {
         QCOMPARE(o["hub"]["address"].toString(), SciezkaPortu(t.port));
         QVERIFY(o["network"].isObject());
         QVERIFY(QDateTime::fromString(o["clock"]["pc"].toString(), Qt::ISODate).isValid());
+        QVERIFY2(MaStrefe(o["clock"]["pc"].toString()), qPrintable(o["clock"]["pc"].toString()));
+        QVERIFY(MaStrefe(o["report_time"].toString()));
+        for (const char* klucz : {"site", "customer", "installer"}) {
+            QVERIFY2(o[klucz].isString(), klucz);
+        }
+        const QJsonObject podsumowanie = o["summary"].toObject();
+        QCOMPARE(podsumowanie["sensors"].toInt(), 3);
+        QCOMPARE(podsumowanie["weak_signal"].toInt(), 1);
+        QCOMPARE(podsumowanie["silent"].toInt(), 1);
+        QCOMPARE(podsumowanie["low_battery"].toInt(), 0);
         QList<uint16_t> numery;
         for (const QJsonValue& c : o["sensors"].toArray()) {
             numery << uint16_t(c["serial"].toInt());
             // The same rule as `sensors --json`: no time for no reading.
             QCOMPARE(c["time"].isNull(), numery.last() == 30001);
+            QVERIFY(c.toObject().contains("kind_name") && c.toObject().contains("units"));
+            if (numery.last() == 4711) {
+                QCOMPARE(c["kind_name"].toString(), QStringLiteral("temperature-humidity"));
+                QCOMPARE(c["units"].toArray(), (QJsonArray{"°C", "%", QJsonValue(), QJsonValue()}));
+                QVERIFY(MaStrefe(c["time"].toString()));
+            }
+            if (numery.last() == 815) {
+                QCOMPARE(c["kind_name"].toString(), QStringLiteral("counter"));
+                QCOMPARE(c["units"].toArray(), (QJsonArray{"", QJsonValue(), QJsonValue(), QJsonValue()}));
+            }
         }
         std::sort(numery.begin(), numery.end());
         QList<uint16_t> oczekiwane = CZUJNIKI;

@@ -173,7 +173,8 @@ void TestNawigacja::teksty_data() {
           "Przewodem LAN połącz rejestrator do sieci ethernet", "Status:", "brak połączenia!", "< Wstecz",
           "Dalej >"}},
         {"WIFI", {"Status:", "< Wstecz", "Dalej >"}},
-        {"EKRANKONCOWY", {"Dane konfiguracyjne zostały wysłane do rejestratora", "< Wstecz", "Koniec "}},
+        // Reached with nothing written, the page does not claim the configuration was sent.
+        {"EKRANKONCOWY", {"Do rejestratora nie wysłano żadnych zmian.", "< Wstecz", "Koniec "}},
         {"USTAWSIECLOUD",
          {"Rejestrator:", "Ustaw parametry radia i sieci Ethernet", "Uzyskaj adres IP automatycznie",
           "Użyj następującego adresu IP",
@@ -188,8 +189,8 @@ void TestNawigacja::teksty_data() {
           "< Wstecz", "Dalej >"}},
         {"EKRANCZUJNIKI",
          {"Rejestrator:", "Usuń wybrany czujnik", "Dodaj czujniki", "Odśwież",
-          "Proszę czekać . Trwa komunikacja z rejestratorem....", "Nr czujnika", "Czas odczytu", "Pomiar 1",
-          "Pomiar 2", "Pomiar 3", "Pomiar 4", "Sygnał", "Bateria", "< Wstecz", "Dalej >"}},
+          "Proszę czekać . Trwa komunikacja z rejestratorem....", "Nr czujnika", "Nazwa", "Rodzaj",
+          "Wartości", "Czas odczytu", "Sygnał", "Bateria", "Uwagi", "Czujniki (0)", "< Wstecz", "Dalej >"}},
         {"WLACZCZUJNIKI",
          {"Rejestrator:", "Włącz czujniki systemu VELTRA ",
           "Energicznym ruchem wyciągnij foliowy pasek zabezpieczający aby zasilić czujnik. Na czujniku "
@@ -625,16 +626,13 @@ void TestNawigacja::naglowek() {
     w->Kontekst().Hub().soft = soft;
     w->Kontekst().PokazFunkcjeHuba();
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    // The pairing page carries the same header line as every page of the hub.
     for (const QString strona :
-         {"USTAWSIECLOUD", "WYBORFUNKCJI", "EKRANCZUJNIKI", "WLACZCZUJNIKI", "USTAWCZAS"}) {
+         {"USTAWSIECLOUD", "WYBORFUNKCJI", "EKRANCZUJNIKI", "WLACZCZUJNIKI", "USTAWCZAS", "DODAJCZUJNIKI"}) {
         QVERIFY2(TekstyStrony(w->findChild<QStackedWidget*>("Strony")->findChild<QWidget*>(strona))
                      .contains(oczekiwany),
                  qPrintable(strona));
     }
-    const QStringList dodaj =
-        TekstyStrony(w->findChild<QStackedWidget*>("Strony")->findChild<QWidget*>("DODAJCZUJNIKI"));
-    QVERIFY(dodaj.contains(QStringLiteral("Rejestrator:")));
-    QVERIFY(!dodaj.contains(oczekiwany));
     for (const QString strona : {"START_PLUS", "PLUS_PODLACZENIA", "USB", "LAN", "EKRANKONCOWY"}) {
         QVERIFY(!TekstyStrony(w->findChild<QStackedWidget*>("Strony")->findChild<QWidget*>(strona))
                      .contains(oczekiwany));

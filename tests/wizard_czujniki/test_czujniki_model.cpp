@@ -1,48 +1,177 @@
+#include "czas.h"
 #include "czujniki_model.h"
+#include "strona_czujniki.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QIcon>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTableView>
 #include <QTest>
 
-// The sensor table on its own: the display text of the measured values, and the model's contract.
+Q_DECLARE_METATYPE(TWierszCzujnika)
+
+// The sensor table on its own: what each cell says, the marks a row gets, the names, and the model's
+// contract. Run under two system languages: nothing here may depend on which.
 class TestCzujnikiModel : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase();
-    void tekstPomiaru_data();
-    void tekstPomiaru();
+    void komorki_data();
+    void komorki();
+    void czasMiesciSieWKolumnie();
+    void nazwy();
     void kontraktModelu();
 };
 
-void TestCzujnikiModel::initTestCase() {
-    // The expected texts below are those of the system locale the test is run in.
-    QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral(","));
+namespace {
+
+TWierszCzujnika Wiersz(int32_t nr, uint8_t rodzaj, double p1, double p2, int wiekMin, int sygnal) {
+    TWierszCzujnika w;
+    w.nr_seryjny = nr;
+    w.rodzaj = rodzaj;
+    w.pomiar1 = p1;
+    w.pomiar2 = p2;
+    w.pomiar3 = -12.3;
+    w.pomiar4 = 7;
+    w.czas_odczytu = DataCzasZQt(QDateTime::currentDateTime().addSecs(-60 * wiekMin));
+    w.sygnal = sygnal;
+    w.bateria = 85;
+    return w;
 }
 
-void TestCzujnikiModel::tekstPomiaru_data() {
-    QTest::addColumn<double>("pomiar");
-    QTest::addColumn<QString>("tekst");
-    QTest::newRow("-300 jest pokazane") << -300.0 << "-300";
-    QTest::newRow("tuz ponizej -300") << -300.0001 << "";
-    QTest::newRow("brak odczytu") << -100000.0 << "";
-    QTest::newRow("blad czujnika") << -200000.0 << "";
-    QTest::newRow("brak wilgotnosci") << -400000.0 << "";
-    QTest::newRow("czujnik zgubiony") << -500000.0 << "";
-    QTest::newRow("zero") << 0.0 << "0";
-    QTest::newRow("przecinek systemu") << 21.5 << "21,5";
-    QTest::newRow("najkrotsza postac") << 0.1 + 0.2 << "0,3";
-    QTest::newRow("pietnascie cyfr") << 1.0 / 3.0 << "0,333333333333333";
-    QTest::newRow("bez separatora tysiecy") << 1234567.25 << "1234567,25";
-    QTest::newRow("duzy licznik") << 2147483647.0 << "2147483647";
-    QTest::newRow("ujemna") << -12.3 << "-12,3";
+QString Liczba(double v) {
+    return QLocale::system().toString(v, 'g', 15);
 }
 
-void TestCzujnikiModel::tekstPomiaru() {
-    QFETCH(double, pomiar);
-    QFETCH(QString, tekst);
-    QCOMPARE(TMemCzujniki::memczujnikiCalcFields(pomiar), tekst);
+} // namespace
+
+void TestCzujnikiModel::komorki_data() {
+    QTest::addColumn<TWierszCzujnika>("wiersz");
+    QTest::addColumn<QString>("rodzaj");
+    QTest::addColumn<QString>("wartosci");
+    QTest::addColumn<QString>("uwagi");
+    const QString nbsp(QChar(0x00A0));
+    // The third value and the auxiliary byte (-12.3 and 7 in every row) have no meaning and never show.
+    QTest::newRow("temperatura i wilgotnosc, swiezy")
+        << Wiersz(4711, 0, 21.5, 48, 5, 92) << "Temperatura i wilgotność"
+        << Liczba(21.5) + nbsp + "°C; 48" + nbsp + "%"
+        << "";
+    QTest::newRow("licznik bez jednostki") << Wiersz(4712, 4, 1234567, -400000, 5, 92) << "Licznik"
+                                           << "1234567"
+                                           << "";
+    QTest::newRow("wartosc skalowana")
+        << Wiersz(4713, 6, 12.34, -400000, 5, 92) << "Wartość skalowana" << Liczba(12.34) << "";
+    QTest::newRow("wejscie dwustanowe") << Wiersz(4714, 9, 1, 1, 5, 92) << "Wejście dwustanowe"
+                                        << "1"
+                                        << "";
+    QTest::newRow("stary odczyt: trzy tygodnie")
+        << Wiersz(4715, 0, 21.5, 48, 21 * 24 * 60, 92) << "Temperatura i wilgotność"
+        << Liczba(21.5) + nbsp + "°C; 48" + nbsp + "%"
+        << "stary odczyt";
+    QTest::newRow("na granicy wieku jeszcze swiezy")
+        << Wiersz(4716, 0, 21.5, 48, 59, 92) << "Temperatura i wilgotność"
+        << Liczba(21.5) + nbsp + "°C; 48" + nbsp + "%"
+        << "";
+    QTest::newRow("sygnal zero") << Wiersz(4717, 0, 21.5, 48, 5, 0) << "Temperatura i wilgotność"
+                                 << Liczba(21.5) + nbsp + "°C; 48" + nbsp + "%"
+                                 << "brak sygnału";
+    QTest::newRow("stary i bez sygnalu") << Wiersz(4718, 0, -200000, 48, 400, 0) << "Temperatura i wilgotność"
+                                         << "błąd czujnika; 48" + nbsp + "%"
+                                         << "stary odczyt, brak sygnału";
+}
+
+void TestCzujnikiModel::komorki() {
+    QFETCH(TWierszCzujnika, wiersz);
+    QFETCH(QString, rodzaj);
+    QFETCH(QString, wartosci);
+    QFETCH(QString, uwagi);
+    TMemCzujniki model;
+    model.Wypelnij({wiersz});
+    const auto komorka = [&model](int k, int rola = Qt::DisplayRole) { return model.index(0, k).data(rola); };
+    QCOMPARE(komorka(TMemCzujniki::KolRodzaj).toString(), rodzaj);
+    QCOMPARE(komorka(TMemCzujniki::KolWartosci).toString(), wartosci);
+    QCOMPARE(komorka(TMemCzujniki::KolUwagi).toString(), uwagi);
+    // A mark is an icon and words, never a colour alone.
+    QCOMPARE(komorka(TMemCzujniki::KolUwagi, Qt::DecorationRole).value<QIcon>().isNull(), uwagi.isEmpty());
+    QCOMPARE(komorka(TMemCzujniki::KolUwagi, Qt::ToolTipRole).toString().isEmpty(), uwagi.isEmpty());
+    QCOMPARE(komorka(TMemCzujniki::KolCzasOdczytu).toString(),
+             DataCzasDoQt(wiersz.czas_odczytu).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+// The fixed time form, whatever the system's language, fits its column in the grid's own font and style.
+void TestCzujnikiModel::czasMiesciSieWKolumnie() {
+    TMemCzujniki model;
+    TWierszCzujnika w = Wiersz(4711, 0, 21.5, 48, 5, 92);
+    // The widest digits in most faces, in the longest month and hour.
+    w.czas_odczytu = DataCzasZQt(QDateTime(QDate(2088, 8, 28), QTime(20, 58, 58)));
+    model.Wypelnij({w});
+    QTableView siatka;
+    siatka.setModel(&model);
+    TStronaCzujnikow::UstawSiatkeCzujnikow(&siatka);
+    const QString tekst = model.index(0, TMemCzujniki::KolCzasOdczytu).data().toString();
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                .match(tekst)
+                .hasMatch());
+    // The item view leaves a margin of the focus frame plus one on each side of the text.
+    const int margines =
+        2 * (siatka.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &siatka) + 1);
+    const int potrzeba = QFontMetrics(siatka.font()).horizontalAdvance(tekst) + margines;
+    QVERIFY2(potrzeba <= siatka.columnWidth(TMemCzujniki::KolCzasOdczytu),
+             qPrintable(QStringLiteral("%1 needs %2 px of %3 (%4)")
+                            .arg(tekst)
+                            .arg(potrzeba)
+                            .arg(siatka.columnWidth(TMemCzujniki::KolCzasOdczytu))
+                            .arg(QLocale::system().name())));
+    // So do every title, the longest kind's name and a mark beside its icon.
+    for (int k = 0; k < TMemCzujniki::LiczbaKolumn; ++k) {
+        const QString tytul = model.headerData(k, Qt::Horizontal).toString();
+        QVERIFY2(QFontMetrics(siatka.horizontalHeader()->font()).horizontalAdvance(tytul) + margines <=
+                     siatka.columnWidth(k),
+                 qPrintable(tytul));
+    }
+    const QFontMetrics m(siatka.font());
+    QVERIFY(m.horizontalAdvance(QStringLiteral("Temperatura i wilgotność")) + margines <=
+            siatka.columnWidth(TMemCzujniki::KolRodzaj));
+    const int ikona = siatka.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &siatka) + 4;
+    QVERIFY(ikona + m.horizontalAdvance(QStringLiteral("brak sygnału")) + margines <=
+            siatka.columnWidth(TMemCzujniki::KolUwagi));
+}
+
+void TestCzujnikiModel::nazwy() {
+    TMemCzujniki model;
+    model.Wypelnij({Wiersz(4711, 0, 21.5, 48, 5, 92), Wiersz(4712, 0, 20, 40, 5, 92)});
+    QSignalSpy zmiany(&model, &TMemCzujniki::NazwaZmieniona);
+    model.UstawNazwy({{4712, QStringLiteral("Chłodnia 2")}, {9999, QStringLiteral("nie ma go")}});
+    QCOMPARE(model.index(0, TMemCzujniki::KolNazwa).data().toString(), QString());
+    QCOMPARE(model.index(1, TMemCzujniki::KolNazwa).data().toString(), QStringLiteral("Chłodnia 2"));
+    // Names given from outside are not edits.
+    QCOMPARE(zmiany.count(), 0);
+    QVERIFY(model.flags(model.index(0, TMemCzujniki::KolNazwa)) & Qt::ItemIsEditable);
+    QVERIFY(!(model.flags(model.index(0, TMemCzujniki::KolNrSeryjny)) & Qt::ItemIsEditable));
+    QVERIFY(!model.setData(model.index(0, TMemCzujniki::KolNrSeryjny), QStringLiteral("1")));
+
+    QVERIFY(model.setData(model.index(0, TMemCzujniki::KolNazwa), QStringLiteral("  Magazyn  ")));
+    QCOMPARE(zmiany.count(), 1);
+    QCOMPARE(zmiany.at(0).at(0).toInt(), 4711);
+    QCOMPARE(zmiany.at(0).at(1).toString(), QStringLiteral("Magazyn"));
+    QCOMPARE(model.index(0, TMemCzujniki::KolNazwa).data(Qt::EditRole).toString(), QStringLiteral("Magazyn"));
+    // The same name again is no change; an empty one clears it and says so.
+    QVERIFY(model.setData(model.index(0, TMemCzujniki::KolNazwa), QStringLiteral("Magazyn")));
+    QCOMPARE(zmiany.count(), 1);
+    QVERIFY(model.setData(model.index(1, TMemCzujniki::KolNazwa), QString()));
+    QCOMPARE(zmiany.count(), 2);
+    QCOMPARE(zmiany.at(1).at(0).toInt(), 4712);
+    QCOMPARE(zmiany.at(1).at(1).toString(), QString());
+    QVERIFY(!model.Nazwy().contains(4712));
+    // A new list pass keeps the names.
+    model.Wypelnij({Wiersz(4711, 0, 22, 48, 1, 92)});
+    QCOMPARE(model.index(0, TMemCzujniki::KolNazwa).data().toString(), QStringLiteral("Magazyn"));
 }
 
 void TestCzujnikiModel::kontraktModelu() {
@@ -54,9 +183,14 @@ void TestCzujnikiModel::kontraktModelu() {
     model.Wypelnij({{4711, 21.5, 48, -12.3, 7, 45000.5, 92, 85}, cichy});
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(model.columnCount(), int(TMemCzujniki::LiczbaKolumn));
-    QCOMPARE(model.index(0, TMemCzujniki::KolPomiar3).data().toString(), QStringLiteral("-12,3"));
     QCOMPARE(model.index(1, TMemCzujniki::KolNrSeryjny).data().toString(), QStringLiteral("4712"));
-    QCOMPARE(model.index(1, TMemCzujniki::KolSygnal).data().toString(), QString());
+    // A sensor that did not answer shows its number only: no kind, value, signal or mark.
+    for (int k = TMemCzujniki::KolRodzaj; k < TMemCzujniki::LiczbaKolumn; ++k) {
+        QCOMPARE(model.index(1, k).data().toString(), QString());
+    }
+    model.setData(model.index(0, TMemCzujniki::KolNazwa), QStringLiteral("Hala"));
+    model.UstawNazwy({{4712, QStringLiteral("Biuro")}});
+    model.UstawMaxWiekMin(1);
     QCOMPARE(model.NumerySeryjne(), (QSet<int32_t>{4711, 4712}));
     model.Wypelnij({});
     QCOMPARE(model.rowCount(), 0);

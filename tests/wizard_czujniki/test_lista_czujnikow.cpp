@@ -5,9 +5,14 @@
 #include "stanowisko.h"
 #include "straz_klikniec.h"
 #include "strona_czujniki.h"
+#include "wyglad.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QTableView>
 
 // The sensor list of EKRANCZUJNIKI against the simulated hub: which rows a pass gives, what the cells
@@ -24,6 +29,8 @@ class TestListaCzujnikow : public QObject {
     void wiersze();
     void komorki_data();
     void komorki();
+    void pelnyRejestrator();
+    void sortowanie();
     void czujnikBezOdczytuMaWiersz_data();
     void czujnikBezOdczytuMaWiersz();
     void przyciskiDzialajaWTrakciePrzebiegu_data();
@@ -52,10 +59,12 @@ QStringList TestListaCzujnikow::Kolumna(int k) const {
 
 void TestListaCzujnikow::siatka() {
     QTableView* g = Kontrolka<QTableView>(s.w, "JvDBGrid2");
-    QCOMPARE(g->model(), Kontrolka<TMemCzujniki>(s.w, "memczujniki"));
-    const QStringList tytuly = {"Nr czujnika", "Czas odczytu", "Pomiar 1", "Pomiar 2",
-                                "Pomiar 3",    "Pomiar 4",     "Sygnał",   "Bateria"};
-    const int szerokosci[] = {-1, 191, 92, 97, 96, 98, 61, 69};
+    auto* sortowanie = qobject_cast<QSortFilterProxyModel*>(g->model());
+    QVERIFY(sortowanie);
+    QCOMPARE(sortowanie->sourceModel(), Kontrolka<TMemCzujniki>(s.w, "memczujniki"));
+    const QStringList tytuly = {"Nr czujnika",  "Nazwa",  "Rodzaj",  "Wartości",
+                                "Czas odczytu", "Sygnał", "Bateria", "Uwagi"};
+    const int* szerokosci = TStronaCzujnikow::SzerokosciKolumn;
     QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->columnCount(), tytuly.size());
     for (int k = 0; k < tytuly.size(); ++k) {
         QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->headerData(k, Qt::Horizontal).toString(),
@@ -67,9 +76,18 @@ void TestListaCzujnikow::siatka() {
     QCOMPARE(g->verticalHeader()->defaultSectionSize(), 29);
     QCOMPARE(g->horizontalHeader()->height(), 29);
     QCOMPARE(g->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(g->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(g->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QCOMPARE(g->font().pixelSize(), 19);
+    QCOMPARE(g->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    // Only the name column takes an edit; the model refuses it elsewhere.
+    QVERIFY(g->editTriggers() & QAbstractItemView::DoubleClicked);
+    QVERIFY(g->isSortingEnabled());
+    // With the scroll bar showing, every column still fits the grid, and the grid the page.
+    int razem = 0;
+    for (int k = 0; k < tytuly.size(); ++k) {
+        razem += g->columnWidth(k);
+    }
+    QVERIFY(razem + g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) <= g->width());
+    QVERIFY(g->x() >= 0 && g->geometry().right() < Wyglad::SzerokoscStrony);
+    QCOMPARE(g->font().pixelSize(), 15);
 
     s.hub->addSensor(Czujnik(4711));
     OtworzListe();
@@ -79,8 +97,8 @@ void TestListaCzujnikow::siatka() {
                                     ->index(0, k)
                                     .data(Qt::TextAlignmentRole)
                                     .value<Qt::Alignment>();
-        const bool pomiar = k >= TMemCzujniki::KolPomiar1 && k <= TMemCzujniki::KolPomiar4;
-        QCOMPARE(wyrownanie & Qt::AlignHorizontal_Mask, pomiar ? Qt::AlignRight : Qt::AlignLeft);
+        QCOMPARE(wyrownanie & Qt::AlignHorizontal_Mask,
+                 k == TMemCzujniki::KolWartosci ? Qt::AlignRight : Qt::AlignLeft);
     }
 }
 
@@ -129,15 +147,25 @@ void TestListaCzujnikow::komorki_data() {
     QTest::addColumn<int>("wartosc");
     QTest::addColumn<int>("bajt");
     QTest::addColumn<int>("trzecia");
-    QTest::addColumn<QStringList>("pomiary");
-    // The test runs in a Polish locale: the decimal separator is a comma.
-    QTest::newRow("temperatura i wilgotnosc")
-        << 0 << 215 << 48 << -123 << QStringList{"21,5", "48", "-12,3", "7"};
-    QTest::newRow("wilgotnosc rowna zero") << 0 << -95 << 0 << 0 << QStringList{"-9,5", "", "0", "7"};
-    QTest::newRow("blad czujnika") << 0 << -3000 << 50 << -3000 << QStringList{"", "50", "", "7"};
-    QTest::newRow("dokladnie -300") << 6 << -300 << 0 << 0 << QStringList{"-300", "", "0", "7"};
-    QTest::newRow("ponizej -300") << 6 << -3001 << 1 << 0 << QStringList{"", "", "0", "7"};
-    QTest::newRow("licznik") << 4 << 0 << 0 << 0 << QStringList{"1234567", "", "0", "7"};
+    QTest::addColumn<QString>("nazwaRodzaju");
+    QTest::addColumn<QString>("wartosci");
+    const QString nbsp(QChar(0x00A0));
+    // The test runs in a Polish locale: the decimal separator is a comma. The third value and the
+    // auxiliary byte mean nothing the decoding names, so they never show.
+    QTest::newRow("temperatura i wilgotnosc") << 0 << 215 << 48 << -123 << "Temperatura i wilgotność"
+                                              << "21,5" + nbsp + "°C; 48" + nbsp + "%";
+    QTest::newRow("wilgotnosc rowna zero") << 0 << -95 << 0 << 0 << "Temperatura i wilgotność"
+                                           << "-9,5" + nbsp + "°C";
+    QTest::newRow("blad czujnika") << 0 << -3000 << 50 << -3000 << "Temperatura i wilgotność"
+                                   << "błąd czujnika; 50" + nbsp + "%";
+    QTest::newRow("dokladnie -300") << 6 << -300 << 0 << 0 << "Wartość skalowana"
+                                    << "-300";
+    QTest::newRow("ponizej -300") << 6 << -3001 << 1 << 0 << "Wartość skalowana"
+                                  << "";
+    QTest::newRow("licznik") << 4 << 0 << 0 << 0 << "Licznik"
+                             << "1234567";
+    QTest::newRow("wejscie dwustanowe") << 9 << 0 << 1 << 0 << "Wejście dwustanowe"
+                                        << "1";
 }
 
 void TestListaCzujnikow::komorki() {
@@ -145,7 +173,8 @@ void TestListaCzujnikow::komorki() {
     QFETCH(int, wartosc);
     QFETCH(int, bajt);
     QFETCH(int, trzecia);
-    QFETCH(QStringList, pomiary);
+    QFETCH(QString, nazwaRodzaju);
+    QFETCH(QString, wartosci);
     hubsim::Sensor c = Czujnik(4711, static_cast<int16_t>(wartosc), static_cast<uint8_t>(bajt));
     c.kind = static_cast<uint8_t>(rodzaj);
     c.third = static_cast<int16_t>(trzecia);
@@ -155,14 +184,88 @@ void TestListaCzujnikow::komorki() {
     OtworzListe();
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
     QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount(), 1);
-    QStringList widziane;
-    for (int k = TMemCzujniki::KolPomiar1; k <= TMemCzujniki::KolPomiar4; ++k) {
-        widziane << Kontrolka<TMemCzujniki>(s.w, "memczujniki")->index(0, k).data().toString();
-    }
-    QCOMPARE(widziane, pomiary);
+    QCOMPARE(Kolumna(TMemCzujniki::KolRodzaj), QStringList{nazwaRodzaju});
+    QCOMPARE(Kolumna(TMemCzujniki::KolWartosci), QStringList{wartosci});
     QCOMPARE(Kolumna(TMemCzujniki::KolSygnal), QStringList{"92"});
     QCOMPARE(Kolumna(TMemCzujniki::KolBateria), QStringList{"85"});
+    QCOMPARE(Kolumna(TMemCzujniki::KolUwagi), QStringList{""});
     QVERIFY(!Kolumna(TMemCzujniki::KolCzasOdczytu).first().isEmpty());
+}
+
+// A full hub: every row can be reached, the header counts them, and the rows the installer must look at
+// say why.
+void TestListaCzujnikow::pelnyRejestrator() {
+    for (uint16_t nr = 1; nr <= 64; ++nr) {
+        hubsim::Sensor c = Czujnik(uint16_t(1000 + nr));
+        if (nr == 10) {
+            c.ageMinutes = 120;
+        }
+        if (nr == 20) {
+            c.signal = 0;
+        }
+        s.hub->addSensor(c);
+    }
+    OtworzListe();
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 20000);
+    QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount(), 64);
+    QCOMPARE(Kontrolka<QLabel>(s.w, "LabelLiczbaCzujnikow")->text(), QStringLiteral("Czujniki (64)"));
+    auto* g = Kontrolka<QTableView>(s.w, "JvDBGrid2");
+    QVERIFY(g->verticalScrollBar()->isVisible());
+    QVERIFY(g->verticalScrollBar()->maximum() > 0);
+    // The last row appended is current, and the grid has scrolled to it.
+    QCOMPARE(g->currentIndex().row(), 63);
+    const QStringList uwagi = Kolumna(TMemCzujniki::KolUwagi);
+    QCOMPARE(uwagi.count(QString()), 62);
+    QCOMPARE(uwagi.at(9), QStringLiteral("stary odczyt"));
+    QCOMPARE(uwagi.at(19), QStringLiteral("brak sygnału"));
+}
+
+// A click on a title sorts; the model keeps the hub's order, and the removal asks about the row the
+// operator sees chosen, not the one at that place before the sort.
+void TestListaCzujnikow::sortowanie() {
+    const QList<QPair<uint16_t, uint8_t>> czujniki{{4711, 40}, {4712, 90}, {4713, 10}, {4714, 60}};
+    for (const auto& [nr, sygnal] : czujniki) {
+        hubsim::Sensor c = Czujnik(nr);
+        c.signal = sygnal;
+        s.hub->addSensor(c);
+    }
+    TOdpowiadacz odpowiadacz;
+    s.w->Pokaz(TStrona::EKRANCZUJNIKI);
+    QTest::qWait(TStrazKlikniec::CzasNaZastanowienieMs);
+    s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->PokazListe();
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
+    auto* g = Kontrolka<QTableView>(s.w, "JvDBGrid2");
+    const auto widoczne = [g](int k) {
+        QStringList t;
+        for (int r = 0; r < g->model()->rowCount(); ++r) {
+            t << g->model()->index(r, k).data().toString();
+        }
+        return t;
+    };
+    // Unsorted until asked: the hub's order.
+    QCOMPARE(widoczne(TMemCzujniki::KolNrSeryjny), (QStringList{"4711", "4712", "4713", "4714"}));
+    auto* naglowek = g->horizontalHeader();
+    const QPoint sygnal(naglowek->sectionViewportPosition(TMemCzujniki::KolSygnal) + 10,
+                        naglowek->height() / 2);
+    QTest::mouseClick(naglowek->viewport(), Qt::LeftButton, {}, sygnal);
+    // Numbers sort as numbers: 10 before 40 before 60 before 90.
+    QCOMPARE(widoczne(TMemCzujniki::KolNrSeryjny), (QStringList{"4713", "4711", "4714", "4712"}));
+    QTest::mouseClick(naglowek->viewport(), Qt::LeftButton, {}, sygnal);
+    QCOMPARE(widoczne(TMemCzujniki::KolNrSeryjny), (QStringList{"4712", "4714", "4711", "4713"}));
+    QCOMPARE(Kolumna(TMemCzujniki::KolNrSeryjny), (QStringList{"4711", "4712", "4713", "4714"}));
+
+    // The second row on screen is 4714; in the hub's order the second is 4712.
+    g->setCurrentIndex(g->model()->index(1, TMemCzujniki::KolNrSeryjny));
+    odpowiadacz.odpowiedz = QStringLiteral("Tak");
+    Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton1"));
+    QTRY_COMPARE_WITH_TIMEOUT(odpowiadacz.teksty.size(), 2, 10000);
+    QCOMPARE(odpowiadacz.teksty.front(), QStringLiteral("Czy usunąć czujnik? 4714"));
+    QVERIFY(!s.hub->sensor(4714));
+    QVERIFY(s.hub->sensor(4712));
+    QCOMPARE(s.w->Kontekst().Wizyta().usuniete, QList<int32_t>{4714});
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
+    // The sort the operator chose stays through the new list pass.
+    QCOMPARE(widoczne(TMemCzujniki::KolNrSeryjny), (QStringList{"4712", "4711", "4713"}));
 }
 
 void TestListaCzujnikow::czujnikBezOdczytuMaWiersz_data() {
@@ -185,7 +288,8 @@ void TestListaCzujnikow::czujnikBezOdczytuMaWiersz() {
         milczyOstatni ? QStringList{"4711", "4712"} : QStringList{"4711", "4712", "4713"};
     QTRY_COMPARE_WITH_TIMEOUT(Kolumna(TMemCzujniki::KolNrSeryjny), numery, 5000);
     // The silent sensor keeps its number; every other cell of its row is empty.
-    for (int k = TMemCzujniki::KolCzasOdczytu; k < TMemCzujniki::LiczbaKolumn; ++k) {
+    for (const int k : {TMemCzujniki::KolRodzaj, TMemCzujniki::KolWartosci, TMemCzujniki::KolCzasOdczytu,
+                        TMemCzujniki::KolSygnal, TMemCzujniki::KolBateria}) {
         QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->index(1, k).data().toString(), QString());
         QVERIFY(!Kontrolka<TMemCzujniki>(s.w, "memczujniki")->index(0, k).data().toString().isEmpty());
     }

@@ -7,6 +7,7 @@
 #include "strona_parowania.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -101,8 +102,18 @@ void TestSzukanieCzujnikow::noweCzujniki() {
     QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount(), 2);
     s.hub->setSensor(Czujnik(4712));
     s.hub->queueJoining(Czujnik(6001), 2);
-    s.hub->queueJoining(Czujnik(6002), 3);
+    hubsim::Sensor licznik = Czujnik(6002);
+    licznik.kind = 4;
+    licznik.signal = 55;
+    s.hub->queueJoining(licznik, 3);
     Szukaj();
+    // The page says whose hub it is and that it searches, with the time it has searched so far.
+    QCOMPARE(Kontrolka<QLabel>(s.w, "LabelRejDodaj")->text(), s.w->Kontekst().Hub().Naglowek());
+    QVERIFY(Kontrolka<QLabel>(s.w, "LabelRejDodaj")->text().contains(QString::number(NR_HUBA)));
+    auto* postep = Kontrolka<QLabel>(s.w, "LabelSzukanie");
+    QVERIFY(postep->isVisible());
+    QVERIFY2(postep->text().startsWith(QStringLiteral("Szukam czujników… 0:0")), qPrintable(postep->text()));
+    QTRY_VERIFY_WITH_TIMEOUT(postep->text() != QStringLiteral("Szukam czujników… 0:00"), 3000);
     QCOMPARE(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->tag(), 0);
     QCOMPARE(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->Kolor(), QColor(176, 184, 203));
     // "Dalej >" does nothing before the first find.
@@ -113,8 +124,13 @@ void TestSzukanieCzujnikow::noweCzujniki() {
     // Four ticks: 6001 joins at the second memory read, 6002 at the third; both are seen again later.
     QTRY_VERIFY_WITH_TIMEOUT(
         OdczytyPamieci() >= 4 && !s.w->Strona<TStronaParowania>(TStrona::DODAJCZUJNIKI)->TrwaTakt(), 15000);
+    // Each find with what its reading says: its kind and its signal.
     QCOMPARE(Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->toPlainText(),
-             QStringLiteral("1. Czujnik 6001\n2. Czujnik 6002"));
+             QStringLiteral("1. Czujnik 6001 (Temperatura i wilgotność, sygnał 92)\n"
+                            "2. Czujnik 6002 (Licznik, sygnał 55)"));
+    QCOMPARE(s.w->Kontekst().Wizyta().sparowane, (QList<int32_t>{6001, 6002}));
+    QCOMPARE(s.w->Kontekst().SparowaneWSesji(), s.w->Kontekst().Wizyta().sparowane);
+    QVERIFY(postep->isVisible());
     QCOMPARE(s.w->Strona<TStronaParowania>(TStrona::DODAJCZUJNIKI)->Znalezione(),
              (QList<int32_t>{6001, 6002}));
     QCOMPARE(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->tag(), 1);
@@ -141,8 +157,9 @@ void TestSzukanieCzujnikow::pasekPrzewijania() {
         10000);
     const QStringList linie =
         Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(linie.first(), QStringLiteral("1. Czujnik 7000"));
-    QCOMPARE(linie.last(), QStringLiteral("%1. Czujnik %2").arg(ile).arg(7000 + ile - 1));
+    const QString opis = QStringLiteral(" (Temperatura i wilgotność, sygnał 92)");
+    QCOMPARE(linie.first(), QStringLiteral("1. Czujnik 7000") + opis);
+    QCOMPARE(linie.last(), QStringLiteral("%1. Czujnik %2").arg(ile).arg(7000 + ile - 1) + opis);
     QCOMPARE(Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->verticalScrollBarPolicy(),
              ile > 10 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
@@ -180,6 +197,10 @@ void TestSzukanieCzujnikow::wsteczKonczySzukanie() {
     Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label36"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
     QVERIFY(!Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive());
+    // The search ended: the page no longer claims to search.
+    QVERIFY(!Kontrolka<QLabel>(s.w, "LabelSzukanie")
+                 ->isVisibleTo(Kontrolka<QLabel>(s.w, "LabelSzukanie")->parentWidget()));
+    QVERIFY(!Kontrolka<QTimer>(s.w, "TimerSekund")->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
     QCOMPARE(Polecenia(*s.hub, przed), (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, TOZSAMOSC}));
     QVERIFY(!s.hub->searching());
@@ -187,7 +208,7 @@ void TestSzukanieCzujnikow::wsteczKonczySzukanie() {
     QTest::qWait(2500);
     QCOMPARE(s.hub->requestCount(), przed + 4);
     QCOMPARE(Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->toPlainText(),
-             QStringLiteral("1. Czujnik 6001"));
+             QStringLiteral("1. Czujnik 6001 (Temperatura i wilgotność, sygnał 92)"));
     // A new search starts from an empty list.
     Szukaj();
     QCOMPARE(Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->toPlainText(), QString());

@@ -148,9 +148,8 @@ void TestUsuwanieCzujnika::usuniecie() {
     OtworzListe();
     if (klikniety >= 0) {
         QTableView* g = Kontrolka<QTableView>(s.w, "JvDBGrid2");
-        QTest::mouseClick(
-            g->viewport(), Qt::LeftButton, Qt::NoModifier,
-            g->visualRect(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->index(klikniety, 0)).center());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          g->visualRect(g->model()->index(klikniety, 0)).center());
     }
     const QString nr = klikniety >= 0 ? QStringLiteral("4711") : QStringLiteral("5120");
     if (rejestrator == QLatin1String("zostawia")) {

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -36,12 +37,13 @@ class TestRaport : public QObject {
 
     TKreatorNaPty s;
     std::unique_ptr<TOdpowiadacz> op;
+    QTemporaryDir ustawienia;
 
     QTableView* OtworzListe() {
         Kliknij(Kontrolka<QWidget>(s.w, "Imageczujniki"));
         Kliknij(Kontrolka<QWidget>(s.w, "lbDalejFunkcje"));
         auto* siatka = Kontrolka<QTableView>(s.w, "JvDBGrid2");
-        const int ostatnia = siatka->model()->columnCount() - 1;
+        const int ostatnia = Kolumna(siatka, QStringLiteral("Bateria"));
         [&] {
             QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"), 5000);
             QTRY_VERIFY_WITH_TIMEOUT(siatka->model()->rowCount() == int(std::size(CZUJNIKI)) &&
@@ -62,6 +64,11 @@ class TestRaport : public QObject {
     }
 
   private slots:
+    void initTestCase() {
+        // The remembered installer goes to a folder of the test's own, not the user's settings.
+        QVERIFY(ustawienia.isValid());
+        qputenv("XDG_CONFIG_HOME", ustawienia.path().toLocal8Bit());
+    }
     void init() {
         s.Zbuduj();
         for (const TStanCzujnika& c : CZUJNIKI) {
@@ -114,8 +121,12 @@ class TestRaport : public QObject {
         const QString sciezka = plik.isEmpty() ? QString() : s.katalog.filePath(plik);
         op->plik = sciezka;
         const size_t przed = s.hub->requestCount();
+        op->daneRaportu = {QStringLiteral("Chłodnia Łódź"), QStringLiteral("Firma Żuraw"),
+                           QStringLiteral("Jan Kowalski")};
         Kliknij(l);
         QTRY_COMPARE_WITH_TIMEOUT(op->dialogiPlikow, QStringList{QStringLiteral("DialogRaportu")}, 5000);
+        // Site, customer and installer are asked before the file.
+        QCOMPARE(op->danePodane.size(), 1);
         if (plik.isEmpty()) {
             QTest::qWait(100);
             QCOMPARE(s.hub->requestCount(), przed);
@@ -131,12 +142,15 @@ class TestRaport : public QObject {
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         const QByteArray tresc = f.readAll();
         if (plik.endsWith(".csv")) {
+            // A spreadsheet in Polish: a byte order mark, ';' between fields.
+            QVERIFY(tresc.startsWith("\xEF\xBB\xBF"));
             const QList<QByteArray> wiersze = tresc.trimmed().split('\n');
             QCOMPARE(wiersze.size(), 1 + int(std::size(CZUJNIKI)));
             for (const TStanCzujnika& c : CZUJNIKI) {
-                QVERIFY(tresc.contains(',' + QByteArray::number(NR_HUBA) + ',') &&
-                        tresc.contains(',' + QByteArray::number(c.numer) + ','));
+                QVERIFY(tresc.contains(';' + QByteArray::number(NR_HUBA) + ';') &&
+                        tresc.contains(';' + QByteArray::number(c.numer) + ';'));
             }
+            QVERIFY(tresc.contains(QStringLiteral(";Chłodnia Łódź;Firma Żuraw;Jan Kowalski;").toUtf8()));
             return;
         }
         QVERIFY(tresc.startsWith("%PDF"));
@@ -151,6 +165,40 @@ class TestRaport : public QObject {
         for (const TStanCzujnika& c : CZUJNIKI) {
             QVERIFY2(tekst.contains(QString::number(c.numer)), qPrintable(tekst));
         }
+        for (const char* napis : {"Chłodnia Łódź", "Firma Żuraw", "Jan Kowalski", "Temperatura i wilgotność",
+                                  "°C", "Podsumowanie", "Słaby sygnał:", "Strona 1 z"}) {
+            QVERIFY2(tekst.contains(QString::fromUtf8(napis)), napis);
+        }
+    }
+
+    // Asked once a visit; the installer is offered again in the next visit.
+    void daneWizyty() {
+        OtworzListe();
+        auto* link = Kontrolka<QWidget>(s.w, "LabelRaportCzujniki");
+        op->daneRaportu = {QStringLiteral("Magazyn"), QString(), QStringLiteral("Anna Nowak")};
+        op->plik = s.katalog.filePath(QStringLiteral("pierwszy.csv"));
+        Kliknij(link);
+        QTRY_COMPARE_WITH_TIMEOUT(op->teksty.size(), 1, 10000);
+        QCOMPARE(op->danePodane, (QList<QStringList>{{"Magazyn", "", "Anna Nowak"}}));
+        QCOMPARE(s.w->Kontekst().Wizyta().instalator, QStringLiteral("Anna Nowak"));
+        op->plik = s.katalog.filePath(QStringLiteral("drugi.csv"));
+        Kliknij(link);
+        QTRY_COMPARE_WITH_TIMEOUT(op->teksty.size(), 2, 10000);
+        QCOMPARE(op->danePodane.size(), 1);
+        QFile f(op->plik);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains(";Magazyn;;Anna Nowak;"));
+
+        // A new visit: a new wizard. The dialog offers the last installer and nothing else.
+        op.reset();
+        s.Rozbierz();
+        init();
+        OtworzListe();
+        op->daneRaportu = {};
+        op->plik = s.katalog.filePath(QStringLiteral("trzeci.csv"));
+        Kliknij(Kontrolka<QWidget>(s.w, "LabelRaportCzujniki"));
+        QTRY_COMPARE_WITH_TIMEOUT(op->teksty.size(), 1, 10000);
+        QCOMPARE(op->danePodane, (QList<QStringList>{{"", "", "Anna Nowak"}}));
     }
 
     void paski_data() {

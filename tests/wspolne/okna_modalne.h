@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTest>
@@ -30,6 +31,10 @@ class TOdpowiadacz : public QObject {
     QStringList teksty;
     // Question boxes seen so far.
     int pytania = 0;
+    // The report's dialog for site, customer and installer: given texts replace what it offers (an empty
+    // list leaves it), then it goes on. `danePodane` notes what it was left holding, one list a dialog.
+    QStringList daneRaportu;
+    QList<QStringList> danePodane;
 
     // Question boxes whose text ends with `koniec` get `przycisk` whatever comes before, and are noted in
     // `uzgodnione` instead of the lists above: a question the test answers as a matter of course.
@@ -46,6 +51,21 @@ class TOdpowiadacz : public QObject {
             return;
         }
         okno->setProperty("odpowiedziano", true);
+        if (okno->objectName() == QLatin1String("DialogDanychRaportu")) {
+            QStringList dane;
+            int i = 0;
+            for (const char* nazwa : {"PoleObiekt", "PoleKlient", "PoleInstalator"}) {
+                auto* pole = okno->findChild<QLineEdit*>(QLatin1String(nazwa));
+                if (pole && i < daneRaportu.size()) {
+                    pole->setText(daneRaportu[i]);
+                }
+                dane << (pole ? pole->text() : QString());
+                ++i;
+            }
+            danePodane << dane;
+            okno->accept();
+            return;
+        }
         if (auto* d = qobject_cast<QFileDialog*>(okno)) {
             dialogiPlikow << d->objectName();
             if (plik.isEmpty()) {

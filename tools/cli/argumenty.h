@@ -41,6 +41,7 @@ struct TZlecenie {
     bool kopie = false;
     // report
     QString plikRaportu;
+    QString obiekt, klient, instalator;
     // bundle
     QString plikPakietu;
     // pair

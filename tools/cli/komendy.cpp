@@ -42,6 +42,14 @@ TOpcja Plik(const QString& nazwa, const QString& opis, std::optional<QString> TZ
             [=](TCzytnik& c, const QString& o, TZlecenie& z) { return c.Plik(o, z.*pole); }};
 }
 
+TOpcja Tekst(const QString& nazwa, const QString& opis, QString TZlecenie::*pole) {
+    return {nazwa, QStringLiteral("TEXT"), opis, [=](TCzytnik& c, const QString& o, TZlecenie& z) {
+                const auto v = c.Wartosc(o);
+                z.*pole = v.value_or(QString());
+                return v.has_value();
+            }};
+}
+
 bool CzytajPort(TCzytnik& c, const QString& o, TZlecenie& z) {
     const auto v = c.Wartosc(o);
     if (v && v->isEmpty()) {
@@ -216,10 +224,13 @@ const std::vector<TKomenda>& Komendy() {
          Info},
         {QStringLiteral("sensors"),
          {},
-         QStringLiteral("list the registered sensors with kind, four values, time of reading, signal and "
-                        "battery; a value without a measurement shows no-reading, sensor-error, absent or "
-                        "sensor-lost, and a sensor that gave no reading has no time; the name given with the "
-                        "name command comes last (- for none; JSON: \"name\", null for none)"),
+         QStringLiteral(
+             "list the registered sensors with kind, kind name, four values (with a unit where "
+             "the kind gives one), time of reading, signal and battery; a value without a "
+             "measurement shows no-reading, sensor-error, absent or sensor-lost, and a sensor that "
+             "gave no reading has no time; the name given with the name command comes last (- for "
+             "none); --json adds kind_name and units (null for a value the kind gives no meaning to) "
+             "and \"name\" (null for none)"),
          {},
          Czujniki},
         {QStringLiteral("remove"),
@@ -303,11 +314,15 @@ const std::vector<TKomenda>& Komendy() {
         {QStringLiteral("report"),
          QStringLiteral("FILE"),
          QStringLiteral(
-             "write a commissioning report: identity, how the hub was reached, its clock beside "
-             "this computer's, the network settings and every sensor with kind, values, time of "
-             "reading, signal and battery; a PDF, or CSV when FILE ends in .csv; the folder of FILE "
+             "write a commissioning report: site, customer and installer, a summary, identity, how the "
+             "hub was reached, its clock beside this computer's, the network settings and every sensor "
+             "with kind, values with units, time of reading, signal and battery; a PDF, or CSV (';' "
+             "between fields, decimal comma, UTF-8 with BOM) when FILE ends in .csv; the folder of FILE "
              "must exist; with --json the same data is printed as one JSON document instead"),
-         {},
+         {Tekst(QStringLiteral("--site"), QStringLiteral("the site the report is for"), &TZlecenie::obiekt),
+          Tekst(QStringLiteral("--customer"), QStringLiteral("the customer"), &TZlecenie::klient),
+          Tekst(QStringLiteral("--installer"), QStringLiteral("who commissioned the hub"),
+                &TZlecenie::instalator)},
          Raport,
          true,
          SprawdzRaport},

@@ -20,6 +20,7 @@
 #include "powod_portu.h"
 #include "raport.h"
 #include "raport_plik.h"
+#include "rodzaje_czujnikow.h"
 #include "sygnaly.h"
 #include "zapisy.h"
 
@@ -280,9 +281,16 @@ int Czujniki(TKontekstPolecenia& c) {
             wiersze.append(o);
             continue;
         }
-        c.out << w.nr_seryjny << '\t' << (w.odczytany ? QString::number(w.rodzaj) : QStringLiteral("-"));
-        for (const auto& v : o["values"].toArray()) {
-            c.out << '\t' << TekstWartosci(v);
+        c.out << w.nr_seryjny << '\t' << (w.odczytany ? QString::number(w.rodzaj) : QStringLiteral("-"))
+              << '\t' << (w.odczytany ? NazwaRodzajuAng(w.rodzaj) : QStringLiteral("-"));
+        const QJsonArray wartosci = o["values"].toArray();
+        const QJsonArray jednostki = o["units"].toArray();
+        for (qsizetype i = 0; i < wartosci.size(); ++i) {
+            const QString jednostka = jednostki.at(i).toString();
+            // A unit goes only with a number: a mark such as sensor-error has none.
+            const bool liczba = wartosci.at(i).isDouble() && !jednostka.isEmpty();
+            c.out << '\t' << TekstWartosci(wartosci.at(i))
+                  << (liczba ? QLatin1Char(' ') + jednostka : QString());
         }
         c.out << '\t' << (o["time"].isNull() ? QStringLiteral("-") : o["time"].toString()) << '\t' << w.sygnal
               << '\t' << w.bateria << '\t' << (nazwa.isEmpty() ? QStringLiteral("-") : nazwa) << '\n';
@@ -601,6 +609,9 @@ int Raport(TKontekstPolecenia& c) {
     if (kod != KOD_OK) {
         return c.Blad(kod, co);
     }
+    dane.obiekt = c.z.obiekt;
+    dane.klient = c.z.klient;
+    dane.instalator = c.z.instalator;
     if (c.z.json) {
         c.Json(JsonRaportu(dane));
         ZachowajOstatniRaport(dane);
