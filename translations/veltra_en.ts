@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>TFWizardNew</name>
+    <message>
+        <source>Minimalizuj</source>
+        <translation>Minimise</translation>
+    </message>
+</context>
+<context>
     <name>TIntEdit</name>
     <message>
         <source>Brak wartości: wpisz liczbę od %1 do %2.</source>
@@ -65,6 +72,42 @@
         <source>Raport został zapisany w pliku </source>
         <translation>The report was saved to the file </translation>
     </message>
+    <message>
+        <source>Nie można odczytać nazw czujników: %1</source>
+        <translation>Cannot read the sensor names: %1</translation>
+    </message>
+    <message>
+        <source>Plik nazw czujników był uszkodzony; zachowano go jako %1.</source>
+        <translation>The sensor names file was damaged; it was kept as %1.</translation>
+    </message>
+    <message>
+        <source>Nie zapisano nazwy czujnika %1: %2</source>
+        <translation>The name of sensor %1 was not saved: %2</translation>
+    </message>
+    <message>
+        <source>Dane do raportu</source>
+        <translation>Report details</translation>
+    </message>
+    <message>
+        <source>Obiekt:</source>
+        <translation>Site:</translation>
+    </message>
+    <message>
+        <source>Klient:</source>
+        <translation>Customer:</translation>
+    </message>
+    <message>
+        <source>Instalator:</source>
+        <translation>Installer:</translation>
+    </message>
+    <message>
+        <source>Dalej &gt;</source>
+        <translation>Next &gt;</translation>
+    </message>
+    <message>
+        <source>Anuluj</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>TMemCzujniki</name>
@@ -77,28 +120,137 @@
         <translation>Read time</translation>
     </message>
     <message>
-        <source>Pomiar 1</source>
-        <translation>Reading 1</translation>
-    </message>
-    <message>
-        <source>Pomiar 2</source>
-        <translation>Reading 2</translation>
-    </message>
-    <message>
-        <source>Pomiar 3</source>
-        <translation>Reading 3</translation>
-    </message>
-    <message>
-        <source>Pomiar 4</source>
-        <translation>Reading 4</translation>
-    </message>
-    <message>
         <source>Sygnał</source>
         <translation>Signal</translation>
     </message>
     <message>
         <source>Bateria</source>
         <translation>Battery</translation>
+    </message>
+    <message>
+        <source>Nazwa</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Rodzaj</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Wartości</source>
+        <translation>Values</translation>
+    </message>
+    <message>
+        <source>Uwagi</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>stary odczyt</source>
+        <translation>old reading</translation>
+    </message>
+    <message>
+        <source>brak sygnału</source>
+        <translation>no signal</translation>
+    </message>
+    <message>
+        <source>Odczyt starszy niż %1 min</source>
+        <translation>Reading older than %1 min</translation>
+    </message>
+    <message>
+        <source>Sygnał 0: czujnik nie jest słyszany</source>
+        <translation>Signal 0: the sensor is not heard</translation>
+    </message>
+</context>
+<context>
+    <name>TOdbior</name>
+    <message>
+        <source>Brak świeżego odczytu</source>
+        <translation>No fresh reading</translation>
+    </message>
+    <message>
+        <source>Odczyt sprzed %1 min (dopuszczalne %2 min)</source>
+        <translation>Reading %1 min old (%2 min allowed)</translation>
+    </message>
+    <message>
+        <source>Sygnał %1 poniżej minimum %2</source>
+        <translation>Signal %1 below the minimum %2</translation>
+    </message>
+    <message>
+        <source>Bateria %1% poniżej minimum %2%</source>
+        <translation>Battery %1% below the minimum %2%</translation>
+    </message>
+    <message>
+        <source>Nie ma go na liście czujników</source>
+        <translation>Not on the sensor list</translation>
+    </message>
+</context>
+<context>
+    <name>TPasekTerenu</name>
+    <message>
+        <source>Pomiar na miejscu</source>
+        <translation>On-site survey</translation>
+    </message>
+    <message>
+        <source>Odbiór instalacji</source>
+        <translation>Site acceptance</translation>
+    </message>
+    <message>
+        <source>Lista czujników…</source>
+        <translation>Sensor list…</translation>
+    </message>
+    <message>
+        <source>Wybierz czujnik na liście.</source>
+        <translation>Choose a sensor in the list.</translation>
+    </message>
+    <message>
+        <source>Nie można odczytać pliku %1.</source>
+        <translation>Cannot read the file %1.</translation>
+    </message>
+    <message>
+        <source>Plik %1, linia %2: to nie jest numer czujnika.</source>
+        <translation>File %1, line %2: this is not a sensor number.</translation>
+    </message>
+    <message>
+        <source>Lista czujników… (%1)</source>
+        <translation>Sensor list… (%1)</translation>
+    </message>
+    <message>
+        <source>Lista czujników</source>
+        <translation>Sensor list</translation>
+    </message>
+    <message>
+        <source>Listy czujników (*.csv *.txt);;Wszystkie pliki (*)</source>
+        <translation>Sensor lists (*.csv *.txt);;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>TRodzajeCzujnikow</name>
+    <message>
+        <source>Licznik</source>
+        <translation>Counter</translation>
+    </message>
+    <message>
+        <source>Wartość skalowana</source>
+        <translation>Scaled value</translation>
+    </message>
+    <message>
+        <source>Wejście dwustanowe</source>
+        <translation>Two-state input</translation>
+    </message>
+    <message>
+        <source>Temperatura i wilgotność</source>
+        <translation>Temperature and humidity</translation>
+    </message>
+    <message>
+        <source>brak odczytu</source>
+        <translation>no reading</translation>
+    </message>
+    <message>
+        <source>błąd czujnika</source>
+        <translation>sensor error</translation>
+    </message>
+    <message>
+        <source>czujnik zgubiony</source>
+        <translation>sensor lost</translation>
     </message>
 </context>
 <context>
@@ -177,6 +329,14 @@
     <message>
         <source>Czujnik został usunięty</source>
         <translation>The sensor was removed</translation>
+    </message>
+    <message>
+        <source>Czujniki</source>
+        <translation>Sensors</translation>
+    </message>
+    <message>
+        <source>Czujniki (%1)</source>
+        <translation>Sensors (%1)</translation>
     </message>
 </context>
 <context>
@@ -271,6 +431,145 @@
         <source>Koniec </source>
         <translation>Finish </translation>
     </message>
+    <message>
+        <source>Zegar rejestratora ustawiony na %1.</source>
+        <translation>Logger clock set to %1.</translation>
+    </message>
+    <message>
+        <source>Usunięte czujniki: %1.</source>
+        <translation>Sensors removed: %1.</translation>
+    </message>
+    <message>
+        <source>Dodane czujniki: %1.</source>
+        <translation>Sensors added: %1.</translation>
+    </message>
+    <message>
+        <source>Ustawienia sieci zapisane w rejestratorze.</source>
+        <translation>Network settings written to the logger.</translation>
+    </message>
+    <message>
+        <source>Kopia poprzednich ustawień: %1</source>
+        <translation>Copy of the previous settings: %1</translation>
+    </message>
+    <message>
+        <source>Rejestrator uruchamia się ponownie…</source>
+        <translation>The logger is restarting…</translation>
+    </message>
+    <message>
+        <source>Rejestrator uruchomił się ponownie i odpowiada: %1.</source>
+        <translation>The logger restarted and answers: %1.</translation>
+    </message>
+    <message>
+        <source>Rejestrator nie odpowiedział po ponownym uruchomieniu.</source>
+        <translation>The logger did not answer after the restart.</translation>
+    </message>
+    <message>
+        <source>Do rejestratora nie wysłano żadnych zmian.</source>
+        <translation>No changes were sent to the logger.</translation>
+    </message>
+</context>
+<context>
+    <name>TStronaOdbioru</name>
+    <message>
+        <source>Odbiór instalacji</source>
+        <translation>Site acceptance</translation>
+    </message>
+    <message>
+        <source>Min. sygnał</source>
+        <translation>Min. signal</translation>
+    </message>
+    <message>
+        <source>Min. bateria [%]</source>
+        <translation>Min. battery [%]</translation>
+    </message>
+    <message>
+        <source>Maks. wiek odczytu [min]</source>
+        <translation>Max. reading age [min]</translation>
+    </message>
+    <message>
+        <source>Czas odbioru [s]</source>
+        <translation>Run time [s]</translation>
+    </message>
+    <message>
+        <source>Rozpocznij</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Postęp odbioru</source>
+        <translation>Acceptance progress</translation>
+    </message>
+    <message>
+        <source>Czujnik</source>
+        <translation>Sensor</translation>
+    </message>
+    <message>
+        <source>Wynik</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Bateria</source>
+        <translation>Battery</translation>
+    </message>
+    <message>
+        <source>Wiek odczytu</source>
+        <translation>Reading age</translation>
+    </message>
+    <message>
+        <source>Powody</source>
+        <translation>Reasons</translation>
+    </message>
+    <message>
+        <source>&lt; Wstecz</source>
+        <translation>&lt; Back</translation>
+    </message>
+    <message>
+        <source>Lista czujników: %1</source>
+        <translation>Sensor list: %1</translation>
+    </message>
+    <message>
+        <source>Bez listy czujników</source>
+        <translation>No sensor list</translation>
+    </message>
+    <message>
+        <source>Odbiór przerwany</source>
+        <translation>Acceptance run stopped</translation>
+    </message>
+    <message>
+        <source>Przebiegów: %1, zostało %2 s</source>
+        <translation>Passes: %1, %2 s left</translation>
+    </message>
+    <message>
+        <source>Brak komunikacji z rejestratorem</source>
+        <translation>No communication with the logger</translation>
+    </message>
+    <message>
+        <source>PASS</source>
+        <translation>PASS</translation>
+    </message>
+    <message>
+        <source>FAIL</source>
+        <translation>FAIL</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>BRAK</source>
+        <translation>MISSING</translation>
+    </message>
+    <message>
+        <source>Na liście czujników, brak w rejestratorze</source>
+        <translation>On the sensor list, not in the logger</translation>
+    </message>
+    <message>
+        <source>Zaliczone: %1 z %2, przebiegów: %3</source>
+        <translation>Passed: %1 of %2, passes: %3</translation>
+    </message>
+    <message>
+        <source>Wynik odbioru</source>
+        <translation>Acceptance result</translation>
+    </message>
 </context>
 <context>
     <name>TStronaParowania</name>
@@ -301,6 +600,14 @@
     <message>
         <source>Czujnik </source>
         <translation>Sensor </translation>
+    </message>
+    <message>
+        <source> (%1, sygnał %2)</source>
+        <translation> (%1, signal %2)</translation>
+    </message>
+    <message>
+        <source>Szukam czujników… %1:%2</source>
+        <translation>Looking for sensors… %1:%2</translation>
     </message>
 </context>
 <context>
@@ -340,6 +647,75 @@
     <message>
         <source>połączono z urządzeniem</source>
         <translation>connected to the device</translation>
+    </message>
+</context>
+<context>
+    <name>TStronaPomiaru</name>
+    <message>
+        <source>odczyt sprzed %1 s</source>
+        <translation>reading %1 s old</translation>
+    </message>
+    <message>
+        <source>odczyt sprzed %1 min</source>
+        <translation>reading %1 min old</translation>
+    </message>
+    <message>
+        <source>Pomiar na miejscu</source>
+        <translation>On-site survey</translation>
+    </message>
+    <message>
+        <source>Zapisz wynik</source>
+        <translation>Keep the result</translation>
+    </message>
+    <message>
+        <source>Odczyt starszy niż 2 min jest nieaktualny: nie liczy się do wyniku.</source>
+        <translation>A reading older than 2 min is stale: it does not count in the result.</translation>
+    </message>
+    <message>
+        <source>&lt; Wstecz</source>
+        <translation>&lt; Back</translation>
+    </message>
+    <message>
+        <source>Pomiar na miejscu: czujnik %1</source>
+        <translation>On-site survey: sensor %1</translation>
+    </message>
+    <message>
+        <source>Pomiar na miejscu: czujnik %1 (%2)</source>
+        <translation>On-site survey: sensor %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Trwa odczyt...</source>
+        <translation>Reading...</translation>
+    </message>
+    <message>
+        <source>Brak komunikacji z rejestratorem</source>
+        <translation>No communication with the logger</translation>
+    </message>
+    <message>
+        <source>Brak odczytu</source>
+        <translation>No reading</translation>
+    </message>
+    <message>
+        <source>Bateria %1%</source>
+        <translation>Battery %1%</translation>
+    </message>
+    <message>
+        <source>%1 — nieaktualny</source>
+        <translation>%1 — stale</translation>
+    </message>
+    <message>
+        <source>Próbek: %1, aktualnych: %2</source>
+        <translation>Samples: %1, fresh: %2</translation>
+    </message>
+    <message>
+        <source>Sygnał: min %1,
+mediana %2, max %3</source>
+        <translation>Signal: min %1,
+median %2, max %3</translation>
+    </message>
+    <message>
+        <source>Zapisano: %1 próbek, sygnał min %2, mediana %3, max %4</source>
+        <translation>Kept: %1 samples, signal min %2, median %3, max %4</translation>
     </message>
 </context>
 <context>
@@ -566,6 +942,29 @@
     </message>
 </context>
 <context>
+    <name>TWskaznikSygnalu</name>
+    <message>
+        <source>Sygnał</source>
+        <translation>Signal</translation>
+    </message>
+    <message>
+        <source>nieaktualny</source>
+        <translation>stale</translation>
+    </message>
+    <message>
+        <source>brak odczytu</source>
+        <translation>no reading</translation>
+    </message>
+    <message>
+        <source>Sygnał %1</source>
+        <translation>Signal %1</translation>
+    </message>
+    <message>
+        <source>Sygnał %1 — nieaktualny</source>
+        <translation>Signal %1 — stale</translation>
+    </message>
+</context>
+<context>
     <name>TWybranyHub</name>
     <message>
         <source>Rejestrator: </source>
@@ -578,6 +977,21 @@
     <message>
         <source> Soft: </source>
         <translation> Firmware: </translation>
+    </message>
+</context>
+<context>
+    <name>TWykresSygnalu</name>
+    <message>
+        <source>Sygnał w ostatnich 5 minutach</source>
+        <translation>Signal over the last 5 minutes</translation>
+    </message>
+    <message>
+        <source>−5 min</source>
+        <translation>−5 min</translation>
+    </message>
+    <message>
+        <source>teraz</source>
+        <translation>now</translation>
     </message>
 </context>
 </TS>

@@ -301,9 +301,14 @@ QJsonObject JsonRaportu(const TDaneRaportu& d) {
         bool zaliczony = d.odbior->brakujace.isEmpty();
         for (const TWerdyktCzujnika& w : d.odbior->czujniki) {
             zaliczony = zaliczony && w.zaliczony;
-            werdykty.append(QJsonObject{{"sensor", w.czujnik},
-                                        {"passed", w.zaliczony},
-                                        {"reasons", QJsonArray::fromStringList(w.powody)}});
+            // The same shape as the CLI's acceptance run, so one script reads both.
+            werdykty.append(
+                QJsonObject{{"serial", w.czujnik},
+                            {"verdict", w.zaliczony ? "pass" : "fail"},
+                            {"reasons", QJsonArray::fromStringList(w.kody)},
+                            {"min_signal", w.minSygnal < 0 ? QJsonValue() : QJsonValue(w.minSygnal)},
+                            {"battery", w.bateria < 0 ? QJsonValue() : QJsonValue(w.bateria)},
+                            {"age_s", w.wiekS < 0 ? QJsonValue() : QJsonValue(w.wiekS)}});
         }
         o[QStringLiteral("acceptance")] = QJsonObject{{"time", TekstCzasuIsoStrefa(d.odbior->kiedy)},
                                                       {"seconds", d.odbior->sekundy},

@@ -2,6 +2,7 @@
 
 #include "komunikat.h"
 #include "koperta.h"
+#include "nazwy_czujnikow.h"
 #include "zapisy.h"
 
 #include <QApplication>
@@ -102,6 +103,27 @@ void TKontekstKreatora::WybierzHubLAN(int32_t nr_seryjny, const QString& soft, c
     hub_.soft = soft;
     hub_.typ = typ;
     PokazFunkcjeHuba();
+}
+
+QHash<int32_t, QString> TKontekstKreatora::NazwyCzujnikow() {
+    QString blad;
+    QHash<int32_t, QString> nazwy = CzytajNazwyCzujnikow(hub_.NumerSeryjny(), blad);
+    if (!blad.isEmpty() && nazwyZBledem_ != hub_.NumerSeryjny()) {
+        nazwyZBledem_ = hub_.NumerSeryjny();
+        PokazBlad(tr("Nie można odczytać nazw czujników: %1").arg(blad));
+    }
+    return nazwy;
+}
+
+bool TKontekstKreatora::NazwijCzujnik(int32_t nr, const QString& tekst) {
+    const TZapisNazwy zapis = ZapiszNazweCzujnika(hub_.NumerSeryjny(), nr, tekst);
+    if (!zapis.odlozony.isEmpty()) {
+        Wiadomosc(tr("Plik nazw czujników był uszkodzony; zachowano go jako %1.").arg(zapis.odlozony));
+    }
+    if (!zapis.udany) {
+        PokazBlad(tr("Nie zapisano nazwy czujnika %1: %2").arg(nr).arg(zapis.blad));
+    }
+    return zapis.udany;
 }
 
 void TKontekstKreatora::PokazOkno(TRodzajOkna rodzaj, const QString& tekst) {

@@ -8,6 +8,7 @@
 #include "wizyta.h"
 #include "wybrany_hub.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -107,6 +108,13 @@ class TKontekstKreatora : public QObject {
     // page and the report read.
     const QList<int32_t>& SparowaneWSesji() const { return wizyta_.sparowane; }
     void DodajSparowany(int32_t nr);
+
+    // The names this PC keeps for the chosen hub's sensors, read anew each time: the CLI may have named one
+    // meanwhile. A file that cannot be read gives none, and the operator is told once per hub.
+    QHash<int32_t, QString> NazwyCzujnikow();
+    // Keeps the name of the chosen hub's sensor `nr` (an empty text removes it); false, with the operator
+    // told why, when it could not be kept.
+    bool NazwijCzujnik(int32_t nr, const QString& tekst);
 
     // What this visit did and found, for the end page and the report.
     TWizyta& Wizyta() { return wizyta_; }
@@ -211,6 +219,8 @@ class TKontekstKreatora : public QObject {
     TWatekLacza* lacze_;
     TWybranyHub hub_;
     TWizyta wizyta_;
+    // The hub whose unreadable names file the operator has already been told of.
+    std::optional<uint32_t> nazwyZBledem_;
     QSet<int32_t> znane_;
     int32_t czujnikPomiaru_ = 0;
     std::optional<QList<int32_t>> oczekiwane_;

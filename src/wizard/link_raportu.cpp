@@ -117,6 +117,7 @@ void ZapiszRaportKreatora(TKontekstKreatora& kontekst, TEtykietaLink* link) {
                 return;
             }
             DodajWizyte(wynik.wartosc.dane, kontekst.Wizyta());
+            wynik.wartosc.dane.nazwy = kontekst.NazwyCzujnikow();
             QString blad;
             if (!ZapiszRaport(wynik.wartosc.dane, plik, blad)) {
                 kontekst.Komunikat(

@@ -4,6 +4,7 @@
 #include "etykieta_link.h"
 #include "kontekst_kreatora.h"
 #include "link_raportu.h"
+#include "odbior.h"
 #include "pasek_poziomu.h"
 #include "pasek_terenu.h"
 #include "pytanie.h"
@@ -50,6 +51,14 @@ TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
     connect(memczujniki, &QAbstractItemModel::rowsInserted, this, policz);
     connect(memczujniki, &QAbstractItemModel::rowsRemoved, this, policz);
     PokazLiczbe();
+    // A name typed in the grid is kept on this PC at once; one that could not be kept goes back to the last.
+    connect(
+        memczujniki, &TMemCzujniki::NazwaZmieniona, this,
+        [this](int32_t nr, const QString& tekst) {
+            kontekst_.NazwijCzujnik(nr, tekst);
+            memczujniki->UstawNazwy(kontekst_.NazwyCzujnikow());
+        },
+        Qt::QueuedConnection);
     PodlaczPaskiPoziomu(JvDBGrid2);
 
     Labeltrwaodczyt = NowyTekst(this, QStringLiteral("Labeltrwaodczyt"),
@@ -181,6 +190,9 @@ void TStronaCzujnikow::PokazListe() {
     // The grid starts empty and fills as the pass reads, so a row removed meanwhile never lingers; a pass
     // repeated after a failed one updates the rows in place.
     memczujniki->Wypelnij({});
+    memczujniki->UstawNazwy(kontekst_.NazwyCzujnikow());
+    // A reading counts as old past the acceptance run's limit, as the installer last set it.
+    memczujniki->UstawMaxWiekMin(WczytajProgiOdbioru().maxWiekMin);
     JvDBGrid2->setEnabled(true);
     LabelCzasListy->hide();
     Labeltrwaodczyt->show();

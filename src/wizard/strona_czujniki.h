@@ -53,7 +53,7 @@ class TStronaCzujnikow : public TStronaKreatora {
     TMemCzujniki* Model() const { return memczujniki; }
 
     // The grid's columns, in pixels: the reading time's column takes "yyyy-MM-dd HH:mm:ss" whole.
-    static constexpr int SzerokosciKolumn[] = {84, 84, 186, 104, 160, 61, 69, 118};
+    static constexpr int SzerokosciKolumn[] = {84, 76, 186, 104, 160, 61, 69, 118};
     // The sensor grid's face, columns, scrolling, sorting and editing, as the page sets them.
     static void UstawSiatkeCzujnikow(QTableView* siatka);
     // Leaving the page stops the list pass, and so does the window going.

@@ -10,8 +10,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
 
 using namespace Wyglad;
 
@@ -58,7 +60,9 @@ TStronaOdbioru::TStronaOdbioru(TKontekstKreatora& kontekst) : TStronaKreatora(ko
                         MAX_WIEK_ODBIORU_MIN, p.maxWiekMin, 490, 92);
     czas_ = NowePole(this, QStringLiteral("CzasOdbioru"), tr("Czas odbioru [s]"), 1, 3600, DOMYSLNY_CZAS_S,
                      Margines, 130);
-    lista_ = NowyTekst(this, QStringLiteral("LabelListaOczekiwanych"), QString(), 250, 134, 0, 16);
+    // Beside the duration's box, however long its caption is in the language shown.
+    lista_ = NowyTekst(this, QStringLiteral("LabelListaOczekiwanych"), QString(),
+                       std::max(250, czas_->geometry().right() + 16), 134, 0, 16);
     start_ = NowyPrzycisk(this, QStringLiteral("RozpocznijOdbior"), tr("Rozpocznij"), 0, 128);
     start_->move(SzerokoscStrony - Margines - start_->width(), 128);
     pasek_ = new QProgressBar(this);
@@ -69,6 +73,9 @@ TStronaOdbioru::TStronaOdbioru(TKontekstKreatora& kontekst) : TStronaKreatora(ko
     stan_ = NowyTekst(this, QStringLiteral("LabelStanOdbioru"), QString(), Margines, 192, 0, 16);
     tabela_ = new QTableWidget(0, 6, this);
     tabela_->setObjectName(QStringLiteral("TabelaOdbioru"));
+    tabela_->setAccessibleName(tr("Wynik odbioru"));
+    // One Tab stop: the arrows move inside the table, Tab goes on down the page.
+    tabela_->setTabKeyNavigation(false);
     tabela_->setHorizontalHeaderLabels(
         {tr("Czujnik"), tr("Wynik"), tr("Min. sygnał"), tr("Bateria"), tr("Wiek odczytu"), tr("Powody")});
     UstawSiatke(tabela_, 26);
@@ -208,6 +215,12 @@ void TStronaOdbioru::Zakoncz() {
 }
 
 void TStronaOdbioru::PokazWynik(const TWynikOdbioru& wynik) {
+    const QHash<int32_t, QString> nazwy = kontekst_.NazwyCzujnikow();
+    // The serial, with the installer's name for the sensor where there is one.
+    const auto czujnik = [&nazwy](int32_t nr) {
+        const QString nazwa = nazwy.value(nr);
+        return nazwa.isEmpty() ? QString::number(nr) : QStringLiteral("%1 (%2)").arg(nr).arg(nazwa);
+    };
     const int wierszy = int(wynik.czujniki.size() + wynik.brakujace.size());
     tabela_->setRowCount(wierszy);
     int zaliczone = 0;
@@ -224,7 +237,7 @@ void TStronaOdbioru::PokazWynik(const TWynikOdbioru& wynik) {
     int r = 0;
     for (const TWerdyktCzujnika& c : wynik.czujniki) {
         zaliczone += c.zaliczony ? 1 : 0;
-        tabela_->setItem(r, 0, Komorka(QString::number(c.czujnik)));
+        tabela_->setItem(r, 0, Komorka(czujnik(c.czujnik)));
         werdykt(r, c.zaliczony, c.zaliczony ? tr("PASS") : tr("FAIL"));
         tabela_->setItem(r, 2, Komorka(Liczba(c.minSygnal)));
         tabela_->setItem(r, 3, Komorka(Liczba(c.bateria, QStringLiteral("%"))));
@@ -235,7 +248,7 @@ void TStronaOdbioru::PokazWynik(const TWynikOdbioru& wynik) {
         ++r;
     }
     for (int32_t nr : wynik.brakujace) {
-        tabela_->setItem(r, 0, Komorka(QString::number(nr)));
+        tabela_->setItem(r, 0, Komorka(czujnik(nr)));
         werdykt(r, false, tr("BRAK"));
         for (int k = 2; k < 5; ++k) {
             tabela_->setItem(r, k, Komorka(QStringLiteral("—")));

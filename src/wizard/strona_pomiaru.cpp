@@ -3,6 +3,7 @@
 #include "etykieta_link.h"
 #include "kontekst_kreatora.h"
 #include "rekordy.h"
+#include "rodzaje_czujnikow.h"
 #include "wyglad.h"
 #include "wykres_sygnalu.h"
 
@@ -15,10 +16,6 @@ using namespace Wyglad;
 
 namespace {
 
-bool JestWartoscia(double v) {
-    return v != BRAK_ODCZYTU && v != BLAD_CZUJNIKA && v != BRAK_WILGOTNOSCI && v != CZUJNIK_ZGUBIONY;
-}
-
 QString TekstWieku(int sekundy) {
     if (sekundy < 120) {
         return QCoreApplication::translate("TStronaPomiaru", "odczyt sprzed %1 s").arg(sekundy);
@@ -27,24 +24,6 @@ QString TekstWieku(int sekundy) {
 }
 
 } // namespace
-
-QString TekstWartosciPomiaru(const TWierszCzujnika& w) {
-    if (!w.odczytany) {
-        return {};
-    }
-    const QLocale l;
-    QStringList czesci;
-    // Counters, scaled values and two-state inputs carry their own meaning; the others are temperature first.
-    const bool temperatura = w.rodzaj != 4 && w.rodzaj != 6 && w.rodzaj != 9;
-    if (JestWartoscia(w.pomiar1)) {
-        czesci << (temperatura ? l.toString(w.pomiar1, 'f', 1) + QStringLiteral(" °C")
-                               : l.toString(w.pomiar1));
-    }
-    if (temperatura && JestWartoscia(w.pomiar2)) {
-        czesci << l.toString(w.pomiar2) + QStringLiteral(" %");
-    }
-    return czesci.join(QStringLiteral("   "));
-}
 
 TStronaPomiaru::TStronaPomiaru(TKontekstKreatora& kontekst) : TStronaKreatora(kontekst, TStrona::POMIAR) {
     connect(&kontekst_, &TKontekstKreatora::HubWybrany, this, &TStronaPomiaru::UstawNaglowek);
@@ -68,7 +47,7 @@ TStronaPomiaru::TStronaPomiaru(TKontekstKreatora& kontekst) : TStronaKreatora(ko
     wartosci_ = pole(QStringLiteral("LabelWartosci"), 170, 36, 24);
     bateria_ = pole(QStringLiteral("LabelBateria"), 214, 28, 19);
     wiek_ = pole(QStringLiteral("LabelWiekOdczytu"), 248, 56, 19);
-    podsumowanie_ = pole(QStringLiteral("LabelPodsumowanie"), 300, 100, 16);
+    podsumowanie_ = pole(QStringLiteral("LabelPodsumowanie"), 308, 96, 16);
     zapisz_ = NowyPrzycisk(this, QStringLiteral("ZapiszWynik"), tr("Zapisz wynik"), Margines, 384);
     zapisano_ = NowyTekst(this, QStringLiteral("LabelZapisano"), QString(),
                           zapisz_->x() + zapisz_->width() + 16, 388, 0, 16);
@@ -104,7 +83,9 @@ void TStronaPomiaru::Rozpocznij() {
     Zatrzymaj();
     czujnik_ = kontekst_.CzujnikPomiaru();
     probki_.clear();
-    tytul_->setText(tr("Pomiar na miejscu: czujnik %1").arg(czujnik_));
+    const QString nazwa = kontekst_.NazwyCzujnikow().value(czujnik_);
+    tytul_->setText(nazwa.isEmpty() ? tr("Pomiar na miejscu: czujnik %1").arg(czujnik_)
+                                    : tr("Pomiar na miejscu: czujnik %1 (%2)").arg(czujnik_).arg(nazwa));
     tytul_->adjustSize();
     wskaznik_->Wyczysc();
     wykres_->Ustaw({});
@@ -156,7 +137,7 @@ void TStronaPomiaru::PokazProbke(const TProbkaCzujnika& p) {
         wiek_->setText(tr("Brak odczytu"));
     } else {
         wskaznik_->Ustaw(p.wiersz.sygnal, p.swieza);
-        wartosci_->setText(TekstWartosciPomiaru(p.wiersz));
+        wartosci_->setText(TekstWartosci(p.wiersz));
         bateria_->setText(tr("Bateria %1%").arg(p.wiersz.bateria));
         wiek_->setText(p.swieza ? TekstWieku(p.wiekS) : tr("%1 — nieaktualny").arg(TekstWieku(p.wiekS)));
     }

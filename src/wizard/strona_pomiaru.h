@@ -59,6 +59,3 @@ class TStronaPomiaru : public TStronaKreatora {
     TZlecenie odczyt_;
     bool wToku_ = false;
 };
-
-// The values of a reading with their units, as the survey shows them.
-QString TekstWartosciPomiaru(const TWierszCzujnika& w);

@@ -37,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -879,8 +880,11 @@ void SoakKreatora::Usun() {
     const int r = static_cast<int>(los() % static_cast<uint32_t>(wiersze));
     const auto nr = static_cast<uint16_t>(Kontrolka<TMemCzujniki>(w, "memczujniki")->Wiersz(r).nr_seryjny);
     const bool tak = los() % 2 == 0;
-    Kontrolka<QTableView>(w, "JvDBGrid2")
-        ->setCurrentIndex(Kontrolka<TMemCzujniki>(w, "memczujniki")->index(r, 0));
+    // The view shows the model through its sorting layer: the row is picked there, as a click picks it.
+    auto* widok = Kontrolka<QTableView>(w, "JvDBGrid2");
+    const auto* sortowanie = qobject_cast<const QSortFilterProxyModel*>(widok->model());
+    QVERIFY(sortowanie);
+    widok->setCurrentIndex(sortowanie->mapFromSource(Kontrolka<TMemCzujniki>(w, "memczujniki")->index(r, 0)));
     doUsuniecia = nr;
     okna->odpowiedz = tak ? QStringLiteral("Tak") : QStringLiteral("Nie");
     const int pytania = okna->pytania;

@@ -107,7 +107,8 @@ class TestDostepnosc : public QObject, private TKreatorNaPty {
                  qPrintable(NazwaFokusu()));
         const QImage obraz = w->grab().toImage();
         const QPoint lewyBok(ramka->x() + 1, ramka->geometry().center().y());
-        QCOMPARE(obraz.pixelColor(lewyBok), Wyglad::KolorLinku);
+        QVERIFY2(obraz.pixelColor(lewyBok) == Wyglad::KolorLinku,
+                 qPrintable(NazwaFokusu() + ": " + obraz.pixelColor(lewyBok).name()));
     }
     void CzekajNaLacze() { QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 10000); }
 };
@@ -164,7 +165,8 @@ void TestDostepnosc::klawiszeOdStartuDoZegara() {
     QCOMPARE(Fokus(), siatka);
     // Tab leaves the grid at once and goes on down the page, row by row from the left.
     QCOMPARE(TabDo(QStringLiteral("Label35")),
-             (QStringList{"SpeedButton1", "SpeedButton2", "SpeedButton3", "LabelwsteczCzujniki",
+             (QStringList{"SpeedButton1", "SpeedButton2", "SpeedButton3", "LabelPomiarNaMiejscu",
+                          "LabelOdbiorInstalacji", "LabelListaCzujnikow", "LabelwsteczCzujniki",
                           "LabelRaportCzujniki", "Label35"}));
     QCOMPARE(TabDo(QStringLiteral("LabelwsteczCzujniki")).first(), QStringLiteral("JvDBGrid2"));
     Klawisz(Qt::Key_Space);

@@ -245,7 +245,6 @@ void TestPseudotlumaczenie::stronyPoAngielsku() {
         QRegularExpression::CaseInsensitiveOption);
     // Texts of other parts still outside tr(); one put right must leave this list.
     const QStringList znane = {QStringLiteral("WLACZCZUJNIKI/Label29"),
-                               QStringLiteral("DODAJCZUJNIKI/LabelRejDodaj"),
                                QStringLiteral("EKRANKONCOWY/LabelPakietKoniec")};
     QStringList polskieTeksty, znalezioneZnane;
     for (int i = 0; i < strony->count(); ++i) {

@@ -60,8 +60,9 @@ class TestRaportWizyty : public QObject {
         o.kiedy = t;
         o.sekundy = 120;
         o.progi.maxWiekMin = 30;
-        o.czujniki = {{1, true, {}, 90, 90, 60},
-                      {2, false, {QStringLiteral("słaby sygnał (15)")}, 15, 90, 60}};
+        o.czujniki = {
+            {1, true, {}, {}, 90, 90, 60},
+            {2, false, {QStringLiteral("słaby sygnał (15)")}, {QStringLiteral("low-signal")}, 15, 90, 60}};
         o.brakujace = {99};
         w.odbior = o;
         DodajWizyte(dane, w);
@@ -92,6 +93,10 @@ class TestRaportWizyty : public QObject {
         // One sensor failed and one expected was missing: the run did not pass.
         QCOMPARE(o["acceptance"]["passed"].toBool(), false);
         QCOMPARE(o["acceptance"]["missing"].toArray(), QJsonArray{99});
+        const QJsonObject slaby = o["acceptance"]["sensors"][1].toObject();
+        QCOMPARE(slaby["serial"].toInt(), 2);
+        QCOMPARE(slaby["verdict"].toString(), QStringLiteral("fail"));
+        QCOMPARE(slaby["reasons"].toArray(), QJsonArray{QStringLiteral("low-signal")});
         QCOMPARE(o["survey"].toArray().size(), 1);
         QCOMPARE(o["survey"][0]["signal_median"].toInt(), 15);
         QCOMPARE(o["hub"]["version"].toString(), QStringLiteral("258"));

@@ -100,7 +100,7 @@ class TestStronyTerenu : public QObject {
         }
         QVERIFY(
             Kontrolka<QLabel>(s.w, "LabelWiekOdczytu")->text().startsWith(QStringLiteral("odczyt sprzed ")));
-        QVERIFY(Kontrolka<QLabel>(s.w, "LabelWartosci")->text().contains(QStringLiteral("21,5 °C")));
+        QVERIFY(Kontrolka<QLabel>(s.w, "LabelWartosci")->text().contains(QStringLiteral("21,5\u00A0°C")));
         Zrzut(s.w.get(), QStringLiteral("pomiar.png"));
 
         // Only this sensor is asked, and only reads.
