@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -38,6 +39,7 @@ class TestRaport : public QObject {
     TKreatorNaPty s;
     std::unique_ptr<TOdpowiadacz> op;
     QTemporaryDir ustawienia;
+    QTemporaryDir dane;
 
     QTableView* OtworzListe() {
         Kliknij(Kontrolka<QWidget>(s.w, "Imageczujniki"));
@@ -68,6 +70,9 @@ class TestRaport : public QObject {
         // The remembered installer goes to a folder of the test's own, not the user's settings.
         QVERIFY(ustawienia.isValid());
         qputenv("XDG_CONFIG_HOME", ustawienia.path().toLocal8Bit());
+        // The sensors' names likewise.
+        QVERIFY(dane.isValid());
+        qputenv("XDG_DATA_HOME", dane.path().toLocal8Bit());
     }
     void init() {
         s.Zbuduj();
@@ -199,6 +204,59 @@ class TestRaport : public QObject {
         Kliknij(Kontrolka<QWidget>(s.w, "LabelRaportCzujniki"));
         QTRY_COMPARE_WITH_TIMEOUT(op->teksty.size(), 1, 10000);
         QCOMPARE(op->danePodane, (QList<QStringList>{{"", "", "Anna Nowak"}}));
+    }
+
+    // A name typed into the grid is kept on this PC under the hub's serial number: the next visit's grid
+    // shows it, and the report carries it.
+    void nazwaCzujnika() {
+        auto* siatka = OtworzListe();
+        const int nazwa = Kolumna(siatka, QStringLiteral("Nazwa"));
+        const int numer = Kolumna(siatka, QStringLiteral("Nr czujnika"));
+        QVERIFY(nazwa >= 0 && numer >= 0);
+        int wiersz = -1;
+        for (int r = 0; r < siatka->model()->rowCount(); ++r) {
+            if (siatka->model()->index(r, numer).data().toString() == QStringLiteral("815")) {
+                wiersz = r;
+            }
+        }
+        QVERIFY(wiersz >= 0);
+        // Sorted the other way first: the edit must reach sensor 815 whatever row it shows in.
+        siatka->sortByColumn(numer, Qt::DescendingOrder);
+        for (int r = 0; r < siatka->model()->rowCount(); ++r) {
+            if (siatka->model()->index(r, numer).data().toString() == QStringLiteral("815")) {
+                wiersz = r;
+            }
+        }
+        QVERIFY(
+            siatka->model()->setData(siatka->model()->index(wiersz, nazwa), QStringLiteral("Chłodnia 2")));
+        const QString plik = dane.filePath(QStringLiteral("veltra-config-tool/nazwy/%1.json").arg(NR_HUBA));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(plik).exists(), 5000);
+        QCOMPARE(QFileInfo(plik).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+        op.reset();
+        s.Rozbierz();
+        init();
+        siatka = OtworzListe();
+        QStringList nazwy;
+        for (int r = 0; r < siatka->model()->rowCount(); ++r) {
+            nazwy << siatka->model()->index(r, numer).data().toString() + QLatin1Char('=') +
+                         siatka->model()->index(r, nazwa).data().toString();
+        }
+        QVERIFY2(nazwy.contains(QStringLiteral("815=Chłodnia 2")), qPrintable(nazwy.join(',')));
+        QCOMPARE(nazwy.filter(QStringLiteral("Chłodnia")).size(), 1);
+
+        op->daneRaportu = {QStringLiteral("Magazyn"), QString(), QStringLiteral("Anna Nowak")};
+        op->plik = s.katalog.filePath(QStringLiteral("nazwy.csv"));
+        Kliknij(Kontrolka<QWidget>(s.w, "LabelRaportCzujniki"));
+        QTRY_COMPARE_WITH_TIMEOUT(op->teksty.size(), 1, 10000);
+        QFile f(op->plik);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> wiersze = f.readAll().split('\n');
+        const auto z815 = std::find_if(wiersze.cbegin(), wiersze.cend(),
+                                       [](const QByteArray& w) { return w.contains(";815;"); });
+        QVERIFY(z815 != wiersze.cend());
+        QVERIFY2(z815->contains(QStringLiteral(";Chłodnia 2;").toUtf8()), z815->constData());
     }
 
     void paski_data() {
