@@ -108,6 +108,22 @@
         <source>Anuluj</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Zapisz pakiet dla serwisu</source>
+        <translation>Save a support bundle</translation>
+    </message>
+    <message>
+        <source>Archiwum ZIP (*.zip)</source>
+        <translation>ZIP archive (*.zip)</translation>
+    </message>
+    <message>
+        <source>Pakiet dla serwisu został zapisany w pliku </source>
+        <translation>The support bundle was saved in the file </translation>
+    </message>
+    <message>
+        <source>Nie udało się zapisać pakietu: </source>
+        <translation>The bundle could not be saved: </translation>
+    </message>
 </context>
 <context>
     <name>TMemCzujniki</name>
@@ -889,6 +905,10 @@ median %2, max %3</translation>
     <message>
         <source>Dalej &gt;</source>
         <translation>Next &gt;</translation>
+    </message>
+    <message>
+        <source>Energicznym ruchem wyciągnij foliowy pasek zabezpieczający aby zasilić czujnik. Na czujniku pojawi się napis OFF. Operację powtórz dla każdego czujnika z osobna.</source>
+        <translation>Pull the plastic safety strip out firmly to power the sensor. The sensor shows OFF. Repeat this for each sensor separately.</translation>
     </message>
 </context>
 <context>

@@ -18,17 +18,14 @@
 
 namespace {
 
-QString Tekst(const char* zrodlo) {
-    return QCoreApplication::translate("TKontekstKreatora", zrodlo);
-}
-
 // Asks where the bundle goes; empty when the operator cancels.
 QString PlikPakietu(TKontekstKreatora& kontekst) {
-    QFileDialog d(kontekst.Okno(), Tekst("Zapisz pakiet dla serwisu"));
+    QFileDialog d(kontekst.Okno(),
+                  QCoreApplication::translate("TKontekstKreatora", "Zapisz pakiet dla serwisu"));
     d.setObjectName(QStringLiteral("DialogPakietu"));
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setOption(QFileDialog::DontUseNativeDialog);
-    d.setNameFilters({Tekst("Archiwum ZIP (*.zip)")});
+    d.setNameFilters({QCoreApplication::translate("TKontekstKreatora", "Archiwum ZIP (*.zip)")});
     d.setDefaultSuffix(QStringLiteral("zip"));
     d.setDirectory(QDir::homePath());
     d.selectFile(QStringLiteral("pakiet-serwisowy-%1.zip")
@@ -44,7 +41,8 @@ struct TZapisanyPakiet {
 } // namespace
 
 TEtykietaLink* DodajLinkPakietu(TKontekstKreatora& kontekst, QWidget* strona, const QString& nazwa) {
-    TEtykietaLink* link = Wyglad::NowyLink(strona, nazwa, Tekst("Zapisz pakiet dla serwisu"), 0, 452);
+    TEtykietaLink* link = Wyglad::NowyLink(
+        strona, nazwa, QCoreApplication::translate("TKontekstKreatora", "Zapisz pakiet dla serwisu"), 0, 452);
     link->move((Wyglad::SzerokoscStrony - link->width()) / 2, link->y());
     // The thread is waited for when the link goes: the doctor inside it is bounded by its own time-outs.
     auto watek = std::make_shared<QPointer<QThread>>();
@@ -77,9 +75,14 @@ TEtykietaLink* DodajLinkPakietu(TKontekstKreatora& kontekst, QWidget* strona, co
                 klepsydra->Wylacz();
                 link->setEnabled(true);
                 if (z.udany) {
-                    kontekst.Komunikat(Tekst("Pakiet dla serwisu został zapisany w pliku ") + plik);
+                    kontekst.Komunikat(
+                        QCoreApplication::translate("TKontekstKreatora",
+                                                    "Pakiet dla serwisu został zapisany w pliku ") +
+                        plik);
                 } else {
-                    kontekst.Komunikat(Tekst("Nie udało się zapisać pakietu: ") + z.blad);
+                    kontekst.Komunikat(
+                        QCoreApplication::translate("TKontekstKreatora", "Nie udało się zapisać pakietu: ") +
+                        z.blad);
                 }
             });
     });

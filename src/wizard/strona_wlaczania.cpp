@@ -20,11 +20,10 @@ TStronaWlaczania::TStronaWlaczania(TKontekstKreatora& kontekst)
     obraz->setObjectName(QStringLiteral("ImageWlacz"));
     obraz->setGeometry(Margines, 120, 170, 150);
     const int x = Margines + 200;
-    NowyTekst(
-        this, QStringLiteral("Label29"),
-        QStringLiteral("Energicznym ruchem wyciągnij foliowy pasek zabezpieczający aby zasilić czujnik. Na "
-                       "czujniku pojawi się napis OFF. Operację powtórz dla każdego czujnika z osobna."),
-        x, 120, SzerokoscStrony - x - Margines);
+    NowyTekst(this, QStringLiteral("Label29"),
+              tr("Energicznym ruchem wyciągnij foliowy pasek zabezpieczający aby zasilić czujnik. Na "
+                 "czujniku pojawi się napis OFF. Operację powtórz dla każdego czujnika z osobna."),
+              x, 120, SzerokoscStrony - x - Margines);
     NowyTekst(this, QStringLiteral("Label32"), tr("Dodaj czujniki WST(H)"), Margines, 330);
     CheckBoxCzujnikiWS = new QCheckBox(tr("Dodaj czujniki WS"), this);
     CheckBoxCzujnikiWS->setObjectName(QStringLiteral("CheckBoxCzujnikiWS"));

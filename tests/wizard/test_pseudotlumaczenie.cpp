@@ -243,10 +243,7 @@ void TestPseudotlumaczenie::stronyPoAngielsku() {
     static const QRegularExpression polskie(
         QStringLiteral("[ąćęłńóśźż]|rejestrator|czujnik|zapisz|dalej|wstecz|pakiet|sprawd"),
         QRegularExpression::CaseInsensitiveOption);
-    // Texts of other parts still outside tr(); one put right must leave this list.
-    const QStringList znane = {QStringLiteral("WLACZCZUJNIKI/Label29"),
-                               QStringLiteral("EKRANKONCOWY/LabelPakietKoniec")};
-    QStringList polskieTeksty, znalezioneZnane;
+    QStringList polskieTeksty;
     for (int i = 0; i < strony->count(); ++i) {
         auto* strona = static_cast<TStronaKreatora*>(strony->widget(i));
         okno.Pokaz(strona->Strona());
@@ -258,22 +255,14 @@ void TestPseudotlumaczenie::stronyPoAngielsku() {
             if (!JestWidoczna(w, strona) || !tekst.contains(polskie)) {
                 continue;
             }
-            const QString nazwa = strona->objectName() + QLatin1Char('/') + w->objectName();
-            if (znane.contains(nazwa)) {
-                znalezioneZnane << nazwa;
-            } else {
-                polskieTeksty << nazwa + QStringLiteral(": ") + tekst;
-            }
+            polskieTeksty << strona->objectName() + QLatin1Char('/') + w->objectName() +
+                                 QStringLiteral(": ") + tekst;
         }
     }
     for (const QString& t : polskieTeksty) {
         qWarning().noquote() << t;
     }
     QVERIFY2(polskieTeksty.isEmpty(), "Polish texts on English pages");
-    for (const QString& z : znane) {
-        QVERIFY2(znalezioneZnane.contains(z),
-                 qPrintable(z + QStringLiteral(" is English now: take it off the list")));
-    }
 }
 
 QTEST_MAIN(TestPseudotlumaczenie)
