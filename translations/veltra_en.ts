@@ -625,6 +625,14 @@
         <source>Szukam czujników… %1:%2</source>
         <translation>Looking for sensors… %1:%2</translation>
     </message>
+    <message>
+        <source> — spoza listy</source>
+        <translation> — not on the list</translation>
+    </message>
+    <message>
+        <source> — z listy ✓ (%1 z %2)</source>
+        <translation> — on the list ✓ (%1 of %2)</translation>
+    </message>
 </context>
 <context>
     <name>TStronaPolaczenia</name>

@@ -242,6 +242,24 @@ void TStronaParowania::TimerSzukanieTimer() {
         {.klepsydra = false, .bladWOknie = true});
 }
 
+// With an expected list loaded, where a find stands on it: ticked off with how many of the list the hub now
+// holds (those it held before the search and those found in it), or said to be off the list.
+QString TStronaParowania::NaLiscie(int32_t nr) const {
+    const auto& lista = kontekst_.ListaOczekiwanych();
+    if (!lista) {
+        return {};
+    }
+    if (!lista->contains(nr)) {
+        return tr(" — spoza listy");
+    }
+    const QSet<int32_t> oczekiwane(lista->cbegin(), lista->cend());
+    QSet<int32_t> sa = kontekst_.ZnaneCzujniki();
+    sa.unite(QSet<int32_t>(Fznalezione.cbegin(), Fznalezione.cend()));
+    return tr(" — z listy ✓ (%1 z %2)")
+        .arg(QSet<int32_t>(oczekiwane).intersect(sa).size())
+        .arg(oczekiwane.size());
+}
+
 // A tick's finds onto the page: each listed once, numbered in the order found in this search.
 void TStronaParowania::DopiszZnalezione(const QList<TWierszCzujnika>& nowe) {
     for (const TWierszCzujnika& w : nowe) {
@@ -253,7 +271,8 @@ void TStronaParowania::DopiszZnalezione(const QList<TWierszCzujnika>& nowe) {
         kontekst_.DodajSparowany(nr);
         memoCzujniki->appendPlainText(QString::number(Fznalezione.size()) + QStringLiteral(". ") +
                                       tr("Czujnik ") + QString::number(nr) +
-                                      tr(" (%1, sygnał %2)").arg(NazwaRodzaju(w.rodzaj)).arg(w.sygnal));
+                                      tr(" (%1, sygnał %2)").arg(NazwaRodzaju(w.rodzaj)).arg(w.sygnal) +
+                                      NaLiscie(nr));
         if (Linie(memoCzujniki).size() > 10) {
             memoCzujniki->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         }

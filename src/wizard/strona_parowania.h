@@ -47,6 +47,7 @@ class TStronaParowania : public TStronaKreatora {
   private:
     void UruchomSzukanieWCentrali(bool ws);
     void TimerSzukanieTimer();
+    QString NaLiscie(int32_t nr) const;
     void DopiszZnalezione(const QList<TWierszCzujnika>& nowe);
     void PokazPostepSzukania();
     void ZatrzymajPostepSzukania();

@@ -24,6 +24,7 @@ class TestSzukanieCzujnikow : public QObject {
     void trybSzukania_data();
     void trybSzukania();
     void noweCzujniki();
+    void listaOczekiwanych();
     void pasekPrzewijania_data();
     void pasekPrzewijania();
     void dalejKonczyIPokazujeListe();
@@ -137,6 +138,25 @@ void TestSzukanieCzujnikow::noweCzujniki() {
     QCOMPARE(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->Kolor(), QColor(35, 118, 174));
     QCOMPARE(Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->verticalScrollBarPolicy(),
              Qt::ScrollBarAlwaysOff);
+}
+
+// With the installer's list loaded, each find is ticked off against it, counting the sensors the hub held
+// before the search too; a find off the list is said to be.
+void TestSzukanieCzujnikow::listaOczekiwanych() {
+    s.hub->addSensor(Czujnik(4711));
+    DoWlaczCzujniki();
+    s.w->Kontekst().UstawListeOczekiwanych({4711, 6001, 7000});
+    s.hub->queueJoining(Czujnik(6001), 2);
+    hubsim::Sensor licznik = Czujnik(6002);
+    licznik.kind = 4;
+    licznik.signal = 55;
+    s.hub->queueJoining(licznik, 2);
+    Szukaj();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        OdczytyPamieci() >= 3 && !s.w->Strona<TStronaParowania>(TStrona::DODAJCZUJNIKI)->TrwaTakt(), 15000);
+    QCOMPARE(Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->toPlainText(),
+             QStringLiteral("1. Czujnik 6001 (Temperatura i wilgotność, sygnał 92) — z listy ✓ (2 z 3)\n"
+                            "2. Czujnik 6002 (Licznik, sygnał 55) — spoza listy"));
 }
 
 void TestSzukanieCzujnikow::pasekPrzewijania_data() {
