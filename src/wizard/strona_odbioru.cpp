@@ -91,6 +91,8 @@ TStronaOdbioru::TStronaOdbioru(TKontekstKreatora& kontekst) : TStronaKreatora(ko
     tabela_->setGeometry(Margines, 214, SzerokoscStrony - 2 * Margines, 274);
     wstecz_ = NowyLink(this, QStringLiteral("LabelwsteczOdbior"), tr("< Wstecz"), Margines, WierszLinkow);
     connect(wstecz_, &TEtykietaLink::clicked, this, [this] { kontekst_.Pokaz(TStrona::EKRANCZUJNIKI); });
+    // Going back only stops reading: Esc may do it.
+    UstawLinkKlawiszaEsc(wstecz_);
     connect(start_, &QPushButton::clicked, this, &TStronaOdbioru::Rozpocznij);
 
     zegar_ = new QTimer(this);

@@ -56,6 +56,8 @@ TStronaPomiaru::TStronaPomiaru(TKontekstKreatora& kontekst) : TStronaKreatora(ko
               SzerokoscStrony - 2 * Margines, 16);
     wstecz_ = NowyLink(this, QStringLiteral("LabelwsteczPomiar"), tr("< Wstecz"), Margines, WierszLinkow);
     connect(wstecz_, &TEtykietaLink::clicked, this, [this] { kontekst_.Pokaz(TStrona::EKRANCZUJNIKI); });
+    // Going back only stops reading: Esc may do it.
+    UstawLinkKlawiszaEsc(wstecz_);
     connect(zapisz_, &QPushButton::clicked, this, &TStronaPomiaru::ZapiszWynik);
     zapisz_->setEnabled(false);
 

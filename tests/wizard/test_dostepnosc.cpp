@@ -353,6 +353,10 @@ void TestDostepnosc::esc_data() {
     for (const char* s : {"EKRANCZUJNIKI", "WLACZCZUJNIKI", "USTAWCZAS", "USTAWSIECLOUD", "EKRANKONCOWY"}) {
         QTest::newRow(s) << s << funkcje;
     }
+    // The survey and the acceptance run only read: Esc stops them and goes back to the grid.
+    for (const char* s : {"POMIAR", "ODBIOR"}) {
+        QTest::newRow(s) << s << "EKRANCZUJNIKI";
+    }
     QTest::newRow("DIAGNOZA z USB") << "DIAGNOZA"
                                     << "USB";
     // "< Wstecz" there ends the hub's pairing search: Esc does not.
