@@ -104,9 +104,8 @@ class TKontekstKreatora : public QObject {
     // False for any other outcome.
     bool TozsamoscNiepotwierdzona(const TWynikZapisu& wynik, const std::function<void()>& pokazBrakLacza);
 
-    // The sensors paired in this run of the wizard, in the order found: the visit's own list, which the end
-    // page and the report read.
-    const QList<int32_t>& SparowaneWSesji() const { return wizyta_.sparowane; }
+    // Adds a sensor found in a pairing search to the visit's list (Wizyta().sparowane), once, in the order
+    // found.
     void DodajSparowany(int32_t nr);
 
     // The names this PC keeps for the chosen hub's sensors, read anew each time: the CLI may have named one

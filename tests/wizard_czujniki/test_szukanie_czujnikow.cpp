@@ -130,7 +130,6 @@ void TestSzukanieCzujnikow::noweCzujniki() {
              QStringLiteral("1. Czujnik 6001 (Temperatura i wilgotność, sygnał 92)\n"
                             "2. Czujnik 6002 (Licznik, sygnał 55)"));
     QCOMPARE(s.w->Kontekst().Wizyta().sparowane, (QList<int32_t>{6001, 6002}));
-    QCOMPARE(s.w->Kontekst().SparowaneWSesji(), s.w->Kontekst().Wizyta().sparowane);
     QVERIFY(postep->isVisible());
     QCOMPARE(s.w->Strona<TStronaParowania>(TStrona::DODAJCZUJNIKI)->Znalezione(),
              (QList<int32_t>{6001, 6002}));
