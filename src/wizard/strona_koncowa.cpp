@@ -94,20 +94,20 @@ void TStronaKoncowa::PokazWizyte() {
     // Saying the settings were sent when nothing was would tell the installer a visit is done that is not.
     Label105->setText(w.CosZapisano() ? tr("Dane konfiguracyjne zostały wysłane do rejestratora")
                                       : tr("Do rejestratora nie wysłano żadnych zmian."));
-    Label105->setFixedHeight(Label105->heightForWidth(Label105->width()));
+    DopasujWysokosc(Label105);
     QStringList linie;
     for (const QString& l : LinieWizyty(w, LabelPowrot->text().isEmpty())) {
         linie << QStringLiteral("• ") + l;
     }
     LabelWizyta->setText(linie.join(QLatin1Char('\n')));
-    LabelWizyta->setFixedHeight(LabelWizyta->heightForWidth(LabelWizyta->width()));
+    DopasujWysokosc(LabelWizyta);
     LabelWizyta->move(LabelWizyta->x(), Label105->y() + Label105->height() + 12);
     LabelPowrot->move(LabelPowrot->x(), LabelWizyta->y() + LabelWizyta->height() + 10);
 }
 
 void TStronaKoncowa::UstawPowrot(const QString& tekst) {
     LabelPowrot->setText(tekst);
-    LabelPowrot->setFixedHeight(LabelPowrot->heightForWidth(LabelPowrot->width()));
+    DopasujWysokosc(LabelPowrot);
     PokazWizyte();
 }
 

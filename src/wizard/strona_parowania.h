@@ -38,6 +38,8 @@ class TStronaParowania : public TStronaKreatora {
     void ZakonczParowaniePrzyZamknieciu();
     // True while a search tick runs on the link.
     bool TrwaTakt() const { return jestobsluga; }
+    // True once the search has been ended (or never started), false while it runs.
+    bool KoniecSzukania() const { return koniecTrybuSzukania; }
     // The serials this search found, in the order found.
     const QList<int32_t>& Znalezione() const { return Fznalezione; }
     void PrzyZamknieciu() override { ZakonczParowaniePrzyZamknieciu(); }

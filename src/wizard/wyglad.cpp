@@ -49,6 +49,11 @@ static void UstawKolor(QWidget* w, const QColor& kolor) {
     w->setPalette(p);
 }
 
+void DopasujWysokosc(QLabel* l) {
+    // Qt answers -1 for a label whose text was never set, which a fixed height refuses with a warning.
+    l->setFixedHeight(std::max(0, l->heightForWidth(l->width())));
+}
+
 QLabel* NowyTekst(QWidget* rodzic, const QString& nazwa, const QString& tekst, int x, int y, int szerokosc,
                   int piksele, const QColor& kolor) {
     auto* l = new QLabel(tekst, rodzic);
@@ -58,7 +63,7 @@ QLabel* NowyTekst(QWidget* rodzic, const QString& nazwa, const QString& tekst, i
     if (szerokosc > 0) {
         l->setWordWrap(true);
         l->setFixedWidth(szerokosc);
-        l->setFixedHeight(l->heightForWidth(szerokosc));
+        DopasujWysokosc(l);
     } else {
         l->adjustSize();
     }

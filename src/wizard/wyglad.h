@@ -42,6 +42,8 @@ QFont CzcionkaLekka(int piksele, bool pogrubiona = false);
 QFont CzcionkaZwykla(int piksele);
 
 // A transparent label in the page font; wraps when `szerokosc` is given.
+// Fits a word-wrapped label's height to its text at its width; an empty label takes none.
+void DopasujWysokosc(QLabel* l);
 QLabel* NowyTekst(QWidget* rodzic, const QString& nazwa, const QString& tekst, int x, int y,
                   int szerokosc = 0, int piksele = 24, const QColor& kolor = KolorTekstu);
 // The header line of the pages that belong to one hub.

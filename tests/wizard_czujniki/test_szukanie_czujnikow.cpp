@@ -120,7 +120,10 @@ void TestSzukanieCzujnikow::noweCzujniki() {
     // "Dalej >" does nothing before the first find.
     Kliknij(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("DODAJCZUJNIKI"));
-    QVERIFY(Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive());
+    // The search goes on: the hub was sent no end. (The timer itself rests while a tick is on the link, which
+    // on a loaded machine may already be the case here.)
+    QVERIFY(s.hub->searching());
+    QVERIFY(!s.w->Strona<TStronaParowania>(TStrona::DODAJCZUJNIKI)->KoniecSzukania());
 
     // Four ticks: 6001 joins at the second memory read, 6002 at the third; both are seen again later.
     QTRY_VERIFY_WITH_TIMEOUT(
