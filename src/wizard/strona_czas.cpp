@@ -27,12 +27,14 @@ TStronaCzasu::TStronaCzasu(TKontekstKreatora& kontekst) : TStronaKreatora(kontek
     obraz->setObjectName(QStringLiteral("ImageZegar"));
     obraz->setGeometry(SzerokoscStrony - Margines - 200, 90, 200, 170);
     const int kolumna = Margines + 240;
-    NowyTekst(this, QStringLiteral("Label42"), tr("Czas komputera:"), Margines, 110);
+    QLabel* tytulKomputera = NowyTekst(this, QStringLiteral("Label42"), tr("Czas komputera:"), Margines, 110);
     LabelCzasKomputera =
         NowyTekst(this, QStringLiteral("LabelCzasKomputera"), QStringLiteral("---"), kolumna, 110, 300);
-    NowyTekst(this, QStringLiteral("Label43"), tr("Czas rejestratora:"), Margines, 170);
+    QLabel* tytulRejestratora =
+        NowyTekst(this, QStringLiteral("Label43"), tr("Czas rejestratora:"), Margines, 170);
     LabelCzasRejestratora =
         NowyTekst(this, QStringLiteral("LabelCzasRejestratora"), QStringLiteral("---"), kolumna, 170, 300);
+    ZmiescWWierszu({tytulKomputera, tytulRejestratora}, kolumna - Margines - 12);
     SpeedButton4 = NowyPrzycisk(this, QStringLiteral("SpeedButton4"),
                                 tr("Ustaw czas w rejestratorze zgodny z komputerem"), Margines, 280);
     LabelCzekajCzas = NowyTekst(this, QStringLiteral("LabelCzekajCzas"),

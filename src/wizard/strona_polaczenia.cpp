@@ -19,14 +19,17 @@ using namespace Wyglad;
 TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona)
     : TStronaKreatora(kontekst, strona), usb_(strona == TStrona::USB), lan_(strona == TStrona::LAN) {
     const QString przewod = objectName();
-    NowyTekst(this, QStringLiteral("LabelZasilacz") + przewod,
-              tr("Podłącz zasilacz sieciowy 12V DC aby zasilić rejestrator"), Margines, 50);
+    ZmiescWWierszu(NowyTekst(this, QStringLiteral("LabelZasilacz") + przewod,
+                             tr("Podłącz zasilacz sieciowy 12V DC aby zasilić rejestrator"), Margines, 50),
+                   SzerokoscStrony - 2 * Margines);
     if (usb_) {
-        NowyTekst(this, QStringLiteral("LabelPrzewodUSB"),
-                  tr("Przewodem USB połącz rejestrator z komputerem PC"), Margines, 92);
+        ZmiescWWierszu(NowyTekst(this, QStringLiteral("LabelPrzewodUSB"),
+                                 tr("Przewodem USB połącz rejestrator z komputerem PC"), Margines, 92),
+                       SzerokoscStrony - 2 * Margines);
     } else if (lan_) {
-        NowyTekst(this, QStringLiteral("LabelPrzewodLAN"),
-                  tr("Przewodem LAN połącz rejestrator do sieci ethernet"), Margines, 92);
+        ZmiescWWierszu(NowyTekst(this, QStringLiteral("LabelPrzewodLAN"),
+                                 tr("Przewodem LAN połącz rejestrator do sieci ethernet"), Margines, 92),
+                       SzerokoscStrony - 2 * Margines);
     }
     const QString obraz = usb_   ? QStringLiteral(":/obrazy/usb.svg")
                           : lan_ ? QStringLiteral(":/obrazy/lan.svg")

@@ -9,6 +9,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 using namespace Wyglad;
 
 TStronaStartu::TStronaStartu(TKontekstKreatora& kontekst) : TStronaKreatora(kontekst, TStrona::START_PLUS) {
@@ -17,8 +19,12 @@ TStronaStartu::TStronaStartu(TKontekstKreatora& kontekst) : TStronaKreatora(kont
     obraz->setGeometry(Margines, 110, 260, 260);
     NowyTekst(this, QStringLiteral("Label1"), tr("Witamy w konfiguratorze Veltra Config Tool"), 340, 160,
               SzerokoscStrony - 340 - Margines);
-    NowyTekst(this, QStringLiteral("Label2"), tr("Przeprowadzimy Cię przez proces konfiguracji "), 340, 230);
-    NowyTekst(this, QStringLiteral("Label3"), tr("rejestratora VELTRA"), 340, 264);
+    // The sentence runs on over two labels; a longer translation wraps and pushes its second half down.
+    const int szerokosc = SzerokoscStrony - 340 - Margines;
+    QLabel* poczatek = NowyTekst(this, QStringLiteral("Label2"),
+                                 tr("Przeprowadzimy Cię przez proces konfiguracji "), 340, 230, szerokosc);
+    NowyTekst(this, QStringLiteral("Label3"), tr("rejestratora VELTRA"), 340,
+              std::max(264, poczatek->y() + poczatek->height() + 2), szerokosc);
     NoweLinkiDolu(this, Label4, QStringLiteral("Label4"), tr("Zamknij"), Label5, QStringLiteral("Label5"),
                   tr("Dalej >"));
     connect(Label4, &TEtykietaLink::clicked, this, &TStronaStartu::Label4Click);

@@ -17,8 +17,9 @@ using namespace Wyglad;
 
 TStronaWyboruPolaczenia::TStronaWyboruPolaczenia(TKontekstKreatora& kontekst)
     : TStronaKreatora(kontekst, TStrona::PLUS_PODLACZENIA) {
-    NowyTekst(this, QStringLiteral("Label9"),
-              tr("Wybierz sposób podłączenia rejestratora VELTRA z komputerem"), Margines, 50);
+    ZmiescWWierszu(NowyTekst(this, QStringLiteral("Label9"),
+                             tr("Wybierz sposób podłączenia rejestratora VELTRA z komputerem"), Margines, 50),
+                   SzerokoscStrony - 2 * Margines);
     // The Wi-Fi tile is hidden, so the two shown tiles stand as a centred pair.
     const int odstep = 60;
     const int lewy = (SzerokoscStrony - 2 * SzerokoscKafla - odstep) / 2;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Wyglad {
 
@@ -52,6 +53,29 @@ static void UstawKolor(QWidget* w, const QColor& kolor) {
 void DopasujWysokosc(QLabel* l) {
     // Qt answers -1 for a label whose text was never set, which a fixed height refuses with a warning.
     l->setFixedHeight(std::max(0, l->heightForWidth(l->width())));
+}
+
+void ZmiescWWierszu(QLabel* l, int szerokosc, int najmniej) {
+    QFont f = l->font();
+    while (f.pixelSize() > najmniej && QFontMetrics(f).horizontalAdvance(l->text()) > szerokosc) {
+        f.setPixelSize(f.pixelSize() - 1);
+    }
+    l->setFont(f);
+    l->adjustSize();
+}
+
+void ZmiescWWierszu(const QList<QLabel*>& etykiety, int szerokosc, int najmniej) {
+    int piksele = std::numeric_limits<int>::max();
+    for (QLabel* l : etykiety) {
+        ZmiescWWierszu(l, szerokosc, najmniej);
+        piksele = std::min(piksele, l->font().pixelSize());
+    }
+    for (QLabel* l : etykiety) {
+        QFont f = l->font();
+        f.setPixelSize(piksele);
+        l->setFont(f);
+        l->adjustSize();
+    }
 }
 
 QLabel* NowyTekst(QWidget* rodzic, const QString& nazwa, const QString& tekst, int x, int y, int szerokosc,

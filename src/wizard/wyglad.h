@@ -41,11 +41,16 @@ QString Rodzina();
 QFont CzcionkaLekka(int piksele, bool pogrubiona = false);
 QFont CzcionkaZwykla(int piksele);
 
-// A transparent label in the page font; wraps when `szerokosc` is given.
 // Fits a word-wrapped label's height to its text at its width; an empty label takes none.
 void DopasujWysokosc(QLabel* l);
+// A transparent label in the page font; wraps when `szerokosc` is given.
 QLabel* NowyTekst(QWidget* rodzic, const QString& nazwa, const QString& tekst, int x, int y,
                   int szerokosc = 0, int piksele = 24, const QColor& kolor = KolorTekstu);
+// Keeps a one-line label within `szerokosc` by taking its font down a pixel at a time, to `najmniej` at
+// most: a translation longer than the page was laid out for stays whole and leaves what is under it alone.
+void ZmiescWWierszu(QLabel* l, int szerokosc, int najmniej = 16);
+// The same for labels read as a set (the titles of one column): all take the size the longest needs.
+void ZmiescWWierszu(const QList<QLabel*>& etykiety, int szerokosc, int najmniej = 16);
 // The header line of the pages that belong to one hub.
 QLabel* NowyNaglowek(QWidget* rodzic, const QString& nazwa);
 TEtykietaLink* NowyLink(QWidget* rodzic, const QString& nazwa, const QString& tekst, int x, int y);

@@ -144,7 +144,6 @@ void TestPseudotlumaczenie::stronyBezUcietychTekstow() {
     const auto* strony = okno.findChild<QStackedWidget*>(QStringLiteral("Strony"));
     QVERIFY(strony);
     QStringList bledy;
-    QStringList znalezioneZnane;
     int sprawdzone = 0;
     for (int i = 0; i < strony->count(); ++i) {
         auto* strona = static_cast<TStronaKreatora*>(strony->widget(i));
@@ -160,7 +159,6 @@ void TestPseudotlumaczenie::stronyBezUcietychTekstow() {
             ++sprawdzone;
             const QString uciecie = Uciecie(w, strona);
             if (!uciecie.isEmpty()) {
-                znalezioneZnane << strona->objectName() + QLatin1Char('/') + w->objectName();
                 bledy << strona->objectName() + QStringLiteral(": ") + Opis(w) + QStringLiteral(" ") +
                              uciecie;
             }
@@ -173,7 +171,6 @@ void TestPseudotlumaczenie::stronyBezUcietychTekstow() {
                     continue;
                 }
                 if (NaStronie(x, strona).intersects(NaStronie(y, strona))) {
-                    znalezioneZnane << strona->objectName() + QLatin1Char('/') + x->objectName();
                     bledy << strona->objectName() + QStringLiteral(": ") + Opis(x) +
                                  QStringLiteral(" overlaps ") + Opis(y);
                 }
@@ -186,24 +183,6 @@ void TestPseudotlumaczenie::stronyBezUcietychTekstow() {
         }
     }
     QVERIFY(sprawdzone > 0);
-    // Fixed-width texts of pages laid out for Polish that still wait for room; a text mended here must
-    // leave this list, and any other failing one fails the test.
-    const QStringList znane = {
-        QStringLiteral("START_PLUS/Label2"),      QStringLiteral("PLUS_PODLACZENIA/Label9"),
-        QStringLiteral("USB/LabelZasilaczUSB"),   QStringLiteral("LAN/LabelZasilaczLAN"),
-        QStringLiteral("WIFI/LabelZasilaczWIFI"), QStringLiteral("USTAWCZAS/Label42"),
-        QStringLiteral("USTAWCZAS/Label43")};
-    for (const QString& z : znane) {
-        QVERIFY2(znalezioneZnane.contains(z),
-                 qPrintable(z + QStringLiteral(" fits now: take it off the list")));
-    }
-    QStringList nowe;
-    for (int i = 0; i < bledy.size(); ++i) {
-        if (!znane.contains(znalezioneZnane[i])) {
-            nowe << bledy[i];
-        }
-    }
-    bledy = nowe;
     for (const QString& b : bledy) {
         qWarning().noquote() << b;
     }
