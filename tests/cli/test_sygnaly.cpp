@@ -1,16 +1,31 @@
-// veltra-cli's search ended in the hub however its run ends early: here by a reader of its output that goes
-// away (`pair | head -n 1`), through a real pipe, against the simulated hub on a pseudo-terminal.
+// veltra-cli's long commands ended early, against the simulated hub on a pseudo-terminal: the search ended in
+// the hub when the reader of its output goes away (`pair | head -n 1`, through a real pipe); a survey stopped
+// by Ctrl+C still sums up what it took; a search whose end fails still says in its one JSON document what it
+// found.
 
 #include "czujnik_testowy.h"
 #include "hubsim.h"
 #include "polecenia_huba.h"
 #include "stale.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {} // namespace
+#include <csignal>
+
+namespace {
+
+QProcessEnvironment Srodowisko() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELTRA_NO_SYSTEM_PORTS", "1");
+    return env;
+}
+
+} // namespace
 
 class TestSygnaly : public QObject {
     Q_OBJECT
@@ -61,6 +76,87 @@ class TestSygnaly : public QObject {
             polecenia.mid(polecenia.indexOf(TRYB_SZUKANIA),
                           polecenia.indexOf(KONIEC_SZUKANIA) - polecenia.indexOf(TRYB_SZUKANIA));
         QVERIFY2(wSzukaniu.count(ODCZYT_PAMIECI) <= 3, qPrintable(polecenia.join(' ')));
+    }
+
+    void pomiarPrzerwany_data() {
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<int>("sygnal");
+        QTest::newRow("tekst, Ctrl+C") << false << SIGINT;
+        QTest::newRow("JSON, Ctrl+C") << true << SIGINT;
+        QTest::newRow("tekst, SIGTERM") << false << SIGTERM;
+    }
+
+    // The samples stop at the signal, long before their 60 s, and the summary of those taken still comes.
+    void pomiarPrzerwany() {
+        QFETCH(bool, json);
+        QFETCH(int, sygnal);
+        QTemporaryDir katalog;
+        const QString port = katalog.filePath(QStringLiteral("hub0"));
+        hubsim::Hub hub(NR_HUBA, SOFT_HUBA, 1);
+        hubsim::Sensor czujnik = Czujnik(2001);
+        czujnik.ageMinutes = 0;
+        hub.addSensor(czujnik);
+        hubsim::PtyEndpoint pty(&hub, port.toStdString());
+
+        QProcess p;
+        p.setProcessEnvironment(Srodowisko());
+        p.start(QStringLiteral(CLI_EXE), QStringList{"--port", port, "--timeout", "200", "survey", "2001",
+                                                     "--seconds", "60", "--every", "0.2"} +
+                                             (json ? QStringList{"--json"} : QStringList{}));
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(Polecenia(hub).count(ODCZYT_CZUJNIKA) >= 3, 20000);
+        ::kill(pid_t(p.processId()), sygnal);
+        QVERIFY2(p.waitForFinished(10000), qPrintable(Polecenia(hub).join(' ')));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray wyjscie = p.readAllStandardOutput();
+        const int odczyty = int(Polecenia(hub).count(ODCZYT_CZUJNIKA));
+        int probki = 0;
+        if (json) {
+            QJsonParseError blad;
+            const QJsonObject o = QJsonDocument::fromJson(wyjscie, &blad).object();
+            QVERIFY2(blad.error == QJsonParseError::NoError, wyjscie.constData());
+            probki = int(o["samples"].toArray().size());
+            QCOMPARE(o["summary"]["count"].toInt(), probki);
+            QCOMPARE(o["summary"]["fresh"].toInt(), probki);
+        } else {
+            const QList<QByteArray> linie = wyjscie.trimmed().split('\n');
+            probki = int(linie.size()) - 1;
+            QVERIFY2(linie.last().startsWith("summary: " + QByteArray::number(probki) + " samples, " +
+                                             QByteArray::number(probki) + " fresh"),
+                     wyjscie.constData());
+        }
+        // Every reading the hub answered is a sample: none lost to the signal, none made up.
+        QVERIFY2(probki >= 3 && probki == odczyty,
+                 qPrintable(QStringLiteral("%1 %2").arg(probki).arg(odczyty)));
+    }
+
+    // The hub goes quiet after the search found a sensor: the end is not confirmed, and the one document a
+    // script reads gives both the failure and the sensor now paired.
+    void parowanieBezKonca() {
+        QTemporaryDir katalog;
+        const QString port = katalog.filePath(QStringLiteral("hub0"));
+        hubsim::Hub hub(NR_HUBA, SOFT_HUBA, 1);
+        hub.queueJoining(Czujnik(4800), 1);
+        hubsim::PtyEndpoint pty(&hub, port.toStdString());
+
+        QProcess p;
+        p.setProcessEnvironment(Srodowisko());
+        p.start(QStringLiteral(CLI_EXE),
+                {"--port", port, "--timeout", "200", "--json", "pair", "--seconds", "3"});
+        QVERIFY(p.waitForStarted());
+        QByteArray postep;
+        QTRY_VERIFY_WITH_TIMEOUT((postep += p.readAllStandardError()).contains("1 new so far"), 20000);
+        hub.setSilent(true);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 1);
+        const QByteArray wyjscie = p.readAllStandardOutput();
+        QCOMPARE(wyjscie.count('\n'), 1);
+        QJsonParseError blad;
+        const QJsonObject o = QJsonDocument::fromJson(wyjscie, &blad).object();
+        QVERIFY2(blad.error == QJsonParseError::NoError, wyjscie.constData());
+        QCOMPARE(o["new_sensors"].toArray(), QJsonArray{4800});
+        QCOMPARE(o["error"]["code"].toString(), QStringLiteral("no-reply"));
     }
 };
 

@@ -342,7 +342,7 @@ const std::vector<TKomenda>& Komendy() {
              "watch one sensor's signal while it is being placed: read it alone at a steady pace and "
              "print one line per sample (time, signal, battery, values, reading age, fresh or "
              "stale), then a summary of the signal over the fresh samples; a reading older than 120 s "
-             "is stale; only reads are sent"),
+             "is stale; Ctrl+C ends the samples early and still prints the summary; only reads are sent"),
          {Liczba(QStringLiteral("--seconds"), QStringLiteral("N"),
                  QStringLiteral("how long to watch, 1 to 3600; default 60"), 1, 3600, &TZlecenie::sekundy),
           {QStringLiteral("--every"), QStringLiteral("S"),

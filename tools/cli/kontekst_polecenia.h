@@ -29,6 +29,8 @@ struct TKontekstPolecenia {
     QTextStream& postep;
     // The stable name of the failure reported last, for --json.
     QString kodBledu = {};
+    // What a failure's JSON document carries beside its "error": what was done before the failure.
+    QJsonObject jsonBledu = {};
     // The exit status is a verdict the output already gives (the doctor's 1), not a failure to report.
     bool wynikJestOcena = false;
 

@@ -4,6 +4,7 @@
 #include "kontekst_polecenia.h"
 #include "pakiet.h"
 #include "polecenia_nazw.h"
+#include "przerwanie.h"
 
 #include "adres_staly.h"
 #include "blad_gniazda.h"
@@ -32,20 +33,12 @@
 #include <QJsonObject>
 #include <QSet>
 #include <algorithm>
-#include <atomic>
-#include <csignal>
 #include <cstddef>
 #include <cstring>
 
 namespace {
 
 constexpr int TAKT_PAROWANIA_MS = 2000;
-
-std::atomic<bool> przerwano{false};
-
-extern "C" void PrzerwijParowanie(int) {
-    przerwano = true;
-}
 
 QString TekstCzasu(TDateTime c) {
     const QDateTime dt = DataCzasDoQt(c);
@@ -542,17 +535,11 @@ int Paruj(TKontekstPolecenia& c) {
     const QList<uint16_t> przed = CzujnikiZPamieci(blok);
     const QSet<uint16_t> znane(przed.begin(), przed.end());
 
-    przerwano = false;
     // Ended by the terminal, the session or a service manager alike: the hub must not stay searching, even
     // when the signal comes while the search is being switched on.
-    const auto poprzedni = std::signal(SIGINT, PrzerwijParowanie);
-    const auto poprzedniTerm = std::signal(SIGTERM, PrzerwijParowanie);
-    const auto poprzedniHup = std::signal(SIGHUP, PrzerwijParowanie);
+    TPrzerwanie przerwanie;
     const TWynikZapisu start = RozpocznijParowanie(c.k, c.adres, c.t, c.z.ws, c.wybrany);
     if (!start.potwierdzony()) {
-        std::signal(SIGINT, poprzedni);
-        std::signal(SIGTERM, poprzedniTerm);
-        std::signal(SIGHUP, poprzedniHup);
         return c.BladZapisu(start, QStringLiteral("starting the search"));
     }
     c.postep << "veltra-cli: pair: searching for new " << (c.z.ws ? "WS " : "") << "sensors for "
@@ -564,7 +551,7 @@ int Paruj(TKontekstPolecenia& c) {
     };
     QList<uint16_t> nowe;
     const QDeadlineTimer koniec(c.z.sekundy.value_or(60) * 1000);
-    while (!przerwano && !wyjscieZamkniete()) {
+    while (!TPrzerwanie::Bylo() && !wyjscieZamkniete()) {
         QDeadlineTimer takt(TAKT_PAROWANIA_MS);
         SzukajNowych(c, znane, nowe);
         if (koniec.hasExpired()) {
@@ -572,32 +559,34 @@ int Paruj(TKontekstPolecenia& c) {
         }
         c.postep << "veltra-cli: pair: " << (koniec.remainingTime() + 999) / 1000 << " s left, "
                  << nowe.size() << " new so far" << Qt::endl;
-        while (!przerwano && !wyjscieZamkniete() && !takt.hasExpired() && !koniec.hasExpired()) {
+        while (!TPrzerwanie::Bylo() && !wyjscieZamkniete() && !takt.hasExpired() && !koniec.hasExpired()) {
             TFkomunikacja::Czekaj(50);
         }
     }
     const TWynikZapisu koniecSzukania = ZakonczParowanie(c.k, c.adres, c.t, false, c.wybrany);
-    std::signal(SIGINT, poprzedni);
-    std::signal(SIGTERM, poprzedniTerm);
-    std::signal(SIGHUP, poprzedniHup);
-    if (c.z.json) {
-        QJsonArray lista;
-        for (const uint16_t nr : nowe) {
-            lista.append(nr);
-        }
-        c.Json({{"new_sensors", lista}});
+    przerwanie.Oddaj();
+    QJsonArray lista;
+    for (const uint16_t nr : nowe) {
+        lista.append(nr);
     }
+    // The sensors found are paired whatever comes after, so a failure's one JSON document names them too.
     if (!koniecSzukania.potwierdzony()) {
+        c.jsonBledu.insert(QStringLiteral("new_sensors"), lista);
         return c.BladZapisu(koniecSzukania, QStringLiteral("ending the search"));
     }
     // The hub was checked just now, before the end of the search.
     const TWynikZapisu restart = UruchomPonownieRejestrator(c.k, c.adres, c.t, std::nullopt);
     if (!restart.potwierdzony()) {
+        c.jsonBledu.insert(QStringLiteral("new_sensors"), lista);
         return c.BladZapisu(restart, QStringLiteral("restarting after the search"));
     }
+    if (c.z.json) {
+        c.Json({{"new_sensors", lista}});
+    }
     if (!c.z.json && !wyjscieZamkniete()) {
-        c.out << "search " << (przerwano ? "ended early" : "ended") << ": " << nowe.size() << " new sensor"
-              << (nowe.size() == 1 ? "" : "s") << "; the hub left search mode and restarted\n";
+        c.out << "search " << (TPrzerwanie::Bylo() ? "ended early" : "ended") << ": " << nowe.size()
+              << " new sensor" << (nowe.size() == 1 ? "" : "s")
+              << "; the hub left search mode and restarted\n";
     }
     return WYJSCIE_OK;
 }
@@ -734,9 +723,9 @@ QString BrakujacyKatalog(const QString& plik) {
     return QFileInfo(katalog).isDir() ? QString() : katalog;
 }
 
-QByteArray JsonBledu(const QString& kod, const QString& komunikat) {
-    return QJsonDocument(QJsonObject{{"error", QJsonObject{{"code", kod}, {"message", komunikat}}}})
-        .toJson(QJsonDocument::Compact);
+QByteArray JsonBledu(const QString& kod, const QString& komunikat, QJsonObject dodatki) {
+    dodatki.insert(QStringLiteral("error"), QJsonObject{{"code", kod}, {"message", komunikat}});
+    return QJsonDocument(dodatki).toJson(QJsonDocument::Compact);
 }
 
 int Wykonaj(const TZlecenie& z, TFkomunikacja& k, QTextStream& wyjscie, QTextStream& bledy) {
@@ -753,7 +742,7 @@ int Wykonaj(const TZlecenie& z, TFkomunikacja& k, QTextStream& wyjscie, QTextStr
         const QString kod = !c.kodBledu.isEmpty()     ? c.kodBledu
                             : wynik == WYJSCIE_UZYCIE ? BLAD_UZYCIA
                                                       : QStringLiteral("failed");
-        wyjscie << JsonBledu(kod, KomunikatBledu(tekstBledow)) << Qt::endl;
+        wyjscie << JsonBledu(kod, KomunikatBledu(tekstBledow), c.jsonBledu) << Qt::endl;
     }
     return wynik;
 }

@@ -3,6 +3,7 @@
 #include "argumenty.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QTextStream>
@@ -20,7 +21,8 @@ inline constexpr int WYJSCIE_UZYCIE = 2;
 int Wykonaj(const TZlecenie& z, TFkomunikacja& k, QTextStream& wyjscie, QTextStream& bledy);
 
 // {"error": {"code": kod, "message": komunikat}}, one line: what a script reads of a failure with --json.
-QByteArray JsonBledu(const QString& kod, const QString& komunikat);
+// `dodatki`: what the failed command had done before it failed, beside the "error" key.
+QByteArray JsonBledu(const QString& kod, const QString& komunikat, QJsonObject dodatki = {});
 
 // The stable name of a failure that is not the hub's result code.
 inline const QString BLAD_UZYCIA = QStringLiteral("usage");

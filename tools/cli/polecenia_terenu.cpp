@@ -7,6 +7,7 @@
 #include "dekodery.h"
 #include "odbior.h"
 #include "pomiar_miejsca.h"
+#include "przerwanie.h"
 #include "raport.h"
 
 #include <QDeadlineTimer>
@@ -90,6 +91,8 @@ int Pomiar(TKontekstPolecenia& c) {
         return WYJSCIE_CENTRALA;
     }
     const QDeadlineTimer koniec(c.z.sekundy.value_or(SEKUNDY_POMIARU) * 1000);
+    // An installer walking a sensor about stops when it is placed: Ctrl+C ends the samples, not the summary.
+    TPrzerwanie przerwanie;
     QList<TProbkaCzujnika> probki;
     do {
         const QDeadlineTimer takt(c.z.coMs);
@@ -108,10 +111,11 @@ int Pomiar(TKontekstPolecenia& c) {
             }
             c.out << Qt::endl;
         }
-        while (!takt.hasExpired() && !koniec.hasExpired()) {
+        while (!TPrzerwanie::Bylo() && !takt.hasExpired() && !koniec.hasExpired()) {
             TFkomunikacja::Czekaj(int(std::min<qint64>(50, takt.remainingTime())));
         }
-    } while (!koniec.hasExpired());
+    } while (!TPrzerwanie::Bylo() && !koniec.hasExpired());
+    przerwanie.Oddaj();
 
     const TPodsumowaniePomiaru s = PodsumujPomiar(probki);
     if (c.z.json) {
