@@ -15,6 +15,13 @@ TWierszAdresu::TWierszAdresu(const std::array<TIntEdit*, 4>& pola, TWierszAdresu
                 nastepne->selectAll();
             });
         }
+        if (i > 0) {
+            TIntEdit* poprzednie = pola_[i - 1];
+            connect(pola_[i], &TIntEdit::PoprzedniePole, poprzednie, [poprzednie] {
+                poprzednie->setFocus(Qt::BacktabFocusReason);
+                poprzednie->end(false);
+            });
+        }
     }
 }
 

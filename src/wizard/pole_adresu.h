@@ -9,8 +9,8 @@
 class TIntEdit;
 
 // Four octet edits that take an address as people type and paste it: "." or Space moves on to the next box,
-// and "a.b.c.d" pasted into any box fills the row. The address row also takes "a.b.c.d/nn", which fills the
-// mask row (`maska`) from the prefix.
+// Backspace at the start of a box goes on in the box before, and "a.b.c.d" pasted into any box fills the row.
+// The address row also takes "a.b.c.d/nn", which fills the mask row (`maska`) from the prefix.
 class TWierszAdresu : public QObject {
     Q_OBJECT
 

@@ -106,6 +106,11 @@ void TIntEdit::keyPressEvent(QKeyEvent* e) {
         emit NastepnePole();
         return;
     }
+    if (e->key() == Qt::Key_Backspace && e->modifiers() == Qt::NoModifier && cursorPosition() == 0 &&
+        !hasSelectedText()) {
+        emit PoprzedniePole();
+        return;
+    }
     QLineEdit::keyPressEvent(e);
 }
 

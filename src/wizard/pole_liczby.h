@@ -38,6 +38,8 @@ class TIntEdit : public QLineEdit {
   signals:
     // "." or Space (or the keypad's decimal comma): the operator moves on to the next box of the row.
     void NastepnePole();
+    // Backspace with nothing before the cursor: the operator goes on deleting in the box before.
+    void PoprzedniePole();
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -103,6 +103,12 @@ void TestWpisywanieAdresu::wpisyIWklejenia_data() {
     QTest::newRow("przecinek z klawiatury numerycznej")
         << "IntEdit24" << QChar('k') << "8,8,4,4" << ip0 << maska0 << "8.8.4.4"
         << "5" << QStringList{};
+    // '\b' is Backspace: at the start of a box it goes on in the box before, never into another row.
+    QTest::newRow("Backspace wraca do pola przed")
+        << "IntEdit3" << QChar('k') << "192.168.\b\b\b9.5"
+        << "192.169.5.3" << maska0 << brama0 << "5" << QStringList{};
+    QTest::newRow("Backspace nie wychodzi z wiersza")
+        << "IntEdit20" << QChar('k') << "\b\b\b\b1" << ip0 << "1.255.0.0" << brama0 << "5" << QStringList{};
     QTest::newRow("najwyzej trzy cyfry") << "IntEdit3" << QChar('k') << "1234"
                                          << "123.1.2.3" << maska0 << brama0 << "5" << QStringList{};
     QTest::newRow("kropka w ostatnim polu zostaje w nim")
