@@ -868,6 +868,10 @@ median %2, max %3</translation>
         <source>Rejestrator %1 w tej sieci używa już PAN ID %2. Czujniki mogą łączyć się z niewłaściwym rejestratorem. Czy mimo to zapisać?</source>
         <translation>Logger %1 on this network already uses PAN ID %2. Sensors may connect to the wrong logger. Save anyway?</translation>
     </message>
+    <message>
+        <source>Sprawdzam, czy inny rejestrator w sieci nie używa PAN ID %1...</source>
+        <translation>Checking that no other logger on the network uses PAN ID %1...</translation>
+    </message>
 </context>
 <context>
     <name>TStronaStartu</name>

@@ -393,6 +393,13 @@ void TStronaSieci::Label165Click() {
         return;
     }
     FpracaSieci.Wlacz();
+    // The look at the other hubs takes a discovery window or two: the page says what it waits for.
+    if (RekordDoZapisu().pan_id_radio != FOdczytanyLAN.pan_id_radio) {
+        LabelCzekaj->setText(tr("Sprawdzam, czy inny rejestrator w sieci nie używa PAN ID %1...")
+                                 .arg(RekordDoZapisu().pan_id_radio));
+        LabelCzekaj->adjustSize();
+        LabelCzekaj->show();
+    }
     // Another hub on the same PAN ID could take this hub's sensors: the operator decides before the write.
     kontekst_.Zlec(
         this,
@@ -404,6 +411,7 @@ void TStronaSieci::Label165Click() {
                        : TKolizjaPan{};
         },
         [this, sprawdzony = RekordDoZapisu()](TWynikZlecenia<TKolizjaPan> wynik) {
+            LabelCzekaj->hide();
             const eth_config_t rekord = RekordDoZapisu();
             // Typed during the look: what is written must be what was looked at, so the new values are.
             if (wynik.udane() && std::memcmp(&rekord, &sprawdzony, sizeof rekord) != 0) {
@@ -461,6 +469,8 @@ void TStronaSieci::ZapiszIUruchomPonownie() {
 
 void TStronaSieci::UruchomPonownieICzekaj() {
     FpracaSieci.Wlacz();
+    LabelCzekaj->setText(tr("Proszę czekać, rejestrator uruchamia się ponownie..."));
+    LabelCzekaj->adjustSize();
     LabelCzekaj->show();
     const int odstep = FodstepPowrotuMs;
     const int limit = FlimitPowrotuMs;

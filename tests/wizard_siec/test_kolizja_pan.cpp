@@ -194,6 +194,12 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
         QTest::keyClicks(pole, pan);
         inny->clearRequests();
         Kliknij(Kontrolka<TEtykietaLink>(w, "Label165"));
+        // While the other hubs are looked at, the page says so; with the PAN ID kept it goes straight on.
+        auto* czekaj = Kontrolka<QLabel>(w, "LabelCzekaj");
+        QCOMPARE(czekaj->isVisible() && czekaj->text() == QStringLiteral("Sprawdzam, czy inny rejestrator w "
+                                                                         "sieci nie używa PAN ID %1...")
+                                                              .arg(pan),
+                 pan != QLatin1String("5"));
 
         if (zapisuje) {
             QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("EKRANKONCOWY"), 10000);
@@ -206,6 +212,7 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
             QCOMPARE(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
             QVERIFY(hub->netWrites().empty());
             QVERIFY(hub->netRecord() == Rekord(5));
+            QVERIFY(!czekaj->isVisible());
         }
         if (pyta) {
             QCOMPARE(
