@@ -594,6 +594,48 @@ class TestCli : public QObject {
         QCOMPARE(w.json()["network"].toObject()["pan_id"].toInt(), 9);
     }
 
+    // The site work over the LAN: a survey and an acceptance run reach the hub by datagram as by the port,
+    // and send nothing but the discovery, the identity and reads.
+    void terenPrzezSiec() {
+        const QString ns = qEnvironmentVariable("HUBSIM_NS_HUB");
+        if (ns.isEmpty()) {
+            QSKIP("needs the private network of tests/netns/run-in-netns.sh");
+        }
+        Uruchom({"--udp", "--netns", ns, "--serial", "1234", "--sensor", "2001:0:215:48:0:80:90", "--sensor",
+                 "2002:0:200:50:0:15:90"});
+        TWynik w = Cli({"--json", "--timeout", "300", "--lan", "1234", "survey", "2001", "--seconds", "1",
+                        "--every", "0.3"});
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        const QJsonArray probki = w.json()["samples"].toArray();
+        QVERIFY2(probki.size() >= 2, qPrintable(Opis(w)));
+        for (const auto& p : probki) {
+            QCOMPARE(p.toObject()["signal"].toInt(), 80);
+        }
+        const QJsonObject podsumowanie = w.json()["summary"].toObject();
+        QCOMPARE(podsumowanie["fresh"].toInt(), int(probki.size()));
+        QCOMPARE(podsumowanie["median_signal"].toInt(), 80);
+
+        w = Cli({"--json", "--timeout", "300", "--lan", "1234", "accept", "--seconds", "1"});
+        QVERIFY2(w.kod == 3, qPrintable(Opis(w)));
+        QMap<int, QStringList> werdykty;
+        for (const auto& v : w.json()["sensors"].toArray()) {
+            QStringList powody;
+            const QJsonObject c = v.toObject();
+            for (const auto& p : c["reasons"].toArray()) {
+                powody << p.toString();
+            }
+            werdykty.insert(c["serial"].toInt(), QStringList{c["verdict"].toString()} + powody);
+        }
+        QCOMPARE(werdykty, (QMap<int, QStringList>{{2001, {"pass"}}, {2002, {"fail", "low-signal"}}}));
+
+        for (const QByteArray& z : Zadania()) {
+            // Past the envelope of four serial bytes: the identity (also as discovery) or a read.
+            const QByteArray polecenie = z.mid(5, 2).toHex(' ');
+            QVERIFY2(polecenie == "4a ab" || polecenie == "46 30" || polecenie == "46 31",
+                     z.toHex(' ').constData());
+        }
+    }
+
     // Identities that name no single hub, and a second program on the port: nothing is sent.
     void lanBezWysylania_data() {
         QTest::addColumn<QStringList>("argumenty");
