@@ -254,7 +254,7 @@
     </message>
     <message>
         <source>Temperatura i wilgotność</source>
-        <translation>Temperature and humidity</translation>
+        <translation>Temperature/humidity</translation>
     </message>
     <message>
         <source>brak odczytu</source>
