@@ -19,6 +19,14 @@
 
 namespace {
 
+// A simulated hub on a pseudo-terminal in a folder of its own, for one test.
+struct THubNaPty {
+    QTemporaryDir katalog;
+    const QString port = katalog.filePath(QStringLiteral("hub0"));
+    hubsim::Hub hub{NR_HUBA, SOFT_HUBA, 1};
+    hubsim::PtyEndpoint pty{&hub, port.toStdString()};
+};
+
 QProcessEnvironment Srodowisko() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VELTRA_NO_SYSTEM_PORTS", "1");
@@ -47,17 +55,14 @@ class TestSygnaly : public QObject {
         QFETCH(QString, dokad);
         QFETCH(QByteArray, przeczytane);
         QFETCH(int, kod);
-        QTemporaryDir katalog;
-        const QString port = katalog.filePath(QStringLiteral("hub0"));
-        hubsim::Hub hub(NR_HUBA, SOFT_HUBA, 1);
+        THubNaPty h;
+        hubsim::Hub& hub = h.hub;
         hub.queueJoining(Czujnik(4800), 1);
-        hubsim::PtyEndpoint pty(&hub, port.toStdString());
 
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VELTRA_NO_SYSTEM_PORTS", "1");
+        QProcessEnvironment env = Srodowisko();
         env.insert("CLI", QStringLiteral(CLI_EXE));
-        env.insert("PORT", port);
+        env.insert("PORT", h.port);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("/bin/sh"),
                 {"-c", "\"$CLI\" --port \"$PORT\" --timeout 200 pair --seconds 30 " + dokad});
@@ -90,17 +95,15 @@ class TestSygnaly : public QObject {
     void pomiarPrzerwany() {
         QFETCH(bool, json);
         QFETCH(int, sygnal);
-        QTemporaryDir katalog;
-        const QString port = katalog.filePath(QStringLiteral("hub0"));
-        hubsim::Hub hub(NR_HUBA, SOFT_HUBA, 1);
+        THubNaPty h;
+        hubsim::Hub& hub = h.hub;
         hubsim::Sensor czujnik = Czujnik(2001);
         czujnik.ageMinutes = 0;
         hub.addSensor(czujnik);
-        hubsim::PtyEndpoint pty(&hub, port.toStdString());
 
         QProcess p;
         p.setProcessEnvironment(Srodowisko());
-        p.start(QStringLiteral(CLI_EXE), QStringList{"--port", port, "--timeout", "200", "survey", "2001",
+        p.start(QStringLiteral(CLI_EXE), QStringList{"--port", h.port, "--timeout", "200", "survey", "2001",
                                                      "--seconds", "60", "--every", "0.2"} +
                                              (json ? QStringList{"--json"} : QStringList{}));
         QVERIFY(p.waitForStarted());
@@ -134,16 +137,14 @@ class TestSygnaly : public QObject {
     // The hub goes quiet after the search found a sensor: the end is not confirmed, and the one document a
     // script reads gives both the failure and the sensor now paired.
     void parowanieBezKonca() {
-        QTemporaryDir katalog;
-        const QString port = katalog.filePath(QStringLiteral("hub0"));
-        hubsim::Hub hub(NR_HUBA, SOFT_HUBA, 1);
+        THubNaPty h;
+        hubsim::Hub& hub = h.hub;
         hub.queueJoining(Czujnik(4800), 1);
-        hubsim::PtyEndpoint pty(&hub, port.toStdString());
 
         QProcess p;
         p.setProcessEnvironment(Srodowisko());
         p.start(QStringLiteral(CLI_EXE),
-                {"--port", port, "--timeout", "200", "--json", "pair", "--seconds", "3"});
+                {"--port", h.port, "--timeout", "200", "--json", "pair", "--seconds", "3"});
         QVERIFY(p.waitForStarted());
         QByteArray postep;
         QTRY_VERIFY_WITH_TIMEOUT((postep += p.readAllStandardError()).contains("1 new so far"), 20000);
