@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -92,10 +94,12 @@ class TestStronyTerenu : public QObject {
         const QList<int> kroki{25, 60, 90};
         qint64 k = start / 2000 + 1;
         for (int sprawdzone = 0; sprawdzone < 3; ++sprawdzone, ++k) {
-            // 1.9 s after the change: one poll (1.5 s) and its answer, before the next change at 2 s.
-            const qint64 chwila = k * 2000 + 1900;
-            QTest::qWait(int(chwila - odZmian.elapsed()));
-            QCOMPARE(wskaznik->Sygnal(), kroki[int(k % 3)]);
+            // Within 1.9 s of the change: one poll (1.5 s) and its answer, before the next change at 2 s.
+            // Looked for from the change on, so that a late wake-up of the test cannot land past the next
+            // one.
+            QTest::qWait(int(std::max<qint64>(0, k * 2000 - odZmian.elapsed())));
+            QTRY_VERIFY_WITH_TIMEOUT(wskaznik->Sygnal() == kroki[int(k % 3)],
+                                     int(std::max<qint64>(0, k * 2000 + 1900 - odZmian.elapsed())));
             QVERIFY(wskaznik->Swiezy());
         }
         QVERIFY(
