@@ -9,6 +9,7 @@
 #include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "kreator_na_pty.h"
+#include "okna_modalne.h"
 #include "okno_kreatora.h"
 #include "pole_liczby.h"
 #include "stale.h"
@@ -37,46 +38,6 @@ std::array<uint8_t, 220> Rekord(uint8_t pan) {
     }
     return r;
 }
-
-// Answers the question box as an operator would, noting its text and which button had the focus as it opened.
-class TOperator : public QObject {
-  public:
-    explicit TOperator(QString odpowiedz) : odpowiedz_(std::move(odpowiedz)) {
-        connect(&zegar_, &QTimer::timeout, this, &TOperator::Sprawdz);
-        zegar_.start(10);
-    }
-    QStringList pytania;
-    QStringList fokus;
-    QStringList inne;
-
-  private:
-    void Sprawdz() {
-        auto* okno = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!okno || !okno->isVisible() || okno->property("odpowiedziano").toBool()) {
-            return;
-        }
-        okno->setProperty("odpowiedziano", true);
-        const auto* etykieta = okno->findChild<QLabel*>(QStringLiteral("Label1"));
-        if (okno->objectName() != QLatin1String("TFMyMessageDLG") || !etykieta) {
-            inne << okno->windowTitle();
-            okno->close();
-            return;
-        }
-        pytania << etykieta->text();
-        const auto* f = qobject_cast<QAbstractButton*>(okno->focusWidget());
-        fokus << (f ? f->text().remove(QLatin1Char('&')) : QString());
-        for (auto* b : okno->findChildren<QAbstractButton*>()) {
-            if (b->text().remove(QLatin1Char('&')) == odpowiedz_) {
-                QTest::mouseClick(b, Qt::LeftButton);
-                return;
-            }
-        }
-        okno->close();
-    }
-
-    QString odpowiedz_;
-    QTimer zegar_;
-};
 
 } // namespace
 
@@ -182,7 +143,8 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
         strona->FodstepPowrotuMs = 100;
         strona->FlimitPowrotuMs = 3000;
         PokazFunkcje();
-        TOperator op(odpowiedz);
+        TOdpowiadacz op;
+        op.odpowiedz = odpowiedz;
 
         Kliknij(Kontrolka<QWidget>(w, "Imagesiec"));
         Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
@@ -206,7 +168,7 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
             QCOMPARE(hub->netWrites().size(), size_t(1));
             QCOMPARE(int(hub->netRecord()[REK_PAN]), pan.toInt());
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(op.pytania.size(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(op.pytania, 1, 10000);
             QTRY_VERIFY_WITH_TIMEOUT(!QApplication::overrideCursor(), 5000);
             QTest::qWait(200);
             QCOMPARE(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
@@ -216,15 +178,15 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
         }
         if (pyta) {
             QCOMPARE(
-                op.pytania,
+                op.teksty,
                 QStringList{QStringLiteral("Rejestrator %1 w tej sieci używa już PAN ID 7. Czujniki mogą "
                                            "łączyć się z niewłaściwym rejestratorem. Czy mimo to zapisać?")
                                 .arg(NR_INNEGO)});
             QCOMPARE(op.fokus, QStringList{QStringLiteral("Nie")});
         } else {
-            QVERIFY2(op.pytania.isEmpty(), qPrintable(op.pytania.join('\n')));
+            // No box at all: no question, and no other message either.
+            QVERIFY2(op.teksty.isEmpty(), qPrintable(op.teksty.join('\n')));
         }
-        QVERIFY2(op.inne.isEmpty(), qPrintable(op.inne.join('\n')));
         InnyTylkoCzytany();
         QCOMPARE(Zadania().contains("4a 02"), pan != QLatin1String("5"));
         // The chosen hub is still reached where it was: the end page read it back after its restart.

@@ -29,8 +29,9 @@ class TOdpowiadacz : public QObject {
     QStringList dialogiPlikow;
     QStringList tytuly;
     QStringList teksty;
-    // Question boxes seen so far.
+    // Question boxes seen so far, and the button that had the focus as each opened.
     int pytania = 0;
+    QStringList fokus;
     // The report's dialog for site, customer and installer: given texts replace what it offers (an empty
     // list leaves it), then it goes on. `danePodane` notes what it was left holding, one list a dialog.
     QStringList daneRaportu;
@@ -92,7 +93,11 @@ class TOdpowiadacz : public QObject {
         } else {
             teksty << QString();
         }
-        pytania += pytanie ? 1 : 0;
+        if (pytanie) {
+            ++pytania;
+            const auto* f = qobject_cast<QAbstractButton*>(okno->focusWidget());
+            fokus << (f ? f->text().remove(QLatin1Char('&')) : QString());
+        }
         const auto przyciski = okno->findChildren<QAbstractButton*>();
         QString ktory;
         if (!przyciski_.isEmpty()) {
