@@ -15,3 +15,24 @@ void IgnorujZerwanyPotok();
 
 // True when `uchwyt` is a pipe or socket whose reader has gone: anything written there is lost.
 bool OdbiorcaOdszedl(int uchwyt);
+
+// While an object of this class lives, the requests to end (Ctrl+C, and where the system has them a closed
+// terminal session or a service manager's stop) only mark Bylo(), so that a long command of a console program
+// ends its own way (the hub's search ended, the samples so far summed up) instead of dying in the middle.
+// The signals' earlier handling comes back when it goes, or at Oddaj().
+class TPrzerwanie {
+  public:
+    TPrzerwanie();
+    ~TPrzerwanie();
+    TPrzerwanie(const TPrzerwanie&) = delete;
+    TPrzerwanie& operator=(const TPrzerwanie&) = delete;
+
+    // True once a request to end came.
+    static bool Bylo();
+    // Gives the signals back early; a later one ends the program as before.
+    void Oddaj();
+
+  private:
+    void (*poprzednie_[3])(int) = {};
+    bool oddane_ = false;
+};

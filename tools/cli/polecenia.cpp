@@ -4,7 +4,6 @@
 #include "kontekst_polecenia.h"
 #include "pakiet.h"
 #include "polecenia_nazw.h"
-#include "przerwanie.h"
 
 #include "adres_staly.h"
 #include "blad_gniazda.h"

@@ -7,8 +7,8 @@
 #include "dekodery.h"
 #include "odbior.h"
 #include "pomiar_miejsca.h"
-#include "przerwanie.h"
 #include "raport.h"
+#include "sygnaly.h"
 
 #include <QDeadlineTimer>
 #include <QJsonArray>
