@@ -179,9 +179,8 @@ TStronaSieci::TStronaSieci(TKontekstKreatora& kontekst) : TStronaKreatora(kontek
 
     NoweLinkiDolu(this, Label18, QStringLiteral("Label18"), tr("< Wstecz"), Label165,
                   QStringLiteral("Label165"), tr("Dalej >"));
-    LabelCzekaj = NowyTekst(this, QStringLiteral("LabelCzekaj"),
-                            tr("Proszę czekać, rejestrator uruchamia się ponownie..."), Margines, 456, 0, 19,
-                            KolorLinku);
+    // What the page waits for is set as it starts waiting: the look at other hubs, or the restart.
+    LabelCzekaj = NowyTekst(this, QStringLiteral("LabelCzekaj"), QString(), Margines, 456, 0, 19, KolorLinku);
     LabelCzekaj->hide();
     TStrazKlikniec::OznaczZapis(Label165);
     connect(Label18, &TEtykietaLink::clicked, this, &TStronaSieci::Label18Click);

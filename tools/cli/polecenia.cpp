@@ -569,14 +569,13 @@ int Paruj(TKontekstPolecenia& c) {
         lista.append(nr);
     }
     // The sensors found are paired whatever comes after, so a failure's one JSON document names them too.
+    c.jsonBledu.insert(QStringLiteral("new_sensors"), lista);
     if (!koniecSzukania.potwierdzony()) {
-        c.jsonBledu.insert(QStringLiteral("new_sensors"), lista);
         return c.BladZapisu(koniecSzukania, QStringLiteral("ending the search"));
     }
     // The hub was checked just now, before the end of the search.
     const TWynikZapisu restart = UruchomPonownieRejestrator(c.k, c.adres, c.t, std::nullopt);
     if (!restart.potwierdzony()) {
-        c.jsonBledu.insert(QStringLiteral("new_sensors"), lista);
         return c.BladZapisu(restart, QStringLiteral("restarting after the search"));
     }
     if (c.z.json) {
