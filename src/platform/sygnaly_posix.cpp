@@ -11,14 +11,6 @@ namespace {
 
 std::atomic<int> zapisKanalu{-1};
 
-constexpr int SygnalyKonca[3] = {SIGINT, SIGTERM, SIGHUP};
-
-std::atomic<bool> przerwano{false};
-
-extern "C" void Przerwij(int) {
-    przerwano = true;
-}
-
 extern "C" void ZglosKoniec(int sygnal) {
     const int zachowany = errno;
     const char bajt = static_cast<char>(sygnal);
@@ -58,29 +50,4 @@ void IgnorujZerwanyPotok() {
 bool OdbiorcaOdszedl(int uchwyt) {
     pollfd p{uchwyt, 0, 0};
     return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLERR | POLLHUP)) != 0;
-}
-
-TPrzerwanie::TPrzerwanie() {
-    przerwano = false;
-    for (int i = 0; i < 3; ++i) {
-        poprzednie_[i] = std::signal(SygnalyKonca[i], Przerwij);
-    }
-}
-
-TPrzerwanie::~TPrzerwanie() {
-    Oddaj();
-}
-
-bool TPrzerwanie::Bylo() {
-    return przerwano;
-}
-
-void TPrzerwanie::Oddaj() {
-    if (oddane_) {
-        return;
-    }
-    oddane_ = true;
-    for (int i = 0; i < 3; ++i) {
-        std::signal(SygnalyKonca[i], poprzednie_[i]);
-    }
 }
