@@ -256,7 +256,7 @@ class TestRaportCli : public QObject, TLaczeNaPty {
         QCOMPARE(Cli(argumenty, srodowisko).kod, 1);
         QCOMPARE(numerZachowanego(), int(NR_HUBA));
 
-        const QString zip = katalog.filePath(QStringLiteral("pakiet.zip"));
+        const QString zip = katalog.filePath(QStringLiteral("pakiet-%1.zip").arg(QTest::currentDataTag()));
         const TWynik p = UruchomCli({"bundle", zip}, 60000, srodowisko);
         QVERIFY2(p.kod == 0, p.bledy.constData());
         QProcess unzip;

@@ -305,7 +305,7 @@ class TestRaportWizyty : public QObject {
         const QString plik = katalog.filePath(QStringLiteral("podpis.pdf"));
         const QList<TWierszCzujnika> poczatek = dane.czujniki;
         // About 49 rows fill a page: these counts put the end of the table at every place of one.
-        for (int n = 30; n < 85; ++n) {
+        for (int n = 30; n < 80; ++n) {
             dane.czujniki = poczatek;
             for (int i = 0; i < n; ++i) {
                 dane.czujniki << Wiersz(100 + i, 4, 40, 5, 90, 90, dane.utworzony);
