@@ -5,7 +5,7 @@ set -euo pipefail
 PAKIETY=(
   cmake g++ make pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev libgl-dev
-  fonts-open-sans qt6-translations-l10n qt6-l10n-tools
+  fonts-open-sans fonts-dejavu-core qt6-translations-l10n qt6-l10n-tools
   iproute2 util-linux nftables unzip xvfb xauth tzdata faketime
   weston qt6-wayland
   desktop-file-utils dpkg-dev file devscripts

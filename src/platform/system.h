@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
 // Major version of the operating system as the wizard's start step asks for it; never 5 off Windows.
 int WersjaGlownaSystemu();
 
@@ -10,3 +13,7 @@ bool JestRodzinaNT();
 // renamed into place afterwards is then never found empty after a power cut. Returns false when the system
 // refuses.
 bool ZapiszNaDysk(int uchwyt);
+
+// Writes all of `dane` to the open file `uchwyt` and waits until it is on the disk. False with the system's
+// words for the cause in `przyczyna` ("No space left on device"), never a bare "unknown error".
+bool ZapiszCalyNaDysk(int uchwyt, const QByteArray& dane, QString& przyczyna);

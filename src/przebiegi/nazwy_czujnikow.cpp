@@ -2,6 +2,7 @@
 
 #include "plik_prywatny.h"
 #include "pliki.h"
+#include "tekst_wpisany.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -121,7 +122,7 @@ QString PlikNazwCzujnikow(uint32_t hub, const QString& katalog) {
 }
 
 QString NazwaCzujnikaDoZapisu(const QString& tekst) {
-    return tekst.simplified();
+    return OczyscTekstWpisany(tekst);
 }
 
 QHash<int32_t, QString> CzytajNazwyCzujnikow(uint32_t hub, QString& blad, const QString& katalog) {
@@ -162,9 +163,18 @@ TZapisNazwy ZapiszNazweCzujnika(uint32_t hub, int32_t czujnik, const QString& te
     // whole file, so without this one of the two names would be lost.
     QLockFile blokada(plik + QStringLiteral(".lock"));
     if (!blokada.tryLock(CZEKANIE_NA_BLOKADE_MS)) {
-        w.blad = QStringLiteral("another program is saving the names of hub %1 (%2 is held); try again")
-                     .arg(hub)
-                     .arg(plik + QStringLiteral(".lock"));
+        if (blokada.error() == QLockFile::LockFailedError) {
+            w.blad = QStringLiteral("another program is saving the names of hub %1 (%2 is held); try again")
+                         .arg(hub)
+                         .arg(plik + QStringLiteral(".lock"));
+            return w;
+        }
+        // The lock file could not be made at all: a full disk or a read-only folder, which waiting will not
+        // mend. QLockFile does not say which, so a small file made the same way tells.
+        const QString przyczyna = PrzyczynaBrakuZapisu(katalog);
+        w.blad = QStringLiteral("cannot make the lock file %1: %2")
+                     .arg(plik + QStringLiteral(".lock"),
+                          przyczyna.isEmpty() ? QStringLiteral("the system refused it") : przyczyna);
         return w;
     }
     QString bladOdczytu;

@@ -23,7 +23,8 @@ inline constexpr int MAKS_DLUGOSC_NAZWY = 100;
 QHash<int32_t, QString> CzytajNazwyCzujnikow(uint32_t hub, QString& blad,
                                              const QString& katalog = KatalogNazwCzujnikow());
 
-// The text a name is kept as: white space (line breaks, tabs) folded into single spaces, trimmed.
+// The text a name is kept as: OczyscTekstWpisany's (white space folded, control and bidirectional override
+// characters removed).
 QString NazwaCzujnikaDoZapisu(const QString& tekst);
 
 struct TZapisNazwy {

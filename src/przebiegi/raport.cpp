@@ -6,8 +6,11 @@
 #include "protokol.h"
 #include "rodzaje_czujnikow.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,30 +22,30 @@ bool Dhcp(const TDaneRaportu& d) {
     return d.siec && d.siec->ip_from_dhcp == 1;
 }
 
-// A value for a spreadsheet in Polish: a decimal comma; a mark keeps its name.
+QString Tr(const char* tekst) {
+    return QCoreApplication::translate("TRodzajeCzujnikow", tekst);
+}
+
+// A value for a spreadsheet in Polish: a number with a decimal comma, stays a number; a mark is the word the
+// PDF shows for it, a value the sensor does not measure is left empty.
 QString PomiarCsv(const TWierszCzujnika& w, double v) {
-    if (!w.odczytany) {
-        return QStringLiteral("no-reading");
+    if (!w.odczytany || v == BRAK_ODCZYTU) {
+        return PoleCsv(Tr(QT_TRANSLATE_NOOP("TRodzajeCzujnikow", "brak odczytu")), TPoleCsv::Tekst);
     }
-    QString t = TekstPomiaru(v);
-    bool liczba = false;
-    t.toDouble(&liczba);
-    return liczba ? t.replace(QLatin1Char('.'), QLatin1Char(',')) : t;
+    if (v == BLAD_CZUJNIKA) {
+        return PoleCsv(Tr(QT_TRANSLATE_NOOP("TRodzajeCzujnikow", "błąd czujnika")), TPoleCsv::Tekst);
+    }
+    if (v == CZUJNIK_ZGUBIONY) {
+        return PoleCsv(Tr(QT_TRANSLATE_NOOP("TRodzajeCzujnikow", "czujnik zgubiony")), TPoleCsv::Tekst);
+    }
+    if (v == BRAK_WILGOTNOSCI) {
+        return {};
+    }
+    return PoleCsv(QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')), TPoleCsv::Liczba);
 }
 
 QString Adres(const uint8_t* b) {
     return QStringLiteral("%1.%2.%3.%4").arg(b[0]).arg(b[1]).arg(b[2]).arg(b[3]);
-}
-
-// RFC 4180 with ';' as the separator: a field with a separator, a quote or a line break is quoted, its
-// quotes doubled.
-QString PoleCsv(QString pole) {
-    if (pole.contains(QLatin1Char(';')) || pole.contains(QLatin1Char('"')) ||
-        pole.contains(QLatin1Char('\n'))) {
-        pole.replace(QLatin1String("\""), QLatin1String("\"\""));
-        return QLatin1Char('"') + pole + QLatin1Char('"');
-    }
-    return pole;
 }
 
 } // namespace
@@ -165,48 +168,87 @@ int32_t ZbierzDaneRaportu(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
     return KOD_OK;
 }
 
+QString PoleCsv(QString pole, TPoleCsv rodzaj) {
+    // A spreadsheet takes a cell that starts with one of these for a formula (OWASP's CSV injection); a
+    // number the program wrote, a temperature of -5,3 among them, must stay a number it can compute with.
+    static const QString formula = QStringLiteral("=+-@\t\r");
+    if (rodzaj == TPoleCsv::Tekst && !pole.isEmpty() && formula.contains(pole.front())) {
+        pole.prepend(QLatin1Char('\''));
+    }
+    // RFC 4180 with ';' as the separator; a lone CR ends a row in some readers as LF does.
+    static const QString cytuj = QStringLiteral(";\"\r\n");
+    if (std::any_of(pole.cbegin(), pole.cend(), [](QChar z) { return cytuj.contains(z); })) {
+        pole.replace(QLatin1String("\""), QLatin1String("\"\""));
+        return QLatin1Char('"') + pole + QLatin1Char('"');
+    }
+    return pole;
+}
+
 QByteArray CsvRaportu(const TDaneRaportu& d) {
-    const QStringList naglowek{"report_time",   "hub_serial", "hub_type",     "firmware",  "connection",
-                               "hub_clock",     "pc_clock",   "dhcp",         "ip",        "mask",
-                               "gateway",       "pan_id",     "site",         "customer",  "installer",
-                               "sensor_serial", "name",       "kind",         "kind_name", "value1",
-                               "unit1",         "value2",     "unit2",        "value3",    "unit3",
-                               "value4",        "unit4",      "reading_time", "signal",    "battery",
-                               "stale",         "paired_now"};
-    QStringList hub{TekstCzasuIsoStrefa(d.utworzony),
-                    QString::number(d.numer),
-                    d.typ,
-                    TekstWersji(d.firmware),
-                    d.polaczenie,
-                    TekstCzasu(d.zegarRejestratora),
-                    TekstCzasuIsoStrefa(d.zegarPC)};
+    // The report's language is the PDF's; only the JSON keeps English keys for scripts.
+    const QStringList naglowek{"Czas raportu",
+                               "Numer rejestratora",
+                               "Typ rejestratora",
+                               "Soft",
+                               "Połączenie",
+                               "Zegar rejestratora",
+                               "Zegar komputera",
+                               "DHCP",
+                               "Adres IP",
+                               "Maska podsieci",
+                               "Brama domyślna",
+                               "PAN ID",
+                               "Obiekt",
+                               "Klient",
+                               "Instalator",
+                               "Numer czujnika",
+                               "Nazwa",
+                               "Rodzaj",
+                               "Nazwa rodzaju",
+                               "Pomiar 1",
+                               "Jednostka 1",
+                               "Pomiar 2",
+                               "Jednostka 2",
+                               "Pomiar 3",
+                               "Jednostka 3",
+                               "Pomiar 4",
+                               "Jednostka 4",
+                               "Czas odczytu",
+                               "Sygnał",
+                               "Bateria",
+                               "Stary odczyt",
+                               "Dodany podczas wizyty"};
+    const auto tekst = [](const QString& t) { return PoleCsv(t, TPoleCsv::Tekst); };
+    const auto liczba = [](qint64 v) { return PoleCsv(QString::number(v), TPoleCsv::Liczba); };
+    const auto takNie = [](bool tak) { return tak ? QStringLiteral("tak") : QStringLiteral("nie"); };
+    QStringList hub{
+        tekst(TekstCzasuIsoStrefa(d.utworzony)), liczba(d.numer),     tekst(d.typ),
+        tekst(TekstWersji(d.firmware)),          tekst(d.polaczenie), tekst(TekstCzasu(d.zegarRejestratora)),
+        tekst(TekstCzasuIsoStrefa(d.zegarPC))};
     if (d.siec) {
         // Under DHCP the record's mask and gateway are not what the hub uses.
         const QString brak = QStringLiteral("—");
-        hub << (Dhcp(d) ? "yes" : "no") << Adres(d.siec->ip) << (Dhcp(d) ? brak : Adres(d.siec->subnet))
-            << (Dhcp(d) ? brak : Adres(d.siec->gateway)) << QString::number(d.siec->pan_id_radio);
+        hub << takNie(Dhcp(d)) << tekst(Adres(d.siec->ip)) << tekst(Dhcp(d) ? brak : Adres(d.siec->subnet))
+            << tekst(Dhcp(d) ? brak : Adres(d.siec->gateway)) << liczba(d.siec->pan_id_radio);
     } else {
         hub << QString() << QString() << QString() << QString() << QString();
     }
-    hub << d.obiekt << d.klient << d.instalator;
+    hub << tekst(d.obiekt) << tekst(d.klient) << tekst(d.instalator);
     QByteArray csv = "\xEF\xBB\xBF" + naglowek.join(QLatin1Char(';')).toUtf8() + "\r\n";
     for (const TWierszCzujnika& w : d.czujniki) {
         QStringList wiersz = hub;
-        wiersz << QString::number(w.nr_seryjny) << d.nazwy.value(w.nr_seryjny)
-               << (w.odczytany ? QString::number(w.rodzaj) : QString())
-               << (w.odczytany ? NazwaRodzajuAng(w.rodzaj) : QString());
+        wiersz << liczba(w.nr_seryjny) << tekst(d.nazwy.value(w.nr_seryjny))
+               << (w.odczytany ? liczba(w.rodzaj) : QString())
+               << (w.odczytany ? tekst(NazwaRodzaju(w.rodzaj)) : QString());
         const QList<QString> jednostki = JednostkiPomiarow(w.rodzaj);
         const double v[] = {w.pomiar1, w.pomiar2, w.pomiar3, w.pomiar4};
         for (int i = 0; i < 4; ++i) {
-            wiersz << PomiarCsv(w, v[i]) << (w.odczytany ? jednostki[i] : QString());
+            const bool zJednostka = w.odczytany && v[i] != BRAK_WILGOTNOSCI;
+            wiersz << PomiarCsv(w, v[i]) << (zJednostka ? tekst(jednostki[i]) : QString());
         }
-        wiersz << TekstCzasuOdczytu(w, TekstCzasuIsoStrefa) << QString::number(w.sygnal)
-               << QString::number(w.bateria)
-               << (OdczytNieaktualny(w, d.utworzony, d.maxWiekMin) ? "yes" : "no")
-               << (d.sparowane.contains(w.nr_seryjny) ? "yes" : "no");
-        for (QString& pole : wiersz) {
-            pole = PoleCsv(pole);
-        }
+        wiersz << tekst(TekstCzasuOdczytu(w, TekstCzasuIsoStrefa)) << liczba(w.sygnal) << liczba(w.bateria)
+               << takNie(OdczytNieaktualny(w, d.utworzony, d.maxWiekMin))
+               << takNie(d.sparowane.contains(w.nr_seryjny));
         csv += wiersz.join(QLatin1Char(';')).toUtf8() + "\r\n";
     }
     return csv;

@@ -100,7 +100,14 @@ QJsonValue WartoscJson(double v);
 // "no-reading" for each value and no time.
 QJsonObject JsonCzujnika(const TWierszCzujnika& w);
 
-// For a spreadsheet in Polish: UTF-8 with a byte order mark, ';' between fields, a decimal comma; one header
-// line and one row per sensor, the hub's data repeated on every row.
+// What a CSV field carries: text a person typed or the hub named (or the program's words), or a number the
+// program wrote.
+enum class TPoleCsv { Tekst, Liczba };
+// One field as the CSV writes it: text that a spreadsheet would take for a formula (it starts with = + - @,
+// TAB or CR) gets a leading ', a number never does; a field holding ';', '"', CR or LF is quoted.
+QString PoleCsv(QString pole, TPoleCsv rodzaj);
+
+// For a spreadsheet in Polish, in the PDF's language: UTF-8 with a byte order mark, ';' between fields, a
+// decimal comma; one header line and one row per sensor, the hub's data repeated on every row.
 QByteArray CsvRaportu(const TDaneRaportu& dane);
 QJsonObject JsonRaportu(const TDaneRaportu& dane);

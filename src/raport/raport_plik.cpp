@@ -10,11 +10,16 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QJsonDocument>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSet>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 namespace {
 
@@ -52,7 +57,10 @@ QString Albo(const QString& tekst) {
 class TStronaRaportu {
   public:
     // `stron`: the page count of a first rendering, for "Strona n z m"; 0 leaves the count out.
-    TStronaRaportu(QPdfWriter& w, uint32_t numer, int stron) : w_(w), p_(&w), numer_(numer), stron_(stron) {
+    // `podzialPrzed`: the element (a line, a row, a heading) that starts a new page whether or not it fits;
+    // -1 for none.
+    TStronaRaportu(QPdfWriter& w, uint32_t numer, int stron, int podzialPrzed = -1)
+        : w_(w), p_(&w), numer_(numer), stron_(stron), podzialPrzed_(podzialPrzed) {
         dol_ = w.height() - MARGINES - STOPKA;
         szerokosc_ = w.width() - 2 * MARGINES;
         p_.setFont(Czcionka(9));
@@ -62,7 +70,10 @@ class TStronaRaportu {
     int Strony() const { return strona_; }
 
     static QFont Czcionka(int rozmiar, bool gruba = false) {
-        QFont f(QStringLiteral("Open Sans"));
+        // DejaVu Sans (a dependency of the package) has the Greek, Cyrillic, Hebrew, Arabic and the symbols
+        // Open Sans lacks; what neither has is named under the report (Znaki).
+        QFont f;
+        f.setFamilies({QStringLiteral("Open Sans"), QStringLiteral("DejaVu Sans")});
         f.setPointSizeF(rozmiar);
         f.setBold(gruba);
         return f;
@@ -76,6 +87,7 @@ class TStronaRaportu {
     }
 
     void Sekcja(const QString& t) {
+        naglowki_.insert(element_);
         Miejsce(3 * WIERSZ);
         y_ += 6;
         p_.setFont(Czcionka(11, true));
@@ -87,7 +99,7 @@ class TStronaRaportu {
     void Para(const QString& nazwa, const QString& wartosc) {
         Miejsce(WIERSZ);
         p_.drawText(QPointF(MARGINES, y_ + 10), nazwa);
-        p_.drawText(QPointF(MARGINES + 150, y_ + 10), Przytnij(wartosc, szerokosc_ - 150));
+        Napis(QPointF(MARGINES + 150, y_ + 10), Przytnij(wartosc, szerokosc_ - 150), nazwa.chopped(1));
         y_ += WIERSZ;
     }
 
@@ -95,6 +107,36 @@ class TStronaRaportu {
         Miejsce(WIERSZ);
         p_.drawText(QPointF(MARGINES, y_ + 10), Przytnij(t, szerokosc_));
         y_ += WIERSZ;
+    }
+
+    // `t` over as many lines as it needs, broken between words.
+    void Akapit(const QString& t) {
+        const QFontMetricsF m(p_.font());
+        QString linia;
+        for (const QString& slowo : t.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString dluzsza = linia.isEmpty() ? slowo : linia + QLatin1Char(' ') + slowo;
+            if (!linia.isEmpty() && m.horizontalAdvance(dluzsza) > szerokosc_) {
+                Tekst(linia);
+                linia = slowo;
+            } else {
+                linia = dluzsza;
+            }
+        }
+        if (!linia.isEmpty()) {
+            Tekst(linia);
+        }
+    }
+
+    // The characters typed text brought that no font here can draw: they show as empty boxes, so the report
+    // says which they were and where, rather than leave a reader to guess.
+    void Znaki() {
+        if (bezKsztaltu_.isEmpty()) {
+            return;
+        }
+        Sekcja(QStringLiteral("Znaki poza czcionką raportu"));
+        Akapit(
+            QStringLiteral("Czcionki raportu nie mają znaków %1, pokazanych jako puste prostokąty (%2).")
+                .arg(bezKsztaltu_.join(QStringLiteral(", ")), gdzieBezKsztaltu_.join(QStringLiteral(", "))));
     }
 
     // The colours of the level bars and the stale mark, so a printed report explains itself.
@@ -133,7 +175,8 @@ class TStronaRaportu {
                                    CzasOdczytu(w) + (stary ? QStringLiteral(" *") : QString())};
             double x = MARGINES;
             for (int i = 0; i < pola.size(); ++i) {
-                p_.drawText(QPointF(x, y_ + 10), Przytnij(pola[i], SZEROKOSCI[i] - 4));
+                Napis(QPointF(x, y_ + 10), Przytnij(pola[i], SZEROKOSCI[i] - 4),
+                      QStringLiteral("czujnik %1").arg(w.nr_seryjny));
                 x += SZEROKOSCI[i];
             }
             for (const int poziom : {w.sygnal, w.bateria}) {
@@ -149,7 +192,7 @@ class TStronaRaportu {
     }
 
     void Podpis() {
-        Miejsce(4 * WIERSZ);
+        podpisSam_ = Miejsce(4 * WIERSZ) ? element_ - 1 : -1;
         y_ += 2 * WIERSZ;
         const double pol = szerokosc_ / 2;
         for (int i = 0; i < 2; ++i) {
@@ -159,6 +202,20 @@ class TStronaRaportu {
                                                     : QStringLiteral("Data i podpis klienta"));
         }
         y_ += 2 * WIERSZ;
+    }
+
+    // The element before which a new page must start so that the signature lines do not stand alone on the
+    // last page: the two lines before them go with them, and a heading with the lines it heads. -1 when they
+    // did not stand alone.
+    int PodzialDlaPodpisu() const {
+        if (podpisSam_ < 0) {
+            return -1;
+        }
+        int podzial = podpisSam_ - 2;
+        while (podzial > 0 && naglowki_.contains(podzial - 1)) {
+            --podzial;
+        }
+        return podzial > 0 ? podzial : -1;
     }
 
   private:
@@ -171,9 +228,55 @@ class TStronaRaportu {
         return QFontMetricsF(p_.font()).elidedText(t, Qt::ElideRight, szerokosc);
     }
 
-    // Starts a new page when `wysokosc` does not fit; true when it did.
+    // Draws `t`, noting the characters of it that no font can draw and `gdzie` they were.
+    void Napis(const QPointF& punkt, const QString& t, const QString& gdzie) {
+        p_.drawText(punkt, t);
+        QTextBoundaryFinder znaki(QTextBoundaryFinder::Grapheme, t);
+        for (qsizetype poczatek = 0; poczatek < t.size();) {
+            const qsizetype koniec = znaki.toNextBoundary();
+            const QString znak = t.mid(poczatek, (koniec < 0 ? t.size() : koniec) - poczatek);
+            poczatek = koniec < 0 ? t.size() : koniec;
+            if (znak.trimmed().isEmpty() || MaKsztalt(znak)) {
+                continue;
+            }
+            QStringList kody;
+            for (const char32_t k : znak.toUcs4()) {
+                kody << QStringLiteral("U+%1").arg(uint(k), 4, 16, QLatin1Char('0')).toUpper();
+            }
+            const QString opis = kody.join(QLatin1Char(' '));
+            if (!bezKsztaltu_.contains(opis)) {
+                bezKsztaltu_ << opis;
+            }
+            if (!gdzieBezKsztaltu_.contains(gdzie)) {
+                gdzieBezKsztaltu_ << gdzie;
+            }
+        }
+    }
+
+    // Whether the painter's font, or a font the system falls back on, has a glyph for every part of the
+    // character `znak`: one laid out without gets glyph 0.
+    bool MaKsztalt(const QString& znak) {
+        const auto znany = ksztalty_.constFind(znak);
+        if (znany != ksztalty_.cend()) {
+            return *znany;
+        }
+        QTextLayout uklad(znak, p_.font());
+        uklad.beginLayout();
+        uklad.createLine();
+        uklad.endLayout();
+        bool jest = true;
+        for (const QGlyphRun& przebieg : uklad.glyphRuns()) {
+            jest = jest && !przebieg.glyphIndexes().contains(0);
+        }
+        ksztalty_.insert(znak, jest);
+        return jest;
+    }
+
+    // Starts a new page when `wysokosc` does not fit, or before the element the caller named; true when it
+    // did.
     bool Miejsce(double wysokosc) {
-        if (y_ + wysokosc <= dol_) {
+        const bool wymuszony = element_++ == podzialPrzed_ && y_ > MARGINES;
+        if (!wymuszony && y_ + wysokosc <= dol_) {
             return false;
         }
         Stopka();
@@ -214,6 +317,14 @@ class TStronaRaportu {
     QPainter p_;
     uint32_t numer_ = 0;
     int stron_ = 0;
+    int podzialPrzed_ = -1;
+    // Every call of Miejsce is one element, counted from 0; the headings among them.
+    int element_ = 0;
+    QSet<int> naglowki_;
+    int podpisSam_ = -1;
+    QHash<QString, bool> ksztalty_;
+    QStringList bezKsztaltu_;
+    QStringList gdzieBezKsztaltu_;
     int strona_ = 1;
     double y_ = MARGINES;
     double dol_ = 0;
@@ -310,38 +421,56 @@ void RysujRaport(TStronaRaportu& s, const TDaneRaportu& d) {
                        .arg(m.maxSygnal));
         }
     }
+    s.Znaki();
     s.Podpis();
 }
 
-// One rendering; returns its page count.
-int Renderuj(const TDaneRaportu& d, QIODevice& cel, int stron) {
+struct TUklad {
+    int stron = 0;
+    // Where a new page must start so that the signature lines do not stand alone; -1 for nowhere.
+    int podzialDlaPodpisu = -1;
+};
+
+// One rendering with its page count and break; returns how it came out.
+TUklad Renderuj(const TDaneRaportu& d, QIODevice& cel, const TUklad& uklad) {
     QPdfWriter w(&cel);
     w.setResolution(72);
     w.setPageSize(QPageSize(QPageSize::A4));
     w.setPageMargins(QMarginsF(0, 0, 0, 0));
     w.setTitle(QStringLiteral("Raport uruchomienia rejestratora %1").arg(d.numer));
     w.setCreator(QStringLiteral("Veltra Config Tool"));
-    TStronaRaportu s(w, d.numer, stron);
+    TStronaRaportu s(w, d.numer, uklad.stron, uklad.podzialDlaPodpisu);
     RysujRaport(s, d);
-    return s.Strony();
+    return {s.Strony(), s.PodzialDlaPodpisu()};
+}
+
+// A rendering that only measures.
+TUklad Zmierz(const TDaneRaportu& d, const TUklad& uklad) {
+    QByteArray proba;
+    QBuffer probny(&proba);
+    probny.open(QIODevice::WriteOnly);
+    return Renderuj(d, probny, uklad);
 }
 
 } // namespace
 
 QByteArray PdfRaportu(const TDaneRaportu& d) {
-    // "Strona n z m" needs m before the first page is drawn: a first rendering counts the pages.
-    QByteArray proba;
-    QBuffer probny(&proba);
-    probny.open(QIODevice::WriteOnly);
-    const int stron = Renderuj(d, probny, 0);
+    // "Strona n z m" needs m before the first page is drawn, and keeping the signature lines with what comes
+    // before them needs to know where the pages break: a first rendering measures both.
+    TUklad uklad = Zmierz(d, {});
+    if (uklad.podzialDlaPodpisu >= 0) {
+        const int podzial = uklad.podzialDlaPodpisu;
+        uklad = Zmierz(d, {0, podzial});
+        uklad.podzialDlaPodpisu = podzial;
+    }
     QByteArray pdf;
     QBuffer bufor(&pdf);
     bufor.open(QIODevice::WriteOnly);
-    Renderuj(d, bufor, stron);
+    Renderuj(d, bufor, uklad);
     return pdf;
 }
 
-bool ZapiszRaport(const TDaneRaportu& d, const QString& sciezka, QString& blad) {
+bool ZapiszRaport(const TDaneRaportu& d, const QString& sciezka, QString& blad, bool zastap) {
     // A mistyped folder made on the user's behalf would hide the report where nobody looks.
     const QString katalog = QFileInfo(sciezka).absolutePath();
     if (!QFileInfo(katalog).isDir()) {
@@ -349,7 +478,7 @@ bool ZapiszRaport(const TDaneRaportu& d, const QString& sciezka, QString& blad) 
         return false;
     }
     const bool csv = sciezka.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
-    if (!ZapiszPlikPrywatny(sciezka, csv ? CsvRaportu(d) : PdfRaportu(d), blad)) {
+    if (!ZapiszPlikPrywatny(sciezka, csv ? CsvRaportu(d) : PdfRaportu(d), blad, zastap)) {
         return false;
     }
     ZachowajOstatniRaport(d);

@@ -1,6 +1,7 @@
 #include "czujniki_model.h"
 
 #include "czas.h"
+#include "nazwy_czujnikow.h"
 #include "rodzaje_czujnikow.h"
 
 #include <QApplication>
@@ -149,7 +150,8 @@ bool TMemCzujniki::setData(const QModelIndex& indeks, const QVariant& wartosc, i
         return false;
     }
     const int32_t nr = wiersze_.at(indeks.row()).nr_seryjny;
-    const QString tekst = wartosc.toString().trimmed();
+    // Shown as it is kept: without control or text-direction characters, white space folded.
+    const QString tekst = NazwaCzujnikaDoZapisu(wartosc.toString());
     if (nazwy_.value(nr) == tekst) {
         return true;
     }

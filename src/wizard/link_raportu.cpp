@@ -3,6 +3,7 @@
 #include "etykieta_link.h"
 #include "kontekst_kreatora.h"
 #include "raport_plik.h"
+#include "tekst_wpisany.h"
 #include "wyglad.h"
 
 #include <QCoreApplication>
@@ -65,9 +66,9 @@ bool ZapytajODaneWizyty(TKontekstKreatora& kontekst) {
     if (d.exec() != QDialog::Accepted) {
         return false;
     }
-    w.obiekt = obiekt->text().trimmed();
-    w.klient = klient->text().trimmed();
-    w.instalator = instalator->text().trimmed();
+    w.obiekt = OczyscTekstWpisany(obiekt->text());
+    w.klient = OczyscTekstWpisany(klient->text());
+    w.instalator = OczyscTekstWpisany(instalator->text());
     if (!w.instalator.isEmpty()) {
         QSettings().setValue(KluczInstalatora, w.instalator);
     }

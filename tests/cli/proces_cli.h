@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include "proces.h"
 
@@ -28,5 +29,41 @@ inline TWynik UruchomCli(const QStringList& argumenty, int limitMs, const QStrin
     }
     TWynik w;
     static_cast<TWynikProcesu&>(w) = UruchomProces(QStringLiteral(CLI_EXE), argumenty, env, limitMs);
+    return w;
+}
+
+// Whether this process may run a program in a mount namespace of its own with a tmpfs mounted there: as
+// root it may (CI runs as root), elsewhere the tests that need it skip.
+inline bool MoznaMontowacTmpfs() {
+    QTemporaryDir punkt;
+    return punkt.isValid() && UruchomProces(QStringLiteral("unshare"),
+                                            {"-m", "--propagation", "private", "sh", "-c",
+                                             "mount -t tmpfs -o size=64k tmpfs \"$0\"", punkt.path()},
+                                            QProcessEnvironment::systemEnvironment(), 30000)
+                                      .kod == 0;
+}
+
+// Runs the program as UruchomCli does, but in a mount namespace of its own where `katalog` (which must exist)
+// is a fresh tmpfs of 256 KiB, after the shell commands `przygotowanie` ran with $D naming that folder: a
+// full disk or a read-only file system that goes away with the run. Exit 77 when the mount or the
+// preparation failed.
+inline TWynik UruchomCliNaTmpfs(const QString& katalog, const QString& przygotowanie,
+                                const QStringList& argumenty, int limitMs,
+                                const QStringList& srodowisko = {}) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELTRA_NO_SYSTEM_PORTS", "1");
+    for (const QString& wpis : srodowisko) {
+        env.insert(wpis.section('=', 0, 0), wpis.section('=', 1));
+    }
+    const QString skrypt =
+        QStringLiteral("D=\"$0\"; mount -t tmpfs -o size=256k tmpfs \"$D\" || exit 77; (%1) || exit 77; "
+                       "exec \"$@\"")
+            .arg(przygotowanie);
+    TWynik w;
+    static_cast<TWynikProcesu&>(w) = UruchomProces(
+        QStringLiteral("unshare"),
+        QStringList{"-m", "--propagation", "private", "sh", "-c", skrypt, katalog, QStringLiteral(CLI_EXE)} +
+            argumenty,
+        env, limitMs);
     return w;
 }

@@ -1,5 +1,6 @@
 #include "argumenty.h"
 #include "komendy.h"
+#include "pomoc.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -19,7 +20,57 @@ class TestArgumenty : public QObject {
     void stronaManOpisujeKazdaKomende();
     void wartosciPoRownaSie_data();
     void wartosciPoRownaSie();
+    void koniecOpcji_data();
+    void koniecOpcji();
+    void pomocW80Kolumnach();
 };
+
+// "--" ends the options: what follows is taken as it stands, so a name or a file may start with '-'.
+void TestArgumenty::koniecOpcji_data() {
+    QTest::addColumn<QStringList>("argumenty");
+    QTest::addColumn<QString>("nazwa");
+    QTest::addColumn<QString>("plik");
+    QTest::addColumn<bool>("json");
+    const QStringList p{"--port", "/dev/x"};
+    QTest::newRow("name starting with -") << p + QStringList{"name", "7", "--", "-A"} << "-A"
+                                          << "" << false;
+    QTest::newRow("name that looks like an option")
+        << p + QStringList{"name", "--", "7", "--json"} << "--json"
+        << "" << false;
+    QTest::newRow("options before --") << p + QStringList{"--json", "name", "7", "--", "-"} << "-"
+                                       << "" << true;
+    QTest::newRow("report file starting with -")
+        << p + QStringList{"report", "--site", "-x", "--", "-r.pdf"} << ""
+        << "-r.pdf" << false;
+    QTest::newRow("a second -- is an argument") << p + QStringList{"name", "7", "--", "--"} << "--"
+                                                << "" << false;
+}
+
+void TestArgumenty::koniecOpcji() {
+    QFETCH(QStringList, argumenty);
+    TZlecenie z;
+    QString blad;
+    QVERIFY2(CzytajArgumenty(argumenty, z, blad), qPrintable(blad));
+    QTEST(z.nazwaCzujnika, "nazwa");
+    QTEST(z.plikRaportu, "plik");
+    QTEST(z.json, "json");
+}
+
+// The help fits a terminal of 80 columns and names every exit status the program gives.
+void TestArgumenty::pomocW80Kolumnach() {
+    const QString pomoc = TekstPomocy();
+    for (const QString& linia : pomoc.split(QLatin1Char('\n'))) {
+        QVERIFY2(linia.size() <= 80, qPrintable(linia));
+    }
+    const QString wyjscie =
+        pomoc.section(QStringLiteral("exit status:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+    for (const char* kod : {"  0 ", "  1 ", "  2 ", "  3 "}) {
+        QVERIFY2(wyjscie.contains(QLatin1String(kod)), qPrintable(wyjscie));
+    }
+    // A description goes on under itself, never under the option names.
+    QVERIFY2(pomoc.contains(QStringLiteral("\n  --lan SERIAL       talk over the local network")),
+             qPrintable(pomoc));
+}
 
 // The man page is written by hand: every command and option the table declares must be in it, and the two
 // commands wired beside the table as well.
@@ -146,6 +197,8 @@ void TestArgumenty::odrzucone_data() {
     QTest::newRow("timeout 0") << p + QStringList{"--timeout", "0", "info"} << "from 1 to 60000";
     QTest::newRow("remove without serial") << p + QStringList{"remove"} << "one sensor serial";
     QTest::newRow("remove 0") << p + QStringList{"remove", "0"} << "from 1 to 65534";
+    QTest::newRow("name starting with - without --")
+        << p + QStringList{"name", "7", "-A"} << "unknown option '-A'";
     QTest::newRow("remove 65535") << p + QStringList{"remove", "65535"} << "from 1 to 65534";
     QTest::newRow("remove text") << p + QStringList{"remove", "12a"} << "from 1 to 65534";
     QTest::newRow("remove two") << p + QStringList{"remove", "1", "2"} << "one sensor serial";

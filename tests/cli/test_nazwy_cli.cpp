@@ -155,6 +155,70 @@ class TestNazwyCli : public QObject {
         QVERIFY(!f.readAll().contains("4711"));
     }
 
+    // A name is taken in without what would command a terminal or reorder text, and a name that starts
+    // with '-' is given after "--": `sensors` prints what was kept and nothing else.
+    void nazwaJakWpisana_data() {
+        QTest::addColumn<QStringList>("argumenty");
+        QTest::addColumn<QString>("nazwa");
+        QTest::newRow("terminal escapes")
+            << QStringList{"name", "4711", QStringLiteral("\x1b]0;pwned\x07\x1b[2J\x1b[31mHala\u009b0m")}
+            << "]0;pwned[2J[31mHala0m";
+        QTest::newRow("right-to-left override")
+            << QStringList{"name", "4711", QStringLiteral("Hala \u202Egpj.exe\u2066x\u2069")}
+            << "Hala gpj.exex";
+        QTest::newRow("after --") << QStringList{"name", "4711", "--", "-Chłodnia"} << "-Chłodnia";
+        QTest::newRow("-- before the sensor") << QStringList{"name", "--", "4711", "--json"} << "--json";
+        QTest::newRow("emoji and CJK kept") << QStringList{"name", "4711", QStringLiteral("冷库 \U0001F9CA")}
+                                            << QStringLiteral("冷库 \U0001F9CA");
+    }
+    void nazwaJakWpisana() {
+        QFETCH(QStringList, argumenty);
+        QFETCH(QString, nazwa);
+        TWynik w = Cli(argumenty);
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        w = Cli({"sensors"});
+        QVERIFY2(w.kod == 0, qPrintable(Opis(w)));
+        const QString tekst = QString::fromUtf8(w.wyjscie);
+        QCOMPARE(tekst.split('\n', Qt::SkipEmptyParts).value(0).section('\t', -1), nazwa);
+        for (const QChar z : tekst) {
+            QVERIFY2(z == QLatin1Char('\n') || z == QLatin1Char('\t') || z.category() != QChar::Other_Control,
+                     qPrintable(QString::number(z.unicode(), 16)));
+        }
+        QVERIFY(!tekst.contains(QChar(0x202E)) && !tekst.contains(QChar(0x2066)));
+        TylkoOdczyty();
+    }
+
+    // A save that cannot make its lock file names the cause (a full disk, a read-only file system) instead
+    // of blaming another program and asking to try again; the folder is a tmpfs in a mount namespace.
+    void blokadaBezMiejsca_data() {
+        QTest::addColumn<QString>("przygotowanie");
+        QTest::addColumn<QString>("przyczyna");
+        const QString folder =
+            QStringLiteral("mkdir -p \"$D/veltra-config-tool/nazwy\" && chmod -R 700 \"$D\"");
+        QTest::newRow("full disk") << folder + QStringLiteral(
+                                                   " && { head -c 1M /dev/zero > \"$D/pelny\" || true; }")
+                                   << "No space left on device";
+        QTest::newRow("read-only") << folder + QStringLiteral(" && mount -o remount,ro \"$D\"")
+                                   << "Read-only file system";
+    }
+    void blokadaBezMiejsca() {
+        QFETCH(QString, przygotowanie);
+        QFETCH(QString, przyczyna);
+        if (!MoznaMontowacTmpfs()) {
+            QSKIP("no mount namespace with a tmpfs can be made here (needs root)");
+        }
+        QVERIFY(QDir().mkpath(dane));
+        const TWynik w = UruchomCliNaTmpfs(dane, przygotowanie,
+                                           {"--port", port, "--timeout", "200", "name", "4711", "Hala"},
+                                           LIMIT_MS, {QStringLiteral("XDG_DATA_HOME=") + dane});
+        QVERIFY2(w.kod == 1, qPrintable(Opis(w)));
+        const QString bledy = QString::fromUtf8(w.bledy);
+        QVERIFY2(bledy.contains(przyczyna) && bledy.contains(QStringLiteral("lock")), qPrintable(Opis(w)));
+        QVERIFY2(!bledy.contains(QStringLiteral("another program")) &&
+                     !bledy.contains(QStringLiteral("try again")),
+                 qPrintable(Opis(w)));
+    }
+
     // A names file that is not one: `sensors` lists without names and says why; `name` keeps it aside.
     void uszkodzonyPlik() {
         QVERIFY(QDir().mkpath(QFileInfo(Plik(NR_HUBA)).path()));

@@ -6,6 +6,7 @@
 #include "raport_plik.h"
 #include "stale.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -130,38 +131,40 @@ class TestRaportCli : public QObject, TLaczeNaPty {
         }
         QCOMPARE(wiersze.size(), 1 + CZUJNIKI.size());
         const QStringList naglowek = wiersze.takeFirst();
-        const auto kolumna = [&](const char* nazwa) { return int(naglowek.indexOf(QLatin1String(nazwa))); };
+        const auto kolumna = [&](const char* nazwa) {
+            return int(naglowek.indexOf(QString::fromUtf8(nazwa)));
+        };
         QList<uint16_t> numery;
         for (const QStringList& r : wiersze) {
             QCOMPARE(r.size(), naglowek.size());
-            QCOMPARE(r[kolumna("hub_serial")], QString::number(NR_HUBA));
-            numery << r[kolumna("sensor_serial")].toUShort();
-            QCOMPARE(r[kolumna("site")], QStringLiteral("Hala 3; rampa \"B\""));
-            QCOMPARE(r[kolumna("installer")], QStringLiteral("Jan Kowalski"));
+            QCOMPARE(r[kolumna("Numer rejestratora")], QString::number(NR_HUBA));
+            numery << r[kolumna("Numer czujnika")].toUShort();
+            QCOMPARE(r[kolumna("Obiekt")], QStringLiteral("Hala 3; rampa \"B\""));
+            QCOMPARE(r[kolumna("Instalator")], QStringLiteral("Jan Kowalski"));
             // Values read back with a decimal comma are the values the hub gave.
             const QLocale pl(QLocale::Polish, QLocale::Poland);
             if (numery.last() == 4711) {
-                QCOMPARE(pl.toDouble(r[kolumna("value1")]), 23.4);
-                QCOMPARE(pl.toDouble(r[kolumna("value2")]), 55.0);
-                QCOMPARE(r[kolumna("unit1")], QStringLiteral("°C"));
-                QCOMPARE(r[kolumna("unit2")], QStringLiteral("%"));
-                QCOMPARE(r[kolumna("unit3")], QString());
-                QCOMPARE(r[kolumna("kind_name")], QStringLiteral("temperature-humidity"));
-                QCOMPARE(r[kolumna("signal")], QStringLiteral("18"));
-                QCOMPARE(r[kolumna("battery")], QStringLiteral("90"));
+                QCOMPARE(pl.toDouble(r[kolumna("Pomiar 1")]), 23.4);
+                QCOMPARE(pl.toDouble(r[kolumna("Pomiar 2")]), 55.0);
+                QCOMPARE(r[kolumna("Jednostka 1")], QStringLiteral("°C"));
+                QCOMPARE(r[kolumna("Jednostka 2")], QStringLiteral("%"));
+                QCOMPARE(r[kolumna("Jednostka 3")], QString());
+                QCOMPARE(r[kolumna("Nazwa rodzaju")], QStringLiteral("Temperatura i wilgotność"));
+                QCOMPARE(r[kolumna("Sygnał")], QStringLiteral("18"));
+                QCOMPARE(r[kolumna("Bateria")], QStringLiteral("90"));
             }
             if (numery.last() == 815) {
-                QCOMPARE(pl.toDouble(r[kolumna("value1")]), 1234.0);
-                QCOMPARE(r[kolumna("kind_name")], QStringLiteral("counter"));
+                QCOMPARE(pl.toDouble(r[kolumna("Pomiar 1")]), 1234.0);
+                QCOMPARE(r[kolumna("Nazwa rodzaju")], QStringLiteral("Licznik"));
             }
-            if (!r[kolumna("reading_time")].isEmpty()) {
-                QVERIFY2(MaStrefe(r[kolumna("reading_time")]), qPrintable(r[kolumna("reading_time")]));
+            if (!r[kolumna("Czas odczytu")].isEmpty()) {
+                QVERIFY2(MaStrefe(r[kolumna("Czas odczytu")]), qPrintable(r[kolumna("Czas odczytu")]));
             }
-            QVERIFY(MaStrefe(r[kolumna("report_time")]));
+            QVERIFY(MaStrefe(r[kolumna("Czas raportu")]));
             // A sensor that gave no reading has no time of reading, not the PC's time of the failed request.
-            QCOMPARE(r[kolumna("reading_time")].isEmpty(), numery.last() == 30001);
+            QCOMPARE(r[kolumna("Czas odczytu")].isEmpty(), numery.last() == 30001);
             if (numery.last() == 30001) {
-                QCOMPARE(r[kolumna("value1")], QStringLiteral("no-reading"));
+                QCOMPARE(r[kolumna("Pomiar 1")], QStringLiteral("brak odczytu"));
             }
         }
         std::sort(numery.begin(), numery.end());
@@ -249,10 +252,11 @@ class TestRaportCli : public QObject, TLaczeNaPty {
         QCOMPARE(numerZachowanego(), int(NR_HUBA));
 
         hub->setSilent(true);
+        argumenty.replaceInStrings(QStringLiteral("/r."), QStringLiteral("/r2."));
         QCOMPARE(Cli(argumenty, srodowisko).kod, 1);
         QCOMPARE(numerZachowanego(), int(NR_HUBA));
 
-        const QString zip = katalog.filePath(QStringLiteral("pakiet.zip"));
+        const QString zip = katalog.filePath(QStringLiteral("pakiet-%1.zip").arg(QTest::currentDataTag()));
         const TWynik p = UruchomCli({"bundle", zip}, 60000, srodowisko);
         QVERIFY2(p.kod == 0, p.bledy.constData());
         QProcess unzip;
@@ -260,6 +264,107 @@ class TestRaportCli : public QObject, TLaczeNaPty {
         QVERIFY(unzip.waitForFinished(30000));
         QCOMPARE(QJsonDocument::fromJson(unzip.readAllStandardOutput())["hub"]["serial"].toInt(),
                  int(NR_HUBA));
+    }
+
+    // The names kept for the hub (`name`) are in the report the CLI makes, as in the wizard's.
+    void nazwyWRaporcie() {
+        const QStringList dane{QStringLiteral("XDG_DATA_HOME=") +
+                               katalog.filePath(QStringLiteral("dane-nazwy"))};
+        QVERIFY(Cli({"name", "4711", "Chłodnia 2"}, dane).kod == 0);
+        TWynik w = Cli({"--json", "report"}, dane);
+        QVERIFY2(w.kod == 0, w.bledy.constData());
+        QMap<int, QJsonValue> nazwy;
+        for (const QJsonValue& c : w.json()["sensors"].toArray()) {
+            nazwy.insert(c["serial"].toInt(), c["name"]);
+        }
+        QCOMPARE(nazwy.value(4711), QJsonValue(QStringLiteral("Chłodnia 2")));
+        QVERIFY(nazwy.value(815).isNull());
+        const QString plik = katalog.filePath(QStringLiteral("nazwy.csv"));
+        w = Cli({"report", plik}, dane);
+        QVERIFY2(w.kod == 0, w.bledy.constData());
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains(QStringLiteral(";4711;Chłodnia 2;").toUtf8()));
+    }
+
+    // What a person typed reaches the spreadsheet as text, never as a formula, and without terminal or
+    // direction controls; the sensors' negative values the hub gave stay numbers.
+    void formulaWCsv() {
+        hub->addSensor({.serial = 77, .value = -53, .humidity = 40, .signal = 60, .battery = 60});
+        const QString plik = katalog.filePath(QStringLiteral("formula.csv"));
+        const TWynik w = Cli({"report", plik, "--site", "=1+1", "--installer", "@SUM(A1)", "--customer",
+                              QStringLiteral("\x1b[2J\u202Eabc\rdef")});
+        QVERIFY2(w.kod == 0, w.bledy.constData());
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList linie =
+            QString::fromUtf8(f.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(linie.size(), 1 + CZUJNIKI.size() + 1);
+        const QStringList naglowek = PolaCsv(linie[0]);
+        for (const QString& linia : linie.mid(1)) {
+            const QStringList r = PolaCsv(linia);
+            const auto pole = [&](const char* nazwa) {
+                return r.value(naglowek.indexOf(QString::fromUtf8(nazwa)));
+            };
+            QCOMPARE(pole("Obiekt"), QStringLiteral("'=1+1"));
+            QCOMPARE(pole("Instalator"), QStringLiteral("'@SUM(A1)"));
+            QCOMPARE(pole("Klient"), QStringLiteral("[2Jabc def"));
+            if (pole("Numer czujnika") == QLatin1String("77")) {
+                QCOMPARE(pole("Pomiar 1"), QStringLiteral("-5,3"));
+            }
+        }
+    }
+
+    // An existing file is refused before anything is sent and left as it was, unless --force.
+    void istniejacyPlik_data() {
+        QTest::addColumn<QStringList>("argumenty");
+        QTest::addColumn<QString>("plik");
+        QTest::newRow("report PDF") << QStringList{"report", "PLIK"} << "cenny.pdf";
+        QTest::newRow("report CSV") << QStringList{"report", "PLIK", "--site", "Hala"} << "cenny.csv";
+        QTest::newRow("bundle") << QStringList{"bundle", "PLIK"} << "cenny.zip";
+        QTest::newRow("bundle, JSON") << QStringList{"--json", "bundle", "PLIK"} << "cenny-json.zip";
+    }
+    void istniejacyPlik() {
+        QFETCH(QStringList, argumenty);
+        QFETCH(QString, plik);
+        const QString sciezka = katalog.filePath(plik);
+        argumenty.replaceInStrings(QStringLiteral("PLIK"), sciezka);
+        QFile f(sciezka);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("precious\n");
+        f.close();
+        const size_t przed = hub->requestCount();
+        TWynik w = Cli(argumenty);
+        QVERIFY2(w.kod == 2, w.bledy.constData());
+        QVERIFY2(w.bledy.contains("already exists") && w.bledy.contains("--force"), w.bledy.constData());
+        if (argumenty.contains(QStringLiteral("--json"))) {
+            QCOMPARE(w.kodBledu(), QStringLiteral("file-exists"));
+        }
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("precious\n"));
+        f.close();
+        QCOMPARE(hub->requestCount(), przed);
+
+        w = Cli(argumenty + QStringList{"--force"});
+        QVERIFY2(w.kod == 0, w.bledy.constData());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() != QByteArray("precious\n"));
+    }
+
+    // A report on a full disk names the cause, and leaves no file; the folder is a tmpfs of its own.
+    void pelnyDysk() {
+        if (!MoznaMontowacTmpfs()) {
+            QSKIP("no mount namespace with a tmpfs can be made here (needs root)");
+        }
+        const QString folder = katalog.filePath(QStringLiteral("pelny"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString plik = folder + QStringLiteral("/raport.pdf");
+        const TWynik w =
+            UruchomCliNaTmpfs(folder, QStringLiteral("head -c 1M /dev/zero > \"$D/wypelnienie\" || true"),
+                              {"--port", SciezkaPortu(t.port), "--timeout", "300", "report", plik}, 60000);
+        QVERIFY2(w.kod == 1, qPrintable(QString::fromUtf8(w.bledy)));
+        QVERIFY2(w.bledy.contains("No space left on device") && !w.bledy.contains("Unknown error"),
+                 w.bledy.constData());
     }
 
     // A hub that does not answer gives no report and the status of the other commands.

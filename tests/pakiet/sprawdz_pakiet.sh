@@ -25,7 +25,7 @@ dpkg -x "$DEB_SIM" "$KORZEN/sim"
 
 ZALEZNOSCI=$(dpkg-deb -f "$DEB" Depends)
 echo "Depends: $ZALEZNOSCI"
-for potrzebny in libqt6widgets6 libqt6serialport6 libqt6network6 fonts-open-sans qt6-translations-l10n; do
+for potrzebny in libqt6widgets6 libqt6serialport6 libqt6network6 fonts-open-sans fonts-dejavu-core qt6-translations-l10n; do
   grep -q "$potrzebny" <<<"$ZALEZNOSCI" || { echo "missing dependency $potrzebny"; exit 1; }
 done
 dpkg-deb -f "$DEB" Recommends | grep -q qt6-wayland || { echo "the product does not recommend qt6-wayland"; exit 1; }

@@ -149,6 +149,9 @@ class TestNazwyCzujnikow : public QObject {
             << QByteArray(R"({"hub": 3000123456, "names": {"4711": 7}})") << "4711";
         QTest::newRow("nazwa wielowierszowa")
             << QByteArray(R"({"hub": 3000123456, "names": {"4711": "A\nB"}})") << "4711";
+        // Never written by a save: it would reach a terminal as a command.
+        QTest::newRow("nazwa ze znakiem sterujacym")
+            << QByteArray("{\"hub\": 3000123456, \"names\": {\"4711\": \"A\\u001b[2JB\"}}") << "4711";
     }
 
     // A file that is not the names' gives no names and a reason, and no crash; it stays as it is while it is

@@ -5,6 +5,7 @@
 #include "raport.h"
 #include "raport_plik.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QProcess>
@@ -24,6 +25,65 @@ TWierszCzujnika Wiersz(int32_t nr, double p1, double p2, int wiekMin, int sygnal
     w.sygnal = sygnal;
     w.bateria = bateria;
     return w;
+}
+
+// The records of a CSV as a spreadsheet reads them (RFC 4180 with ';'): a quoted field may hold ';', a
+// doubled quote, CR and LF; outside quotes CRLF, LF or a bare CR ends a record.
+QList<QStringList> RekordyCsv(const QString& tekst) {
+    QList<QStringList> rekordy;
+    QStringList rekord{QString()};
+    bool wCudzyslowie = false;
+    for (qsizetype i = 0; i < tekst.size(); ++i) {
+        const QChar z = tekst[i];
+        if (wCudzyslowie) {
+            if (z == QLatin1Char('"') && i + 1 < tekst.size() && tekst[i + 1] == QLatin1Char('"')) {
+                rekord.last() += z;
+                ++i;
+            } else if (z == QLatin1Char('"')) {
+                wCudzyslowie = false;
+            } else {
+                rekord.last() += z;
+            }
+        } else if (z == QLatin1Char('"')) {
+            wCudzyslowie = true;
+        } else if (z == QLatin1Char(';')) {
+            rekord << QString();
+        } else if (z == QLatin1Char('\r') || z == QLatin1Char('\n')) {
+            if (z == QLatin1Char('\r') && i + 1 < tekst.size() && tekst[i + 1] == QLatin1Char('\n')) {
+                ++i;
+            }
+            rekordy << rekord;
+            rekord = QStringList{QString()};
+        } else {
+            rekord.last() += z;
+        }
+    }
+    if (rekord != QStringList{QString()}) {
+        rekordy << rekord;
+    }
+    return rekordy;
+}
+
+// The PDF's text, page by page, as pdftotext gives it.
+QStringList StronyPdf(const QString& plik) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plik, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    QStringList strony =
+        QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0x00A0), QLatin1Char(' ')).split('\f');
+    while (!strony.isEmpty() && strony.last().trimmed().isEmpty()) {
+        strony.removeLast();
+    }
+    return strony;
+}
+
+// Whether any font on this system has a glyph for `kod`, as fontconfig (which Qt asks) says.
+bool FontMaZnak(uint kod) {
+    QProcess p;
+    p.start(QStringLiteral("fc-list"),
+            {QStringLiteral(":charset=%1").arg(kod, 0, 16), QStringLiteral("family")});
+    p.waitForFinished(30000);
+    return !p.readAllStandardOutput().trimmed().isEmpty();
 }
 
 } // namespace
@@ -116,17 +176,157 @@ class TestRaportWizyty : public QObject {
             QCOMPARE(r.size(), naglowek.size());
             const TWierszCzujnika& w = dane.czujniki[i];
             const auto pole = [&](const char* nazwa) { return r[naglowek.indexOf(QLatin1String(nazwa))]; };
-            QCOMPARE(pole("sensor_serial").toInt(), w.nr_seryjny);
+            QCOMPARE(pole("Numer czujnika").toInt(), w.nr_seryjny);
             if (!w.odczytany) {
-                QCOMPARE(pole("value1"), QStringLiteral("no-reading"));
+                QCOMPARE(pole("Pomiar 1"), QStringLiteral("brak odczytu"));
                 continue;
             }
+            // A negative temperature the program wrote stays a number the spreadsheet computes with.
             bool liczba = false;
-            QCOMPARE(pl.toDouble(pole("value1"), &liczba), w.pomiar1);
+            QCOMPARE(pl.toDouble(pole("Pomiar 1"), &liczba), w.pomiar1);
             QVERIFY(liczba);
-            QCOMPARE(pl.toDouble(pole("value2")), w.pomiar2);
-            QCOMPARE(pole("stale"), QLatin1String(w.nr_seryjny == 4 ? "yes" : "no"));
-            QCOMPARE(pole("paired_now"), QLatin1String(w.nr_seryjny == 6 ? "yes" : "no"));
+            QCOMPARE(pl.toDouble(pole("Pomiar 2")), w.pomiar2);
+            QCOMPARE(pole("Nazwa rodzaju"), QStringLiteral("Temperatura i wilgotność"));
+            QCOMPARE(pole("Jednostka 1"), QStringLiteral("°C"));
+            QCOMPARE(pole("Stary odczyt"), QLatin1String(w.nr_seryjny == 4 ? "tak" : "nie"));
+            QCOMPARE(pole("Dodany podczas wizyty"), QLatin1String(w.nr_seryjny == 6 ? "tak" : "nie"));
+        }
+        // The header is the PDF's language; the JSON alone keeps English keys.
+        QVERIFY2(naglowek.contains(QStringLiteral("Obiekt")) && naglowek.contains(QStringLiteral("Sygnał")),
+                 qPrintable(naglowek.join(';')));
+    }
+
+    void poleCsv_data() {
+        QTest::addColumn<QString>("pole");
+        QTest::addColumn<bool>("liczba");
+        QTest::addColumn<QString>("zapisane");
+        QTest::newRow("formula") << "=1+1" << false << "'=1+1";
+        QTest::newRow("plus") << "+48 600 100 200" << false << "'+48 600 100 200";
+        QTest::newRow("minus typed") << "-5+3" << false << "'-5+3";
+        QTest::newRow("at") << "@SUM(A1)" << false << "'@SUM(A1)";
+        QTest::newRow("tab first") << "\t=1" << false << "'\t=1";
+        QTest::newRow("CR first") << "\r=1" << false << "\"'\r=1\"";
+        QTest::newRow("bare CR inside") << "Hala\r3" << false << "\"Hala\r3\"";
+        QTest::newRow("LF inside") << "Hala\n3" << false << "\"Hala\n3\"";
+        QTest::newRow("separator") << "Hala 3; rampa" << false << "\"Hala 3; rampa\"";
+        QTest::newRow("quotes") << "rampa \"B\"" << false << "\"rampa \"\"B\"\"\"";
+        QTest::newRow("link formula with ; and quotes")
+            << "=HYPERLINK(\"http://x\";\"y\")" << false << "\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\"";
+        QTest::newRow("sign inside") << "Hala A=B-C" << false << "Hala A=B-C";
+        QTest::newRow("empty") << "" << false << "";
+        QTest::newRow("Polish") << "Chłodnia Łódź" << false << "Chłodnia Łódź";
+        QTest::newRow("negative number") << "-5,3" << true << "-5,3";
+        QTest::newRow("number") << "1234" << true << "1234";
+    }
+
+    // OWASP's rule: text a spreadsheet would run is kept as text, a number the program wrote stays one.
+    void poleCsv() {
+        QFETCH(QString, pole);
+        QFETCH(bool, liczba);
+        QTEST(PoleCsv(pole, liczba ? TPoleCsv::Liczba : TPoleCsv::Tekst), "zapisane");
+    }
+
+    // Typed fields and a name that a spreadsheet would run reach it as text, in the rows they belong to.
+    void csvWstrzykniecie() {
+        dane.obiekt = QStringLiteral("=1+1");
+        dane.klient = QStringLiteral("Firma\rŻuraw");
+        dane.instalator = QStringLiteral("@SUM(A1)");
+        dane.nazwy = {{1, QStringLiteral("=HYPERLINK(\"http://x\";\"y\")")}, {2, QStringLiteral("-2+3")}};
+        QByteArray csv = CsvRaportu(dane);
+        csv.remove(0, 3);
+        const QList<QStringList> rekordy = RekordyCsv(QString::fromUtf8(csv));
+        QCOMPARE(rekordy.size(), 1 + dane.czujniki.size());
+        const QStringList naglowek = rekordy[0];
+        for (int i = 1; i < rekordy.size(); ++i) {
+            const QStringList& r = rekordy[i];
+            QCOMPARE(r.size(), naglowek.size());
+            const auto pole = [&](const char* nazwa) {
+                return r[naglowek.indexOf(QString::fromUtf8(nazwa))];
+            };
+            QCOMPARE(pole("Obiekt"), QStringLiteral("'=1+1"));
+            QCOMPARE(pole("Klient"), QStringLiteral("Firma\rŻuraw"));
+            QCOMPARE(pole("Instalator"), QStringLiteral("'@SUM(A1)"));
+            const int nr = pole("Numer czujnika").toInt();
+            if (nr == 1) {
+                QCOMPARE(pole("Nazwa"), QStringLiteral("'=HYPERLINK(\"http://x\";\"y\")"));
+                QCOMPARE(pole("Pomiar 1"), QStringLiteral("-12,5"));
+            }
+            if (nr == 2) {
+                QCOMPARE(pole("Nazwa"), QStringLiteral("'-2+3"));
+            }
+        }
+    }
+
+    // A character no font here can draw is named at the end of the PDF with where it stands; one the
+    // fallback font draws is not.
+    void pdfZnakiBezKsztaltu() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("fc-list")).isEmpty()) {
+            QSKIP("pdftotext (poppler-utils) or fc-list (fontconfig) is not installed");
+        }
+        if (!FontMaZnak(0x0628)) {
+            QSKIP("DejaVu Sans (fonts-dejavu-core, a dependency of the package) is not installed");
+        }
+        dane.obiekt = QStringLiteral("Hala \U0001F600");
+        dane.nazwy = {{1, QStringLiteral("冷库")}, {2, QStringLiteral("مخزن")}};
+        const QString plik = katalog.filePath(QStringLiteral("znaki.pdf"));
+        QString blad;
+        QVERIFY2(ZapiszRaport(dane, plik, blad), qPrintable(blad));
+        const QString t = StronyPdf(plik).join('\n').simplified();
+        const QString uwaga = t.mid(t.indexOf(QStringLiteral("Znaki poza czcionką raportu")));
+        bool brakuje = false;
+        for (const uint kod : {0x51B7u, 0x5E93u, 0x1F600u}) {
+            const QString nazwa = QStringLiteral("U+%1").arg(kod, 4, 16, QLatin1Char('0')).toUpper();
+            brakuje = brakuje || !FontMaZnak(kod);
+            QVERIFY2(uwaga.contains(nazwa) == !FontMaZnak(kod), qPrintable(nazwa + ": " + uwaga));
+        }
+        QCOMPARE(t.contains(QStringLiteral("Znaki poza czcionką raportu")), brakuje);
+        if (!FontMaZnak(0x51B7)) {
+            QVERIFY2(uwaga.contains(QStringLiteral("czujnik 1")), qPrintable(uwaga));
+        }
+        if (!FontMaZnak(0x1F600)) {
+            QVERIFY2(uwaga.contains(QStringLiteral("Obiekt")), qPrintable(uwaga));
+        }
+        // Arabic is in DejaVu Sans, not in Open Sans: drawn by the fallback, not named.
+        QVERIFY2(!uwaga.contains(QStringLiteral("U+0628")) && !uwaga.contains(QStringLiteral("czujnik 2")),
+                 qPrintable(uwaga));
+        QProcess czcionki;
+        czcionki.start(QStringLiteral("pdffonts"), {plik});
+        QVERIFY(czcionki.waitForFinished(30000));
+        QVERIFY(czcionki.readAllStandardOutput().contains("DejaVuSans"));
+    }
+
+    // Whatever the number of sensors, the signature lines never stand alone on the last page, and the
+    // footers count the pages there are.
+    void podpisNigdySam() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+            QSKIP("pdftotext (poppler-utils) is not installed; scripts/deps.sh installs it");
+        }
+        const QString plik = katalog.filePath(QStringLiteral("podpis.pdf"));
+        const QList<TWierszCzujnika> poczatek = dane.czujniki;
+        // About 49 rows fill a page: these counts put the end of the table at every place of one.
+        for (int n = 30; n < 80; ++n) {
+            dane.czujniki = poczatek;
+            for (int i = 0; i < n; ++i) {
+                dane.czujniki << Wiersz(100 + i, 4, 40, 5, 90, 90, dane.utworzony);
+            }
+            QFile f(plik);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(PdfRaportu(dane));
+            f.close();
+            const QStringList strony = StronyPdf(plik);
+            QVERIFY(strony.size() >= 2);
+            QString reszta;
+            for (const QString& linia : strony.last().split('\n')) {
+                if (!linia.contains(QStringLiteral("podpis")) &&
+                    !linia.contains(QStringLiteral("Rejestrator nr"))) {
+                    reszta += linia.trimmed();
+                }
+            }
+            QVERIFY2(!reszta.isEmpty(),
+                     qPrintable(QStringLiteral("%1 sensors: %2").arg(n).arg(strony.last())));
+            QVERIFY2(strony.last().contains(QStringLiteral("Strona %1 z %1").arg(strony.size())),
+                     qPrintable(QStringLiteral("%1 sensors: %2").arg(n).arg(strony.last())));
         }
     }
 

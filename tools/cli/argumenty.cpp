@@ -156,9 +156,15 @@ bool CzytajArgumenty(const QStringList& argumenty, TZlecenie& z, QString& blad) 
     TCzytnik c{argumenty, 0, blad};
     QStringList pozycyjne;
     QHash<QString, QStringList> uzyteOpcje;
+    bool opcje = true;
     for (; c.i < argumenty.size(); ++c.i) {
         const QString& a = argumenty[c.i];
-        if (!a.startsWith(QLatin1Char('-')) || a.size() == 1) {
+        // After "--" everything is an argument: a sensor's name may start with '-'.
+        if (opcje && a == QLatin1String("--")) {
+            opcje = false;
+            continue;
+        }
+        if (!opcje || !a.startsWith(QLatin1Char('-')) || a.size() == 1) {
             pozycyjne << a;
             continue;
         }

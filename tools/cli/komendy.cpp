@@ -101,7 +101,8 @@ bool SprawdzUsun(QStringList& pozycyjne, TZlecenie& z, QString& blad) {
 
 bool SprawdzNazwe(QStringList& pozycyjne, TZlecenie& z, QString& blad) {
     if (pozycyjne.size() != 2) {
-        blad = QStringLiteral("usage: veltra-cli name SENSOR \"TEXT\" (an empty TEXT removes the name)");
+        blad = QStringLiteral("usage: veltra-cli name SENSOR \"TEXT\" (an empty TEXT removes the name; "
+                              "'--' before a TEXT that starts with '-')");
         return false;
     }
     const auto nr = CzytajLiczbe(pozycyjne.takeFirst(), 1, 0xFFFE);
@@ -127,7 +128,7 @@ bool SprawdzRaport(QStringList& pozycyjne, TZlecenie& z, QString& blad) {
 
 bool SprawdzPakiet(QStringList& pozycyjne, TZlecenie& z, QString& blad) {
     if (pozycyjne.size() != 1) {
-        blad = QStringLiteral("usage: veltra-cli bundle FILE.zip [--json]");
+        blad = QStringLiteral("usage: veltra-cli bundle FILE.zip [--force] [--json]");
         return false;
     }
     z.plikPakietu = pozycyjne.takeFirst();
@@ -247,9 +248,11 @@ const std::vector<TKomenda>& Komendy() {
          QStringLiteral("keep TEXT as the name of the sensor with this serial number (1 to 65534), on this "
                         "computer in $XDG_DATA_HOME/veltra-config-tool/nazwy/HUB.json (default "
                         "~/.local/share/...) under the hub's serial number, which is read from the hub; the "
-                        "sensor must be registered in the hub; white space is folded into single spaces, at "
-                        "most 100 characters; an empty TEXT removes the name, also of a sensor no longer "
-                        "registered; nothing is written to the hub"),
+                        "sensor must be registered in the hub; white space is folded into single spaces and "
+                        "control and text-direction override characters are removed, at most 100 "
+                        "characters; an empty TEXT removes the name, also of a sensor no longer "
+                        "registered; '--' ends the options, so 'name 7 -- -A' names it -A; nothing is "
+                        "written to the hub"),
          {},
          Nazwij,
          true,
@@ -316,13 +319,18 @@ const std::vector<TKomenda>& Komendy() {
          QStringLiteral(
              "write a commissioning report: site, customer and installer, a summary, identity, how the "
              "hub was reached, its clock beside this computer's, the network settings and every sensor "
-             "with kind, values with units, time of reading, signal and battery; a PDF, or CSV (';' "
-             "between fields, decimal comma, UTF-8 with BOM) when FILE ends in .csv; the folder of FILE "
-             "must exist; with --json the same data is printed as one JSON document instead"),
+             "with its name, kind, values with units, time of reading, signal and battery; a PDF, or CSV "
+             "(';' between fields, decimal comma, UTF-8 with BOM, in the PDF's language) when FILE ends in "
+             ".csv; the folder of FILE must exist, and an existing FILE is replaced only with --force; "
+             "with --json the same data is printed as one JSON document instead"),
          {Tekst(QStringLiteral("--site"), QStringLiteral("the site the report is for"), &TZlecenie::obiekt),
           Tekst(QStringLiteral("--customer"), QStringLiteral("the customer"), &TZlecenie::klient),
           Tekst(QStringLiteral("--installer"), QStringLiteral("who commissioned the hub"),
-                &TZlecenie::instalator)},
+                &TZlecenie::instalator),
+          Flaga(QStringLiteral("--force"),
+                QStringLiteral("replace FILE when it exists (without it an existing FILE is refused with "
+                               "status 2 and left as it is)"),
+                &TZlecenie::wymus)},
          Raport,
          true,
          SprawdzRaport},
@@ -390,8 +398,12 @@ const std::vector<TKomenda>& Komendy() {
          QStringLiteral("FILE.zip"),
          QStringLiteral("write a support bundle: the frame logs of the last runs with the network record's "
                         "secrets masked, versions, the doctor's results, the last report's data, the names "
-                        "of the kept record copies and a manifest; the folder of FILE must exist"),
-         {},
+                        "of the kept record copies and a manifest; the folder of FILE must exist, and an "
+                        "existing FILE is replaced only with --force"),
+         {Flaga(QStringLiteral("--force"),
+                QStringLiteral("replace FILE when it exists (without it an existing FILE is refused with "
+                               "status 2 and left as it is)"),
+                &TZlecenie::wymus)},
          Pakiet,
          false,
          SprawdzPakiet},

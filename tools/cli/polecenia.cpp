@@ -15,6 +15,7 @@
 #include "komendy.h"
 #include "komunikacja.h"
 #include "kopie_sieci.h"
+#include "nazwy_czujnikow.h"
 #include "odkrywanie_hubow.h"
 #include "porty.h"
 #include "powod_portu.h"
@@ -22,6 +23,7 @@
 #include "raport_plik.h"
 #include "rodzaje_czujnikow.h"
 #include "sygnaly.h"
+#include "tekst_wpisany.h"
 #include "zapisy.h"
 
 #include <QDeadlineTimer>
@@ -105,6 +107,20 @@ QJsonArray ZmianyRekordu(const eth_config_t& stary, const eth_config_t& nowy) {
         }
     }
     return zmiany;
+}
+
+// Anything at the path, a dangling link too.
+bool Istnieje(const QString& plik) {
+    const QFileInfo wpis(plik);
+    return wpis.exists() || wpis.isSymLink();
+}
+
+// A file the user named that a command would replace: refused unless --force, and left as it is.
+int OdmowaIstniejacego(TKontekstPolecenia& c, const QString& plik, const QString& coZrobiono) {
+    c.kodBledu = QStringLiteral("file-exists");
+    c.err << "veltra-cli: " << c.z.komenda << ": " << plik
+          << " already exists and was left as it is; --force replaces it; " << coZrobiono << Qt::endl;
+    return WYJSCIE_UZYCIE;
 }
 
 int KopieSieci(TKontekstPolecenia& c) {
@@ -596,16 +612,22 @@ int Raport(TKontekstPolecenia& c) {
     if (kod != KOD_OK) {
         return c.Blad(kod, co);
     }
-    dane.obiekt = c.z.obiekt;
-    dane.klient = c.z.klient;
-    dane.instalator = c.z.instalator;
+    dane.obiekt = OczyscTekstWpisany(c.z.obiekt);
+    dane.klient = OczyscTekstWpisany(c.z.klient);
+    dane.instalator = OczyscTekstWpisany(c.z.instalator);
+    QString bladNazw;
+    dane.nazwy = CzytajNazwyCzujnikow(dane.numer, bladNazw);
+    if (!bladNazw.isEmpty()) {
+        c.postep << "veltra-cli: report: the report has no sensor names: " << bladNazw << Qt::endl;
+    }
     if (c.z.json) {
         c.Json(JsonRaportu(dane));
         ZachowajOstatniRaport(dane);
         return WYJSCIE_OK;
     }
     QString blad;
-    if (!ZapiszRaport(dane, c.z.plikRaportu, blad)) {
+    if (!ZapiszRaport(dane, c.z.plikRaportu, blad, c.z.wymus)) {
+        c.kodBledu = QStringLiteral("file");
         c.err << "veltra-cli: report: " << blad << Qt::endl;
         return WYJSCIE_CENTRALA;
     }
@@ -621,6 +643,9 @@ int Doktor(TKontekstPolecenia& c) {
 }
 
 int Pakiet(TKontekstPolecenia& c) {
+    if (!c.z.wymus && Istnieje(c.z.plikPakietu)) {
+        return OdmowaIstniejacego(c, c.z.plikPakietu, QStringLiteral("nothing was written"));
+    }
     return WykonajPakiet(c.z.plikPakietu, c.z.json, c.out, c.err, c.kodBledu);
 }
 
@@ -676,6 +701,9 @@ int WykonajKomende(TKontekstPolecenia& c) {
             c.err << "veltra-cli: report: the folder " << brak << " does not exist, so " << z.plikRaportu
                   << " cannot be written; nothing was sent and no folder was made" << Qt::endl;
             return WYJSCIE_CENTRALA;
+        }
+        if (!z.wymus && Istnieje(z.plikRaportu)) {
+            return OdmowaIstniejacego(c, z.plikRaportu, QStringLiteral("nothing was sent"));
         }
     }
     if (!UstawPolaczenie(c)) {
