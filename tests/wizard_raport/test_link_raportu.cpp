@@ -24,8 +24,6 @@
 namespace {
 
 constexpr uint32_t NR_INNEGO = 54321;
-const QString INNY_REJESTRATOR =
-    QStringLiteral("UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane.");
 
 QString TekstPdf(const QString& sciezka) {
     QProcess p;

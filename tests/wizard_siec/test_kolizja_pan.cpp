@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
@@ -105,7 +106,7 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
                                                "niewłaściwym rejestratorem. Czy mimo to zapisać?");
         const QString zajety =
             QStringLiteral("Nie udało się przeszukać sieci: port UDP 9966 jest zajęty przez "
-                           "inny program. Inny rejestrator w tej sieci może używać PAN ID 7.") +
+                           "inny program{szczegoly}. Inny rejestrator w tej sieci może używać PAN ID 7.") +
             sprawdz;
         const QString nieodczytany =
             QStringLiteral("Nie udało się odczytać PAN ID rejestratora %1 (%2); może on używać PAN ID %3.")
@@ -230,7 +231,16 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
             QVERIFY(!czekaj->isVisible());
         }
         if (!pytanie.isEmpty()) {
-            QCOMPARE(op.teksty, QStringList{pytanie});
+            // The system's own detail of a socket error, in its words, may follow its cause.
+            const QStringList czesci = pytanie.split(QStringLiteral("{szczegoly}"));
+            QStringList wzor;
+            for (const QString& c : czesci) {
+                wzor << QRegularExpression::escape(c);
+            }
+            const QRegularExpression tekst(QLatin1Char('^') + wzor.join(QStringLiteral("(?: \\([^)]*\\))?")) +
+                                           QLatin1Char('$'));
+            QCOMPARE(op.teksty.size(), 1);
+            QVERIFY2(tekst.match(op.teksty.front()).hasMatch(), qPrintable(op.teksty.front()));
             QCOMPARE(op.fokus, QStringList{QStringLiteral("Nie")});
         } else {
             // No box at all: no question, and no other message either.
