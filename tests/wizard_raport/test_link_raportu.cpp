@@ -115,8 +115,8 @@ class TestLinkRaportu : public QObject {
         WybierzZnaleziony();
         QCOMPARE(s.w->Kontekst().Hub().NumerSeryjny(), NR_INNEGO);
         OtworzListe();
-        QCOMPARE(Raport(QStringLiteral("inny.pdf")),
-                 QStringLiteral("Raport został zapisany w pliku ") + op->plik);
+        const QString zapisanyInny = Raport(QStringLiteral("inny.pdf"));
+        QCOMPARE(zapisanyInny, QStringLiteral("Raport został zapisany w pliku ") + op->plik);
         QString tekst = TekstPdf(op->plik);
         QVERIFY2(tekst.contains(QString::number(NR_INNEGO)), qPrintable(tekst));
         QVERIFY2(tekst.contains(QStringLiteral("Chłodnia Łódź")), qPrintable(tekst));
@@ -130,8 +130,8 @@ class TestLinkRaportu : public QObject {
         WybierzZnaleziony();
         QCOMPARE(s.w->Kontekst().Hub().NumerSeryjny(), NR_HUBA);
         OtworzListe();
-        QCOMPARE(Raport(QStringLiteral("pierwszy.pdf")),
-                 QStringLiteral("Raport został zapisany w pliku ") + op->plik);
+        const QString zapisanyPierwszy = Raport(QStringLiteral("pierwszy.pdf"));
+        QCOMPARE(zapisanyPierwszy, QStringLiteral("Raport został zapisany w pliku ") + op->plik);
         tekst = TekstPdf(op->plik);
         QVERIFY2(tekst.contains(QString::number(NR_HUBA)) &&
                      tekst.contains(QStringLiteral("Odbiór instalacji")),
