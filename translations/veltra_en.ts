@@ -872,6 +872,42 @@ median %2, max %3</translation>
         <source>Sprawdzam, czy inny rejestrator w sieci nie używa PAN ID %1...</source>
         <translation>Checking that no other logger on the network uses PAN ID %1...</translation>
     </message>
+    <message>
+        <source>Rejestrator %1 w tej sieci używa już PAN ID %2.</source>
+        <translation>Logger %1 on this network already uses PAN ID %2.</translation>
+    </message>
+    <message>
+        <source>port UDP %1 jest zajęty przez inny program</source>
+        <translation>UDP port %1 is in use by another program</translation>
+    </message>
+    <message>
+        <source>nie można otworzyć portu UDP %1</source>
+        <translation>UDP port %1 cannot be opened</translation>
+    </message>
+    <message>
+        <source>nie można wysłać zapytania przez sieć LAN</source>
+        <translation>a request cannot be sent over the LAN</translation>
+    </message>
+    <message>
+        <source>nie można odebrać odpowiedzi przez sieć LAN</source>
+        <translation>replies cannot be received over the LAN</translation>
+    </message>
+    <message>
+        <source>błąd komunikacji przez sieć LAN</source>
+        <translation>a LAN communication error</translation>
+    </message>
+    <message>
+        <source>Nie udało się przeszukać sieci: %1. Inny rejestrator w tej sieci może używać PAN ID %2.</source>
+        <translation>The network could not be searched: %1. Another logger on this network may use PAN ID %2.</translation>
+    </message>
+    <message>
+        <source>Nie udało się odczytać PAN ID rejestratora %1; może on używać PAN ID %2.</source>
+        <translation>The PAN ID of logger %1 could not be read; it may use PAN ID %2.</translation>
+    </message>
+    <message>
+        <source>Sprawdź to przed zapisem: czujniki mogą łączyć się z niewłaściwym rejestratorem. Czy mimo to zapisać?</source>
+        <translation>Check this before saving: sensors may connect to the wrong logger. Save anyway?</translation>
+    </message>
 </context>
 <context>
     <name>TStronaStartu</name>

@@ -37,6 +37,14 @@ QString NumeryKolizji(const TKolizjaPan& kolizja) {
     return numery.join(QStringLiteral(", "));
 }
 
+QString OpisNieodczytanych(const TKolizjaPan& kolizja) {
+    QStringList opisy;
+    for (const TNieodczytanyRejestrator& r : kolizja.nieodczytane) {
+        opisy << QStringLiteral("%1 (%2)").arg(r.numer).arg(r.adresy.join(QStringLiteral(", ")));
+    }
+    return opisy.join(QStringLiteral(", "));
+}
+
 bool SprawdzacKolizjePan(TFkomunikacja& k, const TParamTrans& t, const eth_config_t& odczytany,
                          const eth_config_t& nowy) {
     if (nowy.pan_id_radio == odczytany.pan_id_radio) {
@@ -58,19 +66,27 @@ TKolizjaPan SzukajKolizjiPan(TFkomunikacja& k, uint32_t wlasny, uint8_t pan,
     try {
         huby = SzukajRejestratorowLAN(k);
     } catch (const TBladGniazda& e) {
-        wynik.blad = OpisBleduGniazda(e);
+        wynik.blad = e;
         return wynik;
     }
     const QDeadlineTimer koniec(limitMs);
     QList<uint32_t> zapytane;
     for (const TRejestratorLAN& hub : huby) {
-        // A hub that answered twice is asked once; a blank serial number would reach every hub.
-        if (hub.nrSeryjny == wlasny || !hub.maNumer() || zapytane.contains(hub.nrSeryjny)) {
+        // A hub that answered twice is asked once.
+        if (zapytane.contains(hub.nrSeryjny)) {
             continue;
         }
         zapytane.append(hub.nrSeryjny);
-        if (hub.zdublowany() || koniec.hasExpired() || (anulowane && anulowane())) {
-            wynik.nieodczytane.append(hub.nrSeryjny);
+        const TNieodczytanyRejestrator nieodczytany{
+            hub.nrSeryjny, hub.adresyNumeru.isEmpty() ? QStringList{hub.adres} : hub.adresyNumeru};
+        // The own hub answering from one address is this hub; from two, one of them is another device that
+        // claims its serial number.
+        if (hub.nrSeryjny == wlasny && !hub.zdublowany()) {
+            continue;
+        }
+        // A blank serial number would reach every hub, one claimed twice more than one: neither is asked.
+        if (!hub.maNumer() || hub.zdublowany() || koniec.hasExpired() || (anulowane && anulowane())) {
+            wynik.nieodczytane.append(nieodczytany);
             continue;
         }
         const TParamTrans t = TParamTrans::DoSieci(hub.nrSeryjny);
@@ -84,7 +100,7 @@ TKolizjaPan SzukajKolizjiPan(TFkomunikacja& k, uint32_t wlasny, uint8_t pan,
             kod = KOD_BRAK_UDP;
         }
         if (kod != KOD_OK) {
-            wynik.nieodczytane.append(hub.nrSeryjny);
+            wynik.nieodczytane.append(nieodczytany);
         } else if (rekord.pan_id_radio == pan) {
             wynik.kolizje.append({hub.nrSeryjny, hub.adres, rekord.pan_id_radio});
         }

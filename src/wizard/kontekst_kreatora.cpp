@@ -58,9 +58,24 @@ bool TKontekstKreatora::TozsamoscNiepotwierdzona(const TWynikZapisu& wynik,
 }
 
 void TKontekstKreatora::DodajSparowany(int32_t nr) {
-    if (!wizyta_.sparowane.contains(nr)) {
-        wizyta_.sparowane.append(nr);
+    TWizyta& w = Wizyta();
+    if (!w.sparowane.contains(nr)) {
+        w.sparowane.append(nr);
     }
+}
+
+TWizyta& TKontekstKreatora::Wizyta() {
+    const uint32_t nr = hub_.NumerSeryjny();
+    TWizyta& w = wizyty_[nr];
+    if (nr != rejestratorWizyty_) {
+        if (const auto poprzednia = wizyty_.find(rejestratorWizyty_); poprzednia != wizyty_.end()) {
+            w.obiekt = poprzednia->second.obiekt;
+            w.klient = poprzednia->second.klient;
+            w.instalator = poprzednia->second.instalator;
+        }
+        rejestratorWizyty_ = nr;
+    }
+    return w;
 }
 
 void TKontekstKreatora::WybierzHubUSB(int32_t nr_seryjny, const QString& soft, const QString& portCOM,

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -115,9 +116,10 @@ class TKontekstKreatora : public QObject {
     // told why, when it could not be kept.
     bool NazwijCzujnik(int32_t nr, const QString& tekst);
 
-    // What this visit did and found, for the end page and the report.
-    TWizyta& Wizyta() { return wizyta_; }
-    const TWizyta& Wizyta() const { return wizyta_; }
+    // What this visit did and found on the chosen hub, for the end page and the report. Each hub keeps its
+    // own record, so what was done on one is never shown or reported for another; the site, customer and
+    // installer are the visit's and follow it from hub to hub.
+    TWizyta& Wizyta();
 
     // The hubs the last search found, a row each: nr_seryjny, "Rejestrator <serial>", Soft, type, IP, port
     // index, port device name; on LAN also the answers themselves, in the same order.
@@ -217,7 +219,9 @@ class TKontekstKreatora : public QObject {
     // Every hub conversation of the wizard runs here, one at a time.
     TWatekLacza* lacze_;
     TWybranyHub hub_;
-    TWizyta wizyta_;
+    // The visit's record of each hub chosen in it, by serial number, and the hub whose record was used last.
+    std::map<uint32_t, TWizyta> wizyty_;
+    uint32_t rejestratorWizyty_ = 0;
     // The hub whose unreadable names file the operator has already been told of.
     std::optional<uint32_t> nazwyZBledem_;
     QSet<int32_t> znane_;

@@ -117,6 +117,11 @@ void ZapiszRaportKreatora(TKontekstKreatora& kontekst, TEtykietaLink* link) {
                     QCoreApplication::translate("TKontekstKreatora", "UWAGA! Brak komunkacji z centralką"));
                 return;
             }
+            // Another hub on the port gets no report under the chosen one's visit, nor a file at all.
+            if (wynik.wartosc.dane.numer != kontekst.Hub().NumerSeryjny()) {
+                kontekst.InnyRejestrator();
+                return;
+            }
             DodajWizyte(wynik.wartosc.dane, kontekst.Wizyta());
             wynik.wartosc.dane.nazwy = kontekst.NazwyCzujnikow();
             QString blad;

@@ -418,17 +418,65 @@ void TStronaSieci::Label165Click() {
                 Label165Click();
                 return;
             }
-            if (!wynik.udane() ||
-                (!wynik.wartosc.kolizje.isEmpty() &&
-                 ZadajPytanie(tr("Rejestrator %1 w tej sieci używa już PAN ID %2. Czujniki mogą łączyć się z "
-                                 "niewłaściwym rejestratorem. Czy mimo to zapisać?")
-                                  .arg(NumeryKolizji(wynik.wartosc))
-                                  .arg(rekord.pan_id_radio)) != ODPOWIEDZ_TAK)) {
+            const QString pytanie =
+                wynik.udane() ? PytanieOKolizji(wynik.wartosc, rekord.pan_id_radio) : QString();
+            if (!wynik.udane() || (!pytanie.isEmpty() && ZadajPytanie(pytanie) != ODPOWIEDZ_TAK)) {
                 FpracaSieci.Wylacz();
                 return;
             }
             ZapiszIUruchomPonownie();
         });
+}
+
+QString TStronaSieci::PytanieOKolizji(const TKolizjaPan& kolizja, uint8_t pan) const {
+    if (!kolizja.Niepelna()) {
+        return kolizja.kolizje.isEmpty()
+                   ? QString()
+                   : tr("Rejestrator %1 w tej sieci używa już PAN ID %2. Czujniki mogą łączyć się z "
+                        "niewłaściwym rejestratorem. Czy mimo to zapisać?")
+                         .arg(NumeryKolizji(kolizja))
+                         .arg(pan);
+    }
+    QStringList zdania;
+    if (!kolizja.kolizje.isEmpty()) {
+        zdania << tr("Rejestrator %1 w tej sieci używa już PAN ID %2.").arg(NumeryKolizji(kolizja)).arg(pan);
+    }
+    if (kolizja.blad) {
+        QString powod;
+        switch (kolizja.blad->rodzaj()) {
+        case TRodzajBleduGniazda::PortZajety:
+            powod = tr("port UDP %1 jest zajęty przez inny program").arg(kolizja.blad->port());
+            break;
+        case TRodzajBleduGniazda::Otwarcie:
+            powod = tr("nie można otworzyć portu UDP %1").arg(kolizja.blad->port());
+            break;
+        case TRodzajBleduGniazda::Wysylanie:
+            powod = tr("nie można wysłać zapytania przez sieć LAN");
+            break;
+        case TRodzajBleduGniazda::Odbior:
+            powod = tr("nie można odebrać odpowiedzi przez sieć LAN");
+            break;
+        case TRodzajBleduGniazda::Inny:
+            powod = tr("błąd komunikacji przez sieć LAN");
+            break;
+        }
+        if (!kolizja.blad->szczegoly().isEmpty()) {
+            powod += QStringLiteral(" (%1)").arg(kolizja.blad->szczegoly());
+        }
+        zdania
+            << tr("Nie udało się przeszukać sieci: %1. Inny rejestrator w tej sieci może używać PAN ID %2.")
+                   .arg(powod)
+                   .arg(pan);
+    }
+    if (!kolizja.nieodczytane.isEmpty()) {
+        zdania << tr("Nie udało się odczytać PAN ID rejestratora %1; może on używać PAN ID %2.")
+                      .arg(OpisNieodczytanych(kolizja))
+                      .arg(pan);
+    }
+    zdania << tr(
+        "Sprawdź to przed zapisem: czujniki mogą łączyć się z niewłaściwym rejestratorem. Czy mimo to "
+        "zapisać?");
+    return zdania.join(QLatin1Char(' '));
 }
 
 void TStronaSieci::ZapiszIUruchomPonownie() {

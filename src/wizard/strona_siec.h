@@ -3,6 +3,7 @@
 #include "strona.h"
 
 #include "klepsydra.h"
+#include "kolizja_pan.h"
 #include "kontekst_kreatora.h"
 #include "powrot_rejestratora.h"
 #include "rekordy.h"
@@ -77,6 +78,9 @@ class TStronaSieci : public TStronaKreatora {
     void RadioButton2Click();
     void SpeedButton5Click();
     void Label165Click();
+    // The question before a write of PAN ID `pan` that another hub uses, or whose look could not cover the
+    // network; empty when the look found nothing to ask about.
+    QString PytanieOKolizji(const TKolizjaPan& kolizja, uint8_t pan) const;
     // The write of "Dalej >" once the operator agreed to it, then the restart.
     void ZapiszIUruchomPonownie();
     // After a confirmed write: restarts the hub, waits until it answers again (or the limit) and only then

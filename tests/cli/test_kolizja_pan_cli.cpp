@@ -6,6 +6,7 @@
 #include "proces_cli.h"
 #include "stale.h"
 
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
@@ -51,37 +52,62 @@ class TestKolizjaPanCli : public QObject {
     void net_data() {
         QTest::addColumn<bool>("lan");
         QTest::addColumn<QStringList>("argumenty");
-        QTest::addColumn<bool>("zajetyPort");
+        // What keeps the other hub from being read: nothing, UDP 9966 held by another program, no answer to
+        // the read, or a second device claiming its serial number.
+        QTest::addColumn<QString>("przeszkoda");
         QTest::addColumn<int>("kod");
         QTest::addColumn<int>("pan");
-        QTest::newRow("LAN, PAN innego") << true << QStringList{"net", "--pan", "7"} << false << 2 << 5;
-        QTest::newRow("LAN, PAN innego, --force")
-            << true << QStringList{"net", "--pan", "7", "--force"} << false << 0 << 7;
-        QTest::newRow("LAN, inny PAN") << true << QStringList{"net", "--pan", "6"} << false << 0 << 6;
-        QTest::newRow("LAN, JSON") << true << QStringList{"--json", "net", "--pan", "7"} << false << 2 << 5;
-        QTest::newRow("USB przy sieci") << false << QStringList{"net", "--pan", "7"} << false << 2 << 5;
-        QTest::newRow("USB przy sieci, --force")
-            << false << QStringList{"net", "--pan", "7", "--force"} << false << 0 << 7;
-        // A look that cannot be made does not hold the write up.
-        QTest::newRow("USB, port 9966 zajety") << false << QStringList{"net", "--pan", "7"} << true << 0 << 7;
+        QTest::addColumn<QString>("kodJson");
+        const QStringList zPan7{"net", "--pan", "7"};
+        const QStringList json{"--json", "net", "--pan", "7"};
+        const QStringList wymus{"net", "--pan", "7", "--force"};
+        QTest::newRow("LAN, PAN innego") << true << zPan7 << "" << 2 << 5 << "";
+        QTest::newRow("LAN, PAN innego, --force") << true << wymus << "" << 0 << 7 << "";
+        QTest::newRow("LAN, inny PAN") << true << QStringList{"net", "--pan", "6"} << "" << 0 << 6 << "";
+        QTest::newRow("LAN, JSON") << true << json << "" << 2 << 5 << "pan-clash";
+        QTest::newRow("USB przy sieci") << false << zPan7 << "" << 2 << 5 << "";
+        QTest::newRow("USB przy sieci, --force") << false << wymus << "" << 0 << 7 << "";
+        QTest::newRow("USB, port 9966 zajety") << false << json << "port" << 2 << 5 << "pan-unchecked";
+        QTest::newRow("USB, port 9966 zajety, --force") << false << wymus << "port" << 0 << 7 << "";
+        QTest::newRow("LAN, inny nie daje rekordu") << true << json << "odczyt" << 2 << 5 << "pan-unchecked";
+        QTest::newRow("LAN, inny nie daje rekordu, --force") << true << wymus << "odczyt" << 0 << 7 << "";
+        QTest::newRow("USB, oszust z numerem innego")
+            << false << json << "oszust" << 2 << 5 << "pan-unchecked";
     }
 
-    // The other hub is named and nothing is written, unless --force; whatever happens, the other hub gets
-    // nothing but discoveries and reads of its record.
+    // The other hub is named and nothing is written, unless --force; so is a hub whose PAN ID could not be
+    // read, and a network that could not be searched. Whatever happens, the other hub gets nothing but
+    // discoveries and reads of its record.
     void net() {
         QFETCH(bool, lan);
         QFETCH(QStringList, argumenty);
-        QFETCH(bool, zajetyPort);
+        QFETCH(QString, przeszkoda);
         QFETCH(int, kod);
         QFETCH(int, pan);
+        QFETCH(QString, kodJson);
 
         hubsim::Hub hub(NR_HUBA, SOFT_HUBA, 1);
         hub.setNetRecord(Rekord(5));
         hubsim::Hub inny(NR_INNEGO, SOFT_HUBA, 1);
         inny.setNetRecord(Rekord(7));
+        // It answers the discovery, then falls silent at the first read of its record.
+        if (przeszkoda == QLatin1String("odczyt")) {
+            inny.setRequestObserver([&inny](const hubsim::LoggedRequest& r) {
+                if (r.bytes.size() > 6 && r.bytes[5] == 0x4a && r.bytes[6] == 0x02) {
+                    inny.setSilent(true);
+                }
+            });
+        }
         hubsim::UdpOptions o;
         o.netns = nsInnego.toStdString();
         hubsim::UdpEndpoint udpInnego(inny, o);
+        hubsim::Hub oszust(NR_INNEGO, SOFT_HUBA, 1);
+        oszust.setNetRecord(Rekord(3));
+        std::unique_ptr<hubsim::UdpEndpoint> udpOszusta;
+        if (przeszkoda == QLatin1String("oszust")) {
+            o.netns = nsHuba.toStdString();
+            udpOszusta = std::make_unique<hubsim::UdpEndpoint>(oszust, o);
+        }
         std::unique_ptr<hubsim::UdpEndpoint> udp;
         std::unique_ptr<hubsim::PtyEndpoint> pty;
         QStringList polaczenie;
@@ -95,7 +121,7 @@ class TestKolizjaPanCli : public QObject {
             polaczenie = {"--port", port};
         }
         QUdpSocket zajmujacy;
-        if (zajetyPort) {
+        if (przeszkoda == QLatin1String("port")) {
             QVERIFY(zajmujacy.bind(QHostAddress::AnyIPv4, 9966, QAbstractSocket::DontShareAddress));
         }
 
@@ -106,17 +132,58 @@ class TestKolizjaPanCli : public QObject {
         QCOMPARE(int(hub.netRecord()[REK_PAN]), pan);
         QCOMPARE(hub.netWrites().size(), size_t(pan == 5 ? 0 : 1));
         if (kod == 2) {
-            QVERIFY2(w.bledy.contains("hub 12399 on this network already uses PAN ID 7"),
-                     qPrintable(Opis(w)));
-            QVERIFY2(w.bledy.contains("nothing was written"), qPrintable(Opis(w)));
-            if (argumenty.contains("--json")) {
-                QCOMPARE(w.kodBledu(), QStringLiteral("pan-clash"));
+            const QString peer = qEnvironmentVariable("HUBSIM_PEER_IP");
+            const QString hubIp = qEnvironmentVariable("HUBSIM_HUB_IP");
+            const QStringList oczekiwane =
+                przeszkoda == QLatin1String("port")
+                    ? QStringList{"the network could not be searched: UDP port 9966 is in use by another "
+                                  "program",
+                                  "check the PAN ID of the hubs on this network, then --force writes it"}
+                : przeszkoda == QLatin1String("odczyt")
+                    ? QStringList{QStringLiteral(
+                                      "the PAN ID of hub 12399 (%1) could not be read; it may already "
+                                      "use PAN ID 7")
+                                      .arg(peer),
+                                  "check the PAN ID of the hubs on this network, then --force writes it"}
+                : przeszkoda == QLatin1String("oszust")
+                    ? QStringList{QStringLiteral("the PAN ID of hub 12399 (%1, %2) could not be read")
+                                      .arg(peer, hubIp),
+                                  QStringLiteral("the PAN ID of hub 12399 (%1, %2) could not be read")
+                                      .arg(hubIp, peer)}
+                    : QStringList{"hub 12399 on this network already uses PAN ID 7",
+                                  "--force writes it anyway"};
+            const QString bledy = QString::fromUtf8(w.bledy);
+            if (przeszkoda == QLatin1String("oszust")) {
+                // Its two addresses answered in either order.
+                QVERIFY2(bledy.contains(oczekiwane[0]) || bledy.contains(oczekiwane[1]), qPrintable(Opis(w)));
+            } else {
+                for (const QString& tekst : oczekiwane) {
+                    QVERIFY2(bledy.contains(tekst), qPrintable(Opis(w)));
+                }
+            }
+            QVERIFY2(bledy.contains("nothing was written"), qPrintable(Opis(w)));
+            if (!kodJson.isEmpty()) {
+                const QJsonObject json = w.json();
+                QCOMPARE(json["error"].toObject()["code"].toString(), kodJson);
+                // What could not be checked, for a script: the hubs by serial number and address, or why the
+                // network could not be searched.
+                const QJsonArray nieodczytane = json["unchecked"].toArray();
+                if (przeszkoda == QLatin1String("port")) {
+                    QVERIFY(json["search_error"].toString().contains("UDP port 9966 is in use"));
+                    QVERIFY(nieodczytane.isEmpty());
+                } else if (!przeszkoda.isEmpty()) {
+                    QCOMPARE(nieodczytane.size(), 1);
+                    QCOMPARE(nieodczytane[0].toObject()["serial"].toInteger(), NR_INNEGO);
+                    QCOMPARE(nieodczytane[0].toObject()["addresses"].toArray().size(),
+                             przeszkoda == QLatin1String("oszust") ? 2 : 1);
+                }
             }
         }
 
         QVERIFY(inny.netWrites().empty());
         QCOMPARE(inny.restarts(), 0);
         QVERIFY(inny.netRecord() == Rekord(7));
+        QVERIFY(oszust.netWrites().empty());
         bool czytany = false;
         for (const hubsim::LoggedRequest& r : inny.requests()) {
             const QByteArray b =
@@ -125,8 +192,10 @@ class TestKolizjaPanCli : public QObject {
             QVERIFY2(polecenie == "4a ab" || polecenie == "4a 02", b.toHex(' ').constData());
             czytany = czytany || polecenie == "4a 02";
         }
-        // --force writes without looking; a look that could not be made read nothing.
-        QCOMPARE(czytany, !argumenty.contains("--force") && !zajetyPort);
+        // --force writes without looking; a look that could not be made, or found two devices for one serial
+        // number, read nothing.
+        QCOMPARE(czytany, !argumenty.contains("--force") &&
+                              (przeszkoda.isEmpty() || przeszkoda == QLatin1String("odczyt")));
     }
 };
 

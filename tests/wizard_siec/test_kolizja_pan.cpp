@@ -18,8 +18,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QUdpSocket>
 
 #include <memory>
 
@@ -90,31 +92,71 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
     void pytanie_data() {
         QTest::addColumn<bool>("lan");
         QTest::addColumn<QString>("pan");
+        // What keeps the other hub from being read: nothing, UDP 9966 held by another program, or no answer
+        // to the read of its record.
+        QTest::addColumn<QString>("przeszkoda");
         QTest::addColumn<QString>("odpowiedz");
-        QTest::addColumn<bool>("pyta");
+        QTest::addColumn<QString>("pytanie");
         QTest::addColumn<bool>("zapisuje");
+        const QString kolizja =
+            QStringLiteral("Rejestrator %1 w tej sieci używa już PAN ID 7. Czujniki mogą "
+                           "łączyć się z niewłaściwym rejestratorem. Czy mimo to zapisać?")
+                .arg(NR_INNEGO);
+        const QString sprawdz = QStringLiteral(" Sprawdź to przed zapisem: czujniki mogą łączyć się z "
+                                               "niewłaściwym rejestratorem. Czy mimo to zapisać?");
+        const QString zajety =
+            QStringLiteral("Nie udało się przeszukać sieci: port UDP 9966 jest zajęty przez "
+                           "inny program{szczegoly}. Inny rejestrator w tej sieci może używać PAN ID 7.") +
+            sprawdz;
+        const QString nieodczytany =
+            QStringLiteral("Nie udało się odczytać PAN ID rejestratora %1 (%2); może on używać PAN ID %3.")
+                .arg(NR_INNEGO)
+                .arg(qEnvironmentVariable("HUBSIM_PEER_IP")) +
+            sprawdz;
         QTest::newRow("LAN, PAN innego, Nie") << true << "7"
-                                              << "Nie" << true << false;
+                                              << ""
+                                              << "Nie" << kolizja << false;
         QTest::newRow("LAN, PAN innego, Tak") << true << "7"
-                                              << "Tak" << true << true;
+                                              << ""
+                                              << "Tak" << kolizja << true;
         QTest::newRow("LAN, inny PAN") << true << "6"
-                                       << "Nie" << false << true;
+                                       << ""
+                                       << "Nie"
+                                       << "" << true;
         QTest::newRow("LAN, PAN bez zmian") << true << "5"
-                                            << "Nie" << false << true;
+                                            << ""
+                                            << "Nie"
+                                            << "" << true;
         QTest::newRow("USB przy sieci, Nie") << false << "7"
-                                             << "Nie" << true << false;
+                                             << ""
+                                             << "Nie" << kolizja << false;
         QTest::newRow("USB przy sieci, Tak") << false << "7"
-                                             << "Tak" << true << true;
+                                             << ""
+                                             << "Tak" << kolizja << true;
+        QTest::newRow("USB, port 9966 zajety, Nie") << false << "7"
+                                                    << "port"
+                                                    << "Nie" << zajety << false;
+        QTest::newRow("USB, port 9966 zajety, Tak") << false << "7"
+                                                    << "port"
+                                                    << "Tak" << zajety << true;
+        QTest::newRow("LAN, inny nie daje rekordu, Nie") << true << "6"
+                                                         << "odczyt"
+                                                         << "Nie" << nieodczytany.arg(6) << false;
+        QTest::newRow("LAN, inny nie daje rekordu, Tak") << true << "6"
+                                                         << "odczyt"
+                                                         << "Tak" << nieodczytany.arg(6) << true;
     }
 
-    // Another hub on the network with the PAN ID typed: the question names it, with "Nie" focused; "Nie"
-    // writes nothing, "Tak" writes. Another PAN ID, or the one read, asks nothing. The other hub is only
-    // read, and not even asked when the PAN ID stays.
+    // Another hub on the network with the PAN ID typed, one whose PAN ID could not be read, or a network that
+    // could not be searched: the question says which, with "Nie" focused; "Nie" writes nothing, "Tak" writes
+    // and the write is read back. Another PAN ID, or the one read, asks nothing. The other hub is only read,
+    // and not even asked when the PAN ID stays.
     void pytanie() {
         QFETCH(bool, lan);
         QFETCH(QString, pan);
+        QFETCH(QString, przeszkoda);
         QFETCH(QString, odpowiedz);
-        QFETCH(bool, pyta);
+        QFETCH(QString, pytanie);
         QFETCH(bool, zapisuje);
 
         Zbuduj();
@@ -123,6 +165,18 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
         hub->setNetRecord(Rekord(5));
         inny = std::make_unique<hubsim::Hub>(NR_INNEGO, SOFT_HUBA, 1);
         inny->setNetRecord(Rekord(7));
+        // It answers the discovery, then falls silent at the first read of its record.
+        if (przeszkoda == QLatin1String("odczyt")) {
+            inny->setRequestObserver([h = inny.get()](const hubsim::LoggedRequest& r) {
+                if (r.bytes.size() > 6 && r.bytes[5] == 0x4a && r.bytes[6] == 0x02) {
+                    h->setSilent(true);
+                }
+            });
+        }
+        QUdpSocket zajmujacy;
+        if (przeszkoda == QLatin1String("port")) {
+            QVERIFY(zajmujacy.bind(QHostAddress::AnyIPv4, 9966, QAbstractSocket::DontShareAddress));
+        }
         hubsim::UdpOptions o;
         o.netns = nsInnego.toStdString();
         udpInnego = std::make_unique<hubsim::UdpEndpoint>(*inny, o);
@@ -176,19 +230,25 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
             QVERIFY(hub->netRecord() == Rekord(5));
             QVERIFY(!czekaj->isVisible());
         }
-        if (pyta) {
-            QCOMPARE(
-                op.teksty,
-                QStringList{QStringLiteral("Rejestrator %1 w tej sieci używa już PAN ID 7. Czujniki mogą "
-                                           "łączyć się z niewłaściwym rejestratorem. Czy mimo to zapisać?")
-                                .arg(NR_INNEGO)});
+        if (!pytanie.isEmpty()) {
+            // The system's own detail of a socket error, in its words, may follow its cause.
+            const QStringList czesci = pytanie.split(QStringLiteral("{szczegoly}"));
+            QStringList wzor;
+            for (const QString& c : czesci) {
+                wzor << QRegularExpression::escape(c);
+            }
+            const QRegularExpression tekst(QLatin1Char('^') + wzor.join(QStringLiteral("(?: \\([^)]*\\))?")) +
+                                           QLatin1Char('$'));
+            QCOMPARE(op.teksty.size(), 1);
+            QVERIFY2(tekst.match(op.teksty.front()).hasMatch(), qPrintable(op.teksty.front()));
             QCOMPARE(op.fokus, QStringList{QStringLiteral("Nie")});
         } else {
             // No box at all: no question, and no other message either.
             QVERIFY2(op.teksty.isEmpty(), qPrintable(op.teksty.join('\n')));
         }
         InnyTylkoCzytany();
-        QCOMPARE(Zadania().contains("4a 02"), pan != QLatin1String("5"));
+        QCOMPARE(Zadania().contains("4a 02"),
+                 pan != QLatin1String("5") && przeszkoda != QLatin1String("port"));
         // The chosen hub is still reached where it was: the end page read it back after its restart.
         if (zapisuje) {
             QCOMPARE(hub->restarts(), 1);

@@ -415,6 +415,39 @@ int Zegar(TKontekstPolecenia& c) {
     return WYJSCIE_OK;
 }
 
+// A hub on the network with the PAN ID, a hub whose PAN ID could not be read, or a network that could not be
+// searched: each stops the write until the operator has looked (--force).
+int KolizjaPan(TKontekstPolecenia& c, const TKolizjaPan& kolizja, uint8_t pan) {
+    if (kolizja.kolizje.isEmpty() && !kolizja.Niepelna()) {
+        return WYJSCIE_OK;
+    }
+    if (!kolizja.kolizje.isEmpty()) {
+        c.err << "veltra-cli: net: hub " << NumeryKolizji(kolizja) << " on this network already uses PAN ID "
+              << pan << "; sensors may join the wrong hub" << Qt::endl;
+    }
+    if (kolizja.blad) {
+        c.jsonBledu[QStringLiteral("search_error")] = OpisBleduGniazda(*kolizja.blad);
+        c.err << "veltra-cli: net: the network could not be searched: " << OpisBleduGniazda(*kolizja.blad)
+              << "; a hub there may already use PAN ID " << pan << Qt::endl;
+    }
+    if (!kolizja.nieodczytane.isEmpty()) {
+        QJsonArray nieodczytane;
+        for (const TNieodczytanyRejestrator& r : kolizja.nieodczytane) {
+            nieodczytane.append(QJsonObject{{"serial", qint64(r.numer)},
+                                            {"addresses", QJsonArray::fromStringList(r.adresy)}});
+        }
+        c.jsonBledu[QStringLiteral("unchecked")] = nieodczytane;
+        c.err << "veltra-cli: net: the PAN ID of hub " << OpisNieodczytanych(kolizja)
+              << " could not be read; it may already use PAN ID " << pan << Qt::endl;
+    }
+    c.kodBledu = kolizja.kolizje.isEmpty() ? QStringLiteral("pan-unchecked") : QStringLiteral("pan-clash");
+    c.err << "veltra-cli: net: "
+          << (kolizja.Niepelna() ? "check the PAN ID of the hubs on this network, then --force writes it"
+                                 : "--force writes it anyway")
+          << "; nothing was written" << Qt::endl;
+    return WYJSCIE_UZYCIE;
+}
+
 // One field of the network record as `net --restore` shows a change; secrets are named, never shown.
 int Siec(TKontekstPolecenia& c) {
     if (c.z.kopie) {
@@ -494,14 +527,10 @@ int Siec(TKontekstPolecenia& c) {
             }
         }
         if (!c.z.wymus && SprawdzacKolizjePan(c.k, c.t, odczytany, e)) {
-            const TKolizjaPan kolizja = SzukajKolizjiPan(c.k, c.NumerRejestratora(), e.pan_id_radio);
-            if (!kolizja.kolizje.isEmpty()) {
-                c.kodBledu = QStringLiteral("pan-clash");
-                c.err << "veltra-cli: net: hub " << NumeryKolizji(kolizja)
-                      << " on this network already uses PAN ID " << e.pan_id_radio
-                      << "; sensors may join the wrong hub; --force writes it anyway; nothing "
-                      << "was written" << Qt::endl;
-                return WYJSCIE_UZYCIE;
+            const int wynikKolizji =
+                KolizjaPan(c, SzukajKolizjiPan(c.k, c.NumerRejestratora(), e.pan_id_radio), e.pan_id_radio);
+            if (wynikKolizji != WYJSCIE_OK) {
+                return wynikKolizji;
             }
         }
         if (!zmiany.isEmpty() || !c.z.przywroc) {
