@@ -135,7 +135,8 @@ class TestTerenCli : public QObject, TLaczeNaPty {
     }
 
     void odbiorTekstem() {
-        // Ageing a minute a second: the start of a sanitized program on a loaded machine stays well within 10.
+        // Ageing a minute a second: the start of a sanitized program on a loaded machine stays well
+        // within 10.
         hubsim::Sensor starzejacy = *hub->sensor(STARZEJACY);
         starzejacy.agingStep = 1000ms;
         hub->setSensor(starzejacy);
