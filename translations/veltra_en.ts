@@ -237,6 +237,14 @@
         <source>Listy czujników (*.csv *.txt);;Wszystkie pliki (*)</source>
         <translation>Sensor lists (*.csv *.txt);;All files (*)</translation>
     </message>
+    <message>
+        <source>%1 nie jest zwykłym plikiem. Wybierz plik z listą czujników.</source>
+        <translation>%1 is not a regular file. Choose a file with a list of sensors.</translation>
+    </message>
+    <message>
+        <source>Plik %1 jest większy niż 1 MiB: to nie jest lista czujników. Wybierz plik z listą czujników.</source>
+        <translation>The file %1 is larger than 1 MiB: it is not a list of sensors. Choose a file with a list of sensors.</translation>
+    </message>
 </context>
 <context>
     <name>TRodzajeCzujnikow</name>
@@ -559,14 +567,6 @@
         <translation>No communication with the logger</translation>
     </message>
     <message>
-        <source>PASS</source>
-        <translation>PASS</translation>
-    </message>
-    <message>
-        <source>FAIL</source>
-        <translation>FAIL</translation>
-    </message>
-    <message>
         <source>%1 min</source>
         <translation>%1 min</translation>
     </message>
@@ -585,6 +585,22 @@
     <message>
         <source>Wynik odbioru</source>
         <translation>Acceptance result</translation>
+    </message>
+    <message>
+        <source>ZALICZONY</source>
+        <translation>PASS</translation>
+    </message>
+    <message>
+        <source>NIEZALICZONY</source>
+        <translation>FAIL</translation>
+    </message>
+    <message>
+        <source>Przerwano: inny rejestrator</source>
+        <translation>Aborted: another logger</translation>
+    </message>
+    <message>
+        <source>Przerwano: brak komunikacji</source>
+        <translation>Aborted: no communication</translation>
     </message>
 </context>
 <context>

@@ -41,6 +41,13 @@ bool RamkaRekordu(const QByteArray& bajty, int poz) {
            SlowoBE(bajty, poz + 3) == DLUGOSC_ODP_ETH;
 }
 
+bool NaglowekZapisu(const QByteArray& bajty, int poz) {
+    const uint8_t funkcja = Bajt(bajty, poz + 1);
+    const uint8_t rejestr = Bajt(bajty, poz + 2);
+    return funkcja == FUNKCJA_ZAPIS ||
+           (funkcja == FUNKCJA_SERWIS && (rejestr == REJESTR_ZAPIS_SIECI || rejestr == REJESTR_RESTART));
+}
+
 } // namespace
 
 bool TDziennikRamek::Otworz(const QString& sciezka, QString* blad) {
@@ -73,7 +80,20 @@ bool TDziennikRamek::OtworzStaly(const QString& sciezka, qint64 limit, QString* 
     }
     limitStalego_ = limit;
     zapisaneStalego_ = 0;
+    odczytyPelne_ = false;
     return true;
+}
+
+bool TDziennikRamek::RamkaZapisu(const QByteArray& bajty) {
+    // A frame's length field counts the whole frame: it tells a serial frame from one behind a datagram's
+    // 4-byte serial number.
+    for (const int ramka : {0, 4}) {
+        if (bajty.size() >= ramka + DLUGOSC_MIN_RAMKI && SlowoBE(bajty, ramka + 3) == bajty.size() - ramka &&
+            NaglowekZapisu(bajty, ramka)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QByteArray TDziennikRamek::HexBezTajnych(const QByteArray& bajty) {
@@ -112,29 +132,81 @@ QString TDziennikRamek::CzasLinii() {
 void TDziennikRamek::Dopisz(TKierunek kierunek, const QString& miejsce, const QByteArray& bajty) {
     const QString czas = CzasLinii();
     const QByteArray linia = Linia(czas, kierunek, miejsce, bajty);
-    Zapisz(linia, zachowajTajne_ ? Linia(czas, kierunek, miejsce, bajty, true) : linia);
+    const QByteArray jawna = zachowajTajne_ ? Linia(czas, kierunek, miejsce, bajty, true) : linia;
+    const bool zapis = RamkaZapisu(bajty);
+    std::lock_guard blokada(mutex_);
+    if (plik_.isOpen()) {
+        plik_.write(jawna);
+        plik_.flush();
+    }
+    if (!zapis && streszczenie_ && streszczenie_->watek == std::this_thread::get_id()) {
+        ++(kierunek == TKierunek::Wyslana ? streszczenie_->wyslane : streszczenie_->odebrane);
+        streszczenie_->miejsce = miejsce;
+        return;
+    }
+    ZapiszStaly(linia, zapis);
 }
 
 void TDziennikRamek::DopiszUwage(const QString& tekst) {
     const QByteArray linia = LiniaUwagi(CzasLinii(), tekst);
-    Zapisz(linia, linia);
-}
-
-void TDziennikRamek::Zapisz(const QByteArray& linia, const QByteArray& liniaJawna) {
     std::lock_guard blokada(mutex_);
     if (plik_.isOpen()) {
-        plik_.write(liniaJawna);
+        plik_.write(linia);
         plik_.flush();
     }
-    if (staly_.isOpen()) {
-        // A long session keeps its beginning, and one line more that says so.
-        if (zapisaneStalego_ + linia.size() > limitStalego_) {
-            staly_.write(LiniaUwagi(CzasLinii(), QStringLiteral("kept log full; later frames are not kept")));
-            staly_.close();
+    ZapiszStaly(linia, false);
+}
+
+bool TDziennikRamek::RozpocznijStreszczenie() {
+    std::lock_guard blokada(mutex_);
+    if (streszczenie_) {
+        return false;
+    }
+    streszczenie_ = TStreszczenie{std::this_thread::get_id(), {}, 0, 0};
+    return true;
+}
+
+void TDziennikRamek::ZakonczStreszczenie(const QString& co) {
+    std::lock_guard blokada(mutex_);
+    if (!streszczenie_ || streszczenie_->watek != std::this_thread::get_id()) {
+        return;
+    }
+    const TStreszczenie s = *streszczenie_;
+    streszczenie_.reset();
+    const QString miejsce = s.miejsce.isEmpty() ? QStringLiteral("-") : s.miejsce;
+    ZapiszStaly(CzasLinii().toUtf8() + " SUM " + miejsce.toUtf8() + ' ' + co.toUtf8() + ": " +
+                    QByteArray::number(s.wyslane) + " frames sent, " + QByteArray::number(s.odebrane) +
+                    " received\n",
+                false);
+}
+
+void TDziennikRamek::ZapiszStaly(const QByteArray& linia, bool zapis) {
+    if (!staly_.isOpen()) {
+        return;
+    }
+    // Reads fill all but the last quarter; the rest is the writes' own.
+    const qint64 limitOdczytow = limitStalego_ - limitStalego_ / 4;
+    if (!zapis) {
+        if (odczytyPelne_) {
             return;
         }
-        staly_.write(linia);
-        staly_.flush();
-        zapisaneStalego_ += linia.size();
+        if (zapisaneStalego_ + linia.size() > limitOdczytow) {
+            odczytyPelne_ = true;
+            const QByteArray uwaga = LiniaUwagi(
+                CzasLinii(),
+                QStringLiteral("kept log full of reads; later reads are not kept, writes still are"));
+            staly_.write(uwaga);
+            staly_.flush();
+            zapisaneStalego_ += uwaga.size();
+            return;
+        }
+    } else if (zapisaneStalego_ + linia.size() > limitStalego_) {
+        // A long session keeps its beginning, and one line more that says so.
+        staly_.write(LiniaUwagi(CzasLinii(), QStringLiteral("kept log full; later frames are not kept")));
+        staly_.close();
+        return;
     }
+    staly_.write(linia);
+    staly_.flush();
+    zapisaneStalego_ += linia.size();
 }

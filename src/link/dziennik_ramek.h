@@ -5,6 +5,8 @@
 #include <QString>
 #include <atomic>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 // The support log: one line per frame that crossed the link, appended to a file the operator names:
 // time, direction, where, bytes in hex. A warning line (time, WARN, text) notes what the link accepted
@@ -20,7 +22,9 @@ class TDziennikRamek {
     bool Otworz(const QString& sciezka, QString* blad = nullptr);
 
     // A second file that the program keeps on its own (see dziennik_staly.h): secrets stay masked there
-    // whatever ZachowajTajne says, and it takes no more than `limit` bytes. Returns false with `blad` set.
+    // whatever ZachowajTajne says, and it takes no more than `limit` bytes, of which reads and warnings may
+    // fill all but the last quarter: that is kept for the frames of writes, which say what was changed on
+    // the hub. Returns false with `blad` set.
     bool OtworzStaly(const QString& sciezka, qint64 limit, QString* blad = nullptr);
 
     // With true, the operator's file holds the record's secret fields as they were sent (--log-secrets).
@@ -30,6 +34,17 @@ class TDziennikRamek {
     void Dopisz(TKierunek kierunek, const QString& miejsce, const QByteArray& bajty);
 
     void DopiszUwage(const QString& tekst);
+
+    // From RozpocznijStreszczenie to ZakonczStreszczenie the frames of reads that the calling thread
+    // exchanges reach the kept log as one line ("SUM", where, `co`, frames sent and received), not one line
+    // a frame: a long run of reads would fill it with what one line says. Writes and warnings are kept as
+    // ever, and the operator's own file gets every frame. One summary at a time: false when another thread
+    // holds it, and then ZakonczStreszczenie is not to be called.
+    bool RozpocznijStreszczenie();
+    void ZakonczStreszczenie(const QString& co);
+
+    // True for a frame of a write (a request to change the hub, or its echo), serial or inside a datagram.
+    static bool RamkaZapisu(const QByteArray& bajty);
 
     // One line as Dopisz writes it, at `czas` (ISO 8601 with milliseconds and offset).
     static QByteArray Linia(const QString& czas, TKierunek kierunek, const QString& miejsce,
@@ -41,7 +56,8 @@ class TDziennikRamek {
 
   private:
     static QString CzasLinii();
-    void Zapisz(const QByteArray& linia, const QByteArray& liniaJawna);
+    // With the mutex held: `linia` to the kept log, within the budget of reads or of writes.
+    void ZapiszStaly(const QByteArray& linia, bool zapis);
 
     // The link thread and a discovery may write at once.
     std::mutex mutex_;
@@ -49,5 +65,32 @@ class TDziennikRamek {
     QFile staly_;
     qint64 limitStalego_ = 0;
     qint64 zapisaneStalego_ = 0;
+    bool odczytyPelne_ = false;
+    struct TStreszczenie {
+        std::thread::id watek;
+        QString miejsce;
+        int wyslane = 0;
+        int odebrane = 0;
+    };
+    std::optional<TStreszczenie> streszczenie_;
     std::atomic<bool> zachowajTajne_{false};
+};
+
+// A summary of the reads of a scope (see TDziennikRamek::RozpocznijStreszczenie); no log, nothing.
+class TStreszczenieDziennika {
+  public:
+    TStreszczenieDziennika(TDziennikRamek* dziennik, QString co)
+        : dziennik_(dziennik && dziennik->RozpocznijStreszczenie() ? dziennik : nullptr), co_(std::move(co)) {
+    }
+    ~TStreszczenieDziennika() {
+        if (dziennik_) {
+            dziennik_->ZakonczStreszczenie(co_);
+        }
+    }
+    TStreszczenieDziennika(const TStreszczenieDziennika&) = delete;
+    TStreszczenieDziennika& operator=(const TStreszczenieDziennika&) = delete;
+
+  private:
+    TDziennikRamek* dziennik_;
+    QString co_;
 };

@@ -84,6 +84,8 @@ class TFkomunikacja {
 
     // Every frame sent and received goes to `dziennik` from now on; none stops the log. Not owned.
     void UstawDziennik(TDziennikRamek* dziennik) { dziennik_ = dziennik; }
+    // The log set, or none.
+    TDziennikRamek* Dziennik() const { return dziennik_.load(); }
     // Appends to the log when one is set.
     void Zaloguj(TDziennikRamek::TKierunek kierunek, const QString& miejsce, const QByteArray& bajty) {
         if (TDziennikRamek* d = dziennik_.load()) {

@@ -1,7 +1,11 @@
 #include "odbior.h"
 
+#include "pliki.h"
+#include "zapisy.h"
+
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -20,6 +24,8 @@ TWerdyktCzujnika Ocen(int32_t nr, const QList<TProbkaCzujnika>& probki, const TP
     w.czujnik = nr;
     const int maxWiekS = progi.maxWiekMin * 60;
     const TProbkaCzujnika* ostatnia = nullptr;
+    // The last pass could not read it: what it gave before tells nothing of the end of the run.
+    const bool nieczytanyNaKoniec = !probki.isEmpty() && probki.back().wiekS < 0;
     for (const TProbkaCzujnika& p : probki) {
         if (p.wiekS < 0) {
             continue;
@@ -30,18 +36,18 @@ TWerdyktCzujnika Ocen(int32_t nr, const QList<TProbkaCzujnika>& probki, const TP
             w.bateria = p.wiersz.bateria;
         }
     }
-    if (!ostatnia) {
+    if (ostatnia) {
+        w.wiekS = ostatnia->wiekS;
+    }
+    if (!ostatnia || nieczytanyNaKoniec) {
         Dodaj(w, TPowodOdrzucenia::BrakSwiezegoOdczytu,
               QCoreApplication::translate("TOdbior", "Brak świeżego odczytu"));
-    } else {
-        w.wiekS = ostatnia->wiekS;
+    } else if (ostatnia->wiekS > maxWiekS) {
         // The newest reading decides: a sensor that has gone quiet during the run shows it only there.
-        if (ostatnia->wiekS > maxWiekS) {
-            Dodaj(w, TPowodOdrzucenia::StaryOdczyt,
-                  QCoreApplication::translate("TOdbior", "Odczyt sprzed %1 min (dopuszczalne %2 min)")
-                      .arg(ostatnia->wiekS / 60)
-                      .arg(progi.maxWiekMin));
-        }
+        Dodaj(w, TPowodOdrzucenia::StaryOdczyt,
+              QCoreApplication::translate("TOdbior", "Odczyt sprzed %1 min (dopuszczalne %2 min)")
+                  .arg(ostatnia->wiekS / 60)
+                  .arg(progi.maxWiekMin));
     }
     if (w.minSygnal >= 0 && w.minSygnal < progi.minSygnal) {
         Dodaj(w, TPowodOdrzucenia::SlabySygnal,
@@ -76,22 +82,72 @@ QString NazwaPowodu(TPowodOdrzucenia powod) {
     return QString();
 }
 
-QList<TProbkaCzujnika> PrzebiegOdbioru(TFkomunikacja& k, uint8_t adres, const TParamTrans& t, int maxWiekS,
-                                       int32_t& kodPamieci, const std::atomic<bool>* przerwij) {
-    QList<TProbkaCzujnika> probki;
-    const TPrzebiegListy lista = OdczytajListeCzujnikow(k, adres, t, przerwij, [&](const TPostepListy& p) {
-        if (p.indeks < 0) {
-            return;
+QString NazwaPrzerwania(TPrzerwanieOdbioru przerwanie) {
+    switch (przerwanie) {
+    case TPrzerwanieOdbioru::Brak:
+        return QString();
+    case TPrzerwanieOdbioru::BrakKomunikacji:
+        return QStringLiteral("aborted-no-link");
+    case TPrzerwanieOdbioru::InnyRejestrator:
+        return QStringLiteral("aborted-other-hub");
+    }
+    return QString();
+}
+
+TStanOdbioru SprawdzRejestratorOdbioru(TFkomunikacja& k, const TParamTrans& t, uint32_t nrRejestratora) {
+    TStanOdbioru stan;
+    uint32_t numer = 0;
+    stan.kod = OdczytajNumerRejestratora(k, t, numer);
+    if (stan.kod != KOD_OK) {
+        stan.przerwanie = TPrzerwanieOdbioru::BrakKomunikacji;
+    } else if (numer != nrRejestratora) {
+        stan.przerwanie = TPrzerwanieOdbioru::InnyRejestrator;
+        stan.innyNumer = numer;
+    }
+    return stan;
+}
+
+TPrzebiegOdbioru PrzebiegOdbioru(TFkomunikacja& k, uint8_t adres, const TParamTrans& t,
+                                 uint32_t nrRejestratora, int maxWiekS, const QList<int32_t>& znane,
+                                 const std::atomic<bool>* przerwij) {
+    const TStreszczenieDziennika streszczenie(k.Dziennik(), QStringLiteral("acceptance pass"));
+    TPrzebiegOdbioru wynik;
+    // The pass stops after the sensor being read when the caller asks or the hub is gone.
+    std::atomic<bool> stop{false};
+    const TPrzebiegListy lista = OdczytajListeCzujnikow(k, adres, t, &stop, [&](const TPostepListy& p) {
+        if (p.indeks >= 0) {
+            const TProbkaCzujnika probka = ProbkaZWiersza(p.wiersz, QDateTime::currentDateTime(), maxWiekS);
+            if (p.indeks < wynik.probki.size()) {
+                wynik.probki[p.indeks] = probka;
+            } else {
+                wynik.probki.append(probka);
+            }
+            if (!p.wiersz.odczytany) {
+                wynik.stan = SprawdzRejestratorOdbioru(k, t, nrRejestratora);
+            }
         }
-        const TProbkaCzujnika probka = ProbkaZWiersza(p.wiersz, QDateTime::currentDateTime(), maxWiekS);
-        if (p.indeks < probki.size()) {
-            probki[p.indeks] = probka;
-        } else {
-            probki.append(probka);
-        }
+        stop = (przerwij && przerwij->load()) || wynik.stan.przerwanie != TPrzerwanieOdbioru::Brak;
     });
-    kodPamieci = lista.kodPamieci;
-    return probki;
+    wynik.kodPamieci = lista.kodPamieci;
+    if (wynik.kodPamieci != KOD_OK) {
+        wynik.stan = SprawdzRejestratorOdbioru(k, t, nrRejestratora);
+        const QDateTime teraz = QDateTime::currentDateTime();
+        for (int32_t nr : znane) {
+            TWierszCzujnika bez;
+            bez.nr_seryjny = nr;
+            bez.odczytany = false;
+            wynik.probki.append(ProbkaZWiersza(bez, teraz, maxWiekS));
+        }
+    }
+    return wynik;
+}
+
+void DopiszZnaneCzujniki(QList<int32_t>& znane, const QList<TProbkaCzujnika>& probki) {
+    for (const TProbkaCzujnika& p : probki) {
+        if (!znane.contains(p.wiersz.nr_seryjny)) {
+            znane.append(p.wiersz.nr_seryjny);
+        }
+    }
 }
 
 TWynikOdbioru OcenOdbior(const QList<TProbkaCzujnika>& probki, const TProgiOdbioru& progi,
@@ -165,13 +221,33 @@ bool CzytajListeOczekiwanych(const QByteArray& tresc, QList<int32_t>& lista, int
     return true;
 }
 
-bool WczytajListeOczekiwanych(const QString& sciezka, QList<int32_t>& lista, int& zlaLinia) {
-    QFile plik(sciezka);
-    if (!plik.open(QIODevice::ReadOnly)) {
-        zlaLinia = -1;
-        return false;
+TWczytanieListy WczytajListeOczekiwanych(const QString& sciezka, QList<int32_t>& lista) {
+    TWczytanieListy wynik;
+    // Opened as every file the program reads: /dev/zero never ends, a FIFO waits for a writer.
+    const int fd = OtworzDoOdczytu(sciezka, wynik.przyczyna);
+    if (fd < 0) {
+        const QFileInfo f(sciezka);
+        wynik.blad =
+            f.exists() && !f.isSymLink() && !f.isFile() ? TBladListy::NieZwyklyPlik : TBladListy::Otwarcie;
+        return wynik;
     }
-    return CzytajListeOczekiwanych(plik.readAll(), lista, zlaLinia);
+    QFile plik;
+    if (!plik.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        wynik.blad = TBladListy::Otwarcie;
+        wynik.przyczyna = plik.errorString();
+        return wynik;
+    }
+    // One byte over the cap tells a file that grew after it was measured.
+    const QByteArray tresc =
+        plik.size() > LIMIT_LISTY_OCZEKIWANYCH ? QByteArray() : plik.read(LIMIT_LISTY_OCZEKIWANYCH + 1);
+    if (plik.size() > LIMIT_LISTY_OCZEKIWANYCH || tresc.size() > LIMIT_LISTY_OCZEKIWANYCH) {
+        wynik.blad = TBladListy::ZaDuzy;
+        return wynik;
+    }
+    if (!CzytajListeOczekiwanych(tresc, lista, wynik.zlaLinia)) {
+        wynik.blad = TBladListy::ZlaLinia;
+    }
+    return wynik;
 }
 
 namespace {

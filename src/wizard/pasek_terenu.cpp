@@ -44,11 +44,24 @@ void TPasekTerenu::Pomiar() {
 
 bool TPasekTerenu::WczytajListe(const QString& sciezka) {
     QList<int32_t> lista;
-    int zlaLinia = 0;
-    if (!WczytajListeOczekiwanych(sciezka, lista, zlaLinia)) {
+    const TWczytanieListy w = WczytajListeOczekiwanych(sciezka, lista);
+    switch (w.blad) {
+    case TBladListy::Brak:
+        break;
+    case TBladListy::Otwarcie:
+        kontekst_.PokazBlad(tr("Nie można odczytać pliku %1.").arg(sciezka));
+        return false;
+    case TBladListy::NieZwyklyPlik:
+        kontekst_.PokazBlad(tr("%1 nie jest zwykłym plikiem. Wybierz plik z listą czujników.").arg(sciezka));
+        return false;
+    case TBladListy::ZaDuzy:
         kontekst_.PokazBlad(
-            zlaLinia < 0 ? tr("Nie można odczytać pliku %1.").arg(sciezka)
-                         : tr("Plik %1, linia %2: to nie jest numer czujnika.").arg(sciezka).arg(zlaLinia));
+            tr("Plik %1 jest większy niż 1 MiB: to nie jest lista czujników. Wybierz plik z listą czujników.")
+                .arg(sciezka));
+        return false;
+    case TBladListy::ZlaLinia:
+        kontekst_.PokazBlad(
+            tr("Plik %1, linia %2: to nie jest numer czujnika.").arg(sciezka).arg(w.zlaLinia));
         return false;
     }
     kontekst_.UstawListeOczekiwanych(lista);

@@ -5,6 +5,7 @@
 #include "kolory_poziomu.h"
 #include "wyglad.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -87,6 +88,13 @@ TStronaOdbioru::TStronaOdbioru(TKontekstKreatora& kontekst) : TStronaKreatora(ko
     for (int k = 0; k < 5; ++k) {
         tabela_->setColumnWidth(k, szerokosci[k]);
     }
+    // The verdict words in bold, whatever their length in the language shown.
+    QFont pogrubiona = tabela_->font();
+    pogrubiona.setBold(true);
+    const QFontMetrics miary(pogrubiona);
+    for (const QString& slowo : {tr("ZALICZONY"), tr("NIEZALICZONY"), tr("BRAK")}) {
+        tabela_->setColumnWidth(1, std::max(tabela_->columnWidth(1), miary.horizontalAdvance(slowo) + 12));
+    }
     tabela_->horizontalHeader()->setStretchLastSection(true);
     tabela_->setGeometry(Margines, 214, SzerokoscStrony - 2 * Margines, 274);
     wstecz_ = NowyLink(this, QStringLiteral("LabelwsteczOdbior"), tr("< Wstecz"), Margines, WierszLinkow);
@@ -98,6 +106,11 @@ TStronaOdbioru::TStronaOdbioru(TKontekstKreatora& kontekst) : TStronaKreatora(ko
     zegar_ = new QTimer(this);
     zegar_->setInterval(200);
     connect(zegar_, &QTimer::timeout, this, &TStronaOdbioru::Postep);
+    takt_ = new QTimer(this);
+    takt_->setSingleShot(true);
+    // A coarse timer may fire early, and a pass begun a moment before the end would outlast the run.
+    takt_->setTimerType(Qt::PreciseTimer);
+    connect(takt_, &QTimer::timeout, this, &TStronaOdbioru::Dalej);
     connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
         if (s == Strona()) {
             kontekst_.Pokaz(Strona());
@@ -127,8 +140,8 @@ void TStronaOdbioru::Rozpocznij() {
     ZapiszProgiOdbioru(progi_);
     sekundy_ = czas_->value();
     probki_.clear();
+    znane_.clear();
     przebiegi_ = 0;
-    kodPamieci_ = KOD_OK;
     tabela_->setRowCount(0);
     trwa_ = true;
     for (QWidget* w : std::initializer_list<QWidget*>{start_, minSygnal_, minBateria_, maxWiek_, czas_}) {
@@ -139,7 +152,16 @@ void TStronaOdbioru::Rozpocznij() {
     odStartu_.start();
     zegar_->start();
     Postep();
-    ZlecPrzebieg();
+    ZlecPrzebieg(true);
+}
+
+void TStronaOdbioru::Odblokuj() {
+    zegar_->stop();
+    takt_->stop();
+    trwa_ = false;
+    for (QWidget* w : std::initializer_list<QWidget*>{start_, minSygnal_, minBateria_, maxWiek_, czas_}) {
+        w->setEnabled(true);
+    }
 }
 
 void TStronaOdbioru::Przerwij() {
@@ -147,43 +169,87 @@ void TStronaOdbioru::Przerwij() {
         return;
     }
     zlecenie_.Anuluj();
-    zegar_->stop();
-    trwa_ = false;
-    przebiegWToku_ = false;
-    for (QWidget* w : std::initializer_list<QWidget*>{start_, minSygnal_, minBateria_, maxWiek_, czas_}) {
-        w->setEnabled(true);
-    }
+    Odblokuj();
     stan_->setText(tr("Odbiór przerwany"));
     stan_->adjustSize();
 }
 
-void TStronaOdbioru::ZlecPrzebieg() {
-    przebiegWToku_ = true;
+void TStronaOdbioru::Przerwano(const TStanOdbioru& stan) {
+    Odblokuj();
+    tabela_->setRowCount(0);
+    // A verdict kept from an earlier run would be printed as this hub's, which may be gone or another.
+    kontekst_.Wizyta().odbior.reset();
+    stan_->setText(stan.przerwanie == TPrzerwanieOdbioru::InnyRejestrator
+                       ? tr("Przerwano: inny rejestrator")
+                       : tr("Przerwano: brak komunikacji"));
+    stan_->adjustSize();
+}
+
+void TStronaOdbioru::ZlecPrzebieg(bool pierwszy) {
+    odPrzebiegu_.start();
     const int maxWiekS = progi_.maxWiekMin * 60;
-    struct TWynik {
-        QList<TProbkaCzujnika> probki;
-        int32_t kod = KOD_OK;
-    };
+    const QList<int32_t> znane = znane_;
     zlecenie_ = kontekst_.Zlec(
         this,
-        [maxWiekS](TFkomunikacja& k, const TWybranyHub& hub, const TPrzebiegZlecenia& z) {
-            TWynik w;
-            w.probki = PrzebiegOdbioru(k, hub.Adres(), hub.t, maxWiekS, w.kod, &z.Anulowane());
-            return w;
-        },
-        [this](TWynikZlecenia<TWynik> wynik) {
-            przebiegWToku_ = false;
-            if (wynik.udane() && wynik.wartosc.kod == KOD_OK) {
-                ++przebiegi_;
-                probki_ += wynik.wartosc.probki;
-            } else {
-                kodPamieci_ = wynik.udane() ? wynik.wartosc.kod : KOD_BRAK_ODPOWIEDZI;
+        [maxWiekS, pierwszy, znane](TFkomunikacja& k, const TWybranyHub& hub, const TPrzebiegZlecenia& z) {
+            if (pierwszy) {
+                TPrzebiegOdbioru w;
+                w.stan = SprawdzRejestratorOdbioru(k, hub.t, hub.NumerSeryjny());
+                if (w.stan.przerwanie != TPrzerwanieOdbioru::Brak) {
+                    return w;
+                }
             }
-            if (odStartu_.elapsed() >= qint64(sekundy_) * 1000) {
-                Zakoncz();
+            return PrzebiegOdbioru(k, hub.Adres(), hub.t, hub.NumerSeryjny(), maxWiekS, znane,
+                                   &z.Anulowane());
+        },
+        [this](TWynikZlecenia<TPrzebiegOdbioru> wynik) {
+            if (!wynik.udane()) {
+                // The link itself failed (a socket error): no pass, no hub to name.
+                Przerwano({TPrzerwanieOdbioru::BrakKomunikacji, KOD_BRAK_ODPOWIEDZI, 0});
+                return;
+            }
+            if (wynik.wartosc.stan.przerwanie != TPrzerwanieOdbioru::Brak) {
+                Przerwano(wynik.wartosc.stan);
+                return;
+            }
+            probki_ += wynik.wartosc.probki;
+            DopiszZnaneCzujniki(znane_, wynik.wartosc.probki);
+            przebiegi_ += wynik.wartosc.kodPamieci == KOD_OK ? 1 : 0;
+            const qint64 doTaktu = ODSTEP_PRZEBIEGOW_ODBIORU_MS - odPrzebiegu_.elapsed();
+            const qint64 doKonca = qint64(sekundy_) * 1000 - odStartu_.elapsed();
+            takt_->start(int(std::max<qint64>(0, std::min(doTaktu, doKonca))));
+        },
+        TSposobZlecenia{false, false});
+}
+
+void TStronaOdbioru::Dalej() {
+    if (!trwa_) {
+        return;
+    }
+    if (odStartu_.elapsed() >= qint64(sekundy_) * 1000) {
+        ZlecKoniec();
+    } else {
+        ZlecPrzebieg(false);
+    }
+}
+
+void TStronaOdbioru::ZlecKoniec() {
+    if (przebiegi_ == 0) {
+        Zakoncz();
+        return;
+    }
+    zlecenie_ = kontekst_.Zlec(
+        this,
+        [](TFkomunikacja& k, const TWybranyHub& hub) {
+            return SprawdzRejestratorOdbioru(k, hub.t, hub.NumerSeryjny());
+        },
+        [this](TWynikZlecenia<TStanOdbioru> wynik) {
+            if (!wynik.udane()) {
+                Przerwano({TPrzerwanieOdbioru::BrakKomunikacji, KOD_BRAK_ODPOWIEDZI, 0});
+            } else if (wynik.wartosc.przerwanie != TPrzerwanieOdbioru::Brak) {
+                Przerwano(wynik.wartosc);
             } else {
-                // The next pass at once: the hub answers one request at a time anyway.
-                ZlecPrzebieg();
+                Zakoncz();
             }
         },
         TSposobZlecenia{false, false});
@@ -198,13 +264,10 @@ void TStronaOdbioru::Postep() {
 }
 
 void TStronaOdbioru::Zakoncz() {
-    zegar_->stop();
-    trwa_ = false;
-    for (QWidget* w : std::initializer_list<QWidget*>{start_, minSygnal_, minBateria_, maxWiek_, czas_}) {
-        w->setEnabled(true);
-    }
+    Odblokuj();
     pasek_->setValue(pasek_->maximum());
     if (przebiegi_ == 0) {
+        kontekst_.Wizyta().odbior.reset();
         stan_->setText(tr("Brak komunikacji z rejestratorem"));
         stan_->adjustSize();
         return;
@@ -240,7 +303,7 @@ void TStronaOdbioru::PokazWynik(const TWynikOdbioru& wynik) {
     for (const TWerdyktCzujnika& c : wynik.czujniki) {
         zaliczone += c.zaliczony ? 1 : 0;
         tabela_->setItem(r, 0, Komorka(czujnik(c.czujnik)));
-        werdykt(r, c.zaliczony, c.zaliczony ? tr("PASS") : tr("FAIL"));
+        werdykt(r, c.zaliczony, c.zaliczony ? tr("ZALICZONY") : tr("NIEZALICZONY"));
         tabela_->setItem(r, 2, Komorka(Liczba(c.minSygnal)));
         tabela_->setItem(r, 3, Komorka(Liczba(c.bateria, QStringLiteral("%"))));
         tabela_->setItem(r, 4, Komorka(c.wiekS < 0 ? QStringLiteral("—") : tr("%1 min").arg(c.wiekS / 60)));

@@ -18,7 +18,8 @@ class TEtykietaLink;
 
 // ODBIOR: the acceptance run. List passes over every sensor for the set time (reads only), then a verdict
 // per sensor against the thresholds shown and the expected list, if one was loaded; the result goes into
-// the visit's record. The thresholds are kept in the user's settings when a run starts.
+// the visit's record. The thresholds are kept in the user's settings when a run starts. The hub's identity is
+// checked at the start, at the end and whenever a read fails: a hub lost or swapped ends the run without one.
 class TStronaOdbioru : public TStronaKreatora {
     Q_OBJECT
 
@@ -35,7 +36,14 @@ class TStronaOdbioru : public TStronaKreatora {
 
   private:
     void Przerwij();
-    void ZlecPrzebieg();
+    // The first pass checks the hub's identity before it reads.
+    void ZlecPrzebieg(bool pierwszy);
+    // The next pass, or the identity check that ends the run once its time is up.
+    void Dalej();
+    void ZlecKoniec();
+    // The hub was lost or swapped: the run ends with no verdict, the visit keeps none.
+    void Przerwano(const TStanOdbioru& stan);
+    void Odblokuj();
     void Postep();
     void Zakoncz();
     void PokazWynik(const TWynikOdbioru& wynik);
@@ -53,14 +61,17 @@ class TStronaOdbioru : public TStronaKreatora {
     QTableWidget* tabela_ = nullptr;
     TEtykietaLink* wstecz_ = nullptr;
     QTimer* zegar_ = nullptr;
+    // Holds the next pass back until ODSTEP_PRZEBIEGOW_ODBIORU_MS after the last one started.
+    QTimer* takt_ = nullptr;
 
     bool trwa_ = false;
-    bool przebiegWToku_ = false;
     int przebiegi_ = 0;
-    int32_t kodPamieci_ = 0;
     QElapsedTimer odStartu_;
+    QElapsedTimer odPrzebiegu_;
     int sekundy_ = 0;
     TProgiOdbioru progi_;
     QList<TProbkaCzujnika> probki_;
+    // The sensors the passes so far listed, which a pass that cannot read the radio memory counts against.
+    QList<int32_t> znane_;
     TZlecenie zlecenie_;
 };

@@ -5,10 +5,14 @@
 #include "lacze_na_pty.h"
 #include "proces_cli.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QSet>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -43,16 +47,30 @@ QList<int> Liczby(const QJsonValue& v) {
 class TestTerenCli : public QObject, TLaczeNaPty {
     Q_OBJECT
 
-    TWynik Cli(const QStringList& argumenty) {
-        return UruchomCli(QStringList{"--port", SciezkaPortu(t.port), "--timeout", "100"} + argumenty, 60000);
+    TWynik Cli(const QStringList& argumenty, const QStringList& srodowisko = {}) {
+        return UruchomCli(QStringList{"--port", SciezkaPortu(t.port), "--timeout", "100"} + argumenty, 60000,
+                          srodowisko);
     }
 
-    // Every request the hub got is a read: the radio memory or a sensor's reading.
+    // Every request the hub got is a read: the identity, the radio memory or a sensor's reading.
     void TylkoOdczyty() {
         for (const auto& z : hub->requests()) {
-            QVERIFY2(z.bytes.size() > 2 && z.bytes[1] == 0x46 && (z.bytes[2] == 0x30 || z.bytes[2] == 0x31),
+            QVERIFY2(z.bytes.size() > 2 &&
+                         ((z.bytes[1] == 0x46 && (z.bytes[2] == 0x30 || z.bytes[2] == 0x31)) ||
+                          (z.bytes[1] == 0x4A && z.bytes[2] == 0xAB)),
                      hubsim::toHex(z.bytes).c_str());
         }
+    }
+
+    // When each list pass began: the hub's radio memory reads.
+    QList<hubsim::Clock::time_point> Przebiegi() {
+        QList<hubsim::Clock::time_point> czasy;
+        for (const auto& z : hub->requests()) {
+            if (z.bytes.size() > 2 && z.bytes[1] == 0x46 && z.bytes[2] == 0x31) {
+                czasy << z.at;
+            }
+        }
+        return czasy;
     }
 
     QString Plik(const QString& nazwa, const QByteArray& tresc) {
@@ -112,21 +130,27 @@ class TestTerenCli : public QObject, TLaczeNaPty {
         }
         QCOMPARE(w.json()["missing"].toArray().size(), 0);
         QCOMPARE(w.json()["unexpected"].toArray().size(), 0);
+        QCOMPARE(w.json()["hub"].toInteger(), qint64(NR_HUBA));
         TylkoOdczyty();
     }
 
     void odbiorTekstem() {
+        // Ageing a minute a second: the start of a sanitized program on a loaded machine stays well
+        // within 10.
+        hubsim::Sensor starzejacy = *hub->sensor(STARZEJACY);
+        starzejacy.agingStep = 1000ms;
+        hub->setSensor(starzejacy);
         const TWynik w = Cli({"accept", "--seconds", "1", "--min-signal", "10", "--max-age", "10"});
         QCOMPARE(w.kod, 3);
         const QStringList linie = QString::fromUtf8(w.wyjscie).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(linie.size(), 11);
         QVERIFY2(linie.contains(QStringLiteral("%1\tFAIL\t-\t-\t-\tno-fresh-reading").arg(CICHY)),
                  w.wyjscie.constData());
-        // The threshold was lowered below the weak sensor's signal; one second is too short for the ageing
-        // one.
+        // The threshold was lowered below the weak sensor's signal.
         QVERIFY2(linie.contains(QStringLiteral("%1\tPASS\t15\t85\t180\t-").arg(SLABY)),
                  w.wyjscie.constData());
         QVERIFY2(linie.last().startsWith(QStringLiteral("9 of 10 sensors pass")), w.wyjscie.constData());
+        QVERIFY2(linie.last().endsWith(QStringLiteral(" on hub 12345")), w.wyjscie.constData());
     }
 
     void listaOczekiwanych() {
@@ -201,6 +225,69 @@ class TestTerenCli : public QObject, TLaczeNaPty {
                                    .arg(linie.size() - 1));
     }
 
+    // The hub goes silent, or another takes its place, during the run: no verdict, status 1, the reason by
+    // its stable name; a silent sensor beside it is told apart by the identity check.
+    void przerwanie_data() {
+        QTest::addColumn<QString>("zdarzenie");
+        QTest::addColumn<QString>("kod");
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("rejestrator milknie") << "cisza"
+                                             << "aborted-no-link"
+                                             << "the hub 12345 no longer answers";
+        QTest::newRow("inny rejestrator") << "inny"
+                                          << "aborted-other-hub"
+                                          << "another hub answers: 54321, not 12345";
+    }
+
+    void przerwanie() {
+        QFETCH(QString, zdarzenie);
+        QCOMPARE(NR_HUBA, 12345u);
+        // Once the second pass began (2 s in), the hub changes.
+        std::thread zmiana([this, zdarzenie] {
+            for (int i = 0; i < 600 && Przebiegi().size() < 2; ++i) {
+                std::this_thread::sleep_for(50ms);
+            }
+            if (zdarzenie == "cisza") {
+                hub->setSilent(true);
+            } else {
+                hub->setSerial(54321);
+            }
+        });
+        const TWynik w = Cli({"accept", "--seconds", "10", "--max-age", "10", "--json"});
+        zmiana.join();
+        QVERIFY2(w.kod == 1, qPrintable(QString::number(w.kod) + w.bledy));
+        QTEST(w.kodBledu(), "kod");
+        QFETCH(QString, tekst);
+        QVERIFY2(QString::fromUtf8(w.bledy).contains("accept: aborted, no verdict: " + tekst),
+                 w.bledy.constData());
+        QVERIFY(!w.json().contains("sensors"));
+        TylkoOdczyty();
+    }
+
+    // At most one list pass every 2 s: five seconds hold three.
+    void odstepPrzebiegow() {
+        const QString stan = katalog.filePath("stan");
+        const TWynik w = Cli({"accept", "--seconds", "5"}, {"XDG_STATE_HOME=" + stan});
+        QVERIFY2(w.kod == 3, w.bledy.constData());
+        const auto czasy = Przebiegi();
+        QCOMPARE(czasy.size(), 3);
+        for (int i = 1; i < czasy.size(); ++i) {
+            const auto odstep =
+                std::chrono::duration_cast<std::chrono::milliseconds>(czasy[i] - czasy[i - 1]);
+            QVERIFY2(odstep >= 1900ms, qPrintable(QString::number(odstep.count())));
+        }
+        // The kept log has a line a pass, not one a frame; the identity frames around them are lines.
+        const QStringList dzienniki =
+            QDir(stan + "/veltra-config-tool").entryList({"ramki-*.log"}, QDir::Files);
+        QCOMPARE(dzienniki.size(), 1);
+        QFile f(stan + "/veltra-config-tool/" + dzienniki.first());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray dziennik = f.readAll();
+        QCOMPARE(dziennik.count(" SUM "), 3);
+        QCOMPARE(dziennik.count(" acceptance pass: "), 3);
+        QVERIFY2(!dziennik.contains(" 01 46 31 ") && !dziennik.contains(" 01 46 30 "), dziennik.constData());
+    }
+
     void kodyWyjscia_data() {
         QTest::addColumn<QStringList>("argumenty");
         QTest::addColumn<QString>("przygotowanie");
@@ -219,6 +306,12 @@ class TestTerenCli : public QObject, TLaczeNaPty {
         QTest::newRow("brak pliku listy")
             << QStringList{"accept", "--expect", "/nie/ma/takiego.csv"} << "" << 2 << true;
         QTest::newRow("zla linia listy") << QStringList{"accept", "--expect", "ZLA"} << "" << 2 << true;
+        // Nothing that never ends, blocks or fills the memory is read as a list.
+        QTest::newRow("lista z dev zero")
+            << QStringList{"accept", "--expect", "/dev/zero"} << "" << 2 << true;
+        QTest::newRow("lista z fifo") << QStringList{"accept", "--expect", "FIFO"} << "" << 2 << true;
+        QTest::newRow("lista ponad 1 MiB") << QStringList{"accept", "--expect", "DUZA"} << "" << 2 << true;
+        QTest::newRow("lista to katalog") << QStringList{"accept", "--expect", "KATALOG"} << "" << 2 << true;
         QTest::newRow("pomiar dobrego")
             << QStringList{"survey", "2001", "--seconds", "1"} << "" << 0 << false;
         QTest::newRow("pomiar niezarejestrowanego")
@@ -241,6 +334,14 @@ class TestTerenCli : public QObject, TLaczeNaPty {
         }
         argumenty.replaceInStrings(QStringLiteral("LISTA"), Plik("lista.csv", "2001\n2002\n3001\n"));
         argumenty.replaceInStrings(QStringLiteral("ZLA"), Plik("zla.csv", "2001\ndwa tysiace\n"));
+        if (argumenty.contains(QStringLiteral("FIFO"))) {
+            const QString fifo = katalog.filePath("lista.fifo");
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            argumenty.replaceInStrings(QStringLiteral("FIFO"), fifo);
+        }
+        argumenty.replaceInStrings(QStringLiteral("DUZA"),
+                                   Plik("duza.csv", "2001\n" + QByteArray(1024 * 1024, '\n')));
+        argumenty.replaceInStrings(QStringLiteral("KATALOG"), katalog.path());
         const TWynik w = Cli(argumenty + QStringList{"--json"});
         QTEST(w.kod, "kod");
         QFETCH(int, kod);

@@ -123,7 +123,8 @@ class TestMaskowanie : public QObject, TLaczeNaPty {
         QVERIFY(stalego.contains(QByteArray("siec-zakladu").toHex(' ')));
     }
 
-    // The kept log stops at its limit with a line that says so; the operator's file goes on.
+    // The kept log stops taking reads at their share of its limit with a line that says so (the writes' own
+    // share: test_dziennik_ramek); the operator's file goes on.
     void limit() {
         const QString plik = katalog.filePath(QStringLiteral("limit-operator.log"));
         const QString staly = katalog.filePath(QStringLiteral("limit-staly.log"));
@@ -136,7 +137,8 @@ class TestMaskowanie : public QObject, TLaczeNaPty {
         }
         const QByteArray stalego = Odczyt(staly);
         QVERIFY2(stalego.size() <= 1000 + 100, qPrintable(QString::number(stalego.size())));
-        QVERIFY(stalego.trimmed().endsWith("kept log full; later frames are not kept"));
+        QVERIFY(
+            stalego.trimmed().endsWith("kept log full of reads; later reads are not kept, writes still are"));
         QCOMPARE(Odczyt(plik).count('\n'), 40);
     }
 };

@@ -1,10 +1,18 @@
-// The acceptance verdict over the samples of a run, the expected-list reader and the kept thresholds.
+// The acceptance verdict over the samples of a run, one pass against the simulated hub going silent or
+// swapped, the expected-list reader and the kept thresholds.
 
+#include "czujnik_testowy.h"
+#include "dziennik_ramek.h"
+#include "lacze_na_pty.h"
 #include "odbior.h"
+#include "zapisy.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,7 +44,31 @@ QList<TProbkaCzujnika> Probki(const QList<TLook>& lista) {
 
 Q_DECLARE_METATYPE(QList<TLook>)
 
-class TestOdbior : public QObject {
+namespace {
+
+// Requests of one function and register in the hub's log, and the sensors read.
+int Zadania(const hubsim::Hub& hub, uint8_t funkcja, uint8_t rejestr) {
+    int n = 0;
+    for (const auto& z : hub.requests()) {
+        n += z.bytes.size() > 2 && z.bytes[1] == funkcja && z.bytes[2] == rejestr;
+    }
+    return n;
+}
+
+QList<int> Odczytane(const hubsim::Hub& hub) {
+    QList<int> nr;
+    for (const auto& z : hub.requests()) {
+        if (z.bytes.size() > 6 && z.bytes[1] == 0x46 && z.bytes[2] == 0x30 &&
+            !nr.contains(z.bytes[5] << 8 | z.bytes[6])) {
+            nr << (z.bytes[5] << 8 | z.bytes[6]);
+        }
+    }
+    return nr;
+}
+
+} // namespace
+
+class TestOdbior : public QObject, TLaczeNaPty {
     Q_OBJECT
 
     QTemporaryDir konfiguracja;
@@ -78,7 +110,11 @@ class TestOdbior : public QObject {
             << QList<TLook>{{7, 80, 90, 60}, {7, 5, 90, 9000}, {7, 75, 90, 60}} << QStringList{} << 75 << 90
             << 60;
         QTest::newRow("odpowiedzial raz")
-            << QList<TLook>{{7, 0, 0, -1}, {7, 60, 90, 0}, {7, 0, 0, -1}} << QStringList{} << 60 << 90 << 0;
+            << QList<TLook>{{7, 0, 0, -1}, {7, 60, 90, 0}, {7, 61, 90, 0}} << QStringList{} << 60 << 90 << 0;
+        // The last pass could not read it: good readings before tell nothing of the end of the run.
+        QTest::newRow("nieodczytany na koniec")
+            << QList<TLook>{{7, 80, 90, 60}, {7, 75, 90, 60}, {7, 0, 0, -1}}
+            << QStringList{"no-fresh-reading"} << 75 << 90 << 60;
         QTest::newRow("slaby i bez baterii")
             << QList<TLook>{{7, 20, 10, 60}} << QStringList{"low-signal", "low-battery"} << 20 << 10 << 60;
     }
@@ -172,18 +208,153 @@ class TestOdbior : public QObject {
         }
     }
 
+    // Only a regular file of at most 1 MiB is read, and nothing that never ends or blocks is opened.
+    void listaZPliku_data() {
+        QTest::addColumn<QString>("rodzaj");
+        QTest::addColumn<int>("blad");
+        QTest::newRow("zwykly plik") << "plik" << int(TBladListy::Brak);
+        QTest::newRow("dev zero") << "zero" << int(TBladListy::NieZwyklyPlik);
+        QTest::newRow("fifo bez piszacego") << "fifo" << int(TBladListy::NieZwyklyPlik);
+        QTest::newRow("katalog") << "katalog" << int(TBladListy::NieZwyklyPlik);
+        QTest::newRow("ponad 1 MiB") << "duzy" << int(TBladListy::ZaDuzy);
+        QTest::newRow("dokladnie 1 MiB") << "1MiB" << int(TBladListy::Brak);
+        QTest::newRow("dowiazanie") << "link" << int(TBladListy::Otwarcie);
+        QTest::newRow("nie ma") << "brak" << int(TBladListy::Otwarcie);
+        QTest::newRow("zla linia") << "zla" << int(TBladListy::ZlaLinia);
+    }
+
     void listaZPliku() {
+        QFETCH(QString, rodzaj);
         QTemporaryDir d;
+        const QString plik = d.filePath("lista.csv");
+        const auto zapisz = [&plik](const QByteArray& tresc) {
+            QFile f(plik);
+            return f.open(QIODevice::WriteOnly) && f.write(tresc) == tresc.size();
+        };
+        QString sciezka = plik;
+        QVERIFY(zapisz("serial;name\n4711;Chłodnia\n"));
+        if (rodzaj == "zero") {
+            sciezka = "/dev/zero";
+        } else if (rodzaj == "fifo") {
+            sciezka = d.filePath("fifo");
+            QCOMPARE(::mkfifo(QFile::encodeName(sciezka).constData(), 0600), 0);
+        } else if (rodzaj == "katalog") {
+            sciezka = d.path();
+        } else if (rodzaj == "duzy" || rodzaj == "1MiB") {
+            // Valid lines to the end: only the size refuses it.
+            QByteArray tresc("4711\n");
+            tresc += QByteArray(LIMIT_LISTY_OCZEKIWANYCH - tresc.size() + (rodzaj == "duzy" ? 1 : 0), '\n');
+            QVERIFY(zapisz(tresc));
+        } else if (rodzaj == "link") {
+            sciezka = d.filePath("link.csv");
+            QVERIFY(QFile::link(plik, sciezka));
+        } else if (rodzaj == "brak") {
+            sciezka = d.filePath("nie-ma");
+        } else if (rodzaj == "zla") {
+            QVERIFY(zapisz("4711\ndwa\n"));
+        }
         QList<int32_t> lista;
-        int zlaLinia = 0;
-        QVERIFY(!WczytajListeOczekiwanych(d.filePath("nie-ma"), lista, zlaLinia));
-        QCOMPARE(zlaLinia, -1);
-        QFile f(d.filePath("lista.csv"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("serial;name\n4711;Chłodnia\n");
-        f.close();
-        QVERIFY(WczytajListeOczekiwanych(f.fileName(), lista, zlaLinia));
-        QCOMPARE(lista, QList<int32_t>{4711});
+        const TWczytanieListy w = WczytajListeOczekiwanych(sciezka, lista);
+        QTEST(int(w.blad), "blad");
+        QCOMPARE(w.udane(), w.blad == TBladListy::Brak);
+        if (w.udane()) {
+            QCOMPARE(lista, QList<int32_t>{4711});
+        } else if (w.blad == TBladListy::Otwarcie) {
+            QVERIFY(w.przyczyna.contains(sciezka));
+        } else if (w.blad == TBladListy::ZlaLinia) {
+            QCOMPARE(w.zlaLinia, 2);
+        }
+    }
+
+    // One pass: a failed read has the identity checked at once; a hub gone or swapped ends the pass and the
+    // run, a hub still there after a failed memory read leaves a sample without a reading for every sensor
+    // known from before.
+    void przebieg_data() {
+        QTest::addColumn<QString>("zdarzenie");
+        QTest::addColumn<int>("przerwanie");
+        QTest::addColumn<QList<int>>("odczytane");
+        QTest::addColumn<int>("bezOdczytu");
+        QTest::addColumn<int>("tozsamosci");
+        QTest::newRow("wszystko odpowiada")
+            << "" << int(TPrzerwanieOdbioru::Brak) << QList<int>{2001, 2002, 2003} << 0 << 0;
+        QTest::newRow("czujnik milczy")
+            << "cichy" << int(TPrzerwanieOdbioru::Brak) << QList<int>{2001, 2002, 2003} << 1 << 1;
+        QTest::newRow("rejestrator milczy")
+            << "cisza" << int(TPrzerwanieOdbioru::BrakKomunikacji) << QList<int>{} << 3 << 3;
+        // The swap shows at the silent sensor: the pass stops there, 2003 is not asked.
+        QTest::newRow("inny rejestrator")
+            << "inny" << int(TPrzerwanieOdbioru::InnyRejestrator) << QList<int>{2001, 2002} << 1 << 1;
+        QTest::newRow("pamiec bez odpowiedzi")
+            << "pamiec" << int(TPrzerwanieOdbioru::Brak) << QList<int>{} << 3 << 1;
+    }
+
+    void przebieg() {
+        QFETCH(QString, zdarzenie);
+        Zbuduj();
+        for (uint16_t nr = 2001; nr <= 2003; ++nr) {
+            hubsim::Sensor c = Czujnik(nr);
+            c.answers = nr != 2002 || (zdarzenie != "cichy" && zdarzenie != "inny");
+            hub->addSensor(c);
+        }
+        if (zdarzenie == "cisza") {
+            hub->setSilent(true);
+        } else if (zdarzenie == "inny") {
+            hub->setSerial(NR_HUBA + 1);
+        } else if (zdarzenie == "pamiec") {
+            hub->injectOnce(hubsim::Fault::NoReply, 3);
+        }
+        const TPrzebiegOdbioru p = PrzebiegOdbioru(*kom, 1, t, NR_HUBA, 3600, {2001, 2002, 2003});
+        QTEST(int(p.stan.przerwanie), "przerwanie");
+        QCOMPARE(p.kodPamieci == KOD_OK, zdarzenie != "cisza" && zdarzenie != "pamiec");
+        if (zdarzenie == "inny") {
+            QCOMPARE(p.stan.innyNumer, NR_HUBA + 1);
+        }
+        QTEST(Odczytane(*hub), "odczytane");
+        QTEST(Zadania(*hub, 0x4A, 0xAB), "tozsamosci");
+        int bez = 0;
+        for (const TProbkaCzujnika& pr : p.probki) {
+            bez += pr.wiekS < 0;
+        }
+        QTEST(bez, "bezOdczytu");
+        Rozbierz();
+    }
+
+    // The kept log has one line a pass, the identity check after the silent sensor counted in it; the
+    // operator's file has every frame.
+    void przebiegStreszczonyWDzienniku() {
+        Zbuduj();
+        hub->addSensor(Czujnik(2001));
+        hubsim::Sensor cichy = Czujnik(2002);
+        cichy.answers = false;
+        hub->addSensor(cichy);
+        TDziennikRamek dziennik;
+        QVERIFY(dziennik.Otworz(katalog.filePath("operator.log")));
+        QVERIFY(dziennik.OtworzStaly(katalog.filePath("staly.log"), 1 << 20));
+        kom->UstawDziennik(&dziennik);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(int(PrzebiegOdbioru(*kom, 1, t, NR_HUBA, 3600, {}).stan.przerwanie),
+                     int(TPrzerwanieOdbioru::Brak));
+        }
+        // A frame outside a pass is kept as ever.
+        uint32_t numer = 0;
+        QCOMPARE(OdczytajNumerRejestratora(*kom, t, numer), KOD_OK);
+        kom->UstawDziennik(nullptr);
+        QFile staly(katalog.filePath("staly.log"));
+        QVERIFY(staly.open(QIODevice::ReadOnly));
+        QList<QByteArray> linie = staly.readAll().trimmed().split('\n');
+        QCOMPARE(linie.size(), 5);
+        for (int i = 0; i < 3; ++i) {
+            const QList<QByteArray> pola = linie[i].split(' ');
+            QCOMPARE(pola[1], QByteArray("SUM"));
+            QCOMPARE(pola[2], QFile::encodeName(katalog.filePath("hub0")));
+            // Memory, 2001, 2002 three times unanswered, the identity: 6 sent, 3 answered.
+            QVERIFY2(linie[i].endsWith("acceptance pass: 6 frames sent, 3 received"), linie[i].constData());
+        }
+        QVERIFY2(linie[3].split(' ')[1] == "TX" && linie[4].split(' ')[1] == "RX", linie[3].constData());
+        QFile operatora(katalog.filePath("operator.log"));
+        QVERIFY(operatora.open(QIODevice::ReadOnly));
+        QCOMPARE(int(operatora.readAll().count(" TX ")), int(hub->requestCount()));
+        Rozbierz();
     }
 
     void progiWUstawieniach() {

@@ -23,6 +23,7 @@
 #include "porty.h"
 #include "stale.h"
 #include "strona_czujniki.h"
+#include "strona_odbioru.h"
 #include "strona_parowania.h"
 
 #include <QAbstractButton>
@@ -38,8 +39,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -136,6 +139,8 @@ class SoakKreatora : public QObject {
     void Siec();
     void Przerwij();
     void Zamien();
+    // The hub goes silent, or another takes its place, during an acceptance run: it ends with no verdict.
+    void OdbiorBezRejestratora();
     // The hub on the port changes between the steps of a network write: another program writes it after the
     // page's read, or another hub answers from the copy's read or from the check right before the write.
     void ZmianaWTrakcieZapisu();
@@ -387,8 +392,13 @@ void SoakKreatora::Runda() {
         w.reset();
         return;
     }
-    // One round in three the operator closes the wizard while an exchange is on the wire; another one in
-    // three the cable goes to another hub before a write.
+    // One round in six an acceptance run loses its hub; of the others, one in three the operator closes the
+    // wizard while an exchange is on the wire, another one in three the cable goes to another hub before a
+    // write.
+    if (runda % 6 == 4) {
+        OdbiorBezRejestratora();
+        return;
+    }
     if (runda % 3 == 0) {
         Przerwij();
         return;
@@ -494,6 +504,59 @@ void SoakKreatora::Zamien() {
     pty = std::make_unique<hubsim::PtyEndpoint>(hub.get(), sciezka.toStdString());
     ++wyniki[zegar ? QStringLiteral("hub swapped before a clock write")
                    : QStringLiteral("hub swapped before a network write")];
+}
+
+void SoakKreatora::OdbiorBezRejestratora() {
+    if (w->AktualnaStrona() == QLatin1String("EKRANKONCOWY")) {
+        Kliknij(Kontrolka<TEtykietaLink>(w, "Label106"));
+    }
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    // Over the LAN the envelope names the hub: another one never answers in its place, so it goes silent.
+    const bool cisza = lan || los() % 2 == 0;
+    w->Kontekst().Otworz(TStrona::ODBIOR);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("ODBIOR"));
+    auto* strona = w->Strona<TStronaOdbioru>(TStrona::ODBIOR);
+    constexpr int CZAS_S = 8;
+    Kontrolka<QSpinBox>(w, "CzasOdbioru")->setValue(CZAS_S);
+    const size_t od = hub->requestCount();
+    Kliknij(Kontrolka<QPushButton>(w, "RozpocznijOdbior"));
+    QVERIFY(strona->Trwa());
+    // The hub changes once the run reads its sensors (or it ended before, its identity lost to faults).
+    QVERIFY(QTest::qWaitFor([&] { return ZapisOd(od, QStringLiteral("46 30")) || !strona->Trwa(); },
+                            3 * KOMENDA_MS));
+    if (cisza) {
+        hub->setSilent(true);
+    } else {
+        hub->setSerial(NR_HUBA + 1);
+    }
+    QElapsedTimer odZmiany;
+    odZmiany.start();
+    // A silent hub shows at the next read; another one at the latest in the check at the end of the run.
+    QVERIFY2(QTest::qWaitFor([&] { return !strona->Trwa(); }, CZAS_S * 1000 + (CZUJNIKI + 3) * KOMENDA_MS),
+             qPrintable(QStringLiteral("round %1: the acceptance run went on without its hub").arg(runda)));
+    const QString nazwa =
+        cisza ? QStringLiteral("acceptance run, hub silent") : QStringLiteral("acceptance run, hub swapped");
+    najdluzej[nazwa] = std::max(najdluzej.value(nazwa), odZmiany.elapsed());
+    const QString stan = Kontrolka<QLabel>(w, "LabelStanOdbioru")->text();
+    hub->setSilent(false);
+    hub->setSerial(NR_HUBA);
+    QVERIFY2(
+        Kontrolka<QTableWidget>(w, "TabelaOdbioru")->rowCount() == 0 &&
+            !w->Kontekst().Wizyta().odbior.has_value(),
+        qPrintable(QStringLiteral("round %1: a verdict (%2) over a hub that %3")
+                       .arg(runda)
+                       .arg(stan, cisza ? QStringLiteral("went silent") : QStringLiteral("was swapped"))));
+    // A silent hub cannot name another serial; a swapped one may have lost its answers to faults.
+    const QStringList dozwolone = cisza ? QStringList{QStringLiteral("Przerwano: brak komunikacji"),
+                                                      QStringLiteral("Brak komunikacji z rejestratorem")}
+                                        : QStringList{QStringLiteral("Przerwano: inny rejestrator"),
+                                                      QStringLiteral("Przerwano: brak komunikacji"),
+                                                      QStringLiteral("Brak komunikacji z rejestratorem")};
+    QVERIFY2(dozwolone.contains(stan), qPrintable(QStringLiteral("round %1: %2").arg(runda).arg(stan)));
+    ++wyniki[nazwa + QStringLiteral(": ") + stan];
+    w->close();
+    w.reset();
+    CzekajNaHub();
 }
 
 void SoakKreatora::ZmianaWTrakcieZapisu() {

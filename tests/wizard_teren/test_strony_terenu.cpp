@@ -1,9 +1,11 @@
 // The survey page follows a sensor's changing signal and tells stale readings apart; the acceptance page
-// gives exactly the failing sensors with their reasons; both stop asking the hub when they are left.
+// gives exactly the failing sensors with their reasons, and no verdict at all when its hub goes silent or is
+// swapped; both stop asking the hub when they are left.
 
 #include "czujnik_testowy.h"
 #include "czujniki_model.h"
 #include "etykieta_link.h"
+#include "jezyk.h"
 #include "kontrolka.h"
 #include "odbior.h"
 #include "pasek_terenu.h"
@@ -19,6 +21,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTranslator>
 
 #include <algorithm>
 
@@ -34,6 +37,17 @@ size_t OdczytyCzujnika(const hubsim::Hub& hub, uint16_t nr) {
              (z.bytes[5] << 8 | z.bytes[6]) == nr;
     }
     return n;
+}
+
+// When each list pass began: the hub's radio memory reads.
+QList<hubsim::Clock::time_point> Przebiegi(const hubsim::Hub& hub) {
+    QList<hubsim::Clock::time_point> czasy;
+    for (const auto& z : hub.requests()) {
+        if (z.bytes.size() > 2 && z.bytes[1] == 0x46 && z.bytes[2] == 0x31) {
+            czasy << z.at;
+        }
+    }
+    return czasy;
 }
 
 // Where the screenshots go: VELTRA_ZRZUTY when set, else nowhere.
@@ -208,7 +222,7 @@ class TestStronyTerenu : public QObject {
         QMap<QString, QString> niezaliczone;
         int zaliczone = 0;
         for (int r = 0; r < tabela->rowCount(); ++r) {
-            if (tabela->item(r, 1)->text() == "PASS") {
+            if (tabela->item(r, 1)->text() == "ZALICZONY") {
                 ++zaliczone;
             } else {
                 niezaliczone.insert(tabela->item(r, 0)->text(),
@@ -217,10 +231,10 @@ class TestStronyTerenu : public QObject {
         }
         QCOMPARE(zaliczone, 7);
         QCOMPARE(niezaliczone.keys(), (QStringList{"2004", "2007", "2009", "2011"}));
-        QCOMPARE(niezaliczone["2004"], QStringLiteral("FAIL: Sygnał 15 poniżej minimum 30"));
-        QVERIFY2(niezaliczone["2007"].startsWith(QStringLiteral("FAIL: Odczyt sprzed ")),
+        QCOMPARE(niezaliczone["2004"], QStringLiteral("NIEZALICZONY: Sygnał 15 poniżej minimum 30"));
+        QVERIFY2(niezaliczone["2007"].startsWith(QStringLiteral("NIEZALICZONY: Odczyt sprzed ")),
                  qPrintable(niezaliczone["2007"]));
-        QCOMPARE(niezaliczone["2009"], QStringLiteral("FAIL: Brak świeżego odczytu"));
+        QCOMPARE(niezaliczone["2009"], QStringLiteral("NIEZALICZONY: Brak świeżego odczytu"));
         QCOMPARE(niezaliczone["2011"], QStringLiteral("BRAK: Na liście czujników, brak w rejestratorze"));
         Zrzut(s.w.get(), QStringLiteral("odbior.png"));
 
@@ -232,8 +246,95 @@ class TestStronyTerenu : public QObject {
         QCOMPARE(odbior->sekundy, 4);
         QCOMPARE(WczytajProgiOdbioru().maxWiekMin, 10);
         for (const QString& p : s.Polecenia()) {
-            QVERIFY2(p == ODCZYT_CZUJNIKA || p == ODCZYT_PAMIECI, qPrintable(p));
+            QVERIFY2(p == ODCZYT_CZUJNIKA || p == ODCZYT_PAMIECI || p == TOZSAMOSC, qPrintable(p));
         }
+        // A pass at most every 2 s: four seconds hold two, and the identity is asked at the start and the
+        // end.
+        const auto czasy = Przebiegi(*s.hub);
+        QCOMPARE(czasy.size(), 2);
+        const auto odstep = std::chrono::duration_cast<std::chrono::milliseconds>(czasy[1] - czasy[0]);
+        QVERIFY2(odstep >= 1900ms, qPrintable(QString::number(odstep.count())));
+        QCOMPARE(s.Polecenia().first(), TOZSAMOSC);
+        QCOMPARE(s.Polecenia().last(), TOZSAMOSC);
+    }
+
+    // A short run gives its verdict in the language shown; a run whose hub goes silent, or is swapped for
+    // another, two seconds into its thirty ends at once with no verdict, and the verdict of the run before is
+    // dropped from the visit.
+    void odbiorBezRejestratora_data() {
+        QTest::addColumn<QString>("zdarzenie");
+        QTest::addColumn<QString>("jezyk");
+        QTest::addColumn<QStringList>("slowa");
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("cisza") << "cisza"
+                               << "pl" << QStringList{"ZALICZONY", "NIEZALICZONY"}
+                               << "Przerwano: brak komunikacji";
+        QTest::newRow("inny") << "inny"
+                              << "pl" << QStringList{"ZALICZONY", "NIEZALICZONY"}
+                              << "Przerwano: inny rejestrator";
+        QTest::newRow("cisza en") << "cisza"
+                                  << "en" << QStringList{"PASS", "FAIL"} << "Aborted: no communication";
+        QTest::newRow("inny en") << "inny"
+                                 << "en" << QStringList{"PASS", "FAIL"} << "Aborted: another logger";
+    }
+
+    void odbiorBezRejestratora() {
+        QFETCH(QString, zdarzenie);
+        QFETCH(QString, jezyk);
+        QFETCH(QStringList, slowa);
+        if (jezyk != "pl") {
+            // The pages take their texts when they are made.
+            s.Zatrzymaj();
+            QVERIFY(ZaladujTlumaczenia(*QCoreApplication::instance(), jezyk));
+            s.Przygotuj();
+        }
+        const auto poTescie =
+            qScopeGuard([] { qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>()); });
+        s.hub->addSensor(Czujnik(2001));
+        s.hub->addSensor(Czujnik(2002));
+        // A silent sensor: each pass then asks who answers, as it cannot tell the sensor from the hub.
+        hubsim::Sensor cichy = Czujnik(2003);
+        cichy.answers = false;
+        s.hub->addSensor(cichy);
+        s.kom->timeoutStand = 60;
+        OtworzListe();
+        Kliknij(Kontrolka<TEtykietaLink>(s.w, "LabelOdbiorInstalacji"));
+        auto* strona = s.w->Strona<TStronaOdbioru>(TStrona::ODBIOR);
+        auto* tabela = Kontrolka<QTableWidget>(s.w, "TabelaOdbioru");
+        auto* stan = Kontrolka<QLabel>(s.w, "LabelStanOdbioru");
+
+        Kontrolka<QSpinBox>(s.w, "CzasOdbioru")->setValue(1);
+        Kliknij(Kontrolka<QPushButton>(s.w, "RozpocznijOdbior"));
+        QTRY_VERIFY_WITH_TIMEOUT(!strona->Trwa(), 10000);
+        QCOMPARE(tabela->rowCount(), 3);
+        QStringList werdykty;
+        for (int r = 0; r < 3; ++r) {
+            werdykty << tabela->item(r, 1)->text();
+        }
+        QCOMPARE(werdykty, (QStringList{slowa[0], slowa[0], slowa[1]}));
+        QVERIFY(s.w->Kontekst().Wizyta().odbior.has_value());
+
+        Kontrolka<QSpinBox>(s.w, "CzasOdbioru")->setValue(30);
+        s.hub->clearRequests();
+        Kliknij(Kontrolka<QPushButton>(s.w, "RozpocznijOdbior"));
+        QElapsedTimer odStartu;
+        odStartu.start();
+        QTRY_VERIFY_WITH_TIMEOUT(Przebiegi(*s.hub).size() >= 2, 8000);
+        if (zdarzenie == "cisza") {
+            s.hub->setSilent(true);
+        } else {
+            s.hub->setSerial(NR_HUBA + 1);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!strona->Trwa(), 10000);
+        QVERIFY2(odStartu.elapsed() < 20000, qPrintable(QString::number(odStartu.elapsed())));
+        QTEST(stan->text(), "tekst");
+        QCOMPARE(tabela->rowCount(), 0);
+        QVERIFY(!s.w->Kontekst().Wizyta().odbior.has_value());
+        Zrzut(s.w.get(), QStringLiteral("odbior_przerwany_%1_%2.png").arg(zdarzenie, jezyk));
+        // Nothing more is asked once it ended.
+        const size_t po = s.hub->requestCount();
+        QTest::qWait(ODSTEP_PRZEBIEGOW_ODBIORU_MS + 300);
+        QCOMPARE(s.hub->requestCount(), po);
     }
 
     // Leaving during a run ends it: no pass is given after the one under way.
@@ -245,7 +346,8 @@ class TestStronyTerenu : public QObject {
         Kliknij(Kontrolka<TEtykietaLink>(s.w, "LabelOdbiorInstalacji"));
         Kontrolka<QSpinBox>(s.w, "CzasOdbioru")->setValue(60);
         Kliknij(Kontrolka<QPushButton>(s.w, "RozpocznijOdbior"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.hub->requestCount() > 10, 5000);
+        // Into the second pass.
+        QTRY_VERIFY_WITH_TIMEOUT(s.hub->requestCount() > 6, 8000);
         Kliknij(Kontrolka<TEtykietaLink>(s.w, "LabelwsteczOdbior"));
         QVERIFY(!s.w->Strona<TStronaOdbioru>(TStrona::ODBIOR)->Trwa());
         QTest::qWait(300);

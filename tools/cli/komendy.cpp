@@ -364,7 +364,8 @@ const std::vector<TKomenda>& Komendy() {
              "an acceptance run: read every sensor in list passes for a while, then give each PASS or "
              "FAIL with its reasons (no-fresh-reading, low-signal, low-battery, old-reading, "
              "not-expected) and name the expected sensors the hub does not hold; status 3 when any "
-             "sensor fails or is missing; only reads are sent"),
+             "sensor fails or is missing; a hub that stops answering or is replaced ends the run with "
+             "status 1 and no verdict; a pass at most every 2 s; only reads are sent"),
          {Liczba(QStringLiteral("--seconds"), QStringLiteral("N"),
                  QStringLiteral("how long to run, 1 to 3600; default 120"), 1, 3600, &TZlecenie::sekundy),
           Liczba(QStringLiteral("--min-signal"), QStringLiteral("S"),
@@ -380,7 +381,8 @@ const std::vector<TKomenda>& Komendy() {
           Plik(QStringLiteral("--expect"),
                QStringLiteral(
                    "the sensors that should be there: one serial number a line, or a CSV whose first "
-                   "column is the serial number; blank lines and a header line are passed over"),
+                   "column is the serial number; blank lines and a header line are passed over; a "
+                   "regular file of at most 1 MiB"),
                &TZlecenie::oczekiwane)},
          Odbior},
         {QStringLiteral("doctor"),

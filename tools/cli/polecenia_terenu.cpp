@@ -18,8 +18,6 @@ namespace {
 
 constexpr int SEKUNDY_POMIARU = 60;
 constexpr int SEKUNDY_ODBIORU = 120;
-// A pause between list passes, so that a long run does not keep the hub's bus busy without a break.
-constexpr int PRZERWA_ODBIORU_MS = 1000;
 
 QJsonValue LiczbaLubNic(int v) {
     return v < 0 ? QJsonValue() : QJsonValue(v);
@@ -138,16 +136,50 @@ int Pomiar(TKontekstPolecenia& c) {
     return WYJSCIE_OK;
 }
 
+namespace {
+
+// Why the expected list was not taken, in the words of the other refusals of a file.
+QString OpisBleduListy(const QString& sciezka, const TWczytanieListy& w) {
+    switch (w.blad) {
+    case TBladListy::NieZwyklyPlik:
+        return QStringLiteral("%1 is not a regular file; give the path of a list file").arg(sciezka);
+    case TBladListy::ZaDuzy:
+        return QStringLiteral("%1 is larger than %2 bytes, too large for a list of sensors")
+            .arg(sciezka)
+            .arg(LIMIT_LISTY_OCZEKIWANYCH);
+    case TBladListy::ZlaLinia:
+        return QStringLiteral("%1: line %2 holds no sensor serial number").arg(sciezka).arg(w.zlaLinia);
+    case TBladListy::Otwarcie:
+    case TBladListy::Brak:
+        break;
+    }
+    return w.przyczyna;
+}
+
+// A run that lost its hub ends without a verdict: what it read so far belongs to no hub it can name.
+int OdbiorPrzerwany(TKontekstPolecenia& c, const TStanOdbioru& stan) {
+    c.kodBledu = NazwaPrzerwania(stan.przerwanie);
+    c.err << "veltra-cli: accept: aborted, no verdict: ";
+    if (stan.przerwanie == TPrzerwanieOdbioru::InnyRejestrator) {
+        c.err << "another hub answers: " << stan.innyNumer << ", not " << c.NumerRejestratora();
+    } else {
+        c.err << "the hub " << c.NumerRejestratora() << " no longer answers: " << NazwaKodu(stan.kod) << " ("
+              << stan.kod << "): " << OpisKodu(stan.kod);
+    }
+    c.err << Qt::endl;
+    return WYJSCIE_CENTRALA;
+}
+
+} // namespace
+
 int Odbior(TKontekstPolecenia& c) {
     std::optional<QList<int32_t>> oczekiwane;
     if (c.z.oczekiwane) {
         QList<int32_t> lista;
-        int zlaLinia = 0;
-        if (!WczytajListeOczekiwanych(*c.z.oczekiwane, lista, zlaLinia)) {
+        const TWczytanieListy wczytanie = WczytajListeOczekiwanych(*c.z.oczekiwane, lista);
+        if (!wczytanie.udane()) {
             c.kodBledu = BLAD_UZYCIA;
-            c.err << "veltra-cli: accept: --expect " << *c.z.oczekiwane << ": "
-                  << (zlaLinia < 0 ? QStringLiteral("cannot be read")
-                                   : QStringLiteral("line %1 holds no sensor serial number").arg(zlaLinia))
+            c.err << "veltra-cli: accept: --expect: " << OpisBleduListy(*c.z.oczekiwane, wczytanie)
                   << "; nothing was sent" << Qt::endl;
             return WYJSCIE_UZYCIE;
         }
@@ -159,29 +191,43 @@ int Odbior(TKontekstPolecenia& c) {
     progi.maxWiekMin = c.z.maxWiekMin.value_or(progi.maxWiekMin);
     const int sekundy = c.z.sekundy.value_or(SEKUNDY_ODBIORU);
 
+    // The hub judged is named at the start (on the LAN its discovery did); the run checks it again.
+    if (!c.WybierzRejestrator()) {
+        return WYJSCIE_CENTRALA;
+    }
+    const uint32_t numer = c.NumerRejestratora();
     const QDeadlineTimer koniec(sekundy * 1000);
     QList<TProbkaCzujnika> probki;
+    QList<int32_t> znane;
     int przebiegi = 0;
     int32_t kodPamieci = KOD_OK;
     do {
-        int32_t kod = KOD_OK;
-        const QList<TProbkaCzujnika> przebieg =
-            PrzebiegOdbioru(c.k, c.adres, c.t, progi.maxWiekMin * 60, kod);
-        if (kod != KOD_OK) {
-            kodPamieci = kod;
+        const QDeadlineTimer takt(ODSTEP_PRZEBIEGOW_ODBIORU_MS);
+        const TPrzebiegOdbioru przebieg =
+            PrzebiegOdbioru(c.k, c.adres, c.t, numer, progi.maxWiekMin * 60, znane);
+        if (przebieg.stan.przerwanie != TPrzerwanieOdbioru::Brak) {
+            return OdbiorPrzerwany(c, przebieg.stan);
+        }
+        probki += przebieg.probki;
+        DopiszZnaneCzujniki(znane, przebieg.probki);
+        if (przebieg.kodPamieci != KOD_OK) {
+            kodPamieci = przebieg.kodPamieci;
         } else {
             ++przebiegi;
-            probki += przebieg;
         }
         c.postep << "veltra-cli: accept: pass " << przebiegi << ", " << (koniec.remainingTime() + 999) / 1000
                  << " s left" << Qt::endl;
-        const QDeadlineTimer przerwa(PRZERWA_ODBIORU_MS);
-        while (!przerwa.hasExpired() && !koniec.hasExpired()) {
-            TFkomunikacja::Czekaj(int(std::min<qint64>(50, przerwa.remainingTime())));
+        while (!takt.hasExpired() && !koniec.hasExpired()) {
+            TFkomunikacja::Czekaj(int(std::min<qint64>(50, takt.remainingTime())));
         }
     } while (!koniec.hasExpired());
     if (przebiegi == 0) {
         return c.Blad(kodPamieci, QStringLiteral("reading the radio memory"));
+    }
+    // The passes may all have been another hub's, put on the cable between two of them.
+    const TStanOdbioru naKoniec = SprawdzRejestratorOdbioru(c.k, c.t, numer);
+    if (naKoniec.przerwanie != TPrzerwanieOdbioru::Brak) {
+        return OdbiorPrzerwany(c, naKoniec);
     }
 
     TWynikOdbioru wynik = OcenOdbior(probki, progi, oczekiwane);
@@ -207,7 +253,10 @@ int Odbior(TKontekstPolecenia& c) {
         for (int32_t nr : wynik.nieoczekiwane) {
             nieoczekiwane.append(nr);
         }
-        c.Json({{"sensors", czujniki}, {"missing", brakujace}, {"unexpected", nieoczekiwane}});
+        c.Json({{"hub", qint64(numer)},
+                {"sensors", czujniki},
+                {"missing", brakujace},
+                {"unexpected", nieoczekiwane}});
     } else {
         int zaliczone = 0;
         for (const TWerdyktCzujnika& w : wynik.czujniki) {
@@ -220,7 +269,7 @@ int Odbior(TKontekstPolecenia& c) {
             c.out << nr << "\tFAIL\t-\t-\t-\tmissing\n";
         }
         c.out << zaliczone << " of " << wynik.czujniki.size() + wynik.brakujace.size() << " sensors pass, "
-              << przebiegi << " passes in " << sekundy << " s" << Qt::endl;
+              << przebiegi << " passes in " << sekundy << " s on hub " << numer << Qt::endl;
     }
     // The verdict is the output itself: a failed sensor is no failure of the program to report.
     c.wynikJestOcena = !wszystkie;
