@@ -160,7 +160,10 @@ void TestDostepnosc::klawiszeOdStartuDoZegara() {
     QTRY_VERIFY_WITH_TIMEOUT(!strona->CzekaNaListe(), 10000);
     CzekajNaLacze();
 
+    // The page opens on its "Dalej >"; Tab goes round to the grid, the page's first stop.
     auto* siatka = Kontrolka<QTableView>(w, "JvDBGrid2");
+    QCOMPARE(NazwaFokusu(), QStringLiteral("Label35"));
+    QCOMPARE(TabDo(QStringLiteral("JvDBGrid2")), (QStringList{"JvDBGrid2"}));
     QCOMPARE(Fokus(), siatka);
     SprawdzRamke();
     Klawisz(Qt::Key_Up);
