@@ -7,6 +7,21 @@
         <source>Nieznany błąd</source>
         <translation>Unknown error</translation>
     </message>
+    <message>
+        <source>--jezyk: podaj jeden z języków: %1</source>
+        <translation>--jezyk: give one of the languages: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TFMyMessageDLG</name>
+    <message>
+        <source>Tak</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nie</source>
+        <translation>No</translation>
+    </message>
 </context>
 <context>
     <name>TFWizardNew</name>
@@ -491,6 +506,10 @@
         <source>Do rejestratora nie wysłano żadnych zmian.</source>
         <translation>No changes were sent to the logger.</translation>
     </message>
+    <message>
+        <source>Co zrobiono podczas wizyty</source>
+        <translation>What this visit did</translation>
+    </message>
 </context>
 <context>
     <name>TStronaOdbioru</name>
@@ -649,6 +668,10 @@
         <source> — z listy ✓ (%1 z %2)</source>
         <translation> — on the list ✓ (%1 of %2)</translation>
     </message>
+    <message>
+        <source>Nie znaleziono jeszcze nowych czujników. „&lt; Wstecz” kończy szukanie.</source>
+        <translation>No new sensors found yet. “&lt; Back” ends the search.</translation>
+    </message>
 </context>
 <context>
     <name>TStronaPolaczenia</name>
@@ -687,6 +710,18 @@
     <message>
         <source>połączono z urządzeniem</source>
         <translation>connected to the device</translation>
+    </message>
+    <message>
+        <source>Szukam…</source>
+        <translation>Searching…</translation>
+    </message>
+    <message>
+        <source>znaleziono rejestratory: %1</source>
+        <translation>loggers found: %1</translation>
+    </message>
+    <message>
+        <source>połączono z urządzeniem: %1</source>
+        <translation>connected to the device: %1</translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,29 @@
 
 #include <exception>
 
-TAplikacja::TAplikacja(int& argc, char** argv) : QApplication(argc, argv) {
+namespace {
+
+QtMessageHandler poprzedniaObsluga = nullptr;
+
+void BezNotyFolderuSesji(QtMsgType typ, const QMessageLogContext& kontekst, const QString& tekst) {
+    if (typ == QtWarningMsg && tekst.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+        return;
+    }
+    poprzedniaObsluga(typ, kontekst, tekst);
+}
+
+// Qt looks for a Wayland socket in the session's runtime folder while it starts, whatever platform it then
+// uses, and without XDG_RUNTIME_DIR (su, a service, a container) it says so on every start. The wizard
+// keeps nothing there: that one note goes, while Qt starts only; every other message stays.
+int& PominNoteFolderuSesji(int& argc) {
+    poprzedniaObsluga = qInstallMessageHandler(BezNotyFolderuSesji);
+    return argc;
+}
+
+} // namespace
+
+TAplikacja::TAplikacja(int& argc, char** argv) : QApplication(PominNoteFolderuSesji(argc), argv) {
+    qInstallMessageHandler(poprzedniaObsluga);
     setApplicationName(QStringLiteral("veltraConfigTool"));
     // The run ends when the start-up closes the invisible main window, not when a window happens to close.
     setQuitOnLastWindowClosed(false);

@@ -16,6 +16,20 @@ QString Jezyk(const QString& nazwa) {
     }
     return j;
 }
+
+// The wizard's own translation of `zrodlo` into `jezyk`, read before any translator is installed; the
+// Polish source where there is none.
+QString Przetlumacz(const QString& jezyk, const char* kontekst, const char* zrodlo) {
+    QTranslator t;
+    if (jezyk != QLatin1String("pl") &&
+        t.load(QStringLiteral(":/tlumaczenia/veltra_") + jezyk + QStringLiteral(".qm"))) {
+        const QString tekst = t.translate(kontekst, zrodlo);
+        if (!tekst.isEmpty()) {
+            return tekst;
+        }
+    }
+    return QString::fromUtf8(zrodlo);
+}
 } // namespace
 
 QStringList JezykiKreatora() {
@@ -24,27 +38,39 @@ QStringList JezykiKreatora() {
 
 QString JezykPulpitu() {
     const QStringList znane = JezykiKreatora();
-    const QString pierwszenstwo = qEnvironmentVariable("LANGUAGE");
-    for (const QString& n : pierwszenstwo.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        if (znane.contains(Jezyk(n))) {
-            return Jezyk(n);
-        }
-    }
+    QString lokal;
     for (const char* zmienna : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const QString n = qEnvironmentVariable(zmienna);
-        if (!n.isEmpty()) {
-            // The first one set decides, as for every program of the desktop; one the wizard does not
-            // speak leaves it Polish.
-            const QString j = Jezyk(n);
-            return znane.contains(j) ? j : QStringLiteral("pl");
+        lokal = qEnvironmentVariable(zmienna);
+        if (!lokal.isEmpty()) {
+            break;
         }
     }
-    for (const QString& n : QLocale::system().uiLanguages()) {
+    // Without the variables the system's own setting decides: "C" on a bare Unix session, the desktop's
+    // languages where a system keeps them elsewhere.
+    const bool zeZmiennych = !lokal.isEmpty();
+    if (!zeZmiennych) {
+        lokal = QLocale::system().name();
+    }
+    // "C" names no language: the wizard speaks its texts' own, and LANGUAGE counts for nothing then, as
+    // gettext has it.
+    if (Jezyk(lokal).isEmpty()) {
+        return QStringLiteral("pl");
+    }
+    for (const QString& n : qEnvironmentVariable("LANGUAGE").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
         if (znane.contains(Jezyk(n))) {
             return Jezyk(n);
         }
     }
-    return QStringLiteral("pl");
+    if (!zeZmiennych) {
+        for (const QString& n : QLocale::system().uiLanguages()) {
+            if (znane.contains(Jezyk(n))) {
+                return Jezyk(n);
+            }
+        }
+    }
+    // A desktop in a language the wizard does not speak reads English sooner than Polish.
+    const QString j = Jezyk(lokal);
+    return znane.contains(j) ? j : QStringLiteral("en");
 }
 
 QString WybierzJezyk(const QStringList& argumenty, QString& blad) {
@@ -53,7 +79,9 @@ QString WybierzJezyk(const QStringList& argumenty, QString& blad) {
         return JezykPulpitu();
     }
     if (i + 1 >= argumenty.size() || !JezykiKreatora().contains(argumenty[i + 1])) {
-        blad = QStringLiteral("--jezyk: podaj jeden z języków: %1")
+        // No language is chosen yet: the one the desktop asks for says what is wrong.
+        blad = Przetlumacz(JezykPulpitu(), "TAplikacja",
+                           QT_TRANSLATE_NOOP("TAplikacja", "--jezyk: podaj jeden z języków: %1"))
                    .arg(JezykiKreatora().join(QStringLiteral(", ")));
         return {};
     }

@@ -8,13 +8,14 @@ class QCoreApplication;
 // The languages the wizard speaks: Polish, its own, and those the package ships a translation for.
 QStringList JezykiKreatora();
 
-// The language the desktop asks for, as gettext reads it: LANGUAGE (a list, the first the wizard speaks
-// wins), then the first set of LC_ALL, LC_MESSAGES and LANG, then the system locale's languages; Polish
-// when none of them is one the wizard speaks.
+// The language the desktop asks for, as gettext reads it: Polish for the "C" locale (the first set of
+// LC_ALL, LC_MESSAGES and LANG, else the system's), whatever LANGUAGE says; otherwise the first language
+// of LANGUAGE the wizard speaks, then the locale's own (the system's languages where no variable is set);
+// English for a language the wizard does not speak.
 QString JezykPulpitu();
 
 // "--jezyk pl|en" among `argumenty` (the program name first), or the desktop's language without it. Empty,
-// with `blad` set, for a missing or unknown language.
+// with `blad` set in the desktop's language, for a missing or unknown language.
 QString WybierzJezyk(const QStringList& argumenty, QString& blad);
 
 // Installs the wizard's translation into `jezyk` and Qt's own for its dialogs and buttons; nothing for

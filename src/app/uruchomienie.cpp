@@ -17,7 +17,8 @@ int UruchomProgram(TAplikacja& aplikacja) {
         return 2;
     }
     if (!ZaladujTlumaczenia(aplikacja, jezyk)) {
-        std::fprintf(stderr, "veltraConfigTool: brak tłumaczenia \"%s\", kreator mówi po polsku\n",
+        // Only a language other than Polish gets here, and its own texts are the ones missing.
+        std::fprintf(stderr, "veltraConfigTool: no translation \"%s\" found, the wizard speaks Polish\n",
                      qPrintable(jezyk));
     }
     TFkomunikacja komunikacja;

@@ -25,8 +25,7 @@ TUkladPytania UlozPytanie(QSize etykieta, QSize tak, QSize nie) {
 
 TFMyMessageDLG::TFMyMessageDLG(QWidget* rodzic)
     : QDialog(rodzic, FlagiOknaDialogu()), Label1(new QLabel(this)),
-      Button1(new QPushButton(QStringLiteral("Tak"), this)),
-      button2(new QPushButton(QStringLiteral("Nie"), this)) {
+      Button1(new QPushButton(tr("Tak"), this)), button2(new QPushButton(tr("Nie"), this)) {
     setObjectName(QStringLiteral("TFMyMessageDLG"));
     resize(394, 137);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -26,7 +26,7 @@ inline constexpr uint16_t ODPOWIEDZ_TAK = 6;
 inline constexpr uint16_t ODPOWIEDZ_NIE = 7;
 
 // The yes/no question box, titled "VELTRA-SOFT". `wynik` answers "Nie" until "Tak" is pressed. It opens with
-// "Nie" focused and default.
+// "Nie" focused and default. The buttons speak the wizard's language.
 class TFMyMessageDLG : public QDialog {
     Q_OBJECT
 

@@ -195,9 +195,11 @@ class TKontekstKreatora : public QObject {
     // A hub was chosen: its header line for the pages that show it.
     void HubWybrany(const QString& naglowek);
     // The hub search of the connection pages: a new search shown on `strona`, the ports it probes, its
-    // progress bar, why a port failed, and the hubs found (`tagDalej` as the page's "Dalej >" takes it:
-    // 1 one hub, 2 several on LAN, 3 several on USB; 0 leaves it).
+    // progress bar, why a port failed, a pass that found no hub (the search goes on), and the hubs found
+    // (`tagDalej` as the page's "Dalej >" takes it: 1 one hub, 2 several on LAN, 3 several on USB; 0 leaves
+    // it).
     void SzukanieRozpoczete(TStrona strona);
+    void SzukanieBezWyniku(TStrona strona);
     void PortyPotrzebne();
     void PortyPodane(const QList<int>& doSondowania);
     void PasekSzukania(bool widoczny);

@@ -277,8 +277,28 @@ void TFWizardNew::Pokaz(TStrona strona) {
         if (dotychczasowa) {
             dotychczasowa->Wyjdz();
         }
+        // Before the page's own entry, which may move the focus to where its work starts (a grid to choose
+        // from).
+        UstawFokusStrony(nowa);
         nowa->Wejdz();
         return;
+    }
+}
+
+TEtykietaLink* TFWizardNew::LinkEnter(const TStronaKreatora* strona) {
+    TEtykietaLink* link = strona->LinkKlawiszaEnter();
+    return link && link->isVisibleTo(strona) && link->isEnabled() && !TStrazKlikniec::JestZapisem(link)
+               ? link
+               : nullptr;
+}
+
+void TFWizardNew::UstawFokusStrony(TStronaKreatora* strona) {
+    // The stack has given the focus to the page's first control, which may be "Zamknij", "< Wstecz" or a
+    // write: it goes to the page's "Next", or to no control at all.
+    if (TEtykietaLink* dalej = LinkEnter(strona)) {
+        dalej->setFocus(Qt::OtherFocusReason);
+    } else {
+        setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -304,6 +324,7 @@ void TFWizardNew::FormShow() {
              wPoprzek(srodek.y(), wolne.top(), height(), wolne.height()));
     }
     Pokaz(TStrona::START_PLUS);
+    UstawFokusStrony(StronaNr(Strony->currentIndex()));
 }
 
 void TFWizardNew::FormCloseQuery(bool& CanClose) {
@@ -334,7 +355,8 @@ void TFWizardNew::closeEvent(QCloseEvent* e) {
 }
 
 // The wizard is a dialog, but no key closes it and no key presses a button the operator did not aim at. Esc
-// goes back where the page's back link only moves between pages; it never writes.
+// goes back where the page's back link only moves between pages, Enter goes on where its "Next" does; neither
+// ever writes.
 void TFWizardNew::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Escape: {
@@ -348,12 +370,23 @@ void TFWizardNew::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Enter:
     case Qt::Key_Return: {
         e->accept();
+        // A held key goes no further than its first press: it must not run through the pages.
+        if (e->isAutoRepeat() || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            return;
+        }
         // A button that is no default one passes Enter on; pressed while it has the focus, it is aimed at.
         // The guard of write controls has seen the press on its way to the button.
         auto* przycisk = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-        if (przycisk && przycisk->window() == this && przycisk->isEnabled() && !e->isAutoRepeat() &&
-            (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            przycisk->click();
+        if (przycisk && przycisk->window() == this) {
+            if (przycisk->isEnabled()) {
+                przycisk->click();
+            }
+            return;
+        }
+        // From no control, an edit or a grid that passed it on, Enter is the page's "Next" where that only
+        // moves on (links take their own Enter).
+        if (TEtykietaLink* dalej = LinkEnter(static_cast<TStronaKreatora*>(Strony->currentWidget()))) {
+            dalej->Nacisnij();
         }
         return;
     }

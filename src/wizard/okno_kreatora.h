@@ -11,6 +11,7 @@
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class TEtykietaLink;
 class TKontekstKreatora;
 
 // The commissioning wizard: one borderless window with a stack of named pages. Each page is a class of its
@@ -50,6 +51,9 @@ class TFWizardNew : public QDialog {
   private:
     class TKontekstOkna;
     TStronaKreatora* StronaNr(int i) const;
+    // The page's Enter link where it can be pressed now; none otherwise.
+    static TEtykietaLink* LinkEnter(const TStronaKreatora* strona);
+    void UstawFokusStrony(TStronaKreatora* strona);
     void DopasujDoEkranu();
     void NarysujTlo();
 

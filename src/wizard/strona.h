@@ -53,13 +53,19 @@ class TStronaKreatora : public QWidget {
     // The link that Esc presses: "< Wstecz" where it only moves to another page. None where going back
     // would talk to the hub or there is no way back; Esc then does nothing.
     virtual TEtykietaLink* LinkKlawiszaEsc() const { return linkEsc_; }
+    // The link that Enter presses and that has the focus as the page opens, as a wizard's "Next" does:
+    // "Dalej >" (or "Koniec ") where it only moves on. None where it writes to the hub; the focus then starts
+    // on no control and Enter does nothing until the operator moves to one.
+    TEtykietaLink* LinkKlawiszaEnter() const { return linkEnter_; }
 
   protected:
     void UstawLinkKlawiszaEsc(TEtykietaLink* link) { linkEsc_ = link; }
+    void UstawLinkKlawiszaEnter(TEtykietaLink* link) { linkEnter_ = link; }
 
     TKontekstKreatora& kontekst_;
 
   private:
     const TStrona strona_;
     TEtykietaLink* linkEsc_ = nullptr;
+    TEtykietaLink* linkEnter_ = nullptr;
 };

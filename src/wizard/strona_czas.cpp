@@ -56,6 +56,7 @@ TStronaCzasu::TStronaCzasu(TKontekstKreatora& kontekst) : TStronaKreatora(kontek
     connect(LabelwsteczCzas, &TEtykietaLink::clicked, this, &TStronaCzasu::LabelwsteczCzasClick);
     UstawLinkKlawiszaEsc(LabelwsteczCzas);
     connect(LabelDalejCzas, &TEtykietaLink::clicked, this, &TStronaCzasu::LabelDalejCzasClick);
+    UstawLinkKlawiszaEnter(LabelDalejCzas);
 }
 
 void TStronaCzasu::UstawNaglowek(const QString& tekst) {

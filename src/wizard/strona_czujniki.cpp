@@ -89,6 +89,7 @@ TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
             [this] { kontekst_.Pokaz(TStrona::WYBORFUNKCJI); });
     UstawLinkKlawiszaEsc(LabelwsteczCzujniki);
     connect(Label35, &TEtykietaLink::clicked, this, [this] { kontekst_.Pokaz(TStrona::EKRANKONCOWY); });
+    UstawLinkKlawiszaEnter(Label35);
     DodajLinkRaportu(kontekst_, this, QStringLiteral("LabelRaportCzujniki"));
     auto* teren = new TPasekTerenu(
         kontekst_,

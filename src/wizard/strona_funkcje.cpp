@@ -34,6 +34,7 @@ TStronaFunkcji::TStronaFunkcji(TKontekstKreatora& kontekst)
     connect(lbWsteczFunkcje, &TEtykietaLink::clicked, this, &TStronaFunkcji::lbWsteczFunkcjeClick);
     UstawLinkKlawiszaEsc(lbWsteczFunkcje);
     connect(lbDalejFunkcje, &TEtykietaLink::clicked, this, &TStronaFunkcji::lbDalejFunkcjeClick);
+    UstawLinkKlawiszaEnter(lbDalejFunkcje);
 }
 
 void TStronaFunkcji::UstawNaglowek(const QString& tekst) {

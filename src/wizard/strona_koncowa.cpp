@@ -11,6 +11,10 @@
 
 #include <QHideEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
 
 using namespace Wyglad;
 
@@ -32,17 +36,30 @@ QString Tr(const char* tekst) {
 
 TStronaKoncowa::TStronaKoncowa(TKontekstKreatora& kontekst)
     : TStronaKreatora(kontekst, TStrona::EKRANKONCOWY) {
-    auto* obraz = new TObrazSvg(QStringLiteral(":/obrazy/wybrany.svg"), this);
-    obraz->setObjectName(QStringLiteral("ImageKoniec"));
-    obraz->setGeometry((SzerokoscStrony - 110) / 2, 90, 110, 110);
+    obraz_ = new TObrazSvg(QStringLiteral(":/obrazy/wybrany.svg"), this);
+    obraz_->setObjectName(QStringLiteral("ImageKoniec"));
+    obraz_->setGeometry((SzerokoscStrony - RozmiarObrazu) / 2, GoraObrazu, RozmiarObrazu, RozmiarObrazu);
     Label105 =
         NowyTekst(this, QStringLiteral("Label105"), tr("Dane konfiguracyjne zostały wysłane do rejestratora"),
                   Margines, 224, SzerokoscStrony - 2 * Margines);
     Label105->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    LabelWizyta = NowyTekst(this, QStringLiteral("LabelWizyta"), QString(), Margines + 60, 270,
+    // The list scrolls only when a visit did more than the page holds; otherwise it reads as plain text.
+    przewijanie_ = new QScrollArea(this);
+    przewijanie_->setObjectName(QStringLiteral("PrzewijanieWizyty"));
+    przewijanie_->setAccessibleName(tr("Co zrobiono podczas wizyty"));
+    przewijanie_->setFrameShape(QFrame::NoFrame);
+    przewijanie_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    przewijanie_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    przewijanie_->setFocusPolicy(Qt::NoFocus);
+    przewijanie_->viewport()->setAutoFillBackground(false);
+    przewijanie_->setGeometry(Margines + 60, 270, SzerokoscStrony - 2 * Margines - 120, 0);
+    LabelWizyta = NowyTekst(przewijanie_, QStringLiteral("LabelWizyta"), QString(), 0, 0,
                             SzerokoscStrony - 2 * Margines - 120, 17);
     LabelWizyta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelWizyta->setTextFormat(Qt::PlainText);
+    przewijanie_->setWidget(LabelWizyta);
+    // The area paints its widget's background by default; the page's picture shows through instead.
+    LabelWizyta->setAutoFillBackground(false);
     LabelPowrot = NowyTekst(this, QStringLiteral("LabelPowrot"), QString(), Margines, 400,
                             SzerokoscStrony - 2 * Margines, 19);
     LabelPowrot->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -51,8 +68,9 @@ TStronaKoncowa::TStronaKoncowa(TKontekstKreatora& kontekst)
     connect(Label106, &TEtykietaLink::clicked, this, &TStronaKoncowa::Label106Click);
     UstawLinkKlawiszaEsc(Label106);
     connect(Label107, &TEtykietaLink::clicked, this, &TStronaKoncowa::Label107Click);
+    UstawLinkKlawiszaEnter(Label107);
     DodajLinkRaportu(kontekst_, this, QStringLiteral("LabelRaportKoniec"));
-    DodajLinkPakietu(kontekst_, this, QStringLiteral("LabelPakietKoniec"));
+    pakiet_ = DodajLinkPakietu(kontekst_, this, QStringLiteral("LabelPakietKoniec"));
     connect(&kontekst_, &TKontekstKreatora::PowrotPoRestarcie, this, &TStronaKoncowa::UstawPowrot);
     PokazWizyte();
 }
@@ -94,15 +112,61 @@ void TStronaKoncowa::PokazWizyte() {
     // Saying the settings were sent when nothing was would tell the installer a visit is done that is not.
     Label105->setText(w.CosZapisano() ? tr("Dane konfiguracyjne zostały wysłane do rejestratora")
                                       : tr("Do rejestratora nie wysłano żadnych zmian."));
-    DopasujWysokosc(Label105);
     QStringList linie;
     for (const QString& l : LinieWizyty(w, LabelPowrot->text().isEmpty())) {
         linie << QStringLiteral("• ") + l;
     }
     LabelWizyta->setText(linie.join(QLatin1Char('\n')));
+    UlozStrone();
+}
+
+void TStronaKoncowa::UlozStrone() {
+    // The page may be shown smaller than designed; the bottom row, never moved, tells by how much.
+    const double skala = double(Label107->y()) / WierszLinkow;
+    const auto s = [skala](int piksele) { return int(piksele * skala); };
+    const int odstep = s(12);
+    // Nothing reaches the bundle link, which stands above the bottom row.
+    const int dol = pakiet_->y() - odstep;
+
+    DopasujWysokosc(Label105);
+    const int szerokoscListy = przewijanie_->width();
+    LabelWizyta->setFixedWidth(szerokoscListy);
     DopasujWysokosc(LabelWizyta);
-    LabelWizyta->move(LabelWizyta->x(), Label105->y() + Label105->height() + 12);
-    LabelPowrot->move(LabelPowrot->x(), LabelWizyta->y() + LabelWizyta->height() + 10);
+    DopasujWysokosc(LabelPowrot);
+    const int lista = LabelWizyta->text().isEmpty() ? 0 : LabelWizyta->height();
+    const int powrot = LabelPowrot->text().isEmpty() ? 0 : odstep + LabelPowrot->height();
+    const int teksty = Label105->height() + (lista > 0 ? odstep + lista : 0) + powrot;
+
+    // A long visit takes the picture's room first: smaller, then none at all.
+    int gora = s(GoraObrazu);
+    const int obraz = std::min(s(RozmiarObrazu), dol - gora - 2 * odstep - teksty);
+    obraz_->setVisible(obraz >= s(RozmiarObrazu) / 2);
+    if (obraz_->isVisibleTo(this)) {
+        const int srodek = obraz_->x() + obraz_->width() / 2;
+        obraz_->setGeometry(srodek - obraz / 2, gora, obraz, obraz);
+        gora += obraz + 2 * odstep;
+    }
+    Label105->move(Label105->x(), gora);
+    gora += Label105->height();
+
+    // Then the list scrolls within what is left.
+    przewijanie_->setVisible(lista > 0);
+    if (lista > 0) {
+        gora += odstep;
+        const int miejsce = std::max(0, dol - gora - powrot);
+        const bool przewija = lista > miejsce;
+        if (przewija) {
+            LabelWizyta->setFixedWidth(szerokoscListy -
+                                       przewijanie_->verticalScrollBar()->sizeHint().width());
+            DopasujWysokosc(LabelWizyta);
+        }
+        przewijanie_->setFocusPolicy(przewija ? Qt::TabFocus : Qt::NoFocus);
+        przewijanie_->setGeometry(przewijanie_->x(), gora, szerokoscListy, std::min(lista, miejsce));
+        gora += przewijanie_->height();
+    }
+    // An emptied label keeps a line's height: it goes instead of standing over the bundle link.
+    LabelPowrot->setVisible(powrot > 0);
+    LabelPowrot->move(LabelPowrot->x(), gora + (powrot > 0 ? odstep : 0));
 }
 
 void TStronaKoncowa::UstawPowrot(const QString& tekst) {

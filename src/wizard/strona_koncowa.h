@@ -6,7 +6,9 @@
 #include <QWidget>
 
 class QLabel;
+class QScrollArea;
 class TEtykietaLink;
+class TObrazSvg;
 struct TWizyta;
 
 // EKRANKONCOWY: what this visit sent to the hub and the hub confirmed; back to the functions, or the end of
@@ -30,13 +32,23 @@ class TStronaKoncowa : public TStronaKreatora {
     void hideEvent(QHideEvent* e) override;
 
   private:
+    // The picture's place as designed, above the texts.
+    static constexpr int GoraObrazu = 90;
+    static constexpr int RozmiarObrazu = 110;
+
     void PokazWizyte();
+    // Stacks the picture, the title, the list and the restart line from the top down to the bundle link,
+    // so that none of them stands on another at any length of the visit.
+    void UlozStrone();
     void Label106Click();
     void Label107Click();
 
     TEtykietaLink* Label106 = nullptr;
     TEtykietaLink* Label107 = nullptr;
+    TObrazSvg* obraz_ = nullptr;
+    TEtykietaLink* pakiet_ = nullptr;
     QLabel* Label105 = nullptr;
+    QScrollArea* przewijanie_ = nullptr;
     QLabel* LabelWizyta = nullptr;
     QLabel* LabelPowrot = nullptr;
 };

@@ -58,6 +58,12 @@ TStronaParowania::TStronaParowania(TKontekstKreatora& kontekst)
     memoCzujniki->setFont(CzcionkaZwykla(15));
     memoCzujniki->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: white; color: rgb(35,118,174); }"));
+    // While nothing new has turned up "Dalej >" stays grey: the empty list says what ends the search.
+    memoCzujniki->setPlaceholderText(
+        tr("Nie znaleziono jeszcze nowych czujników. „< Wstecz” kończy szukanie."));
+    QPalette podpowiedz = memoCzujniki->palette();
+    podpowiedz.setColor(QPalette::PlaceholderText, KolorTekstu);
+    memoCzujniki->setPalette(podpowiedz);
     // While the hub searches the page says so, with the time it has searched, so an empty list reads as
     // "nothing yet" rather than as a stalled page.
     LabelSzukanie = NowyTekst(this, QStringLiteral("LabelSzukanie"), QString(), 0, lista->y() + 4, 0, 19);

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStandardItemModel>
 #include <QTimer>
 
 using namespace Wyglad;
@@ -40,8 +41,9 @@ TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona
 
     auto* etykieta =
         NowyTekst(this, QStringLiteral("LabelStatusTytul") + przewod, tr("Status:"), Margines, 360);
-    status_ = NowyTekst(this, QStringLiteral("LabelStatus") + przewod, tr("brak połączenia!"),
-                        Margines + etykieta->width() + 12, 360, 500, 24, KolorBledu);
+    const int xStatusu = Margines + etykieta->width() + 12;
+    status_ = NowyTekst(this, QStringLiteral("LabelStatus") + przewod, tr("brak połączenia!"), xStatusu, 360,
+                        SzerokoscStrony - Margines - xStatusu, 24, KolorBledu);
     pasek_ = new QProgressBar(this);
     pasek_->setObjectName(usb_   ? QStringLiteral("ProgressBar2")
                           : lan_ ? QStringLiteral("ProgressBar1")
@@ -58,6 +60,7 @@ TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona
     connect(wstecz_, &TEtykietaLink::clicked, this, &TStronaPolaczenia::Label17Click);
     UstawLinkKlawiszaEsc(wstecz_);
     connect(dalej_, &TEtykietaLink::clicked, this, &TStronaPolaczenia::btnDalejUSBClick);
+    UstawLinkKlawiszaEnter(dalej_);
 
     if (usb_) {
         LabelPowodUSB = new QLabel(this);
@@ -76,7 +79,7 @@ TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona
     }
     connect(&kontekst_, &TKontekstKreatora::SzukanieRozpoczete, this, [this](TStrona s) {
         if (s == Strona()) {
-            UstawBrakPolaczenia();
+            UstawSzukanie();
             if (usb_) {
                 UkryjPowod();
             }
@@ -102,6 +105,12 @@ TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona
             }
         });
     }
+    // The first pass that found nothing is the first moment "no connection" is true; later ones say it again.
+    connect(&kontekst_, &TKontekstKreatora::SzukanieBezWyniku, this, [this](TStrona s) {
+        if (s == Strona()) {
+            UstawBrakPolaczenia();
+        }
+    });
     connect(&kontekst_, &TKontekstKreatora::HubyZnalezione, this, [this](TStrona s, int tagDalej) {
         if (s == Strona()) {
             if (czasDoPomocy_) {
@@ -122,15 +131,37 @@ void TStronaPolaczenia::UstawBrakPolaczenia() {
     dalej_->setTag(0);
 }
 
+void TStronaPolaczenia::UstawSzukanie() {
+    UstawStatus(tr("Szukam…"), KolorTekstu);
+    dalej_->UstawKolor(KolorNieaktywny);
+    dalej_->setTag(0);
+}
+
 void TStronaPolaczenia::PokazPolaczono() {
-    UstawStatus(tr("połączono z urządzeniem"), KolorPolaczenia);
+    // Where the search found it: the serial device, or the address on the LAN.
+    const QStandardItemModel* znalezione = kontekst_.Znalezione();
+    QStringList miejsca;
+    for (int w = 0; w < znalezione->rowCount(); ++w) {
+        const QStandardItem* miejsce = znalezione->item(w, lan_ ? 4 : 6);
+        if (miejsce && !miejsce->text().isEmpty()) {
+            miejsca << miejsce->text();
+        }
+    }
+    const QString gdzie = miejsca.join(QStringLiteral(", "));
+    UstawStatus(miejsca.size() > 1    ? tr("znaleziono rejestratory: %1").arg(gdzie)
+                : miejsca.size() == 1 ? tr("połączono z urządzeniem: %1").arg(gdzie)
+                                      : tr("połączono z urządzeniem"),
+                KolorPolaczenia);
     dalej_->UstawKolor(KolorLinku);
 }
 
-void TStronaPolaczenia::UstawStatus(const QString& tekst, const QColor& kolor) {
+void TStronaPolaczenia::UstawStatus(const QString& pelny, const QColor& kolor) {
     QPalette p = status_->palette();
     p.setColor(QPalette::WindowText, kolor);
     status_->setPalette(p);
+    // One line: a long device path or a list of hubs loses its middle, whole in the tip.
+    const QString tekst = status_->fontMetrics().elidedText(pelny, Qt::ElideMiddle, status_->width());
+    status_->setToolTip(tekst == pelny ? QString() : pelny);
     if (status_->text() == tekst) {
         return;
     }

@@ -23,9 +23,12 @@ class TStronaPolaczenia : public TStronaKreatora {
     // `strona` is USB, LAN or WIFI.
     TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona);
 
-    // The "no hub yet" state: red status, grey forward link with tag 0.
+    // A search runs and none of its passes has ended yet: "Szukam…", grey forward link with tag 0.
+    void UstawSzukanie();
+    // The "no hub yet" state, once a pass has found none: red status, grey forward link with tag 0.
     void UstawBrakPolaczenia();
-    // The "connected" state: green status and a live forward link; its tag is given apart.
+    // The "connected" state: green status naming where the hub answered (the device or the address; each
+    // of several) and a live forward link; its tag is given apart.
     void PokazPolaczono();
     void UstawTagDalej(int tag);
     void PokazPasek(bool widoczny);

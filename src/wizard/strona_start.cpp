@@ -29,6 +29,7 @@ TStronaStartu::TStronaStartu(TKontekstKreatora& kontekst) : TStronaKreatora(kont
                   tr("Dalej >"));
     connect(Label4, &TEtykietaLink::clicked, this, &TStronaStartu::Label4Click);
     connect(Label5, &TEtykietaLink::clicked, this, &TStronaStartu::Label5Click);
+    UstawLinkKlawiszaEnter(Label5);
 }
 
 void TStronaStartu::Label4Click() {

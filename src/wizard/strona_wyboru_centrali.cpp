@@ -44,6 +44,7 @@ TStronaWyboruCentrali::TStronaWyboruCentrali(TKontekstKreatora& kontekst, TStron
     UstawLinkKlawiszaEsc(wstecz_);
     connect(dalej_, &TEtykietaLink::clicked, this,
             lan ? &TStronaWyboruCentrali::Label140Click : &TStronaWyboruCentrali::Label54Click);
+    UstawLinkKlawiszaEnter(dalej_);
     connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
         if (s == Strona()) {
             Pokaz();

@@ -39,6 +39,7 @@ TStronaWyboruPolaczenia::TStronaWyboruPolaczenia(TKontekstKreatora& kontekst)
                   tr("Dalej >"));
     connect(Label10, &TEtykietaLink::clicked, this, &TStronaWyboruPolaczenia::Label10Click);
     connect(Label11, &TEtykietaLink::clicked, this, &TStronaWyboruPolaczenia::Label11Click);
+    UstawLinkKlawiszaEnter(Label11);
 
     TimerSzukajcentrali = new QTimer(this);
     TimerSzukajcentrali->setObjectName(QStringLiteral("TimerSzukajcentrali"));
@@ -224,6 +225,7 @@ void TStronaWyboruPolaczenia::WynikSkanu(bool usb) {
     if (nrportu == -1) {
         TimerSzukajcentrali->setProperty("tag", usb ? 1 : 0);
         if (!wyjdzzWyszukiwania) {
+            emit kontekst_.SzukanieBezWyniku(usb ? TStrona::USB : TStrona::LAN);
             TimerSzukajcentrali->start();
         }
         ZakonczSkan();

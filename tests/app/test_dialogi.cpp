@@ -1,3 +1,4 @@
+#include "jezyk.h"
 #include "komunikat.h"
 #include "pytanie.h"
 
@@ -6,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QWindow>
 
 #include <functional>
@@ -55,6 +57,8 @@ class TestDialogi : public QObject {
     void pytanieNaEkranie();
     void odpowiedzi_data();
     void odpowiedzi();
+    void jezykPytania_data();
+    void jezykPytania();
 };
 
 void TestDialogi::ukladKomunikatu_data() {
@@ -257,6 +261,50 @@ void TestDialogi::odpowiedzi() {
         }
     });
     QCOMPARE(int(ZadajPytanie(QStringLiteral("Czy usunąć czujnik? 4711"))), odpowiedz);
+}
+
+void TestDialogi::jezykPytania_data() {
+    QTest::addColumn<QString>("jezyk");
+    QTest::addColumn<QString>("tak");
+    QTest::addColumn<QString>("nie");
+    QTest::addColumn<bool>("tabPrzedEnter");
+    QTest::addColumn<int>("odpowiedz");
+    QTest::newRow("pl, Enter") << "pl"
+                               << "Tak"
+                               << "Nie" << false << 7;
+    QTest::newRow("en, Enter") << "en"
+                               << "Yes"
+                               << "No" << false << 7;
+    QTest::newRow("en, Tab, Enter") << "en"
+                                    << "Yes"
+                                    << "No" << true << 6;
+}
+
+// The buttons speak the wizard's language, and the answer a write needs is still one the keyboard must move
+// to.
+void TestDialogi::jezykPytania() {
+    QFETCH(QString, jezyk);
+    QFETCH(bool, tabPrzedEnter);
+    QVERIFY(ZaladujTlumaczenia(*QCoreApplication::instance(), jezyk));
+    QString tak, nie;
+    bool nieNaPoczatku = false;
+    GdyOknoModalne([&](QDialog* okno) {
+        auto* box = qobject_cast<TFMyMessageDLG*>(okno);
+        QVERIFY(box);
+        tak = box->Button1->text();
+        nie = box->button2->text();
+        nieNaPoczatku = box->focusWidget() == box->button2 && box->button2->isDefault();
+        if (tabPrzedEnter) {
+            QTest::keyClick(box->focusWidget(), Qt::Key_Tab);
+        }
+        QTest::keyClick(box->focusWidget(), Qt::Key_Enter);
+    });
+    const int odpowiedz = ZadajPytanie(QStringLiteral("Czy usunąć czujnik? 4711"));
+    qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>());
+    QTEST(tak, "tak");
+    QTEST(nie, "nie");
+    QVERIFY(nieNaPoczatku);
+    QTEST(odpowiedz, "odpowiedz");
 }
 
 int main(int argc, char* argv[]) {

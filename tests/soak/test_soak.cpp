@@ -825,8 +825,9 @@ void SoakKreatora::Znajdz() {
         QStringLiteral("find the hub over USB"), {},
         [this] { Kliknij(Kontrolka<TEtykietaLink>(w, "Label11")); },
         [this] {
-            return Kontrolka<QLabel>(w, "LabelStatusUSB")->text() ==
-                   QStringLiteral("połączono z urządzeniem");
+            return Kontrolka<QLabel>(w, "LabelStatusUSB")
+                ->text()
+                .startsWith(QStringLiteral("połączono z urządzeniem"));
         },
         6 * (KOMENDA_MS + SKAN_MS));
     if (QTest::currentTestFailed()) {
@@ -846,8 +847,9 @@ void SoakKreatora::ZnajdzPrzezLan() {
         QStringLiteral("find the hub over LAN"), {},
         [this] { Kliknij(Kontrolka<TEtykietaLink>(w, "Label11")); },
         [this] {
-            return Kontrolka<QLabel>(w, "LabelStatusLAN")->text() ==
-                   QStringLiteral("połączono z urządzeniem");
+            return Kontrolka<QLabel>(w, "LabelStatusLAN")
+                ->text()
+                .startsWith(QStringLiteral("połączono z urządzeniem"));
         },
         10 * (2 * OPOZNIENIE_MS + SKAN_MS) + KOMENDA_MS);
     if (QTest::currentTestFailed()) {

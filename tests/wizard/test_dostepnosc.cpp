@@ -123,8 +123,10 @@ void TestDostepnosc::klawiszeOdStartuDoZegara() {
     Klawisz(Qt::Key_Space);
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("PLUS_PODLACZENIA"));
 
-    // The tile group is one stop, its selected tile; the arrows select and follow.
-    QCOMPARE(NazwaFokusu(), QStringLiteral("Image3"));
+    // The page opens on "Dalej >"; the tile group is one stop on from it, its selected tile; the arrows
+    // select and follow.
+    QCOMPARE(NazwaFokusu(), QStringLiteral("Label11"));
+    QCOMPARE(TabDo(QStringLiteral("Image3")), (QStringList{"Image3"}));
     Klawisz(Qt::Key_Right);
     QCOMPARE(NazwaFokusu(), QStringLiteral("Image4"));
     QCOMPARE(Kontrolka<TKafel>(w, "Image4")->tag(), 1);
@@ -147,6 +149,9 @@ void TestDostepnosc::klawiszeOdStartuDoZegara() {
     QCOMPARE(NazwaFokusu(), QStringLiteral("btnDalejUSB"));
     Klawisz(Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"), 10000);
+    // It opens on "Dalej >"; Tab goes round to the tiles, then down the page to it again.
+    QCOMPARE(NazwaFokusu(), QStringLiteral("lbDalejFunkcje"));
+    Klawisz(Qt::Key_Tab);
     QCOMPARE(NazwaFokusu(), QStringLiteral("Imageczujniki"));
     QCOMPARE(TabDo(QStringLiteral("lbDalejFunkcje")), (QStringList{"lbWsteczFunkcje", "lbDalejFunkcje"}));
     Klawisz(Qt::Key_Space);
@@ -155,7 +160,10 @@ void TestDostepnosc::klawiszeOdStartuDoZegara() {
     QTRY_VERIFY_WITH_TIMEOUT(!strona->CzekaNaListe(), 10000);
     CzekajNaLacze();
 
+    // The page opens on its "Dalej >"; Tab goes round to the grid, the page's first stop.
     auto* siatka = Kontrolka<QTableView>(w, "JvDBGrid2");
+    QCOMPARE(NazwaFokusu(), QStringLiteral("Label35"));
+    QCOMPARE(TabDo(QStringLiteral("JvDBGrid2")), (QStringList{"JvDBGrid2"}));
     QCOMPARE(Fokus(), siatka);
     SprawdzRamke();
     Klawisz(Qt::Key_Up);
@@ -411,11 +419,13 @@ void TestDostepnosc::statusDlaCzytnika() {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(status);
     QCOMPARE(a->text(QAccessible::Name), QStringLiteral("brak połączenia!"));
     Kliknij(Kontrolka(w, QStringLiteral("Label11")));
-    QTRY_COMPARE_WITH_TIMEOUT(a->text(QAccessible::Name), QStringLiteral("połączono z urządzeniem"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        a->text(QAccessible::Name).startsWith(QStringLiteral("połączono z urządzeniem: ")), 10000);
+    QCOMPARE(a->text(QAccessible::Name), status->text());
     Klawisz(Qt::Key_Escape);
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("PLUS_PODLACZENIA"));
     Kliknij(Kontrolka(w, QStringLiteral("Label11")));
-    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("brak połączenia!"));
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Szukam…"));
     CzekajNaLacze();
 }
 

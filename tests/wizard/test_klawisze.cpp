@@ -11,6 +11,7 @@
 #include "okno_kreatora.h"
 #include "polecenia_huba.h"
 #include "stale.h"
+#include "straz_klikniec.h"
 #include "strona_czujniki.h"
 
 #include <QAbstractButton>
@@ -94,9 +95,17 @@ class TestKlawisze : public QObject, private TKreatorNaPty {
   private slots:
     void init() {
         Zbuduj();
-        if (!QTest::currentTestFailed()) {
-            PokazFunkcje();
+        if (QTest::currentTestFailed()) {
+            return;
         }
+        // The walk by Enter starts where the operator does: the window just shown, on its start page.
+        if (QTest::currentTestFunction() == QLatin1String("enterPrzezKreator")) {
+            w->show();
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            return;
+        }
+        PokazFunkcje();
     }
     void cleanup() { Rozbierz(); }
 
@@ -104,8 +113,32 @@ class TestKlawisze : public QObject, private TKreatorNaPty {
     void pytania();
     void spacjaPoKliknieciu_data();
     void spacjaPoKliknieciu();
+    void enterPrzezKreator();
+    void enterNieZapisuje_data();
+    void enterNieZapisuje();
 
   private:
+    // A key where the window system sends it: to the control with the focus, or to the window.
+    void Klawisz(Qt::Key k) {
+        QWidget* fokus = QApplication::focusWidget();
+        QTest::keyClick(fokus ? fokus : w.get(), k);
+    }
+    QString Fokus() const {
+        const QWidget* f = QApplication::focusWidget();
+        return f ? f->objectName() : QString();
+    }
+    // The writes the hub received: removal, clock, network record, pairing search and its end, restart.
+    QStringList Zapisy() const {
+        QStringList z;
+        for (const QString& p : Polecenia(*hub)) {
+            if (QStringList{USUN_CZUJNIK, ZAPIS_ZEGARA, ZAPIS_SIECI, TRYB_SZUKANIA, START_SZUKANIA,
+                            KONIEC_SZUKANIA, RESTART}
+                    .contains(p)) {
+                z << p;
+            }
+        }
+        return z;
+    }
     size_t Zadania(const QString& polecenie) const { return size_t(Polecenia(*hub).count(polecenie)); }
     void OtworzStrone(const char* kafel, const QString& strona) {
         Kliknij(Kontrolka<TKafel>(w, kafel));
@@ -202,6 +235,105 @@ void TestKlawisze::spacjaPoKliknieciu() {
     QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 5000);
     QCOMPARE(Zadania(polecenie), przed + 1);
     QCOMPARE(odpowiedzi.komunikaty.size(), 0);
+}
+
+// The whole way from the start page to the end of the wizard by Enter alone, as in a wizard: each page opens
+// with the focus on its "Dalej >", which Enter presses; the start page's Enter goes on instead of closing,
+// the USB page's waits for a hub instead of going back. Nothing is written on the way.
+void TestKlawisze::enterPrzezKreator() {
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("START_PLUS"));
+    QCOMPARE(Fokus(), QStringLiteral("Label5"));
+    Klawisz(Qt::Key_Return);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("PLUS_PODLACZENIA"));
+    QCOMPARE(Fokus(), QStringLiteral("Label11"));
+
+    hub->setSilent(true);
+    Klawisz(Qt::Key_Enter);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("USB"));
+    QCOMPARE(Fokus(), QStringLiteral("btnDalejUSB"));
+    // A pass ended without a hub: "Dalej >" has nowhere to go yet, and Enter stays.
+    QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(),
+                              QStringLiteral("brak połączenia!"), 10000);
+    Klawisz(Qt::Key_Enter);
+    Klawisz(Qt::Key_Return);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("USB"));
+    hub->setSilent(false);
+    QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 1, 10000);
+    QCOMPARE(Fokus(), QStringLiteral("btnDalejUSB"));
+    Klawisz(Qt::Key_Enter);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
+    QCOMPARE(Fokus(), QStringLiteral("lbDalejFunkcje"));
+
+    Klawisz(Qt::Key_Enter);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
+    QTRY_VERIFY_WITH_TIMEOUT(!w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::overrideCursor(), 5000);
+    Klawisz(Qt::Key_Enter);
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("EKRANKONCOWY"));
+    QCOMPARE(Fokus(), QStringLiteral("Label107"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    Klawisz(Qt::Key_Enter);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 5000);
+    QCOMPARE(Zapisy(), QStringList());
+}
+
+void TestKlawisze::enterNieZapisuje_data() {
+    QTest::addColumn<QString>("kafel");
+    QTest::addColumn<QString>("strona");
+    // The control the operator moved to before Enter: none (the page as it opened) or an edit.
+    QTest::addColumn<QString>("pole");
+    // Where Enter leads: the page itself where its forward step writes.
+    QTest::addColumn<QString>("potem");
+    QTest::newRow("Sieć i radio") << "Imagesiec"
+                                  << "USTAWSIECLOUD" << QString() << "USTAWSIECLOUD";
+    QTest::newRow("Sieć i radio, w polu adresu") << "Imagesiec"
+                                                 << "USTAWSIECLOUD"
+                                                 << "IntEdit19"
+                                                 << "USTAWSIECLOUD";
+    QTest::newRow("Data i czas") << "Imageczas"
+                                 << "USTAWCZAS" << QString() << "EKRANKONCOWY";
+    QTest::newRow("Włącz czujniki") << "Imageczujniki"
+                                    << "WLACZCZUJNIKI" << QString() << "WLACZCZUJNIKI";
+}
+
+// Where the page's forward step writes (the network record, the pairing search), the page opens with the
+// focus on no control and Enter presses nothing, however long after the page showed; a page whose "Dalej >"
+// only moves on beside a write button goes on without the write.
+void TestKlawisze::enterNieZapisuje() {
+    QFETCH(QString, kafel);
+    QFETCH(QString, strona);
+    QFETCH(QString, pole);
+    QFETCH(QString, potem);
+    TKlawiszeOdpowiedzi odpowiedzi({Qt::Key_Tab, Qt::Key_Enter});
+    if (strona == QLatin1String("USTAWSIECLOUD")) {
+        // A fixed address: the address edits can be typed in.
+        hub->setNetRecord(RekordStaly());
+    }
+    OtworzStrone(qPrintable(kafel),
+                 strona == QLatin1String("WLACZCZUJNIKI") ? QStringLiteral("EKRANCZUJNIKI") : strona);
+    if (strona == QLatin1String("WLACZCZUJNIKI")) {
+        QTRY_VERIFY_WITH_TIMEOUT(!w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
+        Kliknij(Kontrolka<QPushButton>(w, "SpeedButton2"));
+        QCOMPARE(w->AktualnaStrona(), strona);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    const QWidget* fokus = QApplication::focusWidget();
+    QVERIFY2(!fokus || fokus == w.get() || !TStrazKlikniec::JestZapisem(fokus), qPrintable(Fokus()));
+    if (!pole.isEmpty()) {
+        QTest::mouseClick(Kontrolka<QWidget>(w, qPrintable(pole)), Qt::LeftButton);
+        QCOMPARE(Fokus(), pole);
+    }
+    // Well past the write guard's second: only the rule of the Enter key keeps the write back.
+    QTest::qWait(TStrazKlikniec::CzasNaZastanowienieMs + 100);
+    hub->clearRequests();
+    Klawisz(Qt::Key_Enter);
+    Klawisz(Qt::Key_Return);
+    QCOMPARE(w->AktualnaStrona(), potem);
+    QTest::qWait(200);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QCOMPARE(Zapisy(), QStringList());
+    QCOMPARE(odpowiedzi.pytania, QStringList());
 }
 
 int main(int argc, char* argv[]) {

@@ -251,8 +251,9 @@ void TestLaczeKreatora::rejestratorZamienionyNaPorcie() {
     QVERIFY(std::abs(b.clockOffset().count()) > 86400);
     QCOMPARE(b.restarts(), 0);
     // The new search finds hub B on the same port.
-    QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(),
-                              QStringLiteral("połączono z urządzeniem"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        Kontrolka<QLabel>(w, "LabelStatusUSB")->text().startsWith(QStringLiteral("połączono z urządzeniem")),
+        10000);
     w.reset();
     pty.reset();
 }

@@ -466,7 +466,7 @@ void TestNawigacja::dalejZWyboruPolaczenia() {
     for (const QString& nazwa : kafel.split(',', Qt::SkipEmptyParts)) {
         Kliknij(w->findChild<TKafel*>(nazwa));
     }
-    // A scan page found a hub earlier: entering it again starts from "no hub yet".
+    // A scan page found a hub earlier: entering it again starts a new search, with no hub yet.
     for (TEtykietaLink* d :
          {Kontrolka<TEtykietaLink>(w, "btnDalejUSB"), Kontrolka<TEtykietaLink>(w, "btnDalejLAN")}) {
         d->setTag(1);
@@ -485,8 +485,9 @@ void TestNawigacja::dalejZWyboruPolaczenia() {
     QLabel* status = usb ? Kontrolka<QLabel>(w, "LabelStatusUSB") : Kontrolka<QLabel>(w, "LabelStatusLAN");
     TEtykietaLink* dalej =
         usb ? Kontrolka<TEtykietaLink>(w, "btnDalejUSB") : Kontrolka<TEtykietaLink>(w, "btnDalejLAN");
-    QCOMPARE(status->text(), QStringLiteral("brak połączenia!"));
-    QCOMPARE(status->palette().color(QPalette::WindowText), QColor(190, 67, 45));
+    // The new search has not ended a pass yet: it searches, and says nothing about a hub.
+    QCOMPARE(status->text(), QStringLiteral("Szukam…"));
+    QCOMPARE(status->palette().color(QPalette::WindowText), Wyglad::KolorTekstu);
     QCOMPARE(dalej->tag(), 0);
     QCOMPARE(dalej->Kolor(), QColor(176, 184, 203));
     QVERIFY((usb ? Kontrolka<QProgressBar>(w, "ProgressBar2") : Kontrolka<QProgressBar>(w, "ProgressBar1"))

@@ -29,6 +29,7 @@ class TestSzukanieCzujnikow : public QObject {
     void pasekPrzewijania();
     void dalejKonczyIPokazujeListe();
     void wsteczKonczySzukanie();
+    void bezNowychWsteczKonczySzukanie();
     void dodajCzujnikiKonczySzukanie();
     void klepsydraDoOstatniegoPolecenia();
     void koniecSzukaniaSprawdzaRejestrator_data();
@@ -207,6 +208,26 @@ void TestSzukanieCzujnikow::dalejKonczyIPokazujeListe() {
     QCOMPARE(s.hub->lastSearchMode(), 0);
     QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->NumerySeryjne(), (QSet<int32_t>{4711, 6001}));
     QVERIFY(!QApplication::overrideCursor());
+}
+
+// With nothing new "Dalej >" stays grey; the empty list says "< Wstecz" ends the search, and it does.
+void TestSzukanieCzujnikow::bezNowychWsteczKonczySzukanie() {
+    s.hub->addSensor(Czujnik(4711));
+    DoWlaczCzujniki();
+    Szukaj();
+    auto* lista = Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki");
+    // A whole tick has read the hub's memory and found only the sensor it held before.
+    QTRY_VERIFY_WITH_TIMEOUT(OdczytyPamieci() >= 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaParowania>(TStrona::DODAJCZUJNIKI)->TrwaTakt(), 5000);
+    QCOMPARE(lista->toPlainText(), QString());
+    QCOMPARE(lista->placeholderText(),
+             QStringLiteral("Nie znaleziono jeszcze nowych czujników. „< Wstecz” kończy szukanie."));
+    QCOMPARE(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->tag(), 0);
+    QVERIFY(s.hub->searching());
+    Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label36"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QVERIFY(!s.hub->searching());
+    QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
 }
 
 void TestSzukanieCzujnikow::wsteczKonczySzukanie() {

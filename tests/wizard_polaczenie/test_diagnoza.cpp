@@ -107,8 +107,10 @@ class TestDiagnoza : public QObject {
     void rejestratorBezPomocy() {
         DodajPort(NR_HUBA);
         Szukaj();
-        QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(),
-                                  QStringLiteral("połączono z urządzeniem"), CZAS_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(Kontrolka<QLabel>(w, "LabelStatusUSB")
+                                     ->text()
+                                     .startsWith(QStringLiteral("połączono z urządzeniem")),
+                                 CZAS_MS);
         QTest::qWait(2 * POMOC_MS);
         QVERIFY(!Kontrolka<TEtykietaLink>(w, "LinkDiagnozaUSB")->isVisible());
     }

@@ -157,8 +157,9 @@ void TestPolaczenie::jedenRejestrator() {
     UstawPorty();
 
     Szukaj();
+    // The found state names the port the hub answered on.
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(),
-                              QStringLiteral("połączono z urządzeniem"), CZAS_MS);
+                              QStringLiteral("połączono z urządzeniem: ") + sciezkaHuba, CZAS_MS);
     QTRY_VERIFY(!w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusUSB")->palette().color(QPalette::WindowText),
@@ -257,7 +258,11 @@ void TestPolaczenie::dwaRejestratory() {
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 3, CZAS_MS);
     QTRY_VERIFY(!w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow());
-    QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(), QStringLiteral("połączono z urządzeniem"));
+    // Each port that answered is named; a line too long for the page keeps the whole list in its tip.
+    auto* status = Kontrolka<QLabel>(w, "LabelStatusUSB");
+    QCOMPARE(status->toolTip().isEmpty() ? status->text() : status->toolTip(),
+             QStringLiteral("znaleziono rejestratory: %1, %2").arg(sciezki[1], sciezki[3]));
+    QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
     QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 2);
     QCOMPARE(Pole(0, 0), QStringLiteral("111"));
     QCOMPARE(Pole(0, 5), QString::number(portPierwszego));
@@ -304,6 +309,10 @@ void TestPolaczenie::brakRejestratoraPowtarzaAzDoPodlaczenia() {
     hubsim::Hub* cichy = DodajPort(0);
     UstawPorty();
     Szukaj();
+    // Until a pass has ended nothing is known: the page searches, in the text's colour, not in the error's.
+    auto* status = Kontrolka<QLabel>(w, "LabelStatusUSB");
+    QCOMPARE(status->text(), QStringLiteral("Szukam…"));
+    QCOMPARE(status->palette().color(QPalette::WindowText), Wyglad::KolorTekstu);
     QVERIFY(cichy->waitForRequests(3, 5s));
     QTRY_VERIFY(Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
     QVERIFY(!w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow());
@@ -312,7 +321,8 @@ void TestPolaczenie::brakRejestratoraPowtarzaAzDoPodlaczenia() {
     const auto log = cichy->requests();
     const auto przerwa = std::chrono::duration_cast<std::chrono::milliseconds>(log[3].at - log[2].at);
     QVERIFY2(przerwa >= 1000ms, qPrintable(QString::number(przerwa.count())));
-    QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(), QStringLiteral("brak połączenia!"));
+    QCOMPARE(status->text(), QStringLiteral("brak połączenia!"));
+    QCOMPARE(status->palette().color(QPalette::WindowText), Wyglad::KolorBledu);
     QCOMPARE(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 0);
     QVERIFY(Kontrolka<QProgressBar>(w, "ProgressBar2")->isVisible());
     QVERIFY(!QApplication::activeModalWidget());
@@ -323,6 +333,7 @@ void TestPolaczenie::brakRejestratoraPowtarzaAzDoPodlaczenia() {
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 1, CZAS_MS);
     QCOMPARE(w->Kontekst().Hub().t.port, IndeksPortu(sciezki.last()));
     QCOMPARE(w->Kontekst().Hub().nr_seryjny, 777);
+    QCOMPARE(status->text(), QStringLiteral("połączono z urządzeniem: ") + sciezki.last());
     QVERIFY(!Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
 }
 
@@ -356,7 +367,8 @@ void TestPolaczenie::wsteczPodczasSkanu() {
     QCOMPARE(hub->requestCount(), size_t(1));
     QVERIFY(!Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
     QCOMPARE(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 0);
-    QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(), QStringLiteral("brak połączenia!"));
+    // The search was left before any pass ended: the page never said whether a hub is there.
+    QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(), QStringLiteral("Szukam…"));
 }
 
 void TestPolaczenie::wsteczIDalejPodczasSondy() {

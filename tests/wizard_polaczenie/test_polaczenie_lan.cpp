@@ -130,8 +130,9 @@ void TestPolaczenieLan::jedenRejestrator() {
     hubsim::Hub hub(numer, 0x02340105);
     const auto punkt = Uruchom(hub);
     Szukaj();
+    // The found state names the address the hub answered from.
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<QLabel>(w, "LabelStatusLAN")->text(),
-                              QStringLiteral("połączono z urządzeniem"), CZAS_MS);
+                              QStringLiteral("połączono z urządzeniem: ") + adresCentrali, CZAS_MS);
     QTRY_VERIFY(!w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusLAN")->palette().color(QPalette::WindowText),

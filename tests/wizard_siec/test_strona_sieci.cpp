@@ -501,8 +501,10 @@ void TestStronaSieci::innyRejestratorNicNieDostaje() {
     QCOMPARE(s.hub->restarts(), 0);
     // The wizard stays usable: its new search finds the hub that answers.
     if (inny) {
-        QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<QLabel>(s.w, "LabelStatusUSB")->text(),
-                                  QStringLiteral("połączono z urządzeniem"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Kontrolka<QLabel>(s.w, "LabelStatusUSB")
+                                     ->text()
+                                     .startsWith(QStringLiteral("połączono z urządzeniem")),
+                                 10000);
         QVERIFY(s.hub->netWrites().empty());
     }
 }

@@ -30,6 +30,16 @@ static void WypelnijPrzyklad(TFWizardNew& w) {
         ->setPlainText(QStringLiteral("1. %14711\n2. %14712")
                            .arg(QCoreApplication::translate("TStronaParowania", "Czujnik ")));
 
+    // A full visit, so that the end page shows its longest usual list.
+    TWizyta& wizyta = w.Kontekst().Wizyta();
+    wizyta.zegarUstawiony = QDateTime(QDate(2026, 12, 14), QTime(10, 30));
+    wizyta.usuniete = {4712};
+    wizyta.sparowane = {6001, 6002};
+    wizyta.siec =
+        TZapisSieci{QDateTime(QDate(2026, 12, 14), QTime(10, 40)), QStringLiteral("/dev/ttyACM0"), true,
+                    QStringLiteral("/home/instalator/.local/share/veltra-config-tool/kopie/"
+                                   "12345-20261214-104000.bin")};
+
     // The hub's name as the search gives it, in the language shown.
     const QString Rejestrator = QCoreApplication::translate("TStronaWyboruPolaczenia", "Rejestrator ");
     const QList<QStringList> centrale = {
@@ -81,6 +91,12 @@ int main(int argc, char* argv[]) {
         const auto* strona = static_cast<const TStronaKreatora*>(strony->widget(i));
         const QString nazwa = strona->objectName();
         okno.Pokaz(strona->Strona());
+        if (strona->Strona() == TStrona::EKRANKONCOWY) {
+            emit okno.Kontekst().PowrotPoRestarcie(
+                QCoreApplication::translate("TStronaSieci",
+                                            "Rejestrator uruchomił się ponownie i odpowiada na porcie %1.")
+                    .arg(QStringLiteral("/dev/ttyACM0")));
+        }
         QApplication::processEvents();
         const QString plik = folder.filePath(nazwa + QStringLiteral(".png"));
         if (!okno.grab().save(plik)) {
