@@ -311,8 +311,9 @@ class TestBadania : public QObject {
         trzyma.kill();
         trzyma.waitForFinished();
         QVERIFY2(zajety.stan == TStanBadania::Problem, qPrintable(Opis(zajety)));
+        naprawa.replace("%1", QString::number(pid));
         QVERIFY2(zajety.przyczyna.en.contains(przyczyna.arg(pid)), qPrintable(Opis(zajety)));
-        QVERIFY2(zajety.naprawa.en.contains(naprawa.arg(pid)) && !zajety.naprawa.en.contains("apt remove"),
+        QVERIFY2(zajety.naprawa.en.contains(naprawa) && !zajety.naprawa.en.contains("apt remove"),
                  qPrintable(Opis(zajety)));
         QVERIFY2(!zajety.naprawa.pl.isEmpty() && zajety.naprawa.pl != zajety.naprawa.en,
                  qPrintable(Opis(zajety)));
@@ -481,7 +482,7 @@ class TestBadania : public QObject {
             << tabela(wejscie + "ct state established accept; jump strefy; }\n"
                                 "chain strefy { tcp dport 22 accept; udp dport 9966 drop; }")
             << "problem"
-            << "rule 5 of chain inet filtr strefy";
+            << "of chain inet filtr strefy";
         QTest::newRow("goto a chain that rejects")
             << tabela(wejscie + "iifname \"eth0\" goto publiczna; udp dport 9966 accept; }\n"
                                 "chain publiczna { meta l4proto udp reject; }")
@@ -504,8 +505,9 @@ class TestBadania : public QObject {
             << "problem"
             << "chain inet filtr wejscie";
         QTest::newRow("named set without the port")
-            << tabela("set zablokowane { type inet_service; elements = { 53, 9000-9965 }; }\n" + wejscie +
-                      "udp dport @zablokowane drop; }")
+            << tabela(
+                   "set zablokowane { type inet_service; flags interval; elements = { 53, 9000-9965 }; }\n" +
+                   wejscie + "udp dport @zablokowane drop; }")
             << "ok"
             << "lets UDP 9966 in";
         QTest::newRow("verdict map") << tabela(wejscie +

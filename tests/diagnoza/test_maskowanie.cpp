@@ -62,9 +62,10 @@ class TestMaskowanie : public QObject, TLaczeNaPty {
             << DoBufora(ZbudujDatagram(12345, odpowiedz)) << 4 + DLUGOSC_NAGLOWKA << QList<int>{n + 2, n + 3};
         QTest::newRow("datagram write request")
             << ZbudujDatagram(12345, zapis) << 4 + DLUGOSC_NAGLOWKA << QList<int>{n + 2, n + 3};
-        // Cut short, the frame has no CRC; its last bytes are the first password's anyway.
+        // Cut short, the frame has no CRC; its last two bytes go all the same, since a reply read to its
+        // expected length whose length field is wrong ends in its CRC there.
         QTest::newRow("write cut in the first password")
-            << zapis.left(30) << DLUGOSC_NAGLOWKA << QList<int>{};
+            << zapis.left(30) << DLUGOSC_NAGLOWKA << QList<int>{28, 29};
         QTest::newRow("record reply under another header")
             << ZbudujRamke(1, FUNKCJA_ZAPIS, 0x07, Rekord()) << DLUGOSC_NAGLOWKA << QList<int>{n - 2, n - 1};
         QByteArray zlaDlugosc = odpowiedz;
