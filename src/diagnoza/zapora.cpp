@@ -217,6 +217,16 @@ std::optional<std::function<TDotyczy(const QJsonValue&)>> Pytanie(const QJsonObj
         if (klucz == QLatin1String("state")) {
             return F(StanPolaczenia);
         }
+        if (klucz == QLatin1String("status")) {
+            // A new connection that no rule translated (a translation is judged unknown where it happens):
+            // none of these has been set yet, as firewalld's "ct status dnat accept" asks.
+            return F([](const QJsonValue& v) {
+                static const QStringList nowe{QStringLiteral("dnat"),       QStringLiteral("snat"),
+                                              QStringLiteral("seen-reply"), QStringLiteral("assured"),
+                                              QStringLiteral("expected"),   QStringLiteral("confirmed")};
+                return v.isString() && nowe.contains(v.toString()) ? TDotyczy::Nie : TDotyczy::Warunkowo;
+            });
+        }
         return stale(TDotyczy::Warunkowo);
     }
     return std::nullopt;

@@ -488,6 +488,21 @@ class TestBadania : public QObject {
                                 "chain publiczna { meta l4proto udp reject; }")
             << "problem"
             << "chain inet filtr publiczna";
+        // firewalld's layout: replies and translated connections first, zones by goto, a reject at the end.
+        QTest::newRow("firewalld's zones")
+            << tabela(
+                   "chain filter_INPUT { type filter hook input priority 10; policy accept; "
+                   "ct state { established, related } accept; ct status dnat accept; iifname \"lo\" accept; "
+                   "jump filter_INPUT_ZONES; ct state { invalid } drop; "
+                   "reject with icmpx admin-prohibited; }\n"
+                   "chain filter_INPUT_ZONES { iifname \"eth0\" goto filter_IN_public; goto "
+                   "filter_IN_public; }\n"
+                   "chain filter_IN_public { jump filter_IN_public_allow; "
+                   "meta l4proto { icmp, ipv6-icmp } accept; }\n"
+                   "chain filter_IN_public_allow { tcp dport 22 accept; "
+                   "ip6 daddr fe80::/64 udp dport 546 accept; }")
+            << "problem"
+            << "chain inet filtr filter_INPUT";
         QTest::newRow("goto a chain that returns: the policy")
             << tabela("chain wejscie { type filter hook input priority 0; policy drop; goto strefa; "
                       "udp dport 9966 accept; }\nchain strefa { return; }")
