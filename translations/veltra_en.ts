@@ -262,6 +262,21 @@
     </message>
 </context>
 <context>
+    <name>TPowodPortu</name>
+    <message>
+        <source>Brak uprawnień do portu %1: należy on do grupy root. Nie dodawaj użytkownika do grupy root; oddaj port grupie %2 regułą udev z %3 (GROUP=&quot;%2&quot;, MODE=&quot;0660&quot;), dodaj użytkownika do grupy %2 i zaloguj się ponownie.</source>
+        <translation>No permission for port %1: it belongs to group root. Do not add the user to group root; give the port to group %2 with the udev rule from %3 (GROUP=&quot;%2&quot;, MODE=&quot;0660&quot;), add the user to group %2 and log in again.</translation>
+    </message>
+    <message>
+        <source>Brak uprawnień do portu %1. Dodaj użytkownika do grupy %2 i zaloguj się ponownie.</source>
+        <translation>No permission for port %1. Add the user to group %2 and log in again.</translation>
+    </message>
+    <message>
+        <source>Port %1 jest zajęty przez inny program.</source>
+        <translation>Port %1 is held by another program.</translation>
+    </message>
+</context>
+<context>
     <name>TRodzajeCzujnikow</name>
     <message>
         <source>Licznik</source>

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -38,6 +39,48 @@ bool Dostep(mode_t tryb, mode_t odczyt, mode_t zapis) {
     return (tryb & odczyt) && (tryb & zapis);
 }
 
+// The adapter's USB ids as udev recorded them for the port; empty when udev has no data for it.
+std::pair<QString, QString> IdUsb(const TKorzenie& k, const struct stat& st) {
+    const QString plik =
+        QStringLiteral("%1/c%2:%3").arg(k.udev).arg(major(st.st_rdev)).arg(minor(st.st_rdev));
+    QString vid, pid;
+    for (const QByteArray& linia : CzytajMalyPlik(plik).value_or(QByteArray()).split('\n')) {
+        if (linia.startsWith("E:ID_VENDOR_ID=")) {
+            vid = QString::fromUtf8(linia.mid(15).trimmed());
+        }
+        if (linia.startsWith("E:ID_MODEL_ID=")) {
+            pid = QString::fromUtf8(linia.mid(14).trimmed());
+        }
+    }
+    return {vid, pid};
+}
+
+// The command that installs the package's udev rule for this adapter: ModemManager kept away, the port given
+// to `grupa`. Without the ids, where the template is and what to fill in.
+QString PolecenieRegulyUdev(const std::pair<QString, QString>& id, const QString& grupa) {
+    if (id.first.isEmpty() || id.second.isEmpty()) {
+        return QStringLiteral(
+                   "fill in the hub's USB ids (lsusb) and GROUP=\"%1\" in "
+                   "/usr/share/veltra-config-tool/99-veltra-hub.rules, copy it to /etc/udev/rules.d/ "
+                   "and run: sudo udevadm control --reload && sudo udevadm trigger")
+            .arg(grupa);
+    }
+    return QStringLiteral("echo 'SUBSYSTEM==\"tty\", ATTRS{idVendor}==\"%1\", ATTRS{idProduct}==\"%2\", "
+                          "ENV{ID_MM_DEVICE_IGNORE}=\"1\", GROUP=\"%3\", MODE=\"0660\"' | sudo tee "
+                          "/etc/udev/rules.d/99-veltra-hub.rules && sudo udevadm control --reload && "
+                          "sudo udevadm trigger")
+        .arg(id.first, id.second, grupa);
+}
+
+// The distribution's group for serial ports, as /etc/group names it: dialout, or uucp on Arch.
+QString GrupaSzeregowa(const QList<TGrupa>& grupy) {
+    const auto jest = [&](const char* nazwa) {
+        return std::any_of(grupy.begin(), grupy.end(),
+                           [&](const TGrupa& g) { return g.nazwa == QLatin1String(nazwa); });
+    };
+    return !jest("dialout") && jest("uucp") ? QStringLiteral("uucp") : QStringLiteral("dialout");
+}
+
 TWynikBadania ZbadajDostep(const TKorzenie& k, const QString& port, const struct stat& st) {
     const QString badanie = QStringLiteral("port-access");
     const QList<TGrupa> grupy = CzytajGrupy(k.etc + QStringLiteral("/group"));
@@ -60,6 +103,32 @@ TWynikBadania ZbadajDostep(const TKorzenie& k, const QString& port, const struct
              QStringLiteral("grupa %1, tryb %2: to logowanie może czytać i pisać").arg(grupa, tryb)});
     }
     const QString ja = NazwaUzytkownika();
+    if (st.st_gid == 0) {
+        // Group root gives root's files too: the port goes to the serial group instead, for good (a udev rule
+        // outlives the next plug-in, a chmod does not).
+        const QString szeregowa = GrupaSzeregowa(grupy);
+        const bool czlonek = std::any_of(grupy.begin(), grupy.end(), [&](const TGrupa& g) {
+            return g.nazwa == szeregowa && g.czlonkowie.contains(ja);
+        });
+        const QString regula = PolecenieRegulyUdev(IdUsb(k, st), szeregowa);
+        const QString dolacz = czlonek
+                                   ? QString()
+                                   : QStringLiteral("; sudo usermod -aG %1 %2, then log out and log in again")
+                                         .arg(szeregowa, ja);
+        const QString dolaczPl =
+            czlonek ? QString()
+                    : QStringLiteral("; sudo usermod -aG %1 %2, potem wyloguj się i zaloguj ponownie")
+                          .arg(szeregowa, ja);
+        return Wynik(
+            badanie, TStanBadania::Problem, port,
+            {QStringLiteral("the port belongs to group %1 (mode %2), which only root should be in; do not "
+                            "join it: give the port to group %3")
+                 .arg(grupa, tryb, szeregowa),
+             QStringLiteral("port należy do grupy %1 (tryb %2), w której powinien być tylko root; nie "
+                            "dołączaj do niej: oddaj port grupie %3")
+                 .arg(grupa, tryb, szeregowa)},
+            {regula + dolacz, regula + dolaczPl});
+    }
     if (!Dostep(st.st_mode, S_IRGRP, S_IWGRP)) {
         // Joining the group would not help: the mode itself shuts the group out.
         return Wynik(
@@ -95,29 +164,20 @@ TWynikBadania ZbadajModemManager(const TKorzenie& k, const QString& port, const 
     }
     const QString plik =
         QStringLiteral("%1/c%2:%3").arg(k.udev).arg(major(st.st_rdev)).arg(minor(st.st_rdev));
-    const QByteArray dane = CzytajMalyPlik(plik).value_or(QByteArray());
-    QString vid, pid;
-    for (const QByteArray& linia : dane.split('\n')) {
+    for (const QByteArray& linia : CzytajMalyPlik(plik).value_or(QByteArray()).split('\n')) {
         if (linia.trimmed() == "E:ID_MM_DEVICE_IGNORE=1") {
             return Wynik(badanie, TStanBadania::Dobrze, port,
                          {QStringLiteral("ModemManager runs, but the port is marked ID_MM_DEVICE_IGNORE"),
                           QStringLiteral("ModemManager działa, ale port ma znacznik ID_MM_DEVICE_IGNORE")});
         }
-        if (linia.startsWith("E:ID_VENDOR_ID=")) {
-            vid = QString::fromUtf8(linia.mid(15).trimmed());
-        }
-        if (linia.startsWith("E:ID_MODEL_ID=")) {
-            pid = QString::fromUtf8(linia.mid(14).trimmed());
-        }
     }
-    // A rule for this adapter alone leaves ModemManager to the modems it is there for.
+    // A rule for this adapter alone leaves ModemManager to the modems it is there for; it is the package's
+    // rule, so the port's group is set in the same file.
+    const auto id = IdUsb(k, st);
     const QString naprawa =
-        vid.isEmpty() || pid.isEmpty()
+        id.first.isEmpty() || id.second.isEmpty()
             ? QStringLiteral("sudo systemctl stop ModemManager")
-            : QStringLiteral("echo 'ATTRS{idVendor}==\"%1\", ATTRS{idProduct}==\"%2\", "
-                             "ENV{ID_MM_DEVICE_IGNORE}=\"1\"' | sudo tee /etc/udev/rules.d/99-veltra.rules "
-                             "&& sudo udevadm control --reload && sudo udevadm trigger")
-                  .arg(vid, pid);
+            : PolecenieRegulyUdev(id, GrupaSzeregowa(CzytajGrupy(k.etc + QStringLiteral("/group"))));
     return Wynik(badanie, TStanBadania::Problem, port,
                  {QStringLiteral("ModemManager is running and may open the port to look for a modem, "
                                  "which disturbs the hub's answers"),
@@ -159,6 +219,40 @@ TWynikBadania ZbadajZajetosc(const TKorzenie& k, const QString& port, const QStr
     const QList<TProces> trzymajace = ProcesyZUchwytem(k.proc, urzadzenie, &nieprzeszukane);
     if (!trzymajace.isEmpty()) {
         const TProces& p = trzymajace.front();
+        if (p.nazwa == QLatin1String("ModemManager")) {
+            return Wynik(
+                badanie, TStanBadania::Problem, port,
+                {QStringLiteral("ModemManager (pid %1) has the port open: it probes new serial ports for a "
+                                "modem")
+                     .arg(p.pid),
+                 QStringLiteral("ModemManager (pid %1) ma otwarty port: sprawdza nowe porty szeregowe, "
+                                "czy nie ma na nich modemu")
+                     .arg(p.pid)},
+                {QStringLiteral("mark the port ID_MM_DEVICE_IGNORE (see the modemmanager check), or: sudo "
+                                "systemctl stop ModemManager"),
+                 QStringLiteral("oznacz port ID_MM_DEVICE_IGNORE (zob. kontrola modemmanager) albo "
+                                "wpisz: sudo systemctl stop ModemManager")});
+        }
+        if (p.nazwa == QLatin1String("brltty")) {
+            const QString reguly = RegulyBrltty(k);
+            const TTekst naprawa =
+                reguly.isEmpty()
+                    ? TTekst{QStringLiteral("keep brltty installed (screen-reader users depend on it); "
+                                            "sudo systemctl stop brltty while the hub is in use"),
+                             QStringLiteral("nie usuwaj brltty (potrzebują go użytkownicy czytników "
+                                            "ekranu); na czas pracy z rejestratorem: sudo systemctl "
+                                            "stop brltty")}
+                    : MaskowanieBrltty(reguly);
+            return Wynik(
+                badanie, TStanBadania::Problem, port,
+                {QStringLiteral("brltty (pid %1), the braille display service, has the port open: it "
+                                "takes the adapter for a braille display")
+                     .arg(p.pid),
+                 QStringLiteral("brltty (pid %1), usługa monitorów brajlowskich, ma otwarty port: bierze "
+                                "przejściówkę za monitor brajlowski")
+                     .arg(p.pid)},
+                naprawa);
+        }
         return Wynik(badanie, TStanBadania::Problem, port,
                      {QStringLiteral("%1 (pid %2) has the port open").arg(p.nazwa).arg(p.pid),
                       QStringLiteral("%1 (pid %2) ma otwarty port").arg(p.nazwa).arg(p.pid)},

@@ -5,6 +5,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 struct TMostek {
@@ -37,18 +39,36 @@ bool MaTty(const QString& urzadzenie) {
     return false;
 }
 
-bool RegulyBrltty(const TKorzenie& k, QString& plik) {
+} // namespace
+
+QString RegulyBrltty(const TKorzenie& k) {
     for (const QString& katalog : k.regulyUdev) {
-        const QStringList pliki = QDir(katalog).entryList({QStringLiteral("*brltty*")}, QDir::Files);
+        // The device rules are the ones that take adapters; its uinput rules take none.
+        QStringList pliki = QDir(katalog).entryList({QStringLiteral("*brltty*")}, QDir::Files);
+        std::stable_partition(pliki.begin(), pliki.end(),
+                              [](const QString& p) { return !p.contains(QLatin1String("uinput")); });
         if (!pliki.isEmpty()) {
-            plik = QDir(katalog).filePath(pliki.front());
-            return true;
+            return QDir(katalog).filePath(pliki.front());
         }
     }
-    return false;
+    return {};
 }
 
-} // namespace
+TTekst MaskowanieBrltty(const QString& reguly) {
+    const QString plik = QFileInfo(reguly).fileName();
+    // A file of the same name in /etc/udev/rules.d takes the place of the package's: brltty stays for those
+    // who read the screen with it, and a braille display is still started by hand.
+    const QString polecenie =
+        QStringLiteral("sudo ln -s /dev/null /etc/udev/rules.d/%1 && sudo udevadm control --reload")
+            .arg(plik);
+    return {
+        QStringLiteral("keep brltty installed (screen-reader users depend on it) and mask its USB rules: %1; "
+                       "then plug the adapter in again")
+            .arg(polecenie),
+        QStringLiteral("nie usuwaj brltty (potrzebują go użytkownicy czytników ekranu), zamaskuj jego reguły "
+                       "USB: %1; potem podłącz przejściówkę ponownie")
+            .arg(polecenie)};
+}
 
 QList<TWynikBadania> ZbadajAdapteryUSB(const TKorzenie& k, const QStringList& sondowane) {
     QList<TWynikBadania> wyniki;
@@ -78,8 +98,8 @@ QList<TWynikBadania> ZbadajAdapteryUSB(const TKorzenie& k, const QStringList& so
             }
         }
     }
-    QString reguly;
-    const bool brltty = RegulyBrltty(k, reguly);
+    const QString reguly = RegulyBrltty(k);
+    const bool brltty = !reguly.isEmpty();
     for (const QString& mostek : bezPortu) {
         wyniki.append(
             {QStringLiteral("usb-serial"),
@@ -90,8 +110,7 @@ QList<TWynikBadania> ZbadajAdapteryUSB(const TKorzenie& k, const QStringList& so
               QStringLiteral("przejściówka USB-RS jest podłączona, ale nie ma portu szeregowego%1")
                   .arg(sondowane.isEmpty() ? QStringLiteral(", a skanowanie nie ma żadnego portu")
                                            : QString())},
-             brltty ? TTekst{QStringLiteral("sudo apt remove brltty, then plug the adapter in again"),
-                             QStringLiteral("sudo apt remove brltty, potem podłącz przejściówkę ponownie")}
+             brltty ? MaskowanieBrltty(reguly)
                     : TTekst{QStringLiteral("plug the adapter in again; if it stays without a port: "
                                             "sudo dmesg | tail"),
                              QStringLiteral("podłącz przejściówkę ponownie; jeśli nadal nie ma portu: "
@@ -125,7 +144,7 @@ QList<TWynikBadania> ZbadajAdapteryUSB(const TKorzenie& k, const QStringList& so
                         QStringLiteral("reguły udev programu brltty są zainstalowane i biorą przejściówki "
                                        "USB-RS za monitory brajlowskie: %1 nie ma portu")
                             .arg(bezPortu.join(QStringLiteral(", ")))},
-                       {QStringLiteral("sudo apt remove brltty"), QStringLiteral("sudo apt remove brltty")}});
+                       MaskowanieBrltty(reguly)});
     } else {
         wyniki.append({QStringLiteral("brltty"),
                        TStanBadania::Dobrze,

@@ -41,17 +41,18 @@ QList<TWynikBadania> ZbadajPorty(const TKorzenie& k, const QStringList& porty) {
 QList<TWynikBadania> ZbadajSiec(const TKorzenie& k, quint16 portUdp) {
     const QList<TInterfejs> interfejsy = Interfejsy(k);
     // The opening the firewall needs is for the hub's subnet only: the first local network up.
-    QString podsiec;
+    QString podsiec, nazwa;
     for (const TInterfejs& i : interfejsy) {
         if (podsiec.isEmpty() && i.wlaczony && !i.podsiec.isEmpty() &&
             (i.rodzaj == QLatin1String("Ethernet") || i.rodzaj == QLatin1String("Wi-Fi") ||
              i.rodzaj == QLatin1String("bridge"))) {
             podsiec = i.podsiec;
+            nazwa = i.nazwa;
         }
     }
     QList<TWynikBadania> wyniki = ZbadajInterfejsy(interfejsy);
     wyniki.append(ZbadajPortUdp(k, portUdp));
-    wyniki.append(ZbadajZapore(k, portUdp, podsiec));
+    wyniki.append(ZbadajZapore(k, portUdp, podsiec, nazwa));
     return wyniki;
 }
 

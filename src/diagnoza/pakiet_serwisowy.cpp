@@ -15,6 +15,7 @@
 #include <QSysInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -36,15 +37,43 @@ QByteArray MaskujDziennik(const QByteArray& tresc) {
     return wynik;
 }
 
-std::optional<QByteArray> CzytajBezDowiazan(const QString& sciezka) {
-    QString blad;
-    const int fd = OtworzDoOdczytu(sciezka, blad);
+QString Obcy(const struct stat& st) {
+    return st.st_uid == ::geteuid()
+               ? QString()
+               : QStringLiteral("belongs to another user (uid %1), not taken").arg(st.st_uid);
+}
+
+// A folder of this user's own, as the kept-log writer wants it; why not otherwise. Root after `su` still has
+// the other user's HOME: that user's logs are theirs to send, not root's.
+QString CzemuNieWlasnyKatalog(const QString& katalog) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(katalog).constData(), &st) != 0) {
+        return {};
+    }
+    if (S_ISLNK(st.st_mode)) {
+        return QStringLiteral("a symbolic link, not followed");
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return QStringLiteral("not a folder");
+    }
+    return Obcy(st);
+}
+
+// The whole of a regular file of this user's own, opened without following a link; none with `powod` set.
+std::optional<QByteArray> CzytajWlasny(const QString& sciezka, QString& powod) {
+    const int fd = OtworzDoOdczytu(sciezka, powod);
     if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !(powod = Obcy(st)).isEmpty()) {
+        ::close(fd);
         return std::nullopt;
     }
     QFile f;
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
+        powod = f.errorString();
         return std::nullopt;
     }
     return f.readAll();
@@ -99,19 +128,36 @@ bool ZapiszPakietSerwisowy(const QString& plik, const TZrodlaPakietu& zrodla, QS
     TArchiwumZip zip;
     zip.Dodaj(QStringLiteral("versions.txt"), Wersje(zrodla.korzenie));
     zip.Dodaj(QStringLiteral("doctor.json"), QJsonDocument(WynikiJson(zrodla.wyniki)).toJson());
-    if (!zrodla.katalogStanu.isEmpty()) {
+    QStringList pominiete; // "path: why", for the manifest
+    const QString stan =
+        zrodla.katalogStanu.isEmpty() ? QString() : CzemuNieWlasnyKatalog(zrodla.katalogStanu);
+    if (!stan.isEmpty()) {
+        pominiete << QStringLiteral("%1: %2").arg(zrodla.katalogStanu, stan);
+    } else if (!zrodla.katalogStanu.isEmpty()) {
+        QString powod;
         for (const QString& log : ListaDziennikowStalych(zrodla.katalogStanu)) {
-            if (const auto tresc = CzytajBezDowiazan(log)) {
+            if (const auto tresc = CzytajWlasny(log, powod)) {
                 zip.Dodaj(QStringLiteral("frame-logs/") + QFileInfo(log).fileName(), MaskujDziennik(*tresc));
+            } else {
+                pominiete << QStringLiteral("%1: %2").arg(log, powod);
             }
         }
-        if (const auto raport = CzytajBezDowiazan(PlikOstatniegoRaportu(zrodla.katalogStanu))) {
-            zip.Dodaj(QStringLiteral("last-report.json"), *raport);
+        const QString raport = PlikOstatniegoRaportu(zrodla.katalogStanu);
+        if (const auto tresc = CzytajWlasny(raport, powod)) {
+            zip.Dodaj(QStringLiteral("last-report.json"), *tresc);
+        } else if (QFileInfo::exists(raport) || QFileInfo(raport).isSymLink()) {
+            pominiete << QStringLiteral("%1: %2").arg(raport, powod);
         }
     }
     QByteArray kopie;
-    for (const TKopiaSieci& k : ListaKopiiSieci(zrodla.katalogKopii)) {
-        kopie += QFileInfo(k.sciezka).fileName().toUtf8() + '\n';
+    const QString katalogKopii =
+        zrodla.katalogKopii.isEmpty() ? QString() : CzemuNieWlasnyKatalog(zrodla.katalogKopii);
+    if (!katalogKopii.isEmpty()) {
+        pominiete << QStringLiteral("%1: %2").arg(zrodla.katalogKopii, katalogKopii);
+    } else {
+        for (const TKopiaSieci& k : ListaKopiiSieci(zrodla.katalogKopii)) {
+            kopie += QFileInfo(k.sciezka).fileName().toUtf8() + '\n';
+        }
     }
     zip.Dodaj(QStringLiteral("copies.txt"), kopie);
     QByteArray manifest;
@@ -119,6 +165,9 @@ bool ZapiszPakietSerwisowy(const QString& plik, const TZrodlaPakietu& zrodla, QS
         manifest += nazwa.toUtf8() + '\n';
     }
     manifest += "manifest.txt\n";
+    for (const QString& p : pominiete) {
+        manifest += "not included: " + p.toUtf8() + '\n';
+    }
     zip.Dodaj(QStringLiteral("manifest.txt"), manifest);
 
     QSaveFile f(plik);

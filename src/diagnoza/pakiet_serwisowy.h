@@ -7,7 +7,8 @@
 // The support bundle: a zip the operator sends to service, with what explains a lost day and no secret.
 // Entries: the kept frame logs of the last runs (masked once more on the way in), the versions, the doctor's
 // results, the last report's JSON when one is kept, the names of the network record's copies, and a manifest
-// of every entry.
+// of every entry. A folder or file that is not the user's own (root with another user's HOME after `su`), or
+// a link in its place, is left out, and the manifest names it ("not included: PATH: why").
 struct TZrodlaPakietu {
     QString katalogStanu;        // the kept logs and the last report
     QString katalogKopii;        // the copies of the network record, names only

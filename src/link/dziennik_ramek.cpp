@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -103,11 +104,24 @@ QByteArray TDziennikRamek::HexBezTajnych(const QByteArray& bajty) {
         if (!RamkaRekordu(bajty, ramka)) {
             continue;
         }
+        const auto maskuj = [&](int i) {
+            hex[3 * i] = '*';
+            hex[3 * i + 1] = '*';
+        };
         for (const TPoleTajne& pole : POLA_TAJNE) {
             const int od = ramka + DLUGOSC_NAGLOWKA + pole.poczatek;
             for (int i = od; i < od + pole.dlugosc && i < bajty.size(); ++i) {
-                hex[3 * i] = '*';
-                hex[3 * i + 1] = '*';
+                maskuj(i);
+            }
+        }
+        // The CRC is a sum of every byte, the secret ones too: beside a short PIN and empty passwords it
+        // would confirm the one PIN out of 65,536 that gives it. It goes wherever it may be: where the
+        // length field puts it and, on the serial line, where the frame that was read ends.
+        const int dlugosc = SlowoBE(bajty, ramka + 3);
+        const int koniec = ramka == 0 ? static_cast<int>(bajty.size()) : ramka + dlugosc;
+        for (const int crc : {ramka + dlugosc - 2, koniec - 2}) {
+            for (int i = std::max(crc, ramka + DLUGOSC_NAGLOWKA); i < crc + 2 && i < bajty.size(); ++i) {
+                maskuj(i);
             }
         }
     }

@@ -12,8 +12,9 @@
 // time, direction, where, bytes in hex. A warning line (time, WARN, text) notes what the link accepted
 // from the hub although it was not what it asked for, and a hub found again at another address.
 // The network record's passwords and PIN are written as "**" for each of their bytes, whichever way the
-// record went and whether over the serial line or inside a datagram, unless the operator asks to keep them;
-// the program's own kept log never holds them.
+// record went and whether over the serial line or inside a datagram, and so is the CRC of such a frame (it
+// would confirm a guessed PIN), unless the operator asks to keep them; the program's own kept log never
+// holds them.
 class TDziennikRamek {
   public:
     enum class TKierunek { Wyslana, Odebrana };
@@ -49,7 +50,8 @@ class TDziennikRamek {
     // One line as Dopisz writes it, at `czas` (ISO 8601 with milliseconds and offset).
     static QByteArray Linia(const QString& czas, TKierunek kierunek, const QString& miejsce,
                             const QByteArray& bajty, bool zachowajTajne = false);
-    // The bytes in hex as a line carries them, each byte of a secret field of the record as "**".
+    // The bytes in hex as a line carries them, each byte of a secret field of the record, and the CRC of
+    // its frame, as "**".
     static QByteArray HexBezTajnych(const QByteArray& bajty);
     // One line as DopiszUwage writes it.
     static QByteArray LiniaUwagi(const QString& czas, const QString& tekst);

@@ -19,9 +19,12 @@ constexpr std::array<OpisWyniku, 11> TABELA{{
     {KOD_ZLA_DLUGOSC_OCZEKIWANA, "bad-expected-length", "expected reply length below 4; nothing was sent"},
     {KOD_ZLA_DATA, "bad-date", "the clock reply holds no valid date and time"},
     {KOD_ZLA_FUNKCJA, "bad-function", "the reply's function byte is not the expected one"},
-    {KOD_BRAK_ODPOWIEDZI, "no-reply", "no reply at all"},
+    {KOD_BRAK_ODPOWIEDZI, "no-reply",
+     "no reply at all; check that the hub is powered and its cable is in, then run 'veltra-cli doctor'"},
     {KOD_ZLY_ADRES, "bad-address", "the reply came from another address"},
-    {KOD_BRAK_UDP, "no-lan-reply", "no valid reply through any local network interface"},
+    {KOD_BRAK_UDP, "no-lan-reply",
+     "no valid reply through any local network interface; check that the hub is powered and its network "
+     "cable is in, then run 'veltra-cli doctor'"},
 }};
 
 const OpisWyniku* Znajdz(int32_t kod) {

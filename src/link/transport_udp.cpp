@@ -4,6 +4,8 @@
 #include "koperta.h"
 #include "transport.h"
 
+#include <QHostAddress>
+
 #include <QDeadlineTimer>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
@@ -142,7 +144,12 @@ QByteArray TFkomunikacja::WyslijUDP(uint32_t nrSeryjny, const QByteArray& ramka,
         gniazdo.receiveDatagram(ROZMIAR_BUFORA_UDP);
     }
     WyslijRozgloszenie(gniazdo, datagram, port, adresLokalny);
-    Zaloguj(TDziennikRamek::TKierunek::Wyslana, adresCentrali, datagram);
+    // The request goes out by broadcast, not to the hub's address: the line says where it went, with the hub
+    // it was meant for, in one word (the bundle reads the bytes from the fourth word on).
+    Zaloguj(TDziennikRamek::TKierunek::Wyslana,
+            QHostAddress(QHostAddress::Broadcast).toString() + QLatin1Char('(') + adresCentrali +
+                QLatin1Char(')'),
+            datagram);
 
     // Datagrams of other hosts (the own broadcast's echo among them) are skipped within the one time limit.
     const QDeadlineTimer termin(limitMs);

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
@@ -201,11 +202,14 @@ class TestBledyCli : public QObject {
         QVERIFY(Zepsuj(jak));
         qputenv("VELTRA_PORTS", port.toLocal8Bit());
         PodajNazwyPortow();
-        const QString rada = OpisPowoduPortu(powod, NazwaPortu(IndeksPortu(port)));
+        const QString rada = OpisPowoduPortuPoAngielsku(powod, NazwaPortu(IndeksPortu(port)));
         QVERIFY(!rada.isEmpty());
         const TWynik w = Uruchom({"--port", port, "--timeout", "200", "info"});
         QVERIFY2(w.kod == 1, qPrintable(w.Opis()));
         QVERIFY2(QString::fromUtf8(w.bledy).contains(rada), qPrintable(w.Opis()));
+        // One language per output: the command line's is English, without the wizard's Polish sentence.
+        QVERIFY2(!QString::fromUtf8(w.bledy).contains(QRegularExpression("[^\\x00-\\x7f]")),
+                 qPrintable(w.Opis()));
         // The link's own words for an open that failed are what this replaces.
         QVERIFY2(!w.bledy.contains("open-failed"), qPrintable(w.Opis()));
         QCOMPARE(hub->requestCount(), size_t(0));

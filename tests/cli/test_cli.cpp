@@ -186,6 +186,10 @@ class TestCli : public QObject {
         const TWynik w = NaPorcie({"info"});
         QVERIFY2(w.kod == 1, qPrintable(Opis(w)));
         QVERIFY2(w.bledy.contains("no-reply (8)"), w.bledy.constData());
+        // What to look at next: the hub's power and cable, then the PC's side.
+        QVERIFY2(w.bledy.contains("powered") && w.bledy.contains("cable") &&
+                     w.bledy.contains("veltra-cli doctor"),
+                 w.bledy.constData());
         QCOMPARE(w.kodBledu(), QStringLiteral("no-reply"));
     }
 
@@ -586,7 +590,8 @@ class TestCli : public QObject {
         QFile dziennikRamek(log);
         QVERIFY(dziennikRamek.open(QIODevice::ReadOnly));
         const QByteArray ramki = dziennikRamek.readAll();
-        QVERIFY(ramki.contains(" TX " + ipCentrali.toUtf8() + " d2 04 00 00 d2 4a"));
+        // Requests go out by broadcast: the line names the broadcast address and the hub they were for.
+        QVERIFY(ramki.contains(" TX 255.255.255.255(" + ipCentrali.toUtf8() + ") d2 04 00 00 d2 4a"));
         QVERIFY(ramki.contains(" RX " + ipCentrali.toUtf8() + " d2 04 00 00"));
         w = Cli({"--json", "--timeout", "300", "--lan", "1234", "--hub-ip", ipCentrali, "report"});
         QVERIFY2(w.kod == 0, qPrintable(Opis(w)));

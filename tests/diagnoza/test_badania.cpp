@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,6 +91,22 @@ QByteArray Lista(const QString& polityka, const QJsonArray& reguly) {
     return QJsonDocument(QJsonObject{{"nftables", wpisy}}).toJson();
 }
 
+// The JSON nft lists for the rule set `reguly`, loaded into a network namespace of its own (as root, or in a
+// user namespace); empty with `blad` set when that cannot be done.
+QByteArray JsonNft(const QByteArray& reguly, QString& blad) {
+    QProcess p;
+    const QStringList przestrzen =
+        ::geteuid() == 0 ? QStringList{"--net"} : QStringList{"--map-root-user", "--net"};
+    p.start("unshare", przestrzen + QStringList{"sh", "-c", "nft -f - && nft -j list ruleset"});
+    p.write(reguly);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        blad = QString::fromLocal8Bit(p.readAllStandardError()) + p.errorString();
+        return {};
+    }
+    return p.readAllStandardOutput();
+}
+
 } // namespace
 
 class TestBadania : public QObject {
@@ -138,9 +155,10 @@ class TestBadania : public QObject {
         QTest::newRow("CH340 without a tty") << QByteArray("1a86 7523") << false << false << "problem"
                                              << "ok"
                                              << "plug the adapter in again";
-        QTest::newRow("FT232R taken by brltty") << QByteArray("0403 6001") << false << true << "problem"
-                                                << "problem"
-                                                << "sudo apt remove brltty";
+        QTest::newRow("FT232R taken by brltty")
+            << QByteArray("0403 6001") << false << true << "problem"
+            << "problem"
+            << "sudo ln -s /dev/null /etc/udev/rules.d/90-brltty-device.rules";
         QTest::newRow("brltty present, CP210x has its tty") << QByteArray("10c4 EA60") << true << true << "ok"
                                                             << "ok"
                                                             << "";
@@ -237,22 +255,52 @@ class TestBadania : public QObject {
 
     void zajety_data() {
         QTest::addColumn<QString>("jak");
-        QTest::newRow("lock file") << "lock";
-        QTest::newRow("open descriptor") << "fd";
+        QTest::addColumn<QString>("program"); // the name the holder runs under
+        QTest::addColumn<QString>("przyczyna");
+        QTest::addColumn<QString>("naprawa");
+        QTest::newRow("lock file") << "lock"
+                                   << "sleep"
+                                   << "sleep (pid %1) holds the port's lock file"
+                                   << "kill %1";
+        QTest::newRow("open descriptor") << "fd"
+                                         << "sleep"
+                                         << "sleep (pid %1) has the port open"
+                                         << "kill %1";
+        // Services that take a new serial port for their own are named for what they do.
+        QTest::newRow("ModemManager") << "fd"
+                                      << "ModemManager"
+                                      << "ModemManager (pid %1) has the port open: it probes new serial ports"
+                                      << "ID_MM_DEVICE_IGNORE";
+        // brltty is kept for those who read the screen with it: its rules are masked, it is never removed.
+        QTest::newRow("brltty")
+            << "fd"
+            << "brltty"
+            << "brltty (pid %1), the braille display service, has the port open"
+            << "keep brltty installed (screen-reader users depend on it) and mask its USB "
+               "rules: sudo ln -s /dev/null /etc/udev/rules.d/90-brltty-device.rules";
     }
 
     // A program that holds the port is named with its pid, by its lock file or by its open descriptor.
     void zajety() {
         QFETCH(QString, jak);
+        QFETCH(QString, program);
+        QFETCH(QString, przyczyna);
+        QFETCH(QString, naprawa);
         const QString nazwa = QStringLiteral("zajety-%1").arg(QTest::currentDataTag());
         const QString korzen = katalog.filePath(nazwa);
         TKorzenie k = Korzen(nazwa);
         k.proc = QStringLiteral("/proc");
+        Plik(korzen, "usr/lib/udev/rules.d/90-brltty-uinput.rules", "KERNEL==\"uinput\"\n");
+        Plik(korzen, "usr/lib/udev/rules.d/90-brltty-device.rules", "ENV{PRODUCT}==\"1a86/7523/*\"\n");
+        // The process's name is its program file's.
+        const QString plik = korzen + "/" + program;
+        QVERIFY(QFile::copy(QStandardPaths::findExecutable("sleep"), plik));
+        QVERIFY(QFile::setPermissions(plik, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         QProcess trzyma;
         if (jak == "fd") {
             trzyma.setStandardInputFile(port);
         }
-        trzyma.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        trzyma.start(plik, {QStringLiteral("30")});
         QVERIFY(trzyma.waitForStarted());
         if (jak == "lock") {
             Plik(korzen, "run/lock/LCK.." + QFileInfo(port).fileName().toUtf8(),
@@ -263,9 +311,12 @@ class TestBadania : public QObject {
         trzyma.kill();
         trzyma.waitForFinished();
         QVERIFY2(zajety.stan == TStanBadania::Problem, qPrintable(Opis(zajety)));
-        QVERIFY2(zajety.przyczyna.en.contains(QStringLiteral("sleep (pid %1)").arg(pid)),
+        naprawa.replace("%1", QString::number(pid));
+        QVERIFY2(zajety.przyczyna.en.contains(przyczyna.arg(pid)), qPrintable(Opis(zajety)));
+        QVERIFY2(zajety.naprawa.en.contains(naprawa) && !zajety.naprawa.en.contains("apt remove"),
                  qPrintable(Opis(zajety)));
-        QVERIFY2(zajety.naprawa.en.contains(QStringLiteral("kill %1").arg(pid)), qPrintable(Opis(zajety)));
+        QVERIFY2(!zajety.naprawa.pl.isEmpty() && zajety.naprawa.pl != zajety.naprawa.en,
+                 qPrintable(Opis(zajety)));
     }
 
     // A lock left by a program that is gone holds nothing: the serial library takes the port over.
@@ -417,6 +468,129 @@ class TestBadania : public QObject {
         QVERIFY2(w.naprawa.en.contains(naprawa) && w.naprawa.pl.contains(naprawa), qPrintable(Opis(w)));
         if (w.stan == TStanBadania::Problem) {
             QVERIFY2(w.przyczyna.en.contains("drops UDP 9966") && w.przyczyna.pl.contains("UDP 9966"),
+                     qPrintable(Opis(w)));
+        }
+    }
+
+    void zaporaReguly_data() {
+        QTest::addColumn<QByteArray>("reguly"); // an nft rule set, as `nft -f` takes it
+        QTest::addColumn<QString>("stan");
+        QTest::addColumn<QString>("przyczyna");
+        const QByteArray wejscie = "chain wejscie { type filter hook input priority 0; policy accept; ";
+        const auto tabela = [](const QByteArray& tresc) { return "table inet filtr {\n" + tresc + "\n}\n"; };
+        QTest::newRow("jump to a chain that drops")
+            << tabela(wejscie + "ct state established accept; jump strefy; }\n"
+                                "chain strefy { tcp dport 22 accept; udp dport 9966 drop; }")
+            << "problem"
+            << "of chain inet filtr strefy";
+        QTest::newRow("goto a chain that rejects")
+            << tabela(wejscie + "iifname \"eth0\" goto publiczna; udp dport 9966 accept; }\n"
+                                "chain publiczna { meta l4proto udp reject; }")
+            << "problem"
+            << "chain inet filtr publiczna";
+        // firewalld's layout: replies and translated connections first, zones by goto, a reject at the end.
+        QTest::newRow("firewalld's zones")
+            << tabela(
+                   "chain filter_INPUT { type filter hook input priority 10; policy accept; "
+                   "ct state { established, related } accept; ct status dnat accept; iifname \"lo\" accept; "
+                   "jump filter_INPUT_ZONES; ct state { invalid } drop; "
+                   "reject with icmpx admin-prohibited; }\n"
+                   "chain filter_INPUT_ZONES { iifname \"eth0\" goto filter_IN_public; goto "
+                   "filter_IN_public; }\n"
+                   "chain filter_IN_public { jump filter_IN_public_allow; "
+                   "meta l4proto { icmp, ipv6-icmp } accept; }\n"
+                   "chain filter_IN_public_allow { tcp dport 22 accept; "
+                   "ip6 daddr fe80::/64 udp dport 546 accept; }")
+            << "problem"
+            << "chain inet filtr filter_INPUT";
+        QTest::newRow("goto a chain that returns: the policy")
+            << tabela("chain wejscie { type filter hook input priority 0; policy drop; goto strefa; "
+                      "udp dport 9966 accept; }\nchain strefa { return; }")
+            << "problem"
+            << "the policy of chain inet filtr wejscie";
+        QTest::newRow("jump and return, then accepted")
+            << tabela(
+                   "chain wejscie { type filter hook input priority 0; policy drop; jump inne; "
+                   "udp dport 9966 accept; }\nchain inne { tcp dport 22 drop; return; udp dport 9966 drop; }")
+            << "ok"
+            << "lets UDP 9966 in from 192.168.5.0/24 over eth0";
+        QTest::newRow("named set")
+            << tabela("set zablokowane { type inet_service; elements = { 53, 9966 }; }\n" + wejscie +
+                      "udp dport @zablokowane drop; }")
+            << "problem"
+            << "chain inet filtr wejscie";
+        QTest::newRow("named set without the port")
+            << tabela(
+                   "set zablokowane { type inet_service; flags interval; elements = { 53, 9000-9965 }; }\n" +
+                   wejscie + "udp dport @zablokowane drop; }")
+            << "ok"
+            << "lets UDP 9966 in";
+        QTest::newRow("verdict map") << tabela(wejscie +
+                                               "ct state vmap { established : accept, invalid : drop }; "
+                                               "udp dport vmap { 53 : accept, 9966 : drop }; }")
+                                     << "problem"
+                                     << "chain inet filtr wejscie";
+        QTest::newRow("prerouting drop")
+            << tabela(wejscie +
+                      "udp dport 9966 accept; }\n"
+                      "chain przed { type filter hook prerouting priority -300; udp dport 9966 drop; }")
+            << "problem"
+            << "chain inet filtr przed";
+        QTest::newRow("drop of the hub's subnet")
+            << tabela(wejscie + "ip saddr 192.168.0.0/16 udp dport 9966 drop; }") << "problem"
+            << "chain inet filtr wejscie";
+        QTest::newRow("drop of another subnet")
+            << tabela(wejscie + "ip saddr 10.0.0.0/8 udp dport 9966 drop; }") << "ok"
+            << "lets UDP 9966 in";
+        QTest::newRow("drop of part of the hub's subnet")
+            << tabela(wejscie + "ip saddr 192.168.5.128/25 udp dport 9966 drop; }") << "unknown"
+            << "from some senders";
+        QTest::newRow("drop above a rate")
+            << tabela(wejscie + "udp dport 9966 limit rate over 10/second drop; }") << "unknown"
+            << "from some senders, interfaces or rates";
+        QTest::newRow("drop on another interface")
+            << tabela(wejscie + "iifname \"wlan0\" udp dport 9966 drop; }") << "ok"
+            << "lets UDP 9966 in";
+        QTest::newRow("plain accept, policy drop")
+            << tabela(
+                   "chain wejscie { type filter hook input priority 0; policy drop; udp dport 9966 accept; }")
+            << "ok"
+            << "lets UDP 9966 in";
+        QTest::newRow("an expression this check does not know")
+            << tabela(wejscie + "numgen random mod 2 0 udp dport 9966 drop; }") << "unknown"
+            << "whether the firewall lets UDP 9966 in could not be told";
+        QTest::newRow("a NAT redirect of the port")
+            << QByteArray("table ip nat {\nchain PREROUTING { type nat hook prerouting priority -100; "
+                          "udp dport 9966 dnat to 10.9.9.9; }\n}\n")
+            << "unknown"
+            << "this check cannot judge \"dnat\"";
+        QTest::newRow("Docker's NAT for TCP")
+            << QByteArray("table ip nat {\nchain DOCKER { iifname \"docker0\" return; "
+                          "iifname != \"docker0\" tcp dport 8080 dnat to 172.17.0.2:80; }\n"
+                          "chain PREROUTING { type nat hook prerouting priority -100; policy accept; "
+                          "fib daddr type local jump DOCKER; }\n}\n")
+            << "ok"
+            << "lets UDP 9966 in";
+    }
+
+    // Rule sets as real nft lists them (loaded into a network namespace of their own): jumps and gotos are
+    // followed, sets and maps read, prerouting looked at, and what cannot be judged is never "ok".
+    void zaporaReguly() {
+        QFETCH(QByteArray, reguly);
+        QFETCH(QString, stan);
+        QFETCH(QString, przyczyna);
+        QString blad;
+        if (JsonNft({}, blad).isEmpty()) {
+            QSKIP(qPrintable("nft cannot be run in a network namespace of its own: " + blad));
+        }
+        const QByteArray json = JsonNft(reguly, blad);
+        QVERIFY2(!json.isEmpty(), qPrintable(blad));
+        const TWynikBadania w = OcenRegulyNft(json, 9966, "192.168.5.0/24", {}, "eth0");
+        QVERIFY2(NazwaStanu(w.stan) == stan && w.przyczyna.en.contains(przyczyna), qPrintable(Opis(w)));
+        QVERIFY2(!w.przyczyna.pl.isEmpty() && w.naprawa.en.isEmpty() == (w.stan == TStanBadania::Dobrze),
+                 qPrintable(Opis(w)));
+        if (w.stan == TStanBadania::Problem) {
+            QVERIFY2(w.naprawa.en.contains("ip saddr 192.168.5.0/24 udp dport 9966 accept"),
                      qPrintable(Opis(w)));
         }
     }

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QNetworkInterface>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -186,6 +188,94 @@ class TestDoktor : public QObject {
         QVERIFY2(dostep.value("fix").toString().contains(naprawa), qPrintable(w.opis()));
         // nobody cannot read the firewall's rules: never all clear, so never 0.
         QCOMPARE(w.kod, 1);
+    }
+
+    void grupaRoot_data() {
+        QTest::addColumn<QByteArray>("grupy");
+        QTest::addColumn<QString>("szeregowa");
+        QTest::addColumn<bool>("czlonek");
+        QTest::newRow("Debian: dialout") << QByteArray("root:x:0:\ndialout:x:20:\n") << "dialout" << false;
+        QTest::newRow("Arch: uucp") << QByteArray("root:x:0:\nuucp:x:14:\n") << "uucp" << false;
+        QTest::newRow("already in dialout")
+            << QByteArray("root:x:0:\ndialout:x:20:nobody\n") << "dialout" << true;
+    }
+
+    // A port of root:root 0600: the doctor never advises joining group root, but the package's udev rule
+    // giving the port to the distribution's serial group (with the adapter's ids), and that group.
+    void grupaRoot() {
+        QFETCH(QByteArray, grupy);
+        QFETCH(QString, szeregowa);
+        QFETCH(bool, czlonek);
+        int mistrz = -1, pty = -1;
+        char nazwa[256];
+        QVERIFY(::openpty(&mistrz, &pty, nazwa, nullptr, nullptr) == 0);
+        QVERIFY(::fchown(pty, 0, 0) == 0 && ::fchmod(pty, 0600) == 0);
+        struct stat st {};
+        QVERIFY(::fstat(pty, &st) == 0);
+        const QString korzen = KorzenSieci(QStringLiteral("root-%1").arg(QTest::currentDataTag()));
+        Plik(korzen, "etc/group", grupy);
+        Plik(korzen, QStringLiteral("run/udev/data/c%1:%2").arg(major(st.st_rdev)).arg(minor(st.st_rdev)),
+             "E:ID_VENDOR_ID=1a86\nE:ID_MODEL_ID=7523\n");
+        QVERIFY(::chmod(QFile::encodeName(korzen).constData(), 0755) == 0);
+        QProcessEnvironment env = Srodowisko(korzen);
+        env.insert("VELTRA_PORTS", QString::fromLatin1(nazwa));
+        const TWynikCli w =
+            Uruchom(QStringLiteral("setpriv"),
+                    {"--reuid=nobody", "--regid=nogroup", "--clear-groups", cli, "doctor", "--json"}, env);
+        ::close(pty);
+        ::close(mistrz);
+        const QJsonObject dostep = w.badanie("port-access");
+        const QString naprawa = dostep.value("fix").toString();
+        QVERIFY2(dostep.value("status").toString() == "problem", qPrintable(w.opis()));
+        QVERIFY2(!naprawa.contains("usermod -aG root") &&
+                     dostep.value("cause").toString().contains("do not join"),
+                 qPrintable(w.opis()));
+        QVERIFY2(
+            naprawa.contains(QStringLiteral("ATTRS{idVendor}==\"1a86\", ATTRS{idProduct}==\"7523\", "
+                                            "ENV{ID_MM_DEVICE_IGNORE}=\"1\", GROUP=\"%1\", MODE=\"0660\"")
+                                 .arg(szeregowa)),
+            qPrintable(w.opis()));
+        QVERIFY2(naprawa.contains(QStringLiteral("usermod -aG %1 nobody").arg(szeregowa)) == !czlonek,
+                 qPrintable(w.opis()));
+    }
+
+    void portGrupyRootCli_data() {
+        QTest::addColumn<bool>("json");
+        QTest::newRow("text") << false;
+        QTest::newRow("--json") << true;
+    }
+
+    // The command line's own refusal of such a port: English only, and the same advice.
+    void portGrupyRootCli() {
+        QFETCH(bool, json);
+        int mistrz = -1, pty = -1;
+        char nazwa[256];
+        QVERIFY(::openpty(&mistrz, &pty, nazwa, nullptr, nullptr) == 0);
+        QVERIFY(::fchown(pty, 0, 0) == 0 && ::fchmod(pty, 0600) == 0);
+        QStringList argumenty{"--reuid=nobody",
+                              "--regid=nogroup",
+                              "--clear-groups",
+                              cli,
+                              "--port",
+                              nazwa,
+                              "--timeout",
+                              "200",
+                              "info"};
+        if (json) {
+            argumenty << "--json";
+        }
+        const TWynikCli w =
+            Uruchom(QStringLiteral("setpriv"), argumenty, QProcessEnvironment::systemEnvironment());
+        ::close(pty);
+        ::close(mistrz);
+        const QString tekst =
+            json ? QJsonDocument::fromJson(w.wyjscie).object()["error"].toObject()["message"].toString()
+                 : QString::fromUtf8(w.bledy);
+        QVERIFY2(w.kod == 1 && tekst.contains("no permission to open the serial port"), qPrintable(w.opis()));
+        QVERIFY2(tekst.contains("do not join group root") && tekst.contains("MODE=\"0660\"") &&
+                     tekst.contains("99-veltra-hub.rules") && !tekst.contains("-aG root"),
+                 qPrintable(w.opis()));
+        QVERIFY2(!tekst.contains(QRegularExpression("[^\\x00-\\x7f]")), qPrintable(w.opis()));
     }
 
     // UDP 9966 held by another program: it is named with its pid.

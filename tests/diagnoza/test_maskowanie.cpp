@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -50,33 +52,87 @@ class TestMaskowanie : public QObject, TLaczeNaPty {
     void hex_data() {
         QTest::addColumn<QByteArray>("bajty");
         QTest::addColumn<int>("poczatekRekordu"); // -1: nothing is masked
+        QTest::addColumn<QList<int>>("crc");      // where the frame's CRC is, masked with the secrets
         const QByteArray odpowiedz = ZbudujRamke(1, FUNKCJA_SERWIS, 0x02, Rekord());
         const QByteArray zapis = ZbudujRamke(1, FUNKCJA_SERWIS, 0x03, Rekord());
-        QTest::newRow("serial read reply") << odpowiedz << DLUGOSC_NAGLOWKA;
-        QTest::newRow("serial write request") << zapis << DLUGOSC_NAGLOWKA;
+        const int n = int(odpowiedz.size());
+        QTest::newRow("serial read reply") << odpowiedz << DLUGOSC_NAGLOWKA << QList<int>{n - 2, n - 1};
+        QTest::newRow("serial write request") << zapis << DLUGOSC_NAGLOWKA << QList<int>{n - 2, n - 1};
         QTest::newRow("datagram read reply, padded")
-            << DoBufora(ZbudujDatagram(12345, odpowiedz)) << 4 + DLUGOSC_NAGLOWKA;
-        QTest::newRow("datagram write request") << ZbudujDatagram(12345, zapis) << 4 + DLUGOSC_NAGLOWKA;
-        QTest::newRow("write cut in the first password") << zapis.left(30) << DLUGOSC_NAGLOWKA;
+            << DoBufora(ZbudujDatagram(12345, odpowiedz)) << 4 + DLUGOSC_NAGLOWKA << QList<int>{n + 2, n + 3};
+        QTest::newRow("datagram write request")
+            << ZbudujDatagram(12345, zapis) << 4 + DLUGOSC_NAGLOWKA << QList<int>{n + 2, n + 3};
+        // Cut short, the frame has no CRC; its last two bytes go all the same, since a reply read to its
+        // expected length whose length field is wrong ends in its CRC there.
+        QTest::newRow("write cut in the first password")
+            << zapis.left(30) << DLUGOSC_NAGLOWKA << QList<int>{28, 29};
         QTest::newRow("record reply under another header")
-            << ZbudujRamke(1, FUNKCJA_ZAPIS, 0x07, Rekord()) << DLUGOSC_NAGLOWKA;
-        QTest::newRow("identity reply") << ZbudujRamke(1, FUNKCJA_SERWIS, 0xAB, Rekord().left(10)) << -1;
+            << ZbudujRamke(1, FUNKCJA_ZAPIS, 0x07, Rekord()) << DLUGOSC_NAGLOWKA << QList<int>{n - 2, n - 1};
+        QByteArray zlaDlugosc = odpowiedz;
+        zlaDlugosc[4] = char(0x10);
+        QTest::newRow("record reply with a wrong length field")
+            << zlaDlugosc << DLUGOSC_NAGLOWKA << QList<int>{0x10 - 2, 0x10 - 1, n - 2, n - 1};
+        QTest::newRow("identity reply")
+            << ZbudujRamke(1, FUNKCJA_SERWIS, 0xAB, Rekord().left(10)) << -1 << QList<int>{};
         QTest::newRow("memory write of other bytes")
-            << ZbudujRamke(1, FUNKCJA_ZAPIS, 0x03, Rekord().left(200)) << -1;
+            << ZbudujRamke(1, FUNKCJA_ZAPIS, 0x03, Rekord().left(200)) << -1 << QList<int>{};
     }
 
-    // Exactly the secret bytes become "**": every other byte stays readable for support.
+    // Exactly the secret bytes and the CRC over them become "**": every other byte stays readable for
+    // support.
     void hex() {
         QFETCH(QByteArray, bajty);
         QFETCH(int, poczatekRekordu);
+        QFETCH(QList<int>, crc);
         const QList<QByteArray> wynik = TDziennikRamek::HexBezTajnych(bajty).split(' ');
         const QList<QByteArray> jawne = bajty.toHex(' ').split(' ');
         QCOMPARE(wynik.size(), jawne.size());
-        const QList<int> tajne = poczatekRekordu < 0 ? QList<int>{} : PozycjeTajne(poczatekRekordu);
+        const QList<int> tajne = (poczatekRekordu < 0 ? QList<int>{} : PozycjeTajne(poczatekRekordu)) + crc;
         for (int i = 0; i < wynik.size(); ++i) {
             const QByteArray oczekiwany = tajne.contains(i) ? QByteArray("**") : jawne[i];
             QVERIFY2(wynik[i] == oczekiwany, qPrintable(QStringLiteral("byte %1: %2").arg(i).arg(wynik[i])));
         }
+    }
+
+    void pin_data() {
+        QTest::addColumn<uint8_t>("funkcja");
+        QTest::addColumn<uint8_t>("rejestr");
+        QTest::addColumn<bool>("datagram");
+        QTest::newRow("serial read reply") << FUNKCJA_SERWIS << uint8_t(0x02) << false;
+        QTest::newRow("datagram write request") << FUNKCJA_SERWIS << uint8_t(0x03) << true;
+    }
+
+    // With empty passwords only the PIN is unknown: the masked line must not tell which of its 65,536 values
+    // was sent. The search an attacker would run keeps every value the line's readable bytes allow.
+    void pin() {
+        QFETCH(uint8_t, funkcja);
+        QFETCH(uint8_t, rejestr);
+        QFETCH(bool, datagram);
+        eth_config_t e = RekordZTajnymi();
+        std::memset(e.ftp_pass, 0, sizeof e.ftp_pass);
+        std::memset(e.ftp_dovrask_pass, 0, sizeof e.ftp_dovrask_pass);
+        std::memset(e.wifi_pass, 0, sizeof e.wifi_pass);
+        const auto bajty = [&](uint16_t pin) {
+            eth_config_t kandydat = e;
+            kandydat.senkavir_pin = pin;
+            const QByteArray ramka = ZbudujRamke(1, funkcja, rejestr, BajtyETH(kandydat));
+            return datagram ? ZbudujDatagram(12345, ramka) : ramka;
+        };
+        const QList<QByteArray> linia = TDziennikRamek::HexBezTajnych(bajty(e.senkavir_pin)).split(' ');
+        QList<std::pair<int, char>> jawne; // what the line lets an attacker read
+        for (int i = 0; i < linia.size(); ++i) {
+            if (linia[i] != "**") {
+                jawne.append({i, QByteArray::fromHex(linia[i]).at(0)});
+            }
+        }
+        int zgodne = 0;
+        for (int pin = 0; pin <= 0xFFFF; ++pin) {
+            const QByteArray proba = bajty(uint16_t(pin));
+            zgodne += proba.size() == linia.size() &&
+                      std::all_of(jawne.begin(), jawne.end(),
+                                  [&](const auto& j) { return proba[j.first] == j.second; });
+        }
+        QCOMPARE(zgodne, 0x10000);
     }
 
     void wymiana_data() {

@@ -1,6 +1,7 @@
 // The support bundle: everything it promises, a zip that unzip accepts, and no secret in any form.
 
 #include "dekodery.h"
+#include "drzewo.h"
 #include "dziennik_ramek.h"
 #include "dziennik_staly.h"
 #include "kopie_sieci.h"
@@ -12,9 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -172,6 +175,66 @@ class TestPakiet : public QObject, TLaczeNaPty {
         QVERIFY(!OtworzDziennikStaly(d, blad));
         QVERIFY2(blad.contains("link"), qPrintable(blad));
         QVERIFY(QDir(cel).isEmpty());
+    }
+
+    void obcePliki_data() {
+        QTest::addColumn<QString>("obcy");      // below the test's folder: what another user owns
+        QTest::addColumn<bool>("przezHome");    // the state folder found through HOME, as after `su`
+        QTest::addColumn<QStringList>("wpisy"); // the entries the bundle still has of the state folder
+        const QString stan = QStringLiteral("stan/veltra-config-tool");
+        const QString log = QStringLiteral("ramki-20200101-000000-000-1.log");
+        QTest::newRow("another user's state folder") << stan << false << QStringList{};
+        QTest::newRow("another user's HOME after su")
+            << QStringLiteral("dom/.local/state/veltra-config-tool") << true << QStringList{};
+        QTest::newRow("another user's log in the own folder")
+            << stan + "/" + log << false
+            << QStringList{"frame-logs/ramki-20200101-000000-000-2.log", "last-report.json"};
+        QTest::newRow("another user's last report")
+            << stan + "/ostatni-raport.json" << false
+            << QStringList{"frame-logs/" + log, "frame-logs/ramki-20200101-000000-000-2.log"};
+    }
+
+    // Root's bundle takes no other user's kept logs or report: they are left out and the manifest says so.
+    void obcePliki() {
+        QFETCH(QString, obcy);
+        QFETCH(bool, przezHome);
+        QFETCH(QStringList, wpisy);
+        if (::geteuid() != 0) {
+            QSKIP("needs root: files of another user");
+        }
+        const QString baza = katalog.filePath(QStringLiteral("obce-%1").arg(QTest::currentDataTag()));
+        const QString folder =
+            baza + (przezHome ? "/dom/.local/state/veltra-config-tool" : "/stan/veltra-config-tool");
+        const QByteArray linia = TDziennikRamek::LiniaUwagi("2020-01-01T00:00:00.000+01:00", "jeden bieg");
+        for (const char* plik :
+             {"ramki-20200101-000000-000-1.log", "ramki-20200101-000000-000-2.log", "ostatni-raport.json"}) {
+            Plik(folder, plik, linia);
+        }
+        QVERIFY(::chown(QFile::encodeName(baza + "/" + obcy).constData(), 65534, 65534) == 0);
+        for (const QString& f : QDir(folder).entryList(QDir::Files)) {
+            if (obcy == folder.mid(baza.size() + 1)) {
+                QVERIFY(::chown(QFile::encodeName(folder + "/" + f).constData(), 65534, 65534) == 0);
+            }
+        }
+        QProcessEnvironment env = Srodowisko();
+        if (przezHome) {
+            env.remove("XDG_STATE_HOME");
+            env.insert("HOME", baza + "/dom");
+        } else {
+            env.insert("XDG_STATE_HOME", baza + "/stan");
+        }
+        const QString zip = baza + "/pakiet.zip";
+        const TWynik w = Uruchom(CLI_EXE, {"bundle", zip}, env);
+        QVERIFY2(w.kod == 0, w.bledy.constData());
+        const QStringList pliki =
+            QString::fromUtf8(Uruchom("unzip", {"-Z1", zip}).wyjscie).split('\n', Qt::SkipEmptyParts);
+        QStringList zeStanu = pliki.filter(QRegularExpression("^(frame-logs/|last-report)"));
+        QCOMPARE(zeStanu, wpisy);
+        const QString manifest = QString::fromUtf8(Uruchom("unzip", {"-p", zip, "manifest.txt"}).wyjscie);
+        const QString pominiety =
+            QStringLiteral("not included: %1/%2: belongs to another user (uid 65534)").arg(baza, obcy);
+        QVERIFY2(manifest.contains(pominiety), qPrintable(manifest));
+        QCOMPARE(manifest.count("not included: "), 1);
     }
 
     void bledy_data() {

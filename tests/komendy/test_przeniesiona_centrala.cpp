@@ -210,11 +210,11 @@ class TestPrzeniesionaCentrala : public QObject {
     void centralaZniknela() {
         udpHuba.reset();
         TDateTime czas = 0.0;
-        const qsizetype wyslanePrzed = Dziennik().count(" TX " + ipHuba.toLatin1() + ' ');
+        const qsizetype wyslanePrzed = Dziennik().count(" TX 255.255.255.255(" + ipHuba.toLatin1() + ") ");
         QCOMPARE(k->OdczytajCzasCentralkiRadiowejPonow(czas, 1, lan), int32_t(KOD_BRAK_UDP));
         // Each of the three attempts asks through the last interface, then through both of the PC's; after
         // the discovery that heard nothing, no attempt more.
-        QCOMPARE(Dziennik().count(" TX " + ipHuba.toLatin1() + ' ') - wyslanePrzed, 3 * 3);
+        QCOMPARE(Dziennik().count(" TX 255.255.255.255(" + ipHuba.toLatin1() + ") ") - wyslanePrzed, 3 * 3);
         QCOMPARE(Dziennik().count(" TX 255.255.255.255 "), 1);
         QCOMPARE(k->AdresyCentrali(NR_HUBA), QStringList{ipHuba});
         QVERIFY(!Dziennik().contains("WARN"));

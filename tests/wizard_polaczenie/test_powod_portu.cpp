@@ -170,7 +170,7 @@ void TestPowodPortu::powodySondy() {
     QCOMPARE(NazwaPowoduPortu(powod), nazwa);
     QCOMPARE(hub.requestCount(), size_t(0));
 
-    // The command-line companion names the port's trouble in the same words as the scan page.
+    // The command-line companion names the port's trouble too, in its own language.
     QProcess cli;
     QVERIFY2(qEnvironmentVariableIsSet("TEST_VELTRA_CLI"), "jako_nobody.sh names the companion to run");
     cli.start(qEnvironmentVariable("TEST_VELTRA_CLI"), {QStringLiteral("--json"), QStringLiteral("ports")});
@@ -179,7 +179,7 @@ void TestPowodPortu::powodySondy() {
     const QJsonArray lista =
         QJsonDocument::fromJson(cli.readAllStandardOutput()).object()[QStringLiteral("ports")].toArray();
     QCOMPARE(lista.size(), 1);
-    const QString opis = OpisPowoduPortu(powod, NazwaPortu(IndeksPortu(sciezka)));
+    const QString opis = OpisPowoduPortuPoAngielsku(powod, NazwaPortu(IndeksPortu(sciezka)));
     QCOMPARE(lista[0].toObject()[QStringLiteral("reason")].toString(), opis);
     QCOMPARE(opis.isEmpty(), powod == TPowodPortu::Zniknal);
     if (napraw) {

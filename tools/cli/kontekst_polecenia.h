@@ -50,7 +50,7 @@ struct TKontekstPolecenia {
 
     // Why --port cannot be used, each cause in its own words and with where to look further.
     int BladPortu(TPowodPortu powod) {
-        const QString rada = OpisPowoduPortu(powod, t.port >= 0 ? NazwaPortu(t.port) : *z.port);
+        const QString rada = OpisPowoduPortuPoAngielsku(powod, t.port >= 0 ? NazwaPortu(t.port) : *z.port);
         err << "veltra-cli: " << z.komenda << ": ";
         switch (powod) {
         case TPowodPortu::BrakUprawnien:

@@ -685,7 +685,7 @@ QList<TWierszPortu> ListaPortow() {
     for (const TOpisPortu& opis : PodajOpisyPortow()) {
         const int indeks = IndeksPortu(opis.nazwa);
         const QString powod =
-            opis.sondowany ? OpisPowoduPortu(SprawdzPort(indeks), NazwaPortu(indeks)) : QString();
+            opis.sondowany ? OpisPowoduPortuPoAngielsku(SprawdzPort(indeks), NazwaPortu(indeks)) : QString();
         wiersze.append({indeks, NazwaPortu(indeks), opis.sondowany, powod});
     }
     return wiersze;
