@@ -124,6 +124,18 @@
         <source>Nie udało się zapisać pakietu: </source>
         <translation>The bundle could not be saved: </translation>
     </message>
+    <message>
+        <source>Numer seryjny</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Numer portu</source>
+        <translation>Port number</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
 </context>
 <context>
     <name>TMemCzujniki</name>
@@ -174,6 +186,14 @@
     <message>
         <source>Sygnał 0: czujnik nie jest słyszany</source>
         <translation>Signal 0: the sensor is not heard</translation>
+    </message>
+    <message>
+        <source>brak odczytu</source>
+        <translation>no reading</translation>
+    </message>
+    <message>
+        <source>Czujnik nie odpowiedział na odczyt</source>
+        <translation>The sensor did not answer the reading</translation>
     </message>
 </context>
 <context>
@@ -267,6 +287,10 @@
     <message>
         <source>czujnik zgubiony</source>
         <translation>sensor lost</translation>
+    </message>
+    <message>
+        <source>Pomiar %1:</source>
+        <translation>Value %1:</translation>
     </message>
 </context>
 <context>
@@ -671,6 +695,10 @@
     <message>
         <source>połączono z urządzeniem</source>
         <translation>connected to the device</translation>
+    </message>
+    <message>
+        <source>Wyszukiwanie rejestratora</source>
+        <translation>Searching for the hub</translation>
     </message>
 </context>
 <context>

@@ -51,6 +51,10 @@ bool TMemCzujniki::Nieaktualny(const TWierszCzujnika& w) const {
 
 QString TMemCzujniki::Uwagi(const TWierszCzujnika& w) const {
     QStringList uwagi;
+    // A listed sensor that did not answer: its row would otherwise be blank, as if nothing were wrong.
+    if (!w.odczytany) {
+        uwagi << Tr(QT_TRANSLATE_NOOP("TMemCzujniki", "brak odczytu"));
+    }
     if (Nieaktualny(w)) {
         uwagi << Tr(QT_TRANSLATE_NOOP("TMemCzujniki", "stary odczyt"));
     }
@@ -93,6 +97,9 @@ QVariant TMemCzujniki::data(const QModelIndex& indeks, int rola) const {
             return w.odczytany ? NazwaRodzaju(w.rodzaj) : QString();
         }
         QStringList opis;
+        if (!w.odczytany) {
+            opis << Tr(QT_TRANSLATE_NOOP("TMemCzujniki", "Czujnik nie odpowiedział na odczyt"));
+        }
         if (Nieaktualny(w)) {
             opis << Tr(QT_TRANSLATE_NOOP("TMemCzujniki", "Odczyt starszy niż %1 min")).arg(maxWiekMin_);
         }
@@ -113,9 +120,9 @@ QVariant TMemCzujniki::data(const QModelIndex& indeks, int rola) const {
     if (k == KolNazwa) {
         return nazwy_.value(w.nr_seryjny);
     }
-    // A sensor that did not answer shows its number and name only.
+    // A sensor that did not answer shows its number, its name and why nothing else.
     if (!w.odczytany) {
-        return QString();
+        return k == KolUwagi ? Uwagi(w) : QString();
     }
     switch (k) {
     case KolRodzaj:

@@ -10,6 +10,7 @@ class TDostepnaKontrolka : public QAccessibleWidget {
     TDostepnaKontrolka(QWidget* w, QAccessible::Role rola);
 
     QString text(QAccessible::Text t) const override;
+    QAccessible::Role role() const override;
     QAccessible::State state() const override;
     QStringList actionNames() const override;
     void doAction(const QString& akcja) override;

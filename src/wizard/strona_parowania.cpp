@@ -57,7 +57,7 @@ TStronaParowania::TStronaParowania(TKontekstKreatora& kontekst)
     memoCzujniki->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memoCzujniki->setFont(CzcionkaZwykla(15));
     memoCzujniki->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { background: white; color: rgb(35,118,174); }"));
+        QStringLiteral("QPlainTextEdit { background: white; color: %1; }").arg(KolorLinku.name()));
     // While the hub searches the page says so, with the time it has searched, so an empty list reads as
     // "nothing yet" rather than as a stalled page.
     LabelSzukanie = NowyTekst(this, QStringLiteral("LabelSzukanie"), QString(), 0, lista->y() + 4, 0, 19);
@@ -74,7 +74,7 @@ TStronaParowania::TStronaParowania(TKontekstKreatora& kontekst)
 
     NoweLinkiDolu(this, Label36, QStringLiteral("Label36"), tr("< Wstecz"), LabelDalejSzukaj,
                   QStringLiteral("LabelDalejSzukaj"), tr("Dalej >"));
-    LabelDalejSzukaj->UstawKolor(KolorNieaktywny);
+    LabelDalejSzukaj->setEnabled(false);
     connect(Label36, &TEtykietaLink::clicked, this, &TStronaParowania::Label36Click);
     connect(LabelDalejSzukaj, &TEtykietaLink::clicked, this, &TStronaParowania::LabelDalejSzukajClick);
     connect(TimerSzukanie, &QTimer::timeout, this, &TStronaParowania::TimerSzukanieTimer);
@@ -157,7 +157,7 @@ void TStronaParowania::RozpocznijWyszukiwanieCzujnikow(bool ws) {
     TimerSekund->start();
     PokazPostepSzukania();
     LabelDalejSzukaj->setTag(0);
-    LabelDalejSzukaj->UstawKolor(KolorNieaktywny);
+    LabelDalejSzukaj->setEnabled(false);
     UruchomSzukanieWCentrali(ws);
 }
 
@@ -279,7 +279,7 @@ void TStronaParowania::DopiszZnalezione(const QList<TWierszCzujnika>& nowe) {
     }
     if (!Linie(memoCzujniki).isEmpty()) {
         LabelDalejSzukaj->setTag(1);
-        LabelDalejSzukaj->UstawKolor(KolorLinku);
+        LabelDalejSzukaj->setEnabled(true);
     }
 }
 

@@ -73,8 +73,18 @@ void TestListaCzujnikow::siatka() {
             QCOMPARE(g->columnWidth(k), szerokosci[k]);
         }
     }
-    QCOMPARE(g->verticalHeader()->defaultSectionSize(), 29);
+    // Two lines a row, so that nothing in a cell is cut; the titles keep the design's one line.
+    QCOMPARE(g->verticalHeader()->defaultSectionSize(), TStronaCzujnikow::WysokoscWiersza(g->font()));
+    QVERIFY(g->verticalHeader()->defaultSectionSize() >= 2 * QFontMetrics(g->font()).height());
     QCOMPARE(g->horizontalHeader()->height(), 29);
+    // Inside the page's margins, with every column and the scroll bar of a full hub.
+    QCOMPARE(g->x(), Wyglad::Margines);
+    QCOMPARE(g->x() + g->width(), Wyglad::SzerokoscStrony - Wyglad::Margines);
+    int kolumny = 2 * g->frameWidth() + g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+    for (int k = 0; k < tytuly.size(); ++k) {
+        kolumny += g->columnWidth(k);
+    }
+    QVERIFY2(kolumny <= g->width(), qPrintable(QString::number(kolumny)));
     QCOMPARE(g->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(g->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     // Only the name column takes an edit; the model refuses it elsewhere.
@@ -138,8 +148,8 @@ void TestListaCzujnikow::wiersze() {
     QCOMPARE(Kolumna(TMemCzujniki::KolNrSeryjny), numery);
     QVERIFY(!Kontrolka<QLabel>(s.w, "Labeltrwaodczyt")->isVisible());
     QVERIFY(!QApplication::overrideCursor());
-    // The current row is the last one appended, so a deletion offers the last listed sensor.
-    QCOMPARE(Kontrolka<QTableView>(s.w, "JvDBGrid2")->currentIndex().row(), numery.size() - 1);
+    // The list opens at its top with the first row current: a deletion without a click offers that sensor.
+    QCOMPARE(Kontrolka<QTableView>(s.w, "JvDBGrid2")->currentIndex().row(), numery.isEmpty() ? -1 : 0);
 }
 
 void TestListaCzujnikow::komorki_data() {
@@ -212,8 +222,10 @@ void TestListaCzujnikow::pelnyRejestrator() {
     auto* g = Kontrolka<QTableView>(s.w, "JvDBGrid2");
     QVERIFY(g->verticalScrollBar()->isVisible());
     QVERIFY(g->verticalScrollBar()->maximum() > 0);
-    // The last row appended is current, and the grid has scrolled to it.
-    QCOMPARE(g->currentIndex().row(), 63);
+    // The first row is current and in sight: the grid opened at its top.
+    QCOMPARE(g->currentIndex().row(), 0);
+    QCOMPARE(g->verticalScrollBar()->value(), 0);
+    QCOMPARE(g->rowAt(0), 0);
     const QStringList uwagi = Kolumna(TMemCzujniki::KolUwagi);
     QCOMPARE(uwagi.count(QString()), 62);
     QCOMPARE(uwagi.at(9), QStringLiteral("stary odczyt"));
@@ -331,9 +343,8 @@ void TestListaCzujnikow::przyciskiDzialajaWTrakciePrzebiegu() {
     QTRY_VERIFY_WITH_TIMEOUT(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount() > 0, 5000);
     QVERIFY(s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe());
     QVERIFY(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount() < 3);
-    const QString wybrany = Kolumna(TMemCzujniki::KolNrSeryjny).last();
-    QCOMPARE(Kontrolka<QTableView>(s.w, "JvDBGrid2")->currentIndex().row(),
-             Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount() - 1);
+    const QString wybrany = Kolumna(TMemCzujniki::KolNrSeryjny).first();
+    QCOMPARE(Kontrolka<QTableView>(s.w, "JvDBGrid2")->currentIndex().row(), 0);
 
     Kliknij(s.w->findChild<QPushButton*>(przycisk));
     if (przycisk == QLatin1String("SpeedButton3")) {
