@@ -92,9 +92,13 @@ QVariant TMemCzujniki::data(const QModelIndex& indeks, int rola) const {
     if (rola == Qt::DecorationRole && k == KolUwagi && !Uwagi(w).isEmpty()) {
         return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
     }
-    if (rola == Qt::ToolTipRole && (k == KolUwagi || k == KolRodzaj)) {
+    if (rola == Qt::ToolTipRole && (k == KolUwagi || k == KolRodzaj || k == KolWartosci)) {
         if (k == KolRodzaj) {
             return w.odczytany ? NazwaRodzaju(w.rodzaj) : QString();
+        }
+        // Values too wide for the cell's two lines end in "…" there: here they stand whole, one a line.
+        if (k == KolWartosci) {
+            return TekstWartosci(w).replace(QStringLiteral("; "), QStringLiteral("\n"));
         }
         QStringList opis;
         if (!w.odczytany) {

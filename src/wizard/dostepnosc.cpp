@@ -30,6 +30,18 @@ QAccessible::Role TDostepnaKontrolka::role() const {
     return QAccessibleWidget::role();
 }
 
+QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+TDostepnaKontrolka::relations(QAccessible::Relation match) const {
+    auto wynik = QAccessibleWidget::relations(match);
+    auto* l = qobject_cast<const TEtykietaLink*>(widget());
+    if (l && l->Opisywana() && (match & QAccessible::Labelled)) {
+        if (QAccessibleInterface* kontrolka = QAccessible::queryAccessibleInterface(l->Opisywana())) {
+            wynik.append({kontrolka, QAccessible::Labelled});
+        }
+    }
+    return wynik;
+}
+
 QAccessible::State TDostepnaKontrolka::state() const {
     QAccessible::State s = QAccessibleWidget::state();
     if (auto* k = qobject_cast<const TKafel*>(widget())) {

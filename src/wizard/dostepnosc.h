@@ -11,6 +11,8 @@ class TDostepnaKontrolka : public QAccessibleWidget {
 
     QString text(QAccessible::Text t) const override;
     QAccessible::Role role() const override;
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match = QAccessible::AllRelations) const override;
     QAccessible::State state() const override;
     QStringList actionNames() const override;
     void doAction(const QString& akcja) override;

@@ -315,6 +315,11 @@ void TestDostepnosc::nazwyKontrolek() {
                     QVERIFY(l->Opisywana()->focusPolicy() & Qt::TabFocus);
                     QCOMPARE(QAccessible::queryAccessibleInterface(l->Opisywana())->text(QAccessible::Name),
                              l->text());
+                    bool opisuje = false;
+                    for (const auto& [cel, relacja] : a->relations(QAccessible::Labelled)) {
+                        opisuje = opisuje || cel->object() == l->Opisywana();
+                    }
+                    QVERIFY2(opisuje, qPrintable(opis));
                 }
             }
             if (qobject_cast<QProgressBar*>(k)) {

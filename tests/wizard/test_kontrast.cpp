@@ -171,11 +171,12 @@ void TestKontrast::tekstyStron() {
     QVERIFY(sprawdzone > 50);
 }
 
-// Texts drawn in the named colours inside other text (the doctor's findings, the status lines) on the page's
-// every background, on white and on the grid's chosen row.
+// The named colours wherever a page may put them inside other text (the doctor's findings, the status lines):
+// on every background of the page above its row of links (the links themselves are measured where they
+// stand) and on white.
 void TestKontrast::kolorySlowWTekscie() {
     const QImage tlo = Tlo();
-    const QRect strona(0, Wyglad::WysokoscTytulu, Wyglad::SzerokoscOkna, Wyglad::WysokoscStrony);
+    const QRect strona(0, Wyglad::WysokoscTytulu, Wyglad::SzerokoscOkna, Wyglad::WierszLinkow - 20);
     const QList<QPair<const char*, QColor>> kolory = {{"KolorTekstu", Wyglad::KolorTekstu},
                                                       {"KolorLinku", Wyglad::KolorLinku},
                                                       {"KolorBledu", Wyglad::KolorBledu},

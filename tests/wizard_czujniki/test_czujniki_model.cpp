@@ -127,11 +127,12 @@ void TestCzujnikiModel::czasMiesciSieWKolumnie() {
         w.czas_odczytu = DataCzasZQt(QDateTime(QDate(2088, 8, 28), QTime(20, 58, 58)));
         return w;
     };
-    TWierszCzujnika stary = wiersz(0, -27.5, 100, -3276.8, 100, 0);
+    // Values as wide as a site gives them (the third value is a node number over ten, byte 5 a percentage).
+    TWierszCzujnika stary = wiersz(0, -27.5, 100, 12.3, 100, 0);
     stary.czas_odczytu = DataCzasZQt(QDateTime::currentDateTime().addDays(-30));
     TWierszCzujnika milczy = Wiersz(4712, 0, 0, 0, 0, 0);
     milczy.odczytany = false;
-    model.Wypelnij({wiersz(0, -27.5, 100, -3276.8, 100, 92), wiersz(4, 2147483647, 100, 0, 100, 92),
+    model.Wypelnij({wiersz(0, -27.5, 100, 12.3, 100, 92), wiersz(4, 9999999, 40, 0, 100, 92),
                     wiersz(6, -3276.8, 0, 0, 100, 92), wiersz(9, 1, 1, 0, 100, 92), stary, milczy});
     QTableView siatka;
     siatka.setModel(&model);
@@ -170,6 +171,15 @@ void TestCzujnikiModel::czasMiesciSieWKolumnie() {
                      siatka.columnWidth(k),
                  qPrintable(tytul));
     }
+    // Wider values than these end in "…" in the cell; its tooltip has every one, a line each.
+    TWierszCzujnika szeroki = wiersz(0, -27.5, 100, -3276.8, 100, 92);
+    model.Wypelnij({szeroki});
+    QCOMPARE(
+        model.index(0, TMemCzujniki::KolWartosci).data(Qt::ToolTipRole).toString().split(QLatin1Char('\n')),
+        model.index(0, TMemCzujniki::KolWartosci).data().toString().split(QStringLiteral("; ")));
+    QCOMPARE(
+        model.index(0, TMemCzujniki::KolWartosci).data(Qt::ToolTipRole).toString().count(QLatin1Char('\n')),
+        3);
 }
 
 void TestCzujnikiModel::nazwy() {

@@ -34,7 +34,7 @@ static void PokazProbki(TFWizardNew& w, int sygnal, bool swieze) {
     }
 }
 
-static void WypelnijPrzyklad(TFWizardNew& w) {
+static void WypelnijPrzyklad(TFWizardNew& w, int sygnal = 100, bool swieze = true) {
     w.Kontekst().Hub().nr_seryjny = 12345;
     w.Kontekst().Hub().typ = QStringLiteral("KLD-02-HD");
     w.Kontekst().Hub().soft = QStringLiteral("258");
@@ -54,7 +54,7 @@ static void WypelnijPrzyklad(TFWizardNew& w) {
     auto* czujniki = w.Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI);
     czujniki->WypelnijListe(lista);
     czujniki->Model()->UstawNazwy({{4711, QStringLiteral("Chłodnia 1")}, {5120, QStringLiteral("Woda")}});
-    PokazProbki(w, 100, true);
+    PokazProbki(w, sygnal, swieze);
     w.findChild<QPlainTextEdit*>(QStringLiteral("memoCzujniki"))
         ->setPlainText(QStringLiteral("1. %14711\n2. %14712")
                            .arg(QCoreApplication::translate("TStronaParowania", "Czujnik ")));
@@ -118,14 +118,16 @@ int main(int argc, char* argv[]) {
         }
         QTextStream(stdout) << plik << "\n";
     }
-    // The survey's bar at the other levels and with a stale reading.
-    okno.Pokaz(TStrona::POMIAR);
+    // The survey's bar at the other levels and with a stale reading, each on a window of its own.
     for (const auto& [sygnal, swieze, nazwa] :
          {std::tuple{35, true, "POMIAR_35"}, {12, true, "POMIAR_12"}, {60, false, "POMIAR_nieaktualny"}}) {
-        PokazProbki(okno, sygnal, swieze);
+        TFWizardNew inne(kom);
+        WypelnijPrzyklad(inne, sygnal, swieze);
+        inne.show();
+        inne.Pokaz(TStrona::POMIAR);
         QApplication::processEvents();
         const QString plik = folder.filePath(QString::fromLatin1(nazwa) + QStringLiteral(".png"));
-        if (!okno.grab().save(plik)) {
+        if (!inne.grab().save(plik)) {
             QTextStream(stderr) << "cannot write " << plik << "\n";
             return 1;
         }
