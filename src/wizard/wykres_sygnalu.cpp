@@ -50,9 +50,11 @@ void TWskaznikSygnalu::paintEvent(QPaintEvent*) {
     if (sygnal_ >= 0) {
         QRectF pelny = r.adjusted(3, 3, -3, -3);
         pelny.setWidth(pelny.width() * std::clamp(sygnal_, 0, 100) / 100.0);
-        p.setPen(QPen(barwy.krawedz, 2));
-        p.setBrush(barwy.wypelnienie);
-        p.drawRoundedRect(pelny.adjusted(1, 1, -1, -1), 4, 4);
+        if (pelny.width() > 2) {
+            p.setPen(QPen(barwy.krawedz, 2));
+            p.setBrush(barwy.wypelnienie);
+            p.drawRoundedRect(pelny.adjusted(1, 1, -1, -1), 4, 4);
+        }
         tekst = swiezy_ ? tr("Sygnał %1").arg(sygnal_) : tr("Sygnał %1 — nieaktualny").arg(sygnal_);
     }
     p.setPen(barwy.tekst);

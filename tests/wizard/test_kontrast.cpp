@@ -2,12 +2,10 @@
 // 4.5:1, or 3:1 for large text (24 px, or 18.66 px bold). The colours are read where the wizard takes them
 // from: the controls of every page as shown, the background picture beneath them, the pixels of the painted
 // survey bar and of the grids. Only a control that cannot act may be greyed below the limit.
-#include "czujniki_model.h"
 #include "kolory_poziomu.h"
 #include "komunikacja.h"
 #include "okno_kreatora.h"
 #include "strona.h"
-#include "strona_czujniki.h"
 #include "strona_o_nazwie.h"
 #include "wyglad.h"
 #include "wykres_sygnalu.h"
@@ -19,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QSvgRenderer>
@@ -241,7 +240,7 @@ void TestKontrast::siatki() {
     model.setItem(1, 0, new QStandardItem(QStringLiteral("MMMMMMMM")));
     QTableView siatka;
     siatka.setModel(&model);
-    TStronaCzujnikow::UstawSiatkeCzujnikow(&siatka);
+    Wyglad::UstawSiatke(&siatka, 29);
     siatka.resize(300, 160);
     siatka.setColumnWidth(0, 250);
     siatka.selectRow(1);

@@ -159,23 +159,26 @@ void TestListaCzujnikow::komorki_data() {
     QTest::addColumn<int>("trzecia");
     QTest::addColumn<QString>("nazwaRodzaju");
     QTest::addColumn<QString>("wartosci");
-    const QString nbsp(QChar(0x00A0));
-    // The test runs in a Polish locale: the decimal separator is a comma. The third value and the
-    // auxiliary byte mean nothing the decoding names, so they never show.
-    QTest::newRow("temperatura i wilgotnosc") << 0 << 215 << 48 << -123 << "Temperatura i wilgotność"
-                                              << "21,5" + nbsp + "°C; 48" + nbsp + "%";
+    // A value holds together: its number, unit and label are joined by no-break spaces.
+    const auto razem = [](QString t) { return t.replace(QLatin1Char(' '), QChar(0x00A0)); };
+    // The test runs in a Polish locale: the decimal separator is a comma. Byte 5 (7) shows for every kind and
+    // the third value for the temperature kind, each named by its place.
+    const QString piaty = razem("Pomiar 4: 7");
+    QTest::newRow("temperatura i wilgotnosc")
+        << 0 << 215 << 48 << -123 << "Temperatura i wilgotność"
+        << razem("21,5 °C") + "; " + razem("48 %") + "; " + razem("Pomiar 3: -12,3") + "; " + piaty;
     QTest::newRow("wilgotnosc rowna zero") << 0 << -95 << 0 << 0 << "Temperatura i wilgotność"
-                                           << "-9,5" + nbsp + "°C";
+                                           << razem("-9,5 °C") + "; " + razem("Pomiar 3: 0") + "; " + piaty;
     QTest::newRow("blad czujnika") << 0 << -3000 << 50 << -3000 << "Temperatura i wilgotność"
-                                   << "błąd czujnika; 50" + nbsp + "%";
+                                   << "błąd czujnika; " + razem("50 %") + "; " +
+                                          razem("Pomiar 3: błąd czujnika") + "; " + piaty;
     QTest::newRow("dokladnie -300") << 6 << -300 << 0 << 0 << "Wartość skalowana"
-                                    << "-300";
-    QTest::newRow("ponizej -300") << 6 << -3001 << 1 << 0 << "Wartość skalowana"
-                                  << "";
+                                    << "-300; " + piaty;
+    QTest::newRow("ponizej -300") << 6 << -3001 << 1 << 0 << "Wartość skalowana" << piaty;
     QTest::newRow("licznik") << 4 << 0 << 0 << 0 << "Licznik"
-                             << "1234567";
+                             << "1234567; " + piaty;
     QTest::newRow("wejscie dwustanowe") << 9 << 0 << 1 << 0 << "Wejście dwustanowe"
-                                        << "1";
+                                        << "1; " + piaty;
 }
 
 void TestListaCzujnikow::komorki() {
@@ -299,12 +302,16 @@ void TestListaCzujnikow::czujnikBezOdczytuMaWiersz() {
     const QStringList numery =
         milczyOstatni ? QStringList{"4711", "4712"} : QStringList{"4711", "4712", "4713"};
     QTRY_COMPARE_WITH_TIMEOUT(Kolumna(TMemCzujniki::KolNrSeryjny), numery, 5000);
-    // The silent sensor keeps its number; every other cell of its row is empty.
+    // The silent sensor keeps its number and says why the rest of its row is empty.
     for (const int k : {TMemCzujniki::KolRodzaj, TMemCzujniki::KolWartosci, TMemCzujniki::KolCzasOdczytu,
                         TMemCzujniki::KolSygnal, TMemCzujniki::KolBateria}) {
         QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->index(1, k).data().toString(), QString());
         QVERIFY(!Kontrolka<TMemCzujniki>(s.w, "memczujniki")->index(0, k).data().toString().isEmpty());
     }
+    QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->index(1, TMemCzujniki::KolUwagi).data().toString(),
+             QStringLiteral("brak odczytu"));
+    QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->index(0, TMemCzujniki::KolUwagi).data().toString(),
+             QString());
     if (milczyOstatni) {
         // The last sensor asked did not answer: the pass failed and is repeated, as before.
         QTRY_VERIFY_WITH_TIMEOUT(s.hub->requestCount() >= 2 * 5 + 1, 10000);
