@@ -130,7 +130,7 @@ void TStronaCzujnikow::UstawSiatkeCzujnikow(QTableView* siatka) {
     UstawSiatke(siatka, 29);
     // Eight columns, the kind's name and every value among them, fit the page only in a smaller face than the
     // design's grid of eight short columns had, and on two lines a row.
-    siatka->setFont(CzcionkaZwykla(15));
+    siatka->setFont(CzcionkaZwykla(14));
     siatka->horizontalHeader()->setFont(CzcionkaZwykla(15));
     siatka->verticalHeader()->setMinimumSectionSize(1);
     siatka->verticalHeader()->setDefaultSectionSize(WysokoscWiersza(siatka->font()));

@@ -128,11 +128,11 @@ void TestCzujnikiModel::czasMiesciSieWKolumnie() {
         return w;
     };
     // Values as wide as a site gives them (the third value is a node number over ten, byte 5 a percentage).
-    TWierszCzujnika stary = wiersz(0, -27.5, 100, 12.3, 100, 0);
+    TWierszCzujnika stary = wiersz(0, -27.5, 100, 7.7, 12, 0);
     stary.czas_odczytu = DataCzasZQt(QDateTime::currentDateTime().addDays(-30));
     TWierszCzujnika milczy = Wiersz(4712, 0, 0, 0, 0, 0);
     milczy.odczytany = false;
-    model.Wypelnij({wiersz(0, -27.5, 100, 12.3, 100, 92), wiersz(4, 9999999, 40, 0, 100, 92),
+    model.Wypelnij({wiersz(0, -27.5, 100, 7.7, 12, 92), wiersz(4, 9999999, 40, 0, 100, 92),
                     wiersz(6, -3276.8, 0, 0, 100, 92), wiersz(9, 1, 1, 0, 100, 92), stary, milczy});
     QTableView siatka;
     siatka.setModel(&model);
