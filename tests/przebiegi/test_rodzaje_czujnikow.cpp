@@ -54,8 +54,8 @@ class TestRodzajeCzujnikow : public QObject, TLaczeNaPty {
             << "temperature-humidity" << razem("21,5 °C") + dalsze << temperatury;
         QTest::newRow("blad czujnika temperatury")
             << 0 << -3000 << 50 << 0 << "Temperatura i wilgotność"
-            << "temperature-humidity"
-            << "błąd czujnika; " + razem("50 %") + dalsze << temperatury;
+            << "temperature-humidity" << razem("błąd czujnika") + "; " + razem("50 %") + dalsze
+            << temperatury;
         QTest::newRow("licznik") << 4 << 0 << 0 << 1234567 << "Licznik"
                                  << "counter"
                                  << "1234567" + piaty << QStringList{"", "", QString(), ""};

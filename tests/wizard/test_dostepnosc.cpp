@@ -40,8 +40,11 @@
 namespace {
 
 // Controls a person presses: links, tiles and buttons.
+// Controls a person presses: links, tiles and buttons; a link that only names the control beside it is that
+// control's label.
 bool DoNacisniecia(const QWidget* w) {
-    return qobject_cast<const TEtykietaLink*>(w) || qobject_cast<const TKafel*>(w) ||
+    const auto* link = qobject_cast<const TEtykietaLink*>(w);
+    return (link && !link->Opisywana()) || qobject_cast<const TKafel*>(w) ||
            qobject_cast<const QAbstractButton*>(w);
 }
 
@@ -331,8 +334,10 @@ void TestDostepnosc::nazwyKontrolek() {
             }
             ++klawiszem;
             QVERIFY2(!nazwa.trimmed().isEmpty(), qPrintable(opis + " has no name"));
-            QVERIFY2(!nazwy.contains(nazwa),
-                     qPrintable(opis + " is named \"" + nazwa + "\" as " + nazwy.value(nazwa)->objectName()));
+            if (nazwy.contains(nazwa)) {
+                QFAIL(
+                    qPrintable(opis + " is named \"" + nazwa + "\" as " + nazwy.value(nazwa)->objectName()));
+            }
             nazwy.insert(nazwa, k);
         }
         QVERIFY2(klawiszem > 0, qPrintable(NazwaStrony(s)));

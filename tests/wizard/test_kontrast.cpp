@@ -175,7 +175,8 @@ void TestKontrast::tekstyStron() {
 // stand) and on white.
 void TestKontrast::kolorySlowWTekscie() {
     const QImage tlo = Tlo();
-    const QRect strona(0, Wyglad::WysokoscTytulu, Wyglad::SzerokoscOkna, Wyglad::WierszLinkow - 20);
+    // Below the title strip's light rule, which no text stands on.
+    const QRect strona(0, Wyglad::WysokoscTytulu + 3, Wyglad::SzerokoscOkna, Wyglad::WierszLinkow - 23);
     const QList<QPair<const char*, QColor>> kolory = {{"KolorTekstu", Wyglad::KolorTekstu},
                                                       {"KolorLinku", Wyglad::KolorLinku},
                                                       {"KolorBledu", Wyglad::KolorBledu},
@@ -236,8 +237,14 @@ void TestKontrast::siatki() {
     QFETCH(bool, czynna);
     QStandardItemModel model(2, 1);
     model.setHorizontalHeaderLabels({QStringLiteral("MMMM")});
-    model.setItem(0, 0, new QStandardItem(QStringLiteral("MMMMMMMM")));
-    model.setItem(1, 0, new QStandardItem(QStringLiteral("MMMMMMMM")));
+    // Bold, so that the strokes have pixels of the text's colour whole to measure.
+    for (int r = 0; r < 2; ++r) {
+        auto* komorka = new QStandardItem(QStringLiteral("MMMMMMMM"));
+        QFont f = Wyglad::CzcionkaZwykla(19);
+        f.setBold(true);
+        komorka->setFont(f);
+        model.setItem(r, 0, komorka);
+    }
     QTableView siatka;
     siatka.setModel(&model);
     Wyglad::UstawSiatke(&siatka, 29);

@@ -85,7 +85,7 @@ void TestCzujnikiModel::komorki_data() {
                                  << "brak sygnału";
     QTest::newRow("stary i bez sygnalu")
         << Wiersz(4718, 0, -200000, 48, 400, 0) << "Temperatura i wilgotność"
-        << "błąd czujnika; " + razem("48 %") + dalsze << "stary odczyt, brak sygnału";
+        << razem("błąd czujnika") + "; " + razem("48 %") + dalsze << "stary odczyt, brak sygnału";
     // A listed sensor that did not answer: no kind, no values, no time, and the row says why.
     TWierszCzujnika milczy = Wiersz(4719, 0, -100000, -100000, 0, 0);
     milczy.odczytany = false;
@@ -223,10 +223,11 @@ void TestCzujnikiModel::kontraktModelu() {
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(model.columnCount(), int(TMemCzujniki::LiczbaKolumn));
     QCOMPARE(model.index(1, TMemCzujniki::KolNrSeryjny).data().toString(), QStringLiteral("4712"));
-    // A sensor that did not answer shows its number only: no kind, value, signal or mark.
-    for (int k = TMemCzujniki::KolRodzaj; k < TMemCzujniki::LiczbaKolumn; ++k) {
+    // A sensor that did not answer shows its number and why nothing else: no kind, value or signal.
+    for (int k = TMemCzujniki::KolRodzaj; k < TMemCzujniki::KolUwagi; ++k) {
         QCOMPARE(model.index(1, k).data().toString(), QString());
     }
+    QCOMPARE(model.index(1, TMemCzujniki::KolUwagi).data().toString(), QStringLiteral("brak odczytu"));
     model.setData(model.index(0, TMemCzujniki::KolNazwa), QStringLiteral("Hala"));
     model.UstawNazwy({{4712, QStringLiteral("Biuro")}});
     model.UstawMaxWiekMin(1);

@@ -170,7 +170,7 @@ void TestListaCzujnikow::komorki_data() {
     QTest::newRow("wilgotnosc rowna zero") << 0 << -95 << 0 << 0 << "Temperatura i wilgotność"
                                            << razem("-9,5 °C") + "; " + razem("Pomiar 3: 0") + "; " + piaty;
     QTest::newRow("blad czujnika") << 0 << -3000 << 50 << -3000 << "Temperatura i wilgotność"
-                                   << "błąd czujnika; " + razem("50 %") + "; " +
+                                   << razem("błąd czujnika") + "; " + razem("50 %") + "; " +
                                           razem("Pomiar 3: błąd czujnika") + "; " + piaty;
     QTest::newRow("dokladnie -300") << 6 << -300 << 0 << 0 << "Wartość skalowana"
                                     << "-300; " + piaty;
