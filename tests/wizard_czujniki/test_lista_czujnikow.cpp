@@ -97,7 +97,9 @@ void TestListaCzujnikow::siatka() {
     }
     QVERIFY(razem + g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) <= g->width());
     QVERIFY(g->x() >= 0 && g->geometry().right() < Wyglad::SzerokoscStrony);
-    QCOMPARE(g->font().pixelSize(), 15);
+    // Cells a pixel smaller than the titles: every value and mark of a row fits its two lines.
+    QCOMPARE(g->font().pixelSize(), 14);
+    QCOMPARE(g->horizontalHeader()->font().pixelSize(), 15);
 
     s.hub->addSensor(Czujnik(4711));
     OtworzListe();
