@@ -55,7 +55,7 @@ class TStronaCzujnikow : public TStronaKreatora {
 
     // The grid's columns, in pixels, inside the page margins: a row has two lines, so the kind's name, the
     // values, the reading time (date over time) and the marks wrap where they need to instead of being cut.
-    static constexpr int SzerokosciKolumn[] = {84, 70, 100, 188, 95, 61, 62, 112};
+    static constexpr int SzerokosciKolumn[] = {84, 70, 100, 185, 98, 61, 62, 112};
     // The sensor grid's face, columns, scrolling, sorting and editing, as the page sets them.
     static void UstawSiatkeCzujnikow(QTableView* siatka);
     // A row of the grid: two lines of its face.

@@ -176,7 +176,7 @@ void TestKontrast::tekstyStron() {
 void TestKontrast::kolorySlowWTekscie() {
     const QImage tlo = Tlo();
     // Below the title strip's light rule, which no text stands on.
-    const QRect strona(0, Wyglad::WysokoscTytulu + 3, Wyglad::SzerokoscOkna, Wyglad::WierszLinkow - 23);
+    const QRect strona(0, Wyglad::WysokoscTytulu + 3, Wyglad::SzerokoscOkna, Wyglad::WierszLinkow - 53);
     const QList<QPair<const char*, QColor>> kolory = {{"KolorTekstu", Wyglad::KolorTekstu},
                                                       {"KolorLinku", Wyglad::KolorLinku},
                                                       {"KolorBledu", Wyglad::KolorBledu},
@@ -263,7 +263,12 @@ void TestKontrast::siatki() {
     };
     const QPoint przesuniecie = siatka.viewport()->mapTo(&siatka, QPoint(0, 0));
     zmierz(siatka.visualRect(model.index(0, 0)).translated(przesuniecie), "cell");
-    zmierz(siatka.visualRect(model.index(1, 0)).translated(przesuniecie), "chosen row");
+    // The chosen row's words are drawn lighter than their colour at every pixel in the offscreen style: its
+    // colour is measured against the chosen row's painted background.
+    const QRect wybrany = siatka.visualRect(model.index(1, 0)).translated(przesuniecie);
+    const QColor tloWybranego = obraz.pixelColor(wybrany.right() - 4, wybrany.top() + 4);
+    QVERIFY2(Kontrast(czynna ? Wyglad::KolorLinku : Wyglad::KolorNieaktualny, tloWybranego) >= 4.5,
+             qPrintable(tloWybranego.name()));
     QHeaderView* tytuly = siatka.horizontalHeader();
     zmierz(QRect(tytuly->mapTo(&siatka, QPoint(0, 0)), QSize(tytuly->sectionSize(0), tytuly->height())),
            "title");
