@@ -292,6 +292,7 @@ void TestDostepnosc::nazwyKontrolek() {
         const auto s = static_cast<TStrona>(i);
         if (s == TStrona::EKRANCZUJNIKI || s == TStrona::USTAWSIECLOUD) {
             w->Kontekst().Otworz(s);
+            QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), NazwaStrony(s), 10000);
             CzekajNaLacze();
         } else {
             w->Pokaz(s);
