@@ -290,9 +290,9 @@ void TestDostepnosc::drzewoDostepnosci() {
 void TestDostepnosc::nazwyKontrolek() {
     for (int i = 0; i < LICZBA_STRON; ++i) {
         const auto s = static_cast<TStrona>(i);
-        if (s == TStrona::EKRANCZUJNIKI || s == TStrona::USTAWSIECLOUD) {
+        if (s == TStrona::EKRANCZUJNIKI) {
             w->Kontekst().Otworz(s);
-            QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), NazwaStrony(s), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!w->Strona<TStronaCzujnikow>(s)->CzekaNaListe(), 10000);
             CzekajNaLacze();
         } else {
             w->Pokaz(s);
@@ -355,8 +355,6 @@ void TestDostepnosc::nazwyKontrolek() {
         }
     }
     // The network page's thirteen boxes, as a reader names them.
-    w->Kontekst().Otworz(TStrona::USTAWSIECLOUD);
-    CzekajNaLacze();
     QCOMPARE(QAccessible::queryAccessibleInterface(Kontrolka(w, QStringLiteral("IntEdit3")))
                  ->text(QAccessible::Name),
              QStringLiteral("Adres IP, pole 1"));

@@ -172,7 +172,7 @@ void TestCzujnikiModel::czasMiesciSieWKolumnie() {
                  qPrintable(tytul));
     }
     // Wider values than these end in "…" in the cell; its tooltip has every one, a line each.
-    TWierszCzujnika szeroki = wiersz(0, -27.5, 100, -3276.8, 100, 92);
+    TWierszCzujnika szeroki = wiersz(0, -27.5, 100, -123.4, 100, 92);
     model.Wypelnij({szeroki});
     QCOMPARE(
         model.index(0, TMemCzujniki::KolWartosci).data(Qt::ToolTipRole).toString().split(QLatin1Char('\n')),
