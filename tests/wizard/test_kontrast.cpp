@@ -189,8 +189,8 @@ void TestKontrast::kolorySlowWTekscie() {
         QVERIFY2(naTle >= 4.5, qPrintable(QStringLiteral("%1 on the page: %2").arg(nazwa).arg(naTle)));
         QVERIFY2(Kontrast(kolor, Wyglad::Bialy) >= 4.5, nazwa);
     }
-    // The title strip's white text on its blue.
-    QVERIFY(NajmniejszyKontrast(tlo, QRect(0, 0, Wyglad::SzerokoscOkna, Wyglad::WysokoscTytulu - 4),
+    // The title strip's white text on its blue, where the title stands (the right holds a faint picture).
+    QVERIFY(NajmniejszyKontrast(tlo, QRect(0, 0, Wyglad::SzerokoscOkna / 2, Wyglad::WysokoscTytulu - 4),
                                 Wyglad::Bialy) >= 4.5);
 }
 
