@@ -139,6 +139,18 @@
         <source>Nie udało się zapisać pakietu: </source>
         <translation>The bundle could not be saved: </translation>
     </message>
+    <message>
+        <source>Numer seryjny</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Numer portu</source>
+        <translation>Port number</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
 </context>
 <context>
     <name>TMemCzujniki</name>
@@ -189,6 +201,14 @@
     <message>
         <source>Sygnał 0: czujnik nie jest słyszany</source>
         <translation>Signal 0: the sensor is not heard</translation>
+    </message>
+    <message>
+        <source>brak odczytu</source>
+        <translation>no reading</translation>
+    </message>
+    <message>
+        <source>Czujnik nie odpowiedział na odczyt</source>
+        <translation>The sensor did not answer the reading</translation>
     </message>
 </context>
 <context>
@@ -305,6 +325,10 @@
     <message>
         <source>czujnik zgubiony</source>
         <translation>sensor lost</translation>
+    </message>
+    <message>
+        <source>Pomiar %1:</source>
+        <translation>Value %1:</translation>
     </message>
 </context>
 <context>
@@ -737,6 +761,10 @@
     <message>
         <source>połączono z urządzeniem: %1</source>
         <translation>connected to the device: %1</translation>
+    </message>
+    <message>
+        <source>Wyszukiwanie rejestratora</source>
+        <translation>Searching for the logger</translation>
     </message>
 </context>
 <context>

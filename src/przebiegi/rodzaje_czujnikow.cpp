@@ -29,13 +29,16 @@ QString Tr(const char* tekst) {
 } // namespace
 
 QList<TZnaczeniePomiaru> ZnaczeniaPomiarow(uint8_t rodzaj) {
+    // The fourth value is the reading's byte 5 for every kind; a counter's second is its byte 11. A two-state
+    // input's second value is its state again, and a scaled value's second is set to nothing: neither shows.
     switch (rodzaj) {
     case RodzajLicznik:
+        return {{1, QString()}, {2, QString()}, {4, QString()}};
     case RodzajSkalowany:
     case RodzajDwustanowy:
-        return {{1, QString()}};
+        return {{1, QString()}, {4, QString()}};
     default:
-        return {{1, QStringLiteral("°C")}, {2, QStringLiteral("%")}};
+        return {{1, QStringLiteral("°C")}, {2, QStringLiteral("%")}, {3, QString()}, {4, QString()}};
     }
 }
 
@@ -84,21 +87,28 @@ QString TekstWartosci(const TWierszCzujnika& w, const QLocale& jezyk) {
     for (const TZnaczeniePomiaru& z : ZnaczeniaPomiarow(w.rodzaj)) {
         const double v = Pomiar(w, z.pomiar);
         if (v == BRAK_WILGOTNOSCI) {
-            // A humidity the sensor does not measure: nothing to say about it.
+            // A humidity (or a byte) the sensor does not give: nothing to say about it.
             continue;
         }
+        QString tekst;
         if (v == BRAK_ODCZYTU) {
-            teksty << Tr(QT_TRANSLATE_NOOP("TRodzajeCzujnikow", "brak odczytu"));
+            tekst = Tr(QT_TRANSLATE_NOOP("TRodzajeCzujnikow", "brak odczytu"));
         } else if (v == BLAD_CZUJNIKA) {
-            teksty << Tr(QT_TRANSLATE_NOOP("TRodzajeCzujnikow", "błąd czujnika"));
+            tekst = Tr(QT_TRANSLATE_NOOP("TRodzajeCzujnikow", "błąd czujnika"));
         } else if (v == CZUJNIK_ZGUBIONY) {
-            teksty << Tr(QT_TRANSLATE_NOOP("TRodzajeCzujnikow", "czujnik zgubiony"));
+            tekst = Tr(QT_TRANSLATE_NOOP("TRodzajeCzujnikow", "czujnik zgubiony"));
         } else if (v < -300.0) {
             continue;
         } else {
             const QString liczba = l.toString(v, 'g', 15);
-            teksty << (z.jednostka.isEmpty() ? liczba : liczba + QChar(0x00A0) + z.jednostka);
+            tekst = z.jednostka.isEmpty() ? liczba : liczba + QChar(0x00A0) + z.jednostka;
         }
+        // The kind names its own first value; any other without a unit would be a bare number.
+        if (z.jednostka.isEmpty() && z.pomiar != 1) {
+            tekst = Tr(QT_TRANSLATE_NOOP("TRodzajeCzujnikow", "Pomiar %1:")).arg(z.pomiar) +
+                    QLatin1Char(' ') + tekst;
+        }
+        teksty << tekst.replace(QLatin1Char(' '), QChar(0x00A0));
     }
     return teksty.join(QStringLiteral("; "));
 }

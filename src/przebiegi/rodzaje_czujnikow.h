@@ -8,10 +8,11 @@
 #include <cstdint>
 
 // What the kind byte of a reading says about its four values. The meanings come from how the hub's reading
-// is decoded; a value the decoding gives no meaning to is never shown, so it has no entry here.
+// is decoded: every value the decoding takes from the hub's reply has an entry, and is shown; a value it
+// never fills (the third of a counter) or fills with a constant (the second of a scaled value) has none.
 
-// One value that means something for its kind: which of pomiar1..pomiar4 it is (1 to 4) and its unit
-// (empty for a count or a state).
+// One value the hub gives for its kind: which of pomiar1..pomiar4 it is (1 to 4) and its unit (empty for a
+// count, a state or a value whose unit the reading does not tell).
 struct TZnaczeniePomiaru {
     int pomiar = 1;
     QString jednostka;
@@ -29,6 +30,8 @@ QString NazwaRodzajuAng(uint8_t rodzaj);
 // value the kind gives no meaning to.
 QList<QString> JednostkiPomiarow(uint8_t rodzaj);
 
-// The row's meaningful values with their units, as "21,5 °C; 48 %"; a sensor mark (a failed sensor, a lost
-// one) in words; empty for a sensor that gave no reading.
+// The row's values with their units, as "21,5 °C; 48 %; Pomiar 3: 7,7; Pomiar 4: 9": a value without a unit,
+// other than the kind's own first one, is named by its place; a sensor mark (a failed sensor, a lost one) in
+// words; empty for a sensor that gave no reading. Each value holds together (no break inside it), so a
+// narrow place wraps only between values.
 QString TekstWartosci(const TWierszCzujnika& w, const QLocale& jezyk = QLocale::system());

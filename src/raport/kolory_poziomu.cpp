@@ -11,7 +11,8 @@ QColor KolorPoziomu(TPoziom poziom) {
     case TPoziom::Dobry:
         break;
     }
-    return QColor(56, 142, 60);
+    // Dark enough for white text (the acceptance table's verdicts) at 5:1.
+    return QColor(46, 125, 50);
 }
 
 void RysujPasekPoziomu(QPainter& p, const QRectF& r, int wartosc) {

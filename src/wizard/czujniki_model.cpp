@@ -52,6 +52,10 @@ bool TMemCzujniki::Nieaktualny(const TWierszCzujnika& w) const {
 
 QString TMemCzujniki::Uwagi(const TWierszCzujnika& w) const {
     QStringList uwagi;
+    // A listed sensor that did not answer: its row would otherwise be blank, as if nothing were wrong.
+    if (!w.odczytany) {
+        uwagi << Tr(QT_TRANSLATE_NOOP("TMemCzujniki", "brak odczytu"));
+    }
     if (Nieaktualny(w)) {
         uwagi << Tr(QT_TRANSLATE_NOOP("TMemCzujniki", "stary odczyt"));
     }
@@ -89,11 +93,18 @@ QVariant TMemCzujniki::data(const QModelIndex& indeks, int rola) const {
     if (rola == Qt::DecorationRole && k == KolUwagi && !Uwagi(w).isEmpty()) {
         return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
     }
-    if (rola == Qt::ToolTipRole && (k == KolUwagi || k == KolRodzaj)) {
+    if (rola == Qt::ToolTipRole && (k == KolUwagi || k == KolRodzaj || k == KolWartosci)) {
         if (k == KolRodzaj) {
             return w.odczytany ? NazwaRodzaju(w.rodzaj) : QString();
         }
+        // Values too wide for the cell's two lines end in "…" there: here they stand whole, one a line.
+        if (k == KolWartosci) {
+            return TekstWartosci(w).replace(QStringLiteral("; "), QStringLiteral("\n"));
+        }
         QStringList opis;
+        if (!w.odczytany) {
+            opis << Tr(QT_TRANSLATE_NOOP("TMemCzujniki", "Czujnik nie odpowiedział na odczyt"));
+        }
         if (Nieaktualny(w)) {
             opis << Tr(QT_TRANSLATE_NOOP("TMemCzujniki", "Odczyt starszy niż %1 min")).arg(maxWiekMin_);
         }
@@ -114,9 +125,9 @@ QVariant TMemCzujniki::data(const QModelIndex& indeks, int rola) const {
     if (k == KolNazwa) {
         return nazwy_.value(w.nr_seryjny);
     }
-    // A sensor that did not answer shows its number and name only.
+    // A sensor that did not answer shows its number, its name and why nothing else.
     if (!w.odczytany) {
-        return QString();
+        return k == KolUwagi ? Uwagi(w) : QString();
     }
     switch (k) {
     case KolRodzaj:

@@ -15,11 +15,31 @@ QString TDostepnaKontrolka::text(QAccessible::Text t) const {
         if (auto* l = qobject_cast<const QLabel*>(widget())) {
             const bool html = l->textFormat() == Qt::RichText ||
                               (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
-            // Some links end in a space that only spaces them from the edge.
-            tekst = (html ? QTextDocumentFragment::fromHtml(l->text()).toPlainText() : l->text()).trimmed();
+            // The text as shown, a trailing space included ("Koniec "): a reader's name and the screen agree.
+            tekst = html ? QTextDocumentFragment::fromHtml(l->text()).toPlainText() : l->text();
         }
     }
     return tekst;
+}
+
+QAccessible::Role TDostepnaKontrolka::role() const {
+    // A link that only names the control beside it is that control's label, not a second control.
+    if (auto* l = qobject_cast<const TEtykietaLink*>(widget()); l && l->Opisywana()) {
+        return QAccessible::StaticText;
+    }
+    return QAccessibleWidget::role();
+}
+
+QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+TDostepnaKontrolka::relations(QAccessible::Relation match) const {
+    auto wynik = QAccessibleWidget::relations(match);
+    auto* l = qobject_cast<const TEtykietaLink*>(widget());
+    if (l && l->Opisywana() && (match & QAccessible::Labelled)) {
+        if (QAccessibleInterface* kontrolka = QAccessible::queryAccessibleInterface(l->Opisywana())) {
+            wynik.append({kontrolka, QAccessible::Labelled});
+        }
+    }
+    return wynik;
 }
 
 QAccessible::State TDostepnaKontrolka::state() const {
@@ -27,15 +47,15 @@ QAccessible::State TDostepnaKontrolka::state() const {
     if (auto* k = qobject_cast<const TKafel*>(widget())) {
         s.checkable = true;
         s.checked = k->tag() == 1;
-    } else {
+    } else if (!qobject_cast<const TEtykietaLink*>(widget())->Opisywana()) {
         s.linked = true;
     }
     return s;
 }
 
 QStringList TDostepnaKontrolka::actionNames() const {
-    // As with Qt's own buttons, a control that cannot act offers no action.
-    if (!widget()->isEnabled()) {
+    // As with Qt's own buttons, a control that cannot act offers no action; a label has none of its own.
+    if (!widget()->isEnabled() || role() == QAccessible::StaticText) {
         return QAccessibleWidget::actionNames();
     }
     return QStringList{pressAction()} + QAccessibleWidget::actionNames();
@@ -46,7 +66,7 @@ void TDostepnaKontrolka::doAction(const QString& akcja) {
         QAccessibleWidget::doAction(akcja);
         return;
     }
-    if (!widget()->isEnabled()) {
+    if (!widget()->isEnabled() || role() == QAccessible::StaticText) {
         return;
     }
     QKeyEvent wcisniecie(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));

@@ -10,6 +10,9 @@ class TDostepnaKontrolka : public QAccessibleWidget {
     TDostepnaKontrolka(QWidget* w, QAccessible::Role rola);
 
     QString text(QAccessible::Text t) const override;
+    QAccessible::Role role() const override;
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match = QAccessible::AllRelations) const override;
     QAccessible::State state() const override;
     QStringList actionNames() const override;
     void doAction(const QString& akcja) override;

@@ -1,6 +1,7 @@
 #include "etykieta_link.h"
 
 #include "dostepnosc.h"
+#include "wyglad.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,8 +15,15 @@ TEtykietaLink::TEtykietaLink(const QString& tekst, QWidget* rodzic) : QLabel(tek
 
 void TEtykietaLink::UstawKolor(const QColor& kolor) {
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, kolor);
+    p.setColor(QPalette::Active, QPalette::WindowText, kolor);
+    p.setColor(QPalette::Inactive, QPalette::WindowText, kolor);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, Wyglad::KolorNieaktywny);
     setPalette(p);
+}
+
+void TEtykietaLink::OpiszKontrolke(QWidget* kontrolka) {
+    setBuddy(kontrolka);
+    setFocusPolicy(Qt::NoFocus);
 }
 
 QColor TEtykietaLink::Kolor() const {

@@ -16,8 +16,14 @@ class TEtykietaLink : public QLabel {
 
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    // The colour while the link can be pressed; a disabled link (setEnabled(false): nothing to do yet) is
+    // greyed, takes no focus and tells a screen reader so.
     void UstawKolor(const QColor& kolor);
     QColor Kolor() const;
+    // The link only names `kontrolka` beside it (a radio button's text): a click on it still acts, but the
+    // keyboard and a screen reader meet the control alone, named by this text.
+    void OpiszKontrolke(QWidget* kontrolka);
+    QWidget* Opisywana() const { return buddy(); }
     // Acts as a click would; Esc presses the page's back link so.
     void Nacisnij() { emit clicked(); }
 

@@ -16,9 +16,10 @@ TKontekstKreatora::TKontekstKreatora(TFkomunikacja& kom, QObject* rodzic)
       znalezione_(new QStandardItemModel(0, 7, this)) {
     // The port's device name beside its index: two hubs on the USB choice page are told apart by it.
     znalezione_->setObjectName(QStringLiteral("memNoweCentrale"));
-    znalezione_->setHorizontalHeaderLabels(
-        {QStringLiteral("nr_seryjny"), tr("Numer rejestratora"), QStringLiteral("Soft"),
-         tr("Typ rejestratora"), QStringLiteral("IP"), QStringLiteral("portCOM"), QStringLiteral("Port")});
+    // A screen reader reads the hidden columns' titles too: every title is one a person understands.
+    znalezione_->setHorizontalHeaderLabels({tr("Numer seryjny"), tr("Numer rejestratora"),
+                                            QStringLiteral("Soft"), tr("Typ rejestratora"),
+                                            QStringLiteral("IP"), tr("Numer portu"), tr("Port")});
 }
 
 TKontekstKreatora::~TKontekstKreatora() {

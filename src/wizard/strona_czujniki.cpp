@@ -12,6 +12,7 @@
 #include "wyglad.h"
 #include "zapisy.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -40,11 +41,7 @@ TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
     JvDBGrid2->setModel(Fsortowanie);
     JvDBGrid2->setAccessibleName(tr("Czujniki"));
     UstawSiatkeCzujnikow(JvDBGrid2);
-    int razem = 2 + JvDBGrid2->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (int k = 0; k < TMemCzujniki::LiczbaKolumn; ++k) {
-        razem += SzerokosciKolumn[k];
-    }
-    JvDBGrid2->setGeometry((SzerokoscStrony - razem) / 2, 76, razem, 300);
+    JvDBGrid2->setGeometry(Margines, 76, SzerokoscStrony - 2 * Margines, 300);
     LabelLiczbaCzujnikow->move(JvDBGrid2->x(), 50);
     const auto policz = [this] { PokazLiczbe(); };
     connect(memczujniki, &QAbstractItemModel::modelReset, this, policz);
@@ -132,13 +129,12 @@ TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
 
 void TStronaCzujnikow::UstawSiatkeCzujnikow(QTableView* siatka) {
     UstawSiatke(siatka, 29);
-    // Eight columns, the kind's name among them, fit the page only in a smaller face than the design's
-    // grid of eight short columns had.
-    siatka->setFont(CzcionkaZwykla(15));
+    // Eight columns, the kind's name and every value among them, fit the page only in a smaller face than the
+    // design's grid of eight short columns had, and on two lines a row.
+    siatka->setFont(CzcionkaZwykla(14));
     siatka->horizontalHeader()->setFont(CzcionkaZwykla(15));
-    // The style's minimum section height for this font is above the design's 29 pixels.
     siatka->verticalHeader()->setMinimumSectionSize(1);
-    siatka->verticalHeader()->setDefaultSectionSize(29);
+    siatka->verticalHeader()->setDefaultSectionSize(WysokoscWiersza(siatka->font()));
     siatka->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // A full hub has 64 sensors: the rows that do not fit are reached by scrolling.
     siatka->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -152,20 +148,20 @@ void TStronaCzujnikow::UstawSiatkeCzujnikow(QTableView* siatka) {
     // "Sygnał" fills its 61 pixels in the substitute font; the title's inner margin must give way.
     siatka->setStyleSheet(siatka->styleSheet() +
                           QStringLiteral(" QHeaderView::section { padding-left: 1px; }"));
-    siatka->setWordWrap(false);
+    siatka->setWordWrap(true);
     siatka->setTextElideMode(Qt::ElideRight);
     for (int k = 0; k < TMemCzujniki::LiczbaKolumn; ++k) {
         siatka->setColumnWidth(k, SzerokosciKolumn[k]);
     }
 }
 
+int TStronaCzujnikow::WysokoscWiersza(const QFont& czcionka) {
+    return 2 * QFontMetrics(czcionka).lineSpacing() + 6;
+}
+
 void TStronaCzujnikow::PokazLiczbe() {
     LabelLiczbaCzujnikow->setText(tr("Czujniki (%1)").arg(memczujniki->rowCount()));
     LabelLiczbaCzujnikow->adjustSize();
-}
-
-QModelIndex TStronaCzujnikow::IndeksWidoku(int wiersz) const {
-    return Fsortowanie->mapFromSource(memczujniki->index(wiersz, 0));
 }
 
 int TStronaCzujnikow::WierszBiezacy() const {
@@ -219,9 +215,7 @@ void TStronaCzujnikow::UtraconoLacze() {
     ZakonczCzekanieNaListe();
     if (FczasListy.isValid()) {
         memczujniki->Wypelnij(FostatniaLista);
-        if (memczujniki->rowCount() > 0) {
-            JvDBGrid2->setCurrentIndex(IndeksWidoku(memczujniki->rowCount() - 1));
-        }
+        NaPoczatek();
         LabelCzasListy->setText(tr("Czas odczytu listy: ") + TekstCzasuListy(FczasListy));
         LabelCzasListy->adjustSize();
         LabelCzasListy->show();
@@ -281,14 +275,18 @@ void TStronaCzujnikow::PokazPostepListy(const TPostepListy& postep) {
         PodajZnane();
         return;
     }
-    const int ostatni = memczujniki->rowCount() - 1;
-    const bool naOstatnim = WierszBiezacy() < 0 || WierszBiezacy() == ostatni;
-    const bool nowy = postep.indeks == memczujniki->rowCount();
     memczujniki->UstawWiersz(postep.indeks, postep.wiersz);
-    // The current row follows the rows as they come, unless the operator has picked another one.
-    if (nowy && naOstatnim) {
-        JvDBGrid2->setCurrentIndex(IndeksWidoku(postep.indeks));
+    // The list opens at its top with the first row current; rows that come later leave the operator's place.
+    if (WierszBiezacy() < 0) {
+        NaPoczatek();
     }
+}
+
+void TStronaCzujnikow::NaPoczatek() {
+    if (memczujniki->rowCount() > 0) {
+        JvDBGrid2->setCurrentIndex(JvDBGrid2->model()->index(0, 0));
+    }
+    JvDBGrid2->scrollToTop();
 }
 
 void TStronaCzujnikow::WypelnijListe(const TPrzebiegListy& przebieg) {
@@ -310,9 +308,7 @@ void TStronaCzujnikow::WypelnijListe(const TPrzebiegListy& przebieg) {
         return;
     }
     memczujniki->Wypelnij(przebieg.wiersze);
-    if (memczujniki->rowCount() > 0) {
-        JvDBGrid2->setCurrentIndex(IndeksWidoku(memczujniki->rowCount() - 1));
-    }
+    NaPoczatek();
 }
 
 void TStronaCzujnikow::SpeedButton1Click() {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QFont;
 class QLabel;
 class QModelIndex;
 class QPushButton;
@@ -52,10 +53,13 @@ class TStronaCzujnikow : public TStronaKreatora {
     // The sensor table behind the grid: names come in and edited names go out through it.
     TMemCzujniki* Model() const { return memczujniki; }
 
-    // The grid's columns, in pixels: the reading time's column takes "yyyy-MM-dd HH:mm:ss" whole.
-    static constexpr int SzerokosciKolumn[] = {84, 76, 186, 104, 160, 61, 69, 118};
+    // The grid's columns, in pixels, inside the page margins: a row has two lines, so the kind's name, the
+    // values, the reading time (date over time) and the marks wrap where they need to instead of being cut.
+    static constexpr int SzerokosciKolumn[] = {84, 70, 100, 185, 98, 61, 62, 112};
     // The sensor grid's face, columns, scrolling, sorting and editing, as the page sets them.
     static void UstawSiatkeCzujnikow(QTableView* siatka);
+    // A row of the grid: two lines of its face.
+    static int WysokoscWiersza(const QFont& czcionka);
     // Leaving the page stops the list pass, and so does the window going.
     void Wyjdz() override {
         if (CzekaNaListe()) {
@@ -74,12 +78,13 @@ class TStronaCzujnikow : public TStronaKreatora {
   private:
     void ZlecPrzebiegListy();
     void PokazLiczbe();
-    // The grid's index of a model row, and the model row of the grid's current row (-1 for none).
-    QModelIndex IndeksWidoku(int wiersz) const;
+    // The model row of the grid's current row (-1 for none).
     int WierszBiezacy() const;
     void PodajZnane();
     void ZakonczCzekanieNaListe();
     void PokazPostepListy(const TPostepListy& postep);
+    // The first row (as the grid is sorted) current, the grid scrolled to its top.
+    void NaPoczatek();
     void ZapamietajListe();
     // The hub stopped answering: the last whole list comes back, greyed, with its time, and the page says so.
     void UtraconoLacze();

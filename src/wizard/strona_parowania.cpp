@@ -57,7 +57,7 @@ TStronaParowania::TStronaParowania(TKontekstKreatora& kontekst)
     memoCzujniki->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memoCzujniki->setFont(CzcionkaZwykla(15));
     memoCzujniki->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { background: white; color: rgb(35,118,174); }"));
+        QStringLiteral("QPlainTextEdit { background: white; color: %1; }").arg(KolorLinku.name()));
     // While nothing new has turned up "Dalej >" stays grey: the empty list says what ends the search.
     memoCzujniki->setPlaceholderText(
         tr("Nie znaleziono jeszcze nowych czujników. „< Wstecz” kończy szukanie."));
@@ -80,7 +80,7 @@ TStronaParowania::TStronaParowania(TKontekstKreatora& kontekst)
 
     NoweLinkiDolu(this, Label36, QStringLiteral("Label36"), tr("< Wstecz"), LabelDalejSzukaj,
                   QStringLiteral("LabelDalejSzukaj"), tr("Dalej >"));
-    LabelDalejSzukaj->UstawKolor(KolorNieaktywny);
+    LabelDalejSzukaj->setEnabled(false);
     connect(Label36, &TEtykietaLink::clicked, this, &TStronaParowania::Label36Click);
     connect(LabelDalejSzukaj, &TEtykietaLink::clicked, this, &TStronaParowania::LabelDalejSzukajClick);
     connect(TimerSzukanie, &QTimer::timeout, this, &TStronaParowania::TimerSzukanieTimer);
@@ -163,7 +163,7 @@ void TStronaParowania::RozpocznijWyszukiwanieCzujnikow(bool ws) {
     TimerSekund->start();
     PokazPostepSzukania();
     LabelDalejSzukaj->setTag(0);
-    LabelDalejSzukaj->UstawKolor(KolorNieaktywny);
+    LabelDalejSzukaj->setEnabled(false);
     UruchomSzukanieWCentrali(ws);
 }
 
@@ -285,7 +285,7 @@ void TStronaParowania::DopiszZnalezione(const QList<TWierszCzujnika>& nowe) {
     }
     if (!Linie(memoCzujniki).isEmpty()) {
         LabelDalejSzukaj->setTag(1);
-        LabelDalejSzukaj->UstawKolor(KolorLinku);
+        LabelDalejSzukaj->setEnabled(true);
     }
 }
 

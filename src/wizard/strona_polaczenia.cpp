@@ -50,6 +50,7 @@ TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona
                                  : QStringLiteral("ProgressBar3"));
     pasek_->setRange(0, 0);
     pasek_->setTextVisible(false);
+    pasek_->setAccessibleName(tr("Wyszukiwanie rejestratora"));
     pasek_->setGeometry(Margines, 420, SzerokoscStrony - 2 * Margines, 8);
     pasek_->setStyleSheet(QStringLiteral("QProgressBar { background: white; border: none; }"
                                          " QProgressBar::chunk { background: rgb(35,118,174); }"));
@@ -127,13 +128,13 @@ TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona
 
 void TStronaPolaczenia::UstawBrakPolaczenia() {
     UstawStatus(tr("brak połączenia!"), KolorBledu);
-    dalej_->UstawKolor(KolorNieaktywny);
+    dalej_->setEnabled(false);
     dalej_->setTag(0);
 }
 
 void TStronaPolaczenia::UstawSzukanie() {
     UstawStatus(tr("Szukam…"), KolorTekstu);
-    dalej_->UstawKolor(KolorNieaktywny);
+    dalej_->setEnabled(false);
     dalej_->setTag(0);
 }
 
@@ -152,7 +153,7 @@ void TStronaPolaczenia::PokazPolaczono() {
                 : miejsca.size() == 1 ? tr("połączono z urządzeniem: %1").arg(gdzie)
                                       : tr("połączono z urządzeniem"),
                 KolorPolaczenia);
-    dalej_->UstawKolor(KolorLinku);
+    dalej_->setEnabled(true);
 }
 
 void TStronaPolaczenia::UstawStatus(const QString& pelny, const QColor& kolor) {

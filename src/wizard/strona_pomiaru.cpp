@@ -44,10 +44,11 @@ TStronaPomiaru::TStronaPomiaru(TKontekstKreatora& kontekst) : TStronaKreatora(ko
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return l;
     };
-    wartosci_ = pole(QStringLiteral("LabelWartosci"), 170, 36, 24);
-    bateria_ = pole(QStringLiteral("LabelBateria"), 214, 28, 19);
-    wiek_ = pole(QStringLiteral("LabelWiekOdczytu"), 248, 56, 19);
-    podsumowanie_ = pole(QStringLiteral("LabelPodsumowanie"), 308, 96, 16);
+    // Every value the hub gives, up to four: two lines, broken only between values.
+    wartosci_ = pole(QStringLiteral("LabelWartosci"), 166, 54, 19);
+    bateria_ = pole(QStringLiteral("LabelBateria"), 222, 26, 19);
+    wiek_ = pole(QStringLiteral("LabelWiekOdczytu"), 250, 52, 19);
+    podsumowanie_ = pole(QStringLiteral("LabelPodsumowanie"), 306, 74, 16);
     zapisz_ = NowyPrzycisk(this, QStringLiteral("ZapiszWynik"), tr("Zapisz wynik"), Margines, 384);
     zapisano_ = NowyTekst(this, QStringLiteral("LabelZapisano"), QString(),
                           zapisz_->x() + zapisz_->width() + 16, 388, 0, 16);

@@ -32,11 +32,12 @@ class TStronaPomiaru : public TStronaKreatora {
 
     bool Odpytuje() const;
     const QList<TProbkaCzujnika>& Probki() const { return probki_; }
+    // Takes one sample as a look at the sensor brings it (the page renderer shows sample ones).
+    void PokazProbke(const TProbkaCzujnika& p);
 
   private:
     void Zatrzymaj();
     void Odpytaj();
-    void PokazProbke(const TProbkaCzujnika& p);
     void PokazPodsumowanie();
     void ZapiszWynik();
     void UstawNaglowek(const QString& tekst);

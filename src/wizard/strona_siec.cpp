@@ -132,6 +132,7 @@ TStronaSieci::TStronaSieci(TKontekstKreatora& kontekst) : TStronaKreatora(kontek
     RadioButton2->setAccessibleName(Label159->text());
     for (auto [przycisk, etykieta] : {std::pair{RadioButton1, Label158}, std::pair{RadioButton2, Label159}}) {
         etykieta->UstawKolor(KolorTekstu);
+        etykieta->OpiszKontrolke(przycisk);
         przycisk->setGeometry(Margines, etykieta->y() + (etykieta->height() - 20) / 2, 22, 20);
     }
 
@@ -167,6 +168,8 @@ TStronaSieci::TStronaSieci(TKontekstKreatora& kontekst) : TStronaKreatora(kontek
     LabelBladPola->clear();
     for (TIntEdit* e : Pola()) {
         connect(e, &QLineEdit::textChanged, this, &TStronaSieci::PokazBladPola);
+        // Thirteen boxes without captions of their own: a screen reader names each as the error line does.
+        e->setAccessibleName(NazwaPola(e));
     }
 
     SpeedButton5 =

@@ -162,12 +162,13 @@ QPushButton* NowyPrzycisk(QWidget* rodzic, const QString& nazwa, const QString& 
     b->setFont(CzcionkaZwykla(17));
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(
-        QStringLiteral("QPushButton { background: white; color: rgb(35,118,174);"
-                       " border: 1px solid rgb(35,118,174); padding: %1px %2px; }"
-                       " QPushButton:hover { background: rgb(190,229,255); }"
+        QStringLiteral("QPushButton { background: white; color: %3;"
+                       " border: 1px solid %3; padding: %1px %2px; }"
+                       " QPushButton:hover { background: %4; }"
                        " QPushButton:disabled { color: rgb(192,192,192); border-color: rgb(192,192,192); }")
             .arg(OdstepPrzyciskuPion)
-            .arg(OdstepPrzyciskuPoziom));
+            .arg(OdstepPrzyciskuPoziom)
+            .arg(KolorLinku.name(), KolorKafla.name()));
     b->adjustSize();
     b->move(x, y);
     return b;
@@ -188,19 +189,20 @@ void UstawSiatke(QTableView* siatka, int wysokoscTytulu) {
     siatka->horizontalHeader()->setHighlightSections(false);
     siatka->horizontalHeader()->setFont(CzcionkaZwykla(wysokoscTytulu >= 29 ? 19 : 14));
     siatka->setStyleSheet(
-        QStringLiteral("QTableView { background: white; color: rgb(35,118,174);"
+        QStringLiteral("QTableView { background: white; color: %1;"
                        " gridline-color: rgb(220,226,232); border: 1px solid rgb(200,208,218); }"
-                       " QTableView::item:selected { background: rgb(190,229,255);"
-                       " color: rgb(35,118,174); }"
-                       " QHeaderView::section { background: rgb(237,242,245);"
-                       " color: rgb(35,118,174); border: none;"
+                       " QTableView::item:selected { background: %2; color: %1; }"
+                       " QHeaderView::section { background: %3;"
+                       " color: %1; border: none;"
                        " border-right: 1px solid rgb(220,226,232);"
                        " border-bottom: 1px solid rgb(200,208,218); padding-left: 4px; }"
-                       // A list kept after the hub stopped answering is shown, but plainly not current.
-                       " QTableView:disabled { color: rgb(192,192,192); background: rgb(245,247,249); }"
-                       " QTableView::item:selected:disabled { background: rgb(226,232,238);"
-                       " color: rgb(160,166,176); }"
-                       " QHeaderView::section:disabled { color: rgb(192,192,192); }"));
+                       // A list kept after the hub stopped answering is shown, but plainly not current: grey,
+                       // and as readable as the live one, since it is what the installer last knew.
+                       " QTableView:disabled { color: %4; background: %5; }"
+                       " QTableView::item:selected:disabled { background: %6; color: %4; }"
+                       " QHeaderView::section:disabled { color: %4; }")
+            .arg(KolorLinku.name(), KolorKafla.name(), KolorOkna.name(), KolorNieaktualny.name(),
+                 KolorTlaNieaktualnego.name(), KolorZaznaczeniaNieaktualnego.name()));
 }
 
 double SkalaDla(const QSize& dostepne) {

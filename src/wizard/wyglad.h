@@ -15,12 +15,21 @@ class TObrazSvg;
 // Colours, fonts and the page grid shared by every page of the wizard.
 namespace Wyglad {
 
+// Every text stands out from what it is drawn on by at least 4.5:1 (WCAG's relative luminance), 3:1 where it
+// is large; the design's link blue (35, 118, 174) and green (65, 166, 42) fell short on the page's light
+// background and are taken a shade darker. Only a control that cannot act is greyed below that.
 inline const QColor KolorOkna{237, 242, 245};
 inline const QColor KolorTekstu{81, 96, 130};
-inline const QColor KolorLinku{35, 118, 174};
+inline const QColor KolorLinku{30, 100, 148};
 inline const QColor KolorNieaktywny{176, 184, 203};
 inline const QColor KolorBledu{190, 67, 45};
-inline const QColor KolorPolaczenia{65, 166, 42};
+inline const QColor KolorPolaczenia{38, 110, 42};
+// Text over the survey's tinted level bar.
+inline const QColor KolorTekstuCiemny{45, 55, 80};
+// A list kept after the hub stopped answering: plainly not current, still readable.
+inline const QColor KolorNieaktualny{96, 102, 112};
+inline const QColor KolorTlaNieaktualnego{245, 247, 249};
+inline const QColor KolorZaznaczeniaNieaktualnego{226, 232, 238};
 inline const QColor KolorKafla{190, 229, 255};
 inline const QColor KolorSrebrny{192, 192, 192};
 inline const QColor Bialy{255, 255, 255};

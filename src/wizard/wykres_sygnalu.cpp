@@ -9,6 +9,17 @@
 
 using namespace Wyglad;
 
+TBarwyWskaznika BarwyWskaznika(int sygnal, bool swiezy) {
+    if (!swiezy) {
+        return {KolorNieaktywny, KolorNieaktualny, KolorTekstuCiemny};
+    }
+    const QColor poziom = KolorPoziomu(PoziomWskaznika(sygnal));
+    // Nearly half the level's colour on white: still plainly red, amber or green.
+    const auto odcien = [](int skladowa) { return (skladowa * 45 + 255 * 55) / 100; };
+    return {QColor(odcien(poziom.red()), odcien(poziom.green()), odcien(poziom.blue())), poziom,
+            KolorTekstuCiemny};
+}
+
 TWskaznikSygnalu::TWskaznikSygnalu(QWidget* rodzic) : QWidget(rodzic) {
     setAccessibleName(tr("Sygnał"));
 }
@@ -35,16 +46,18 @@ void TWskaznikSygnalu::paintEvent(QPaintEvent*) {
     p.setBrush(Bialy);
     p.drawRoundedRect(r, 6, 6);
     QString tekst = tr("brak odczytu");
+    const TBarwyWskaznika barwy = BarwyWskaznika(sygnal_, swiezy_);
     if (sygnal_ >= 0) {
-        const QColor kolor = swiezy_ ? KolorPoziomu(PoziomWskaznika(sygnal_)) : KolorNieaktywny;
         QRectF pelny = r.adjusted(3, 3, -3, -3);
         pelny.setWidth(pelny.width() * std::clamp(sygnal_, 0, 100) / 100.0);
-        p.setPen(Qt::NoPen);
-        p.setBrush(kolor);
-        p.drawRoundedRect(pelny, 4, 4);
+        if (pelny.width() > 2) {
+            p.setPen(QPen(barwy.krawedz, 2));
+            p.setBrush(barwy.wypelnienie);
+            p.drawRoundedRect(pelny.adjusted(1, 1, -1, -1), 4, 4);
+        }
         tekst = swiezy_ ? tr("Sygnał %1").arg(sygnal_) : tr("Sygnał %1 — nieaktualny").arg(sygnal_);
     }
-    p.setPen(KolorTekstu);
+    p.setPen(barwy.tekst);
     p.setFont(CzcionkaLekka(int(height() * 0.45), true));
     p.drawText(r.adjusted(16, 0, -16, 0), Qt::AlignVCenter | Qt::AlignLeft, tekst);
 }

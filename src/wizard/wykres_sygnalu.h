@@ -2,8 +2,18 @@
 
 #include "pomiar_miejsca.h"
 
+#include <QColor>
 #include <QList>
 #include <QWidget>
+
+// What the survey's large bar is drawn with at a level: a light tint of the level's colour as the fill, the
+// colour itself as its edge, and dark text that reads on the fill and on the white beyond it alike.
+struct TBarwyWskaznika {
+    QColor wypelnienie;
+    QColor krawedz;
+    QColor tekst;
+};
+TBarwyWskaznika BarwyWskaznika(int sygnal, bool swiezy);
 
 // The survey's large signal bar: filled to the level in the grid's colour of that level, or grey with
 // "nieaktualny" when the reading tells of the past; empty with "brak odczytu" when there is none.

@@ -211,12 +211,15 @@ class TestCli : public QObject {
         QVERIFY(SekundOdTeraz(lista[1].toObject()["time"].toString()) < 30);
         QCOMPARE(lista[2].toObject()["values"].toArray(), (QJsonArray{12.34, "absent", 0, 0}));
         QCOMPARE(lista[3].toObject()["values"].toArray(), (QJsonArray{"sensor-error", "absent", 0, 0}));
-        // The kind's name and each value's unit; null for a value the kind gives no meaning to.
+        // The kind's name and each value's unit: "" for a value the hub gives without one, null for a value
+        // the kind gives no meaning to.
         QCOMPARE(pierwszy["kind_name"].toString(), QStringLiteral("temperature-humidity"));
-        QCOMPARE(pierwszy["units"].toArray(), (QJsonArray{"°C", "%", QJsonValue(), QJsonValue()}));
+        QCOMPARE(pierwszy["units"].toArray(), (QJsonArray{"°C", "%", "", ""}));
         QCOMPARE(lista[1].toObject()["kind_name"].toString(), QStringLiteral("two-state-input"));
-        QCOMPARE(lista[2].toObject()["units"].toArray(),
-                 (QJsonArray{"", QJsonValue(), QJsonValue(), QJsonValue()}));
+        QCOMPARE(lista[2].toObject()["units"].toArray(), (QJsonArray{"", QJsonValue(), QJsonValue(), ""}));
+        // What the wizard's "Uwagi" says: a sensor no longer heard (signal 0 after 1092 minutes).
+        QCOMPARE(pierwszy["notes"].toArray(), QJsonArray());
+        QCOMPARE(lista[1].toObject()["notes"].toArray(), QJsonArray{"no-signal"});
         // The same in text: the kind's name after its number, a unit only beside a number.
         const TWynik tekst = Cli({"--port", port, "--timeout", "200", "sensors"});
         QVERIFY2(tekst.kod == 0, qPrintable(Opis(tekst)));
@@ -227,6 +230,9 @@ class TestCli : public QObject {
                  (QStringList{"4711", "0", "temperature-humidity", "23.4 °C", "55 %", "0", "0"}));
         QCOMPARE(linie[3].split(QLatin1Char('\t')).mid(0, 5),
                  (QStringList{"44", "0", "temperature-humidity", "sensor-error", "absent"}));
+        // Notes before the name, which comes last.
+        QCOMPARE(linie[0].split(QLatin1Char('\t')).mid(10), (QStringList{"-", "-"}));
+        QCOMPARE(linie[1].split(QLatin1Char('\t')).mid(10), (QStringList{"no-signal", "-"}));
     }
 
     void czujnikBezOdczytuZostajeNaLiscie() {
@@ -242,10 +248,21 @@ class TestCli : public QObject {
         QCOMPARE(brak["serial"].toInt(), 42);
         QCOMPARE(brak["values"].toArray(),
                  (QJsonArray{"no-reading", "no-reading", "no-reading", "no-reading"}));
+        QCOMPARE(brak["notes"].toArray(), QJsonArray{"no-reading"});
+        QCOMPARE(lista[0].toObject()["notes"].toArray(), QJsonArray());
         QVERIFY(brak["kind"].isNull());
         // No reading, no time: the PC's clock at the failed request is not when the sensor measured.
         QVERIFY2(brak["time"].isNull(), qPrintable(Opis(w)));
         QVERIFY(!lista[0].toObject()["time"].toString().isEmpty());
+        // In text the row says so too, in its notes.
+        const TWynik tekst = Cli({"--port", port, "--timeout", "200", "sensors"});
+        QVERIFY2(tekst.kod == 0, qPrintable(Opis(tekst)));
+        const QStringList linie =
+            QString::fromUtf8(tekst.wyjscie).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(linie.size(), 2);
+        QCOMPARE(linie[1].split(QLatin1Char('\t')),
+                 (QStringList{"42", "-", "-", "no-reading", "no-reading", "no-reading", "no-reading", "-",
+                              "0", "0", "no-reading", "-"}));
     }
 
     void usuniecieIRestart() {

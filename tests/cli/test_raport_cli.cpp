@@ -199,12 +199,12 @@ class TestRaportCli : public QObject, TLaczeNaPty {
             QVERIFY(c.toObject().contains("kind_name") && c.toObject().contains("units"));
             if (numery.last() == 4711) {
                 QCOMPARE(c["kind_name"].toString(), QStringLiteral("temperature-humidity"));
-                QCOMPARE(c["units"].toArray(), (QJsonArray{"°C", "%", QJsonValue(), QJsonValue()}));
+                QCOMPARE(c["units"].toArray(), (QJsonArray{"°C", "%", "", ""}));
                 QVERIFY(MaStrefe(c["time"].toString()));
             }
             if (numery.last() == 815) {
                 QCOMPARE(c["kind_name"].toString(), QStringLiteral("counter"));
-                QCOMPARE(c["units"].toArray(), (QJsonArray{"", QJsonValue(), QJsonValue(), QJsonValue()}));
+                QCOMPARE(c["units"].toArray(), (QJsonArray{"", "", QJsonValue(), ""}));
             }
         }
         std::sort(numery.begin(), numery.end());

@@ -36,33 +36,39 @@ class TestRodzajeCzujnikow : public QObject, TLaczeNaPty {
         QTest::addColumn<QString>("ang");
         QTest::addColumn<QString>("tekst");
         QTest::addColumn<QStringList>("jednostki");
-        const QString nbsp(QChar(0x00A0));
-        // The third value and the auxiliary byte are set in every row: they must never show.
+        // A value holds together: its number, unit and label are joined by no-break spaces.
+        const auto razem = [](QString t) { return t.replace(QLatin1Char(' '), QChar(0x00A0)); };
+        // The third value (77, so 7,7) and byte 5 (9) are set in every row: each kind shows what it has of
+        // them.
+        const QString dalsze = "; " + razem("Pomiar 3: 7,7") + "; " + razem("Pomiar 4: 9");
+        const QString piaty = "; " + razem("Pomiar 4: 9");
+        const QStringList temperatury{"°C", "%", "", ""};
         QTest::newRow("temperatura i wilgotnosc")
             << 0 << 234 << 55 << 0 << "Temperatura i wilgotność"
-            << "temperature-humidity"
-            << "23,4" + nbsp + "°C; 55" + nbsp + "%" << QStringList{"°C", "%", QString(), QString()};
+            << "temperature-humidity" << razem("23,4 °C") + "; " + razem("55 %") + dalsze << temperatury;
         QTest::newRow("inny rodzaj to temperatura")
             << 3 << -95 << 40 << 0 << "Temperatura i wilgotność"
-            << "temperature-humidity"
-            << "-9,5" + nbsp + "°C; 40" + nbsp + "%" << QStringList{"°C", "%", QString(), QString()};
+            << "temperature-humidity" << razem("-9,5 °C") + "; " + razem("40 %") + dalsze << temperatury;
         QTest::newRow("wilgotnosc zero nie jest pokazana")
             << 0 << 215 << 0 << 0 << "Temperatura i wilgotność"
-            << "temperature-humidity"
-            << "21,5" + nbsp + "°C" << QStringList{"°C", "%", QString(), QString()};
+            << "temperature-humidity" << razem("21,5 °C") + dalsze << temperatury;
         QTest::newRow("blad czujnika temperatury")
             << 0 << -3000 << 50 << 0 << "Temperatura i wilgotność"
-            << "temperature-humidity"
-            << "błąd czujnika; 50" + nbsp + "%" << QStringList{"°C", "%", QString(), QString()};
+            << "temperature-humidity" << razem("błąd czujnika") + "; " + razem("50 %") + dalsze
+            << temperatury;
         QTest::newRow("licznik") << 4 << 0 << 0 << 1234567 << "Licznik"
                                  << "counter"
-                                 << "1234567" << QStringList{"", QString(), QString(), QString()};
+                                 << "1234567" + piaty << QStringList{"", "", QString(), ""};
+        QTest::newRow("licznik z bajtem 11")
+            << 4 << 0 << 40 << 1234567 << "Licznik"
+            << "counter"
+            << "1234567; " + razem("Pomiar 2: 40") + piaty << QStringList{"", "", QString(), ""};
         QTest::newRow("wartosc skalowana") << 6 << 1234 << 2 << 0 << "Wartość skalowana"
                                            << "scaled-value"
-                                           << "12,34" << QStringList{"", QString(), QString(), QString()};
+                                           << "12,34" + piaty << QStringList{"", QString(), QString(), ""};
         QTest::newRow("wejscie dwustanowe") << 9 << 0 << 1 << 0 << "Wejście dwustanowe"
                                             << "two-state-input"
-                                            << "1" << QStringList{"", QString(), QString(), QString()};
+                                            << "1" + piaty << QStringList{"", QString(), QString(), ""};
     }
 
     void wartosciZJednostkami() {
@@ -107,7 +113,10 @@ class TestRodzajeCzujnikow : public QObject, TLaczeNaPty {
         TWierszCzujnika w;
         w.pomiar1 = 21.5;
         w.pomiar2 = 48;
-        QCOMPARE(TekstWartosci(w, QLocale::c()), QStringLiteral("21.5\u00A0°C; 48\u00A0%"));
+        w.pomiar3 = 7.7;
+        w.pomiar4 = 9;
+        QCOMPARE(TekstWartosci(w, QLocale::c()),
+                 QStringLiteral("21.5\u00A0°C; 48\u00A0%; Pomiar\u00A03:\u00A07.7; Pomiar\u00A04:\u00A09"));
     }
 };
 

@@ -23,9 +23,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QHash>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
@@ -37,8 +40,11 @@
 namespace {
 
 // Controls a person presses: links, tiles and buttons.
+// Controls a person presses: links, tiles and buttons; a link that only names the control beside it is that
+// control's label.
 bool DoNacisniecia(const QWidget* w) {
-    return qobject_cast<const TEtykietaLink*>(w) || qobject_cast<const TKafel*>(w) ||
+    const auto* link = qobject_cast<const TEtykietaLink*>(w);
+    return (link && !link->Opisywana()) || qobject_cast<const TKafel*>(w) ||
            qobject_cast<const QAbstractButton*>(w);
 }
 
@@ -78,6 +84,7 @@ class TestDostepnosc : public QObject, private TKreatorNaPty {
 
     void klawiszeOdStartuDoZegara();
     void drzewoDostepnosci();
+    void nazwyKontrolek();
     void nacisniecieZapisuPodStraza_data();
     void nacisniecieZapisuPodStraza();
     void esc_data();
@@ -282,6 +289,86 @@ void TestDostepnosc::drzewoDostepnosci() {
     QVERIFY(czas->state().checkable && !czas->state().checked);
     czas->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(czas->state().checked);
+}
+
+// What a screen reader says of each page: every control the keyboard reaches (and every progress bar) has a
+// name, no two on a page share one, a link's name is its text as shown, a link that only names the control
+// beside it is no second control, a greyed control is disabled for the reader and for Tab, and a grid's
+// titles, hidden columns' included, are words a person reads.
+void TestDostepnosc::nazwyKontrolek() {
+    for (int i = 0; i < LICZBA_STRON; ++i) {
+        const auto s = static_cast<TStrona>(i);
+        if (s == TStrona::EKRANCZUJNIKI) {
+            w->Kontekst().Otworz(s);
+            QTRY_VERIFY_WITH_TIMEOUT(!w->Strona<TStronaCzujnikow>(s)->CzekaNaListe(), 10000);
+            CzekajNaLacze();
+        } else {
+            w->Pokaz(s);
+        }
+        QWidget* strona = w->Strona<QWidget>(s);
+        QHash<QString, QWidget*> nazwy;
+        int klawiszem = 0;
+        for (QWidget* k : strona->findChildren<QWidget*>()) {
+            if (!k->isVisible()) {
+                continue;
+            }
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(k);
+            const QString opis = NazwaStrony(s) + QLatin1Char(' ') + k->objectName() + QLatin1Char(' ') +
+                                 k->metaObject()->className();
+            QVERIFY2(a, qPrintable(opis));
+            const QString nazwa = a->text(QAccessible::Name);
+            QCOMPARE(a->state().disabled, !k->isEnabled());
+            if (auto* l = qobject_cast<TEtykietaLink*>(k)) {
+                QVERIFY2(nazwa == l->text(), qPrintable(opis + ": \"" + nazwa + "\""));
+                // Grey says "nothing to do yet": such a link is disabled, so Tab passes it by.
+                QVERIFY2(l->Kolor() != Wyglad::KolorNieaktywny || !l->isEnabled(), qPrintable(opis));
+                if (l->Opisywana()) {
+                    QCOMPARE(a->role(), QAccessible::StaticText);
+                    QVERIFY2(!(l->focusPolicy() & Qt::TabFocus), qPrintable(opis));
+                    QVERIFY(l->Opisywana()->focusPolicy() & Qt::TabFocus);
+                    QCOMPARE(QAccessible::queryAccessibleInterface(l->Opisywana())->text(QAccessible::Name),
+                             l->text());
+                    bool opisuje = false;
+                    for (const auto& [cel, relacja] : a->relations(QAccessible::Labelled)) {
+                        opisuje = opisuje || cel->object() == l->Opisywana();
+                    }
+                    QVERIFY2(opisuje, qPrintable(opis));
+                }
+            }
+            if (qobject_cast<QProgressBar*>(k)) {
+                QVERIFY2(!nazwa.trimmed().isEmpty(), qPrintable(opis + " has no name"));
+            }
+            if (!(k->focusPolicy() & Qt::TabFocus) || !k->isEnabled() || k->focusProxy()) {
+                continue;
+            }
+            ++klawiszem;
+            QVERIFY2(!nazwa.trimmed().isEmpty(), qPrintable(opis + " has no name"));
+            if (nazwy.contains(nazwa)) {
+                QFAIL(
+                    qPrintable(opis + " is named \"" + nazwa + "\" as " + nazwy.value(nazwa)->objectName()));
+            }
+            nazwy.insert(nazwa, k);
+        }
+        QVERIFY2(klawiszem > 0, qPrintable(NazwaStrony(s)));
+        static const QRegularExpression nazwaWKodzie(QStringLiteral("_|[a-z][A-Z]"));
+        for (auto* siatka : strona->findChildren<QTableView*>()) {
+            QAccessibleTableInterface* tabela =
+                QAccessible::queryAccessibleInterface(siatka)->tableInterface();
+            for (int k = 0; k < siatka->model()->columnCount(); ++k) {
+                const QString tytul = siatka->model()->headerData(k, Qt::Horizontal).toString();
+                QVERIFY2(!tytul.isEmpty() && !nazwaWKodzie.match(tytul).hasMatch(),
+                         qPrintable(NazwaStrony(s) + ": " + tytul));
+            }
+            QVERIFY(tabela);
+        }
+    }
+    // The network page's thirteen boxes, as a reader names them.
+    QCOMPARE(QAccessible::queryAccessibleInterface(Kontrolka(w, QStringLiteral("IntEdit3")))
+                 ->text(QAccessible::Name),
+             QStringLiteral("Adres IP, pole 1"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Kontrolka(w, QStringLiteral("IntEditPanId")))
+                 ->text(QAccessible::Name),
+             QStringLiteral("Radio PAN ID"));
 }
 
 void TestDostepnosc::nacisniecieZapisuPodStraza_data() {

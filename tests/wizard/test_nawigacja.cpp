@@ -295,8 +295,8 @@ void TestNawigacja::wyglad_data() {
     QTest::newRow("tekst") << "Label1" << 24 << QColor(81, 96, 130) << int(QFont::Light);
     QTest::newRow("naglowek strony") << "Label9" << 24 << QColor(81, 96, 130) << int(QFont::Light);
     QTest::newRow("podpis kafla") << "LabelImage3" << 13 << QColor(81, 96, 130) << int(QFont::Normal);
-    QTest::newRow("link") << "Label5" << 19 << QColor(35, 118, 174) << int(QFont::Normal);
-    QTest::newRow("link zamknij") << "Label10" << 19 << QColor(35, 118, 174) << int(QFont::Normal);
+    QTest::newRow("link") << "Label5" << 19 << Wyglad::KolorLinku << int(QFont::Normal);
+    QTest::newRow("link zamknij") << "Label10" << 19 << Wyglad::KolorLinku << int(QFont::Normal);
 }
 
 void TestNawigacja::wyglad() {
@@ -470,7 +470,7 @@ void TestNawigacja::dalejZWyboruPolaczenia() {
     for (TEtykietaLink* d :
          {Kontrolka<TEtykietaLink>(w, "btnDalejUSB"), Kontrolka<TEtykietaLink>(w, "btnDalejLAN")}) {
         d->setTag(1);
-        d->UstawKolor(Wyglad::KolorLinku);
+        d->setEnabled(true);
     }
     Kontrolka<QLabel>(w, "LabelStatusUSB")->setText("połączono z urządzeniem");
     Kontrolka<QLabel>(w, "LabelStatusLAN")->setText("połączono z urządzeniem");
@@ -490,6 +490,7 @@ void TestNawigacja::dalejZWyboruPolaczenia() {
     QCOMPARE(status->palette().color(QPalette::WindowText), Wyglad::KolorTekstu);
     QCOMPARE(dalej->tag(), 0);
     QCOMPARE(dalej->Kolor(), QColor(176, 184, 203));
+    QVERIFY(!dalej->isEnabled());
     QVERIFY((usb ? Kontrolka<QProgressBar>(w, "ProgressBar2") : Kontrolka<QProgressBar>(w, "ProgressBar1"))
                 ->isVisible());
 

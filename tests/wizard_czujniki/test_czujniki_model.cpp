@@ -56,34 +56,42 @@ void TestCzujnikiModel::komorki_data() {
     QTest::addColumn<QString>("rodzaj");
     QTest::addColumn<QString>("wartosci");
     QTest::addColumn<QString>("uwagi");
-    const QString nbsp(QChar(0x00A0));
-    // The third value and the auxiliary byte (-12.3 and 7 in every row) have no meaning and never show.
+    // A value holds together: its number, unit and label are joined by no-break spaces.
+    const auto razem = [](QString t) { return t.replace(QLatin1Char(' '), QChar(0x00A0)); };
+    // Every row's third value and byte 5 are -12.3 and 7: shown, named by their place, where the kind has
+    // them.
+    const QString dalsze = "; " + razem("Pomiar 3: " + Liczba(-12.3)) + "; " + razem("Pomiar 4: 7");
+    const QString piaty = "; " + razem("Pomiar 4: 7");
     QTest::newRow("temperatura i wilgotnosc, swiezy")
         << Wiersz(4711, 0, 21.5, 48, 5, 92) << "Temperatura i wilgotność"
-        << Liczba(21.5) + nbsp + "°C; 48" + nbsp + "%"
-        << "";
+        << razem(Liczba(21.5) + " °C") + "; " + razem("48 %") + dalsze << "";
     QTest::newRow("licznik bez jednostki") << Wiersz(4712, 4, 1234567, -400000, 5, 92) << "Licznik"
-                                           << "1234567"
-                                           << "";
+                                           << "1234567" + piaty << "";
+    QTest::newRow("licznik z drugim bajtem") << Wiersz(4712, 4, 1234567, 40, 5, 92) << "Licznik"
+                                             << "1234567; " + razem("Pomiar 2: 40") + piaty << "";
     QTest::newRow("wartosc skalowana")
-        << Wiersz(4713, 6, 12.34, -400000, 5, 92) << "Wartość skalowana" << Liczba(12.34) << "";
+        << Wiersz(4713, 6, 12.34, -400000, 5, 92) << "Wartość skalowana" << Liczba(12.34) + piaty << "";
+    // The second value of a two-state input is its state again: shown once.
     QTest::newRow("wejscie dwustanowe") << Wiersz(4714, 9, 1, 1, 5, 92) << "Wejście dwustanowe"
-                                        << "1"
-                                        << "";
+                                        << "1" + piaty << "";
     QTest::newRow("stary odczyt: trzy tygodnie")
         << Wiersz(4715, 0, 21.5, 48, 21 * 24 * 60, 92) << "Temperatura i wilgotność"
-        << Liczba(21.5) + nbsp + "°C; 48" + nbsp + "%"
-        << "stary odczyt";
+        << razem(Liczba(21.5) + " °C") + "; " + razem("48 %") + dalsze << "stary odczyt";
     QTest::newRow("na granicy wieku jeszcze swiezy")
         << Wiersz(4716, 0, 21.5, 48, 59, 92) << "Temperatura i wilgotność"
-        << Liczba(21.5) + nbsp + "°C; 48" + nbsp + "%"
-        << "";
+        << razem(Liczba(21.5) + " °C") + "; " + razem("48 %") + dalsze << "";
     QTest::newRow("sygnal zero") << Wiersz(4717, 0, 21.5, 48, 5, 0) << "Temperatura i wilgotność"
-                                 << Liczba(21.5) + nbsp + "°C; 48" + nbsp + "%"
+                                 << razem(Liczba(21.5) + " °C") + "; " + razem("48 %") + dalsze
                                  << "brak sygnału";
-    QTest::newRow("stary i bez sygnalu") << Wiersz(4718, 0, -200000, 48, 400, 0) << "Temperatura i wilgotność"
-                                         << "błąd czujnika; 48" + nbsp + "%"
-                                         << "stary odczyt, brak sygnału";
+    QTest::newRow("stary i bez sygnalu")
+        << Wiersz(4718, 0, -200000, 48, 400, 0) << "Temperatura i wilgotność"
+        << razem("błąd czujnika") + "; " + razem("48 %") + dalsze << "stary odczyt, brak sygnału";
+    // A listed sensor that did not answer: no kind, no values, no time, and the row says why.
+    TWierszCzujnika milczy = Wiersz(4719, 0, -100000, -100000, 0, 0);
+    milczy.odczytany = false;
+    QTest::newRow("czujnik nie odpowiedzial") << milczy << ""
+                                              << ""
+                                              << "brak odczytu";
 }
 
 void TestCzujnikiModel::komorki() {
@@ -101,46 +109,77 @@ void TestCzujnikiModel::komorki() {
     QCOMPARE(komorka(TMemCzujniki::KolUwagi, Qt::DecorationRole).value<QIcon>().isNull(), uwagi.isEmpty());
     QCOMPARE(komorka(TMemCzujniki::KolUwagi, Qt::ToolTipRole).toString().isEmpty(), uwagi.isEmpty());
     QCOMPARE(komorka(TMemCzujniki::KolCzasOdczytu).toString(),
-             DataCzasDoQt(wiersz.czas_odczytu).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+             wiersz.odczytany
+                 ? DataCzasDoQt(wiersz.czas_odczytu).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                 : QString());
 }
 
-// The fixed time form, whatever the system's language, fits its column in the grid's own font and style.
+// What the grid must show whole, on the two lines of its row at most, in its own face and style: the fixed
+// time form (whatever the system's language), every kind's name, the widest values of each kind, the marks
+// beside their icon, and every title on its one line.
 void TestCzujnikiModel::czasMiesciSieWKolumnie() {
     TMemCzujniki model;
-    TWierszCzujnika w = Wiersz(4711, 0, 21.5, 48, 5, 92);
-    // The widest digits in most faces, in the longest month and hour.
-    w.czas_odczytu = DataCzasZQt(QDateTime(QDate(2088, 8, 28), QTime(20, 58, 58)));
-    model.Wypelnij({w});
+    const auto wiersz = [](uint8_t rodzaj, double p1, double p2, double p3, double p4, int sygnal) {
+        TWierszCzujnika w = Wiersz(4711, rodzaj, p1, p2, 0, sygnal);
+        w.pomiar3 = p3;
+        w.pomiar4 = p4;
+        // The widest digits in most faces, in the longest month and hour.
+        w.czas_odczytu = DataCzasZQt(QDateTime(QDate(2088, 8, 28), QTime(20, 58, 58)));
+        return w;
+    };
+    // Values as wide as a site gives them (the third value is a node number over ten, byte 5 a percentage).
+    TWierszCzujnika stary = wiersz(0, -27.5, 100, 7.7, 12, 0);
+    stary.czas_odczytu = DataCzasZQt(QDateTime::currentDateTime().addDays(-30));
+    TWierszCzujnika milczy = Wiersz(4712, 0, 0, 0, 0, 0);
+    milczy.odczytany = false;
+    model.Wypelnij({wiersz(0, -27.5, 100, 7.7, 12, 92), wiersz(4, 9999999, 40, 0, 100, 92),
+                    wiersz(6, -3276.8, 0, 0, 100, 92), wiersz(9, 1, 1, 0, 100, 92), stary, milczy});
     QTableView siatka;
     siatka.setModel(&model);
     TStronaCzujnikow::UstawSiatkeCzujnikow(&siatka);
-    const QString tekst = model.index(0, TMemCzujniki::KolCzasOdczytu).data().toString();
     QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
-                .match(tekst)
+                .match(model.index(0, TMemCzujniki::KolCzasOdczytu).data().toString())
                 .hasMatch());
     // The item view leaves a margin of the focus frame plus one on each side of the text.
     const int margines =
         2 * (siatka.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &siatka) + 1);
-    const int potrzeba = QFontMetrics(siatka.font()).horizontalAdvance(tekst) + margines;
-    QVERIFY2(potrzeba <= siatka.columnWidth(TMemCzujniki::KolCzasOdczytu),
-             qPrintable(QStringLiteral("%1 needs %2 px of %3 (%4)")
-                            .arg(tekst)
-                            .arg(potrzeba)
-                            .arg(siatka.columnWidth(TMemCzujniki::KolCzasOdczytu))
-                            .arg(QLocale::system().name())));
-    // So do every title, the longest kind's name and a mark beside its icon.
+    const int ikona = siatka.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &siatka) + 4;
+    const int wysokosc = siatka.verticalHeader()->defaultSectionSize();
+    const QFontMetrics m(siatka.font());
+    for (int r = 0; r < model.rowCount(); ++r) {
+        for (int k = 0; k < TMemCzujniki::LiczbaKolumn; ++k) {
+            const QString tekst = model.index(r, k).data().toString();
+            int szerokosc = siatka.columnWidth(k) - margines;
+            if (!model.index(r, k).data(Qt::DecorationRole).value<QIcon>().isNull()) {
+                szerokosc -= ikona;
+            }
+            // Broken only where the text allows; no word wider than the column, no third line.
+            const QRect zajete = m.boundingRect(QRect(0, 0, szerokosc, 1000), Qt::TextWordWrap, tekst);
+            QVERIFY2(zajete.width() <= szerokosc && zajete.height() <= wysokosc - 4,
+                     qPrintable(QStringLiteral("\"%1\" needs %2 x %3 px of %4 x %5 (%6)")
+                                    .arg(tekst)
+                                    .arg(zajete.width())
+                                    .arg(zajete.height())
+                                    .arg(szerokosc)
+                                    .arg(wysokosc - 4)
+                                    .arg(QLocale::system().name())));
+        }
+    }
     for (int k = 0; k < TMemCzujniki::LiczbaKolumn; ++k) {
         const QString tytul = model.headerData(k, Qt::Horizontal).toString();
         QVERIFY2(QFontMetrics(siatka.horizontalHeader()->font()).horizontalAdvance(tytul) + margines <=
                      siatka.columnWidth(k),
                  qPrintable(tytul));
     }
-    const QFontMetrics m(siatka.font());
-    QVERIFY(m.horizontalAdvance(QStringLiteral("Temperatura i wilgotność")) + margines <=
-            siatka.columnWidth(TMemCzujniki::KolRodzaj));
-    const int ikona = siatka.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &siatka) + 4;
-    QVERIFY(ikona + m.horizontalAdvance(QStringLiteral("brak sygnału")) + margines <=
-            siatka.columnWidth(TMemCzujniki::KolUwagi));
+    // Wider values than these end in "…" in the cell; its tooltip has every one, a line each.
+    TWierszCzujnika szeroki = wiersz(0, -27.5, 100, -123.4, 100, 92);
+    model.Wypelnij({szeroki});
+    QCOMPARE(
+        model.index(0, TMemCzujniki::KolWartosci).data(Qt::ToolTipRole).toString().split(QLatin1Char('\n')),
+        model.index(0, TMemCzujniki::KolWartosci).data().toString().split(QStringLiteral("; ")));
+    QCOMPARE(
+        model.index(0, TMemCzujniki::KolWartosci).data(Qt::ToolTipRole).toString().count(QLatin1Char('\n')),
+        3);
 }
 
 void TestCzujnikiModel::nazwy() {
@@ -184,10 +223,11 @@ void TestCzujnikiModel::kontraktModelu() {
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(model.columnCount(), int(TMemCzujniki::LiczbaKolumn));
     QCOMPARE(model.index(1, TMemCzujniki::KolNrSeryjny).data().toString(), QStringLiteral("4712"));
-    // A sensor that did not answer shows its number only: no kind, value, signal or mark.
-    for (int k = TMemCzujniki::KolRodzaj; k < TMemCzujniki::LiczbaKolumn; ++k) {
+    // A sensor that did not answer shows its number and why nothing else: no kind, value or signal.
+    for (int k = TMemCzujniki::KolRodzaj; k < TMemCzujniki::KolUwagi; ++k) {
         QCOMPARE(model.index(1, k).data().toString(), QString());
     }
+    QCOMPARE(model.index(1, TMemCzujniki::KolUwagi).data().toString(), QStringLiteral("brak odczytu"));
     model.setData(model.index(0, TMemCzujniki::KolNazwa), QStringLiteral("Hala"));
     model.UstawNazwy({{4712, QStringLiteral("Biuro")}});
     model.UstawMaxWiekMin(1);

@@ -73,8 +73,18 @@ void TestListaCzujnikow::siatka() {
             QCOMPARE(g->columnWidth(k), szerokosci[k]);
         }
     }
-    QCOMPARE(g->verticalHeader()->defaultSectionSize(), 29);
+    // Two lines a row, so that nothing in a cell is cut; the titles keep the design's one line.
+    QCOMPARE(g->verticalHeader()->defaultSectionSize(), TStronaCzujnikow::WysokoscWiersza(g->font()));
+    QVERIFY(g->verticalHeader()->defaultSectionSize() >= 2 * QFontMetrics(g->font()).height());
     QCOMPARE(g->horizontalHeader()->height(), 29);
+    // Inside the page's margins, with every column and the scroll bar of a full hub.
+    QCOMPARE(g->x(), Wyglad::Margines);
+    QCOMPARE(g->x() + g->width(), Wyglad::SzerokoscStrony - Wyglad::Margines);
+    int kolumny = 2 * g->frameWidth() + g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+    for (int k = 0; k < tytuly.size(); ++k) {
+        kolumny += g->columnWidth(k);
+    }
+    QVERIFY2(kolumny <= g->width(), qPrintable(QString::number(kolumny)));
     QCOMPARE(g->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(g->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     // Only the name column takes an edit; the model refuses it elsewhere.
@@ -87,7 +97,9 @@ void TestListaCzujnikow::siatka() {
     }
     QVERIFY(razem + g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) <= g->width());
     QVERIFY(g->x() >= 0 && g->geometry().right() < Wyglad::SzerokoscStrony);
-    QCOMPARE(g->font().pixelSize(), 15);
+    // Cells a pixel smaller than the titles: every value and mark of a row fits its two lines.
+    QCOMPARE(g->font().pixelSize(), 14);
+    QCOMPARE(g->horizontalHeader()->font().pixelSize(), 15);
 
     s.hub->addSensor(Czujnik(4711));
     OtworzListe();
@@ -138,8 +150,8 @@ void TestListaCzujnikow::wiersze() {
     QCOMPARE(Kolumna(TMemCzujniki::KolNrSeryjny), numery);
     QVERIFY(!Kontrolka<QLabel>(s.w, "Labeltrwaodczyt")->isVisible());
     QVERIFY(!QApplication::overrideCursor());
-    // The current row is the last one appended, so a deletion offers the last listed sensor.
-    QCOMPARE(Kontrolka<QTableView>(s.w, "JvDBGrid2")->currentIndex().row(), numery.size() - 1);
+    // The list opens at its top with the first row current: a deletion without a click offers that sensor.
+    QCOMPARE(Kontrolka<QTableView>(s.w, "JvDBGrid2")->currentIndex().row(), numery.isEmpty() ? -1 : 0);
 }
 
 void TestListaCzujnikow::komorki_data() {
@@ -149,23 +161,26 @@ void TestListaCzujnikow::komorki_data() {
     QTest::addColumn<int>("trzecia");
     QTest::addColumn<QString>("nazwaRodzaju");
     QTest::addColumn<QString>("wartosci");
-    const QString nbsp(QChar(0x00A0));
-    // The test runs in a Polish locale: the decimal separator is a comma. The third value and the
-    // auxiliary byte mean nothing the decoding names, so they never show.
-    QTest::newRow("temperatura i wilgotnosc") << 0 << 215 << 48 << -123 << "Temperatura i wilgotność"
-                                              << "21,5" + nbsp + "°C; 48" + nbsp + "%";
+    // A value holds together: its number, unit and label are joined by no-break spaces.
+    const auto razem = [](QString t) { return t.replace(QLatin1Char(' '), QChar(0x00A0)); };
+    // The test runs in a Polish locale: the decimal separator is a comma. Byte 5 (7) shows for every kind and
+    // the third value for the temperature kind, each named by its place.
+    const QString piaty = razem("Pomiar 4: 7");
+    QTest::newRow("temperatura i wilgotnosc")
+        << 0 << 215 << 48 << -123 << "Temperatura i wilgotność"
+        << razem("21,5 °C") + "; " + razem("48 %") + "; " + razem("Pomiar 3: -12,3") + "; " + piaty;
     QTest::newRow("wilgotnosc rowna zero") << 0 << -95 << 0 << 0 << "Temperatura i wilgotność"
-                                           << "-9,5" + nbsp + "°C";
+                                           << razem("-9,5 °C") + "; " + razem("Pomiar 3: 0") + "; " + piaty;
     QTest::newRow("blad czujnika") << 0 << -3000 << 50 << -3000 << "Temperatura i wilgotność"
-                                   << "błąd czujnika; 50" + nbsp + "%";
+                                   << razem("błąd czujnika") + "; " + razem("50 %") + "; " +
+                                          razem("Pomiar 3: błąd czujnika") + "; " + piaty;
     QTest::newRow("dokladnie -300") << 6 << -300 << 0 << 0 << "Wartość skalowana"
-                                    << "-300";
-    QTest::newRow("ponizej -300") << 6 << -3001 << 1 << 0 << "Wartość skalowana"
-                                  << "";
+                                    << "-300; " + piaty;
+    QTest::newRow("ponizej -300") << 6 << -3001 << 1 << 0 << "Wartość skalowana" << piaty;
     QTest::newRow("licznik") << 4 << 0 << 0 << 0 << "Licznik"
-                             << "1234567";
+                             << "1234567; " + piaty;
     QTest::newRow("wejscie dwustanowe") << 9 << 0 << 1 << 0 << "Wejście dwustanowe"
-                                        << "1";
+                                        << "1; " + piaty;
 }
 
 void TestListaCzujnikow::komorki() {
@@ -212,8 +227,10 @@ void TestListaCzujnikow::pelnyRejestrator() {
     auto* g = Kontrolka<QTableView>(s.w, "JvDBGrid2");
     QVERIFY(g->verticalScrollBar()->isVisible());
     QVERIFY(g->verticalScrollBar()->maximum() > 0);
-    // The last row appended is current, and the grid has scrolled to it.
-    QCOMPARE(g->currentIndex().row(), 63);
+    // The first row is current and in sight: the grid opened at its top.
+    QCOMPARE(g->currentIndex().row(), 0);
+    QCOMPARE(g->verticalScrollBar()->value(), 0);
+    QCOMPARE(g->rowAt(0), 0);
     const QStringList uwagi = Kolumna(TMemCzujniki::KolUwagi);
     QCOMPARE(uwagi.count(QString()), 62);
     QCOMPARE(uwagi.at(9), QStringLiteral("stary odczyt"));
@@ -287,12 +304,16 @@ void TestListaCzujnikow::czujnikBezOdczytuMaWiersz() {
     const QStringList numery =
         milczyOstatni ? QStringList{"4711", "4712"} : QStringList{"4711", "4712", "4713"};
     QTRY_COMPARE_WITH_TIMEOUT(Kolumna(TMemCzujniki::KolNrSeryjny), numery, 5000);
-    // The silent sensor keeps its number; every other cell of its row is empty.
+    // The silent sensor keeps its number and says why the rest of its row is empty.
     for (const int k : {TMemCzujniki::KolRodzaj, TMemCzujniki::KolWartosci, TMemCzujniki::KolCzasOdczytu,
                         TMemCzujniki::KolSygnal, TMemCzujniki::KolBateria}) {
         QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->index(1, k).data().toString(), QString());
         QVERIFY(!Kontrolka<TMemCzujniki>(s.w, "memczujniki")->index(0, k).data().toString().isEmpty());
     }
+    QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->index(1, TMemCzujniki::KolUwagi).data().toString(),
+             QStringLiteral("brak odczytu"));
+    QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->index(0, TMemCzujniki::KolUwagi).data().toString(),
+             QString());
     if (milczyOstatni) {
         // The last sensor asked did not answer: the pass failed and is repeated, as before.
         QTRY_VERIFY_WITH_TIMEOUT(s.hub->requestCount() >= 2 * 5 + 1, 10000);
@@ -331,9 +352,8 @@ void TestListaCzujnikow::przyciskiDzialajaWTrakciePrzebiegu() {
     QTRY_VERIFY_WITH_TIMEOUT(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount() > 0, 5000);
     QVERIFY(s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe());
     QVERIFY(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount() < 3);
-    const QString wybrany = Kolumna(TMemCzujniki::KolNrSeryjny).last();
-    QCOMPARE(Kontrolka<QTableView>(s.w, "JvDBGrid2")->currentIndex().row(),
-             Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount() - 1);
+    const QString wybrany = Kolumna(TMemCzujniki::KolNrSeryjny).first();
+    QCOMPARE(Kontrolka<QTableView>(s.w, "JvDBGrid2")->currentIndex().row(), 0);
 
     Kliknij(s.w->findChild<QPushButton*>(przycisk));
     if (przycisk == QLatin1String("SpeedButton3")) {

@@ -118,6 +118,7 @@ void TestSzukanieCzujnikow::noweCzujniki() {
     QTRY_VERIFY_WITH_TIMEOUT(postep->text() != QStringLiteral("Szukam czujników… 0:00"), 3000);
     QCOMPARE(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->tag(), 0);
     QCOMPARE(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->Kolor(), QColor(176, 184, 203));
+    QVERIFY(!Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->isEnabled());
     // "Dalej >" does nothing before the first find.
     Kliknij(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("DODAJCZUJNIKI"));
@@ -138,7 +139,8 @@ void TestSzukanieCzujnikow::noweCzujniki() {
     QCOMPARE(s.w->Strona<TStronaParowania>(TStrona::DODAJCZUJNIKI)->Znalezione(),
              (QList<int32_t>{6001, 6002}));
     QCOMPARE(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->tag(), 1);
-    QCOMPARE(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->Kolor(), QColor(35, 118, 174));
+    QCOMPARE(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->Kolor(), Wyglad::KolorLinku);
+    QVERIFY(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->isEnabled());
     QCOMPARE(Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->verticalScrollBarPolicy(),
              Qt::ScrollBarAlwaysOff);
 }
@@ -430,3 +432,4 @@ int main(int argc, char* argv[]) {
 }
 
 #include "test_szukanie_czujnikow.moc"
+#include "wyglad.h"

@@ -124,9 +124,9 @@ void TestUsuwanieCzujnika::usuniecie_data() {
     QTest::addColumn<QStringList>("poUsunieciu");
     const QString usuniety = QStringLiteral("Czujnik został usunięty");
     const QString brak = QStringLiteral("UWAGA! Brak komunkacji z centralką");
-    // Without a click the current row is the last one listed.
-    QTest::newRow("usuwa ostatni") << "usuwa" << -1 << usuniety << QStringList{"4711", "4712"};
-    QTest::newRow("usuwa wskazany") << "usuwa" << 0 << usuniety << QStringList{"4712", "5120"};
+    // Without a click the current row is the first one listed: the list opens at its top.
+    QTest::newRow("usuwa pierwszy") << "usuwa" << -1 << usuniety << QStringList{"4712", "5120"};
+    QTest::newRow("usuwa wskazany") << "usuwa" << 2 << usuniety << QStringList{"4711", "4712"};
     QTest::newRow("czujnik zostaje w pamieci")
         << "zostawia" << -1 << brak << QStringList{"4711", "4712", "5120"};
     QTest::newRow("rejestrator milknie po identyfikacji")
@@ -151,7 +151,7 @@ void TestUsuwanieCzujnika::usuniecie() {
         QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
                           g->visualRect(g->model()->index(klikniety, 0)).center());
     }
-    const QString nr = klikniety >= 0 ? QStringLiteral("4711") : QStringLiteral("5120");
+    const QString nr = klikniety >= 0 ? QStringLiteral("5120") : QStringLiteral("4711");
     if (rejestrator == QLatin1String("zostawia")) {
         // The hub confirms the removal, but its radio memory still lists the sensor.
         hubsim::Hub* hub = s.hub.get();
@@ -227,10 +227,10 @@ void TestUsuwanieCzujnika::przyciskiCzekajaNaUsuniecie() {
     QTRY_COMPARE_WITH_TIMEOUT(odpowiadacz.teksty.size(), 2, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
-    QCOMPARE(odpowiadacz.teksty, (QStringList{"Czy usunąć czujnik? 4712", "Czujnik został usunięty"}));
+    QCOMPARE(odpowiadacz.teksty, (QStringList{"Czy usunąć czujnik? 4711", "Czujnik został usunięty"}));
     QCOMPARE(Polecenia(*s.hub, przed), (QStringList{TOZSAMOSC, USUN_CZUJNIK, ODCZYT_PAMIECI, TOZSAMOSC,
                                                     ODCZYT_PAMIECI, ODCZYT_CZUJNIKA}));
-    QCOMPARE(Numery(), QStringList{"4711"});
+    QCOMPARE(Numery(), QStringList{"4712"});
     QVERIFY(!QApplication::overrideCursor());
 }
 

@@ -163,8 +163,9 @@ void TestPolaczenie::jedenRejestrator() {
     QTRY_VERIFY(!w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusUSB")->palette().color(QPalette::WindowText),
-             QColor(65, 166, 42));
-    QCOMPARE(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->Kolor(), QColor(35, 118, 174));
+             Wyglad::KolorPolaczenia);
+    QCOMPARE(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->Kolor(), Wyglad::KolorLinku);
+    QVERIFY(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->isEnabled());
     QCOMPARE(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 1);
     QVERIFY(Kontrolka<QProgressBar>(w, "ProgressBar2")->isHidden());
     QCOMPARE(w->Kontekst().Hub().t.port, IndeksPortu(sciezkaHuba));

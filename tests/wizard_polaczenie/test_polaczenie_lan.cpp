@@ -136,7 +136,7 @@ void TestPolaczenieLan::jedenRejestrator() {
     QTRY_VERIFY(!w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusLAN")->palette().color(QPalette::WindowText),
-             QColor(65, 166, 42));
+             Wyglad::KolorPolaczenia);
     QCOMPARE(Kontrolka<TEtykietaLink>(w, "btnDalejLAN")->tag(), 1);
     QCOMPARE(w->Kontekst().Hub().t.port, -100);
     QCOMPARE(w->Kontekst().Hub().t.predkosc, jakoInteger);
@@ -357,3 +357,4 @@ int main(int argc, char* argv[]) {
 }
 
 #include "test_polaczenie_lan.moc"
+#include "wyglad.h"

@@ -24,7 +24,7 @@ using Rekord = std::array<uint8_t, 220>;
 
 const QString BrakKomunikacji = QStringLiteral("UWAGA! Brak komunkacji z centralką");
 const QColor Srebrny(192, 192, 192);
-const QColor Niebieski(35, 118, 174);
+const QColor Niebieski = Wyglad::KolorLinku;
 
 // Every byte distinct from its neighbours and non-zero, so that a byte moved or zeroed shows.
 Rekord RekordWzorcowy(uint8_t ip_from_dhcp) {
@@ -674,3 +674,4 @@ int main(int argc, char* argv[]) {
 }
 
 #include "test_strona_sieci.moc"
+#include "wyglad.h"

@@ -227,11 +227,12 @@ const std::vector<TKomenda>& Komendy() {
          {},
          QStringLiteral(
              "list the registered sensors with kind, kind name, four values (with a unit where "
-             "the kind gives one), time of reading, signal and battery; a value without a "
+             "the kind gives one), time of reading, signal, battery and notes (no-reading for a "
+             "sensor that did not answer, no-signal for signal 0; - for none); a value without a "
              "measurement shows no-reading, sensor-error, absent or sensor-lost, and a sensor that "
              "gave no reading has no time; the name given with the name command comes last (- for "
-             "none); --json adds kind_name and units (null for a value the kind gives no meaning to) "
-             "and \"name\" (null for none)"),
+             "none); --json adds kind_name, units (null for a value the kind gives no meaning to), "
+             "notes (a list) and \"name\" (null for none)"),
          {},
          Czujniki},
         {QStringLiteral("remove"),

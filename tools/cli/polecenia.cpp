@@ -285,6 +285,14 @@ int Czujniki(TKontekstPolecenia& c) {
         QJsonObject o = JsonCzujnika(w);
         const QString nazwa = nazwy.value(w.nr_seryjny);
         o[QStringLiteral("name")] = nazwa.isEmpty() ? QJsonValue() : QJsonValue(nazwa);
+        // What the grid's "Uwagi" says of the row, as far as the row tells it without a limit of age.
+        QStringList uwagi;
+        if (!w.odczytany) {
+            uwagi << QStringLiteral("no-reading");
+        } else if (w.sygnal == 0) {
+            uwagi << QStringLiteral("no-signal");
+        }
+        o[QStringLiteral("notes")] = QJsonArray::fromStringList(uwagi);
         if (c.z.json) {
             wiersze.append(o);
             continue;
@@ -301,7 +309,8 @@ int Czujniki(TKontekstPolecenia& c) {
                   << (liczba ? QLatin1Char(' ') + jednostka : QString());
         }
         c.out << '\t' << (o["time"].isNull() ? QStringLiteral("-") : o["time"].toString()) << '\t' << w.sygnal
-              << '\t' << w.bateria << '\t' << (nazwa.isEmpty() ? QStringLiteral("-") : nazwa) << '\n';
+              << '\t' << w.bateria << '\t' << (uwagi.isEmpty() ? QStringLiteral("-") : uwagi.join(','))
+              << '\t' << (nazwa.isEmpty() ? QStringLiteral("-") : nazwa) << '\n';
     }
     if (c.z.json) {
         c.Json({{"sensors", wiersze}});

@@ -1,11 +1,13 @@
 // Renders every page of the wizard to <folder>/<PAGE>.png, filled with a sample hub, for reviewing the look;
 // in Polish, or in the language of "--jezyk <lang>".
 #include "czas.h"
+#include "czujniki_model.h"
 #include "jezyk.h"
 #include "komunikacja.h"
 #include "kontekst_kreatora.h"
 #include "okno_kreatora.h"
 #include "strona_czujniki.h"
+#include "strona_pomiaru.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,18 +16,45 @@
 #include <QStandardItemModel>
 #include <QTextStream>
 
-static void WypelnijPrzyklad(TFWizardNew& w) {
+#include <algorithm>
+#include <tuple>
+
+// The survey as it stands after a few minutes of a sensor at `sygnal`.
+static void PokazProbki(TFWizardNew& w, int sygnal, bool swieze) {
+    auto* pomiar = w.Strona<TStronaPomiaru>(TStrona::POMIAR);
+    const QDateTime teraz = QDateTime::currentDateTime();
+    for (int i = 8; i >= 0; --i) {
+        TWierszCzujnika r{
+            4711, 21.5, 48, 3.2, 12, DataCzasZQt(teraz.addSecs(-20 * i - 30)), std::max(0, sygnal - 2 * i),
+            85,   0};
+        if (!swieze) {
+            r.czas_odczytu = DataCzasZQt(teraz.addSecs(-600));
+        }
+        pomiar->PokazProbke(ProbkaZWiersza(r, teraz.addSecs(-20 * i)));
+    }
+}
+
+static void WypelnijPrzyklad(TFWizardNew& w, int sygnal = 100, bool swieze = true) {
     w.Kontekst().Hub().nr_seryjny = 12345;
     w.Kontekst().Hub().typ = QStringLiteral("KLD-02-HD");
     w.Kontekst().Hub().soft = QStringLiteral("258");
     w.Kontekst().PokazFunkcjeHuba();
 
+    // One sensor of each kind, one that no longer reports and one that did not answer at all.
     TPrzebiegListy lista;
     const TDateTime teraz = Teraz();
-    lista.wiersze = {{4711, 21.5, 48, -100000.0, 0, teraz, 92, 100},
-                     {4712, -12.3, -400000.0, -100000.0, 0, teraz, 71, 85},
-                     {5120, 1523, -100000.0, -100000.0, 0, teraz, 64, 40}};
-    w.Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->WypelnijListe(lista);
+    const TDateTime dawno = DataCzasZQt(QDateTime::currentDateTime().addDays(-21));
+    lista.wiersze = {{4711, 21.5, 48, 3.2, 12, teraz, 92, 100, 0},
+                     {4712, -12.3, -400000.0, 0.5, 0, teraz, 71, 85, 0},
+                     {5120, 1523, 17, 0, 5, teraz, 64, 40, 4},
+                     {6001, 1, 1, 0, 3, teraz, 35, 90, 9},
+                     {6002, 12.5, -400000.0, 0, 0, teraz, 18, 60, 6},
+                     {7003, 19.0, 51, 0, 0, dawno, 0, 20, 0},
+                     {7004, -100000.0, -100000.0, -100000.0, -100000.0, teraz, 0, 0, 0, false}};
+    auto* czujniki = w.Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI);
+    czujniki->WypelnijListe(lista);
+    czujniki->Model()->UstawNazwy({{4711, QStringLiteral("Chłodnia 1")}, {5120, QStringLiteral("Woda")}});
+    PokazProbki(w, sygnal, swieze);
     w.findChild<QPlainTextEdit*>(QStringLiteral("memoCzujniki"))
         ->setPlainText(QStringLiteral("1. %14711\n2. %14712")
                            .arg(QCoreApplication::translate("TStronaParowania", "Czujnik ")));
@@ -100,6 +129,21 @@ int main(int argc, char* argv[]) {
         QApplication::processEvents();
         const QString plik = folder.filePath(nazwa + QStringLiteral(".png"));
         if (!okno.grab().save(plik)) {
+            QTextStream(stderr) << "cannot write " << plik << "\n";
+            return 1;
+        }
+        QTextStream(stdout) << plik << "\n";
+    }
+    // The survey's bar at the other levels and with a stale reading, each on a window of its own.
+    for (const auto& [sygnal, swieze, nazwa] :
+         {std::tuple{35, true, "POMIAR_35"}, {12, true, "POMIAR_12"}, {60, false, "POMIAR_nieaktualny"}}) {
+        TFWizardNew inne(kom);
+        WypelnijPrzyklad(inne, sygnal, swieze);
+        inne.show();
+        inne.Pokaz(TStrona::POMIAR);
+        QApplication::processEvents();
+        const QString plik = folder.filePath(QString::fromLatin1(nazwa) + QStringLiteral(".png"));
+        if (!inne.grab().save(plik)) {
             QTextStream(stderr) << "cannot write " << plik << "\n";
             return 1;
         }
