@@ -3,6 +3,8 @@
 #include "porty.h"
 
 #include <QFileInfo>
+
+#ifndef _WIN32
 #include <QSerialPort>
 
 TPowodPortu PowodBleduOtwarcia(const QSerialPort& port, const QString& sciezka) {
@@ -34,6 +36,7 @@ TPowodPortu SprawdzPort(int indeks) {
     port.close();
     return TPowodPortu::Brak;
 }
+#endif
 
 QString NazwaPowoduPortu(TPowodPortu powod) {
     switch (powod) {

@@ -11,6 +11,18 @@
 // than a folder under the root.
 QString KatalogDanychUzytkownika();
 
+// The folder for the user's state files (the kept frame logs): on Linux $XDG_STATE_HOME, or
+// $HOME/.local/state on the same terms; on Windows the user's local application data folder, private to the
+// user by its access list. Empty when there is none.
+QString KatalogStanuUzytkownika();
+
+// Makes the folder `katalog` (its parent must exist) for the user alone; an existing one is left as it is.
+// False with `blad` set when it can be neither made nor found.
+bool UtworzKatalogPrywatny(const QString& katalog, QString& blad);
+
+// Closes a descriptor that the functions above gave and that no QFile took over.
+void ZamknijDeskryptor(int uchwyt);
+
 // Opens `sciezka` for appending: made 0600 when new, an existing one of the user's own is set to 0600
 // first. Returns the descriptor, -1 with `blad` set for a link, another user's file or no regular file.
 int OtworzPlikWlasny(const QString& sciezka, QString& blad);

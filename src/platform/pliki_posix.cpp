@@ -45,6 +45,27 @@ QString KatalogDanychUzytkownika() {
     return QDir::isAbsolutePath(dom) ? QDir::cleanPath(dom + QStringLiteral("/.local/share")) : QString();
 }
 
+QString KatalogStanuUzytkownika() {
+    const QString stan = qEnvironmentVariable("XDG_STATE_HOME");
+    if (QDir::isAbsolutePath(stan)) {
+        return QDir::cleanPath(stan);
+    }
+    const QString dom = qEnvironmentVariable("HOME");
+    return QDir::isAbsolutePath(dom) ? QDir::cleanPath(dom + QStringLiteral("/.local/state")) : QString();
+}
+
+bool UtworzKatalogPrywatny(const QString& katalog, QString& blad) {
+    if (::mkdir(QFile::encodeName(katalog).constData(), 0700) != 0 && errno != EEXIST) {
+        blad = QStringLiteral("cannot make %1: %2").arg(katalog, Przyczyna());
+        return false;
+    }
+    return true;
+}
+
+void ZamknijDeskryptor(int uchwyt) {
+    ::close(uchwyt);
+}
+
 int OtworzPlikWlasny(const QString& sciezka, QString& blad) {
     const QByteArray nazwa = QFile::encodeName(sciezka);
     // O_NONBLOCK: a FIFO without a reader is refused at once instead of holding the start-up.
