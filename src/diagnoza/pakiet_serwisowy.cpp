@@ -14,9 +14,6 @@
 #include <QSaveFile>
 #include <QSysInfo>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 
 // A log of an older run, or one a user edited, may hold a record in the clear: each frame line is masked
@@ -44,7 +41,7 @@ std::optional<QByteArray> CzytajBezDowiazan(const QString& sciezka) {
     }
     QFile f;
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+        ZamknijDeskryptor(fd);
         return std::nullopt;
     }
     return f.readAll();
