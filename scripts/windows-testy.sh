@@ -152,6 +152,7 @@ cli zegar-com 0 "" --port COM7 clock
 cli siec-com 0 "" --port COM7 net
 # Bad input, with the same words as on Linux.
 cli brak-portu 1 "no serial port COM9" --port COM9 info
+cli nazwa-urzadzenia 0 "12345" --port '\\.\COM7' info
 cli wysoki-port 1 "no serial port" --port '\\.\COM12' info
 cli cichy 1 "no-reply" --json --port COM8 info
 wn reg delete 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /f >/dev/null

@@ -115,8 +115,9 @@ class TestPortCOM : public QObject {
         QCOMPARE(sondowany(com), 1);
         QCOMPARE(sondowany(QStringLiteral("COM41")), 1);
         QCOMPARE(sondowany(QStringLiteral("COM42")), 1);
-        // Wine lists the machine's /dev/ttyS0 as \Device\Serial0 = COM1: an on-board port.
-        QCOMPARE(sondowany(QStringLiteral("COM1")), 0);
+        // Wine lists the machine's /dev/ttyS0, where there is one, as \Device\Serial0 = COM1: an on-board
+        // port, listed and never probed.
+        QVERIFY(sondowany(QStringLiteral("COM1")) != 1);
         qputenv("VELTRA_NO_SYSTEM_PORTS", "1");
         QCOMPARE(PodajNazwyPortow(), (QStringList{QStringLiteral("COM41"), QStringLiteral("COM42")}));
         qunsetenv("VELTRA_PORTS");
