@@ -147,7 +147,7 @@ cli() {
 cli wersja 0 "1." --version
 cli porty 0 "COM7" ports
 cli info-com 0 "12345" --port COM7 info
-cli czujniki-com 0 "sensor" --port COM7 sensors
+cli czujniki-com 0 "\"signal\"" --json --port COM7 sensors
 cli zegar-com 0 "" --port COM7 clock
 cli siec-com 0 "" --port COM7 net
 # Bad input, with the same words as on Linux.
@@ -169,7 +169,7 @@ cli doktor 1 "port-busy COM7" doctor
 if [ "$LAN" = 1 ]; then
   cli odkrywanie 0 "12345" discover
   cli info-lan 0 "12345" --lan 12345 info
-  cli czujniki-lan 0 "sensor" --lan 12345 sensors
+  cli czujniki-lan 0 "\"signal\"" --json --lan 12345 sensors
   cli zegar-lan 0 "" --lan 12345 clock
   cli siec-lan 0 "" --lan 12345 net
 fi
