@@ -28,7 +28,7 @@ bool UtworzKatalog(const QString& katalog, QString& blad) {
         blad = QStringLiteral("cannot make %1").arg(nadrzedny);
         return false;
     }
-    return UtworzKatalogPrywatny(katalog, blad) && UstawKatalogWlasny(katalog, blad);
+    return UtworzKatalogWlasciciela(katalog, blad) && UstawKatalogWlasny(katalog, blad);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ QString KatalogStanuUzytkownika();
 
 // Makes the folder `katalog` (its parent must exist) for the user alone; an existing one is left as it is.
 // False with `blad` set when it can be neither made nor found.
-bool UtworzKatalogPrywatny(const QString& katalog, QString& blad);
+bool UtworzKatalogWlasciciela(const QString& katalog, QString& blad);
 
 // Closes a descriptor that the functions above gave and that no QFile took over.
 void ZamknijDeskryptor(int uchwyt);

@@ -54,7 +54,7 @@ QString KatalogStanuUzytkownika() {
     return QDir::isAbsolutePath(dom) ? QDir::cleanPath(dom + QStringLiteral("/.local/state")) : QString();
 }
 
-bool UtworzKatalogPrywatny(const QString& katalog, QString& blad) {
+bool UtworzKatalogWlasciciela(const QString& katalog, QString& blad) {
     if (::mkdir(QFile::encodeName(katalog).constData(), 0700) != 0 && errno != EEXIST) {
         blad = QStringLiteral("cannot make %1: %2").arg(katalog, Przyczyna());
         return false;

@@ -22,7 +22,7 @@ QString KatalogStanuUzytkownika() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-bool UtworzKatalogPrywatny(const QString& katalog, QString& blad) {
+bool UtworzKatalogWlasciciela(const QString& katalog, QString& blad) {
     if (!QDir().mkdir(katalog) && !QFileInfo(katalog).isDir()) {
         blad = QStringLiteral("cannot make %1").arg(QDir::toNativeSeparators(katalog));
         return false;
