@@ -8,6 +8,7 @@
 
 namespace {
 
+#ifndef _WIN32
 QString Przeczytaj(const QString& plik) {
     return QString::fromUtf8(CzytajMalyPlik(plik).value_or(QByteArray()).trimmed());
 }
@@ -44,6 +45,14 @@ QString Rodzaj(const QString& katalog, const QString& nazwa) {
     }
     return QStringLiteral("virtual");
 }
+#endif
+
+// The command that shows the PC's IPv4 addresses.
+#ifdef _WIN32
+const QLatin1String POLECENIE_ADRESOW("ipconfig");
+#else
+const QLatin1String POLECENIE_ADRESOW("ip -4 addr");
+#endif
 
 bool Lokalny(const QString& rodzaj) {
     return rodzaj == QLatin1String("Ethernet") || rodzaj == QLatin1String("Wi-Fi") ||
@@ -52,6 +61,8 @@ bool Lokalny(const QString& rodzaj) {
 
 } // namespace
 
+#ifndef _WIN32
+// Windows lists its interfaces and UDP ports its own way (badania_windows.cpp).
 QList<TInterfejs> Interfejsy(const TKorzenie& k) {
     QList<TInterfejs> wynik;
     const QDir siec(k.sys + QStringLiteral("/class/net"));
@@ -80,6 +91,7 @@ QList<TInterfejs> Interfejsy(const TKorzenie& k) {
     }
     return wynik;
 }
+#endif
 
 QList<TWynikBadania> ZbadajInterfejsy(const QList<TInterfejs>& interfejsy) {
     QList<TWynikBadania> wyniki;
@@ -132,12 +144,14 @@ QList<TWynikBadania> ZbadajInterfejsy(const QList<TInterfejs>& interfejsy) {
              {},
              {QStringLiteral("no Ethernet or Wi-Fi interface is up with an IPv4 address"),
               QStringLiteral("żaden interfejs Ethernet ani Wi-Fi nie jest włączony z adresem IPv4")},
-             {QStringLiteral("connect the PC to the hub's network, then check: ip -4 addr"),
-              QStringLiteral("podłącz komputer do sieci rejestratora, potem sprawdź: ip -4 addr")}});
+             {QStringLiteral("connect the PC to the hub's network, then check: %1").arg(POLECENIE_ADRESOW),
+              QStringLiteral("podłącz komputer do sieci rejestratora, potem sprawdź: %1")
+                  .arg(POLECENIE_ADRESOW)}});
     }
     return wyniki;
 }
 
+#ifndef _WIN32
 TWynikBadania ZbadajPortUdp(const TKorzenie& k, quint16 port) {
     const QString badanie = QStringLiteral("udp-port");
     const QString przedmiot = QStringLiteral("UDP %1").arg(port);
@@ -199,3 +213,4 @@ TWynikBadania ZbadajPortUdp(const TKorzenie& k, quint16 port) {
             {QStringLiteral("close %1, or: kill %2").arg(p.nazwa).arg(p.pid),
              QStringLiteral("zamknij %1 albo wpisz: kill %2").arg(p.nazwa).arg(p.pid)}};
 }
+#endif

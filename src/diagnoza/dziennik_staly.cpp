@@ -3,16 +3,12 @@
 #include "dziennik_ramek.h"
 #include "pliki.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,25 +28,14 @@ bool UtworzKatalog(const QString& katalog, QString& blad) {
         blad = QStringLiteral("cannot make %1").arg(nadrzedny);
         return false;
     }
-    if (::mkdir(QFile::encodeName(katalog).constData(), 0700) != 0 && errno != EEXIST) {
-        blad =
-            QStringLiteral("cannot make %1: %2").arg(katalog, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    return UstawKatalogWlasny(katalog, blad);
+    return UtworzKatalogWlasciciela(katalog, blad) && UstawKatalogWlasny(katalog, blad);
 }
 
 } // namespace
 
 QString KatalogStanu() {
-    const QString stan = qEnvironmentVariable("XDG_STATE_HOME");
-    if (QDir::isAbsolutePath(stan)) {
-        return QDir::cleanPath(stan + QStringLiteral("/veltra-config-tool"));
-    }
-    const QString dom = qEnvironmentVariable("HOME");
-    return QDir::isAbsolutePath(dom)
-               ? QDir::cleanPath(dom + QStringLiteral("/.local/state/veltra-config-tool"))
-               : QString();
+    const QString stan = KatalogStanuUzytkownika();
+    return stan.isEmpty() ? QString() : QDir::cleanPath(stan + QStringLiteral("/veltra-config-tool"));
 }
 
 QStringList ListaDziennikowStalych(const QString& katalog) {
@@ -75,7 +60,7 @@ bool OtworzDziennikStaly(TDziennikRamek& dziennik, QString& blad, const QString&
     const QString plik = QDir(katalog).filePath(
         QStringLiteral("ramki-%1-%2.log")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")))
-            .arg(::getpid()));
+            .arg(QCoreApplication::applicationPid()));
     return dziennik.OtworzStaly(plik, LIMIT_BIEGU, &blad);
 }
 

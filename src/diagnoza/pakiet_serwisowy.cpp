@@ -14,10 +14,6 @@
 #include <QSaveFile>
 #include <QSysInfo>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 // A log of an older run, or one a user edited, may hold a record in the clear: each frame line is masked
@@ -37,42 +33,19 @@ QByteArray MaskujDziennik(const QByteArray& tresc) {
     return wynik;
 }
 
-QString Obcy(const struct stat& st) {
-    return st.st_uid == ::geteuid()
-               ? QString()
-               : QStringLiteral("belongs to another user (uid %1), not taken").arg(st.st_uid);
-}
-
-// A folder of this user's own, as the kept-log writer wants it; why not otherwise. Root after `su` still has
-// the other user's HOME: that user's logs are theirs to send, not root's.
-QString CzemuNieWlasnyKatalog(const QString& katalog) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(katalog).constData(), &st) != 0) {
-        return {};
-    }
-    if (S_ISLNK(st.st_mode)) {
-        return QStringLiteral("a symbolic link, not followed");
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        return QStringLiteral("not a folder");
-    }
-    return Obcy(st);
-}
-
 // The whole of a regular file of this user's own, opened without following a link; none with `powod` set.
 std::optional<QByteArray> CzytajWlasny(const QString& sciezka, QString& powod) {
     const int fd = OtworzDoOdczytu(sciezka, powod);
     if (fd < 0) {
         return std::nullopt;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !(powod = Obcy(st)).isEmpty()) {
-        ::close(fd);
+    if (!(powod = CzemuNieWlasny(fd)).isEmpty()) {
+        ZamknijDeskryptor(fd);
         return std::nullopt;
     }
     QFile f;
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+        ZamknijDeskryptor(fd);
         powod = f.errorString();
         return std::nullopt;
     }

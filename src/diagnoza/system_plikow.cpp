@@ -1,18 +1,27 @@
 #include "system_plikow.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
 // A descriptor's link as the kernel writes it: a path, or "socket:[inode]" that is no path at all.
 QString CelDowiazania(const QString& dowiazanie) {
+#ifdef _WIN32
+    // No /proc there: nothing to follow.
+    Q_UNUSED(dowiazanie);
+    return {};
+#else
     char bufor[4096];
     const ssize_t n = ::readlink(QFile::encodeName(dowiazanie).constData(), bufor, sizeof bufor);
     return n > 0 ? QFile::decodeName(QByteArray(bufor, static_cast<int>(n))) : QString();
+#endif
 }
 
 } // namespace
@@ -32,7 +41,7 @@ QList<TProces> Procesy(const QString& proc, bool* odczytano) {
     if (odczytano) {
         *odczytano = katalog.exists() && katalog.isReadable();
     }
-    const qint64 ja = ::getpid();
+    const qint64 ja = QCoreApplication::applicationPid();
     for (const QString& wpis : katalog.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool liczba = false;
         const qint64 pid = wpis.toLongLong(&liczba);

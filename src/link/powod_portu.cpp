@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+
+#ifndef _WIN32
 #include <QSerialPort>
 
 TPowodPortu PowodBleduOtwarcia(const QSerialPort& port, const QString& sciezka) {
@@ -36,6 +38,7 @@ TPowodPortu SprawdzPort(int indeks) {
     port.close();
     return TPowodPortu::Brak;
 }
+#endif
 
 QString NazwaPowoduPortu(TPowodPortu powod) {
     switch (powod) {

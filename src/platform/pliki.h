@@ -11,6 +11,18 @@
 // than a folder under the root.
 QString KatalogDanychUzytkownika();
 
+// The folder for the user's state files (the kept frame logs): on Linux $XDG_STATE_HOME, or
+// $HOME/.local/state on the same terms; on Windows the user's local application data folder, private to the
+// user by its access list. Empty when there is none.
+QString KatalogStanuUzytkownika();
+
+// Makes the folder `katalog` (its parent must exist) for the user alone; an existing one is left as it is.
+// False with `blad` set when it can be neither made nor found.
+bool UtworzKatalogWlasciciela(const QString& katalog, QString& blad);
+
+// Closes a descriptor that the functions above gave and that no QFile took over.
+void ZamknijDeskryptor(int uchwyt);
+
 // Opens `sciezka` for appending: made 0600 when new, an existing one of the user's own is set to 0600
 // first. Returns the descriptor, -1 with `blad` set for a link, another user's file or no regular file.
 int OtworzPlikWlasny(const QString& sciezka, QString& blad);
@@ -26,6 +38,14 @@ bool MoznaZastapic(const QString& sciezka, QString& blad);
 // The existing folder `katalog` as the user's own private folder: no link, owned by the user, and set to
 // 0700 when others may enter it. False with `blad` set, the folder then as it was.
 bool UstawKatalogWlasny(const QString& katalog, QString& blad);
+
+// Why the open file `uchwyt` is not this user's own, empty when it is. Root after `su` still has the other
+// user's HOME: that user's files are theirs to send, not root's.
+QString CzemuNieWlasny(int uchwyt);
+
+// Why `katalog` is not a folder of this user's own (a link, no folder, another user's), empty when it is or
+// when nothing stands there.
+QString CzemuNieWlasnyKatalog(const QString& katalog);
 
 // Makes a rename done in `katalog` last over a power cut. False when the system refuses.
 bool ZapiszKatalogNaDysk(const QString& katalog);

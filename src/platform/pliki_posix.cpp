@@ -45,6 +45,27 @@ QString KatalogDanychUzytkownika() {
     return QDir::isAbsolutePath(dom) ? QDir::cleanPath(dom + QStringLiteral("/.local/share")) : QString();
 }
 
+QString KatalogStanuUzytkownika() {
+    const QString stan = qEnvironmentVariable("XDG_STATE_HOME");
+    if (QDir::isAbsolutePath(stan)) {
+        return QDir::cleanPath(stan);
+    }
+    const QString dom = qEnvironmentVariable("HOME");
+    return QDir::isAbsolutePath(dom) ? QDir::cleanPath(dom + QStringLiteral("/.local/state")) : QString();
+}
+
+bool UtworzKatalogWlasciciela(const QString& katalog, QString& blad) {
+    if (::mkdir(QFile::encodeName(katalog).constData(), 0700) != 0 && errno != EEXIST) {
+        blad = QStringLiteral("cannot make %1: %2").arg(katalog, Przyczyna());
+        return false;
+    }
+    return true;
+}
+
+void ZamknijDeskryptor(int uchwyt) {
+    ::close(uchwyt);
+}
+
 int OtworzPlikWlasny(const QString& sciezka, QString& blad) {
     const QByteArray nazwa = QFile::encodeName(sciezka);
     // O_NONBLOCK: a FIFO without a reader is refused at once instead of holding the start-up.
@@ -148,4 +169,36 @@ bool ZapiszKatalogNaDysk(const QString& katalog) {
     const bool zapisany = ZapiszNaDysk(fd);
     ::close(fd);
     return zapisany;
+}
+
+namespace {
+
+QString Obcy(const struct stat& st) {
+    return st.st_uid == ::geteuid()
+               ? QString()
+               : QStringLiteral("belongs to another user (uid %1), not taken").arg(st.st_uid);
+}
+
+} // namespace
+
+QString CzemuNieWlasny(int uchwyt) {
+    struct stat st {};
+    if (::fstat(uchwyt, &st) != 0) {
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    return Obcy(st);
+}
+
+QString CzemuNieWlasnyKatalog(const QString& katalog) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(katalog).constData(), &st) != 0) {
+        return {};
+    }
+    if (S_ISLNK(st.st_mode)) {
+        return QStringLiteral("a symbolic link, not followed");
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return QStringLiteral("not a folder");
+    }
+    return Obcy(st);
 }

@@ -1,12 +1,18 @@
 #pragma once
 
 #include <QByteArray>
+
+#ifdef _WIN32
+// A HANDLE of the system's communications API.
+using TUchwytPortu = void*;
+#else
 #include <QSerialPort>
 
 #include <utility>
 
-// What the serial library's handle() gives: a descriptor here, a HANDLE on Windows.
+// What the serial library's handle() gives: a descriptor.
 using TUchwytPortu = decltype(std::declval<QSerialPort&>().handle());
+#endif
 
 // Driver-side RS-485 direction control (RTS high exactly while sending) for an open port handle.
 // Keeps what the driver had so that closing the exchange can put it back; a port without

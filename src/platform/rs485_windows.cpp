@@ -2,11 +2,12 @@
 
 #include <windows.h>
 
-// The port library reaches no driver-side RTS toggling on Windows: the link switches RTS by hand.
+// Windows' serial drivers raise RTS while they transmit when the port is set up with RTS_CONTROL_TOGGLE
+// (port_com_windows.cpp); nothing is switched here.
 TKierunekRS485::TKierunekRS485(TUchwytPortu uchwyt) : uchwyt_(uchwyt) {}
 
 TKierunekRS485::~TKierunekRS485() = default;
 
 bool CzekajNaNadanie(TUchwytPortu uchwyt) {
-    return FlushFileBuffers(uchwyt) != 0;
+    return FlushFileBuffers(static_cast<HANDLE>(uchwyt)) != 0;
 }

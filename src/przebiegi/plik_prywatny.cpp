@@ -23,7 +23,10 @@ bool UtworzKatalogPrywatny(const QString& katalog, QString& blad) {
     const QString bezwzgledny = QDir::cleanPath(QDir(katalog).absolutePath());
     QString sciezka;
     for (const QString& czesc : bezwzgledny.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        sciezka += QLatin1Char('/') + czesc;
+        // A Windows path begins with its drive ("C:"), which takes no slash before it.
+        sciezka += (sciezka.isEmpty() && !bezwzgledny.startsWith(QLatin1Char('/')))
+                       ? czesc
+                       : QString(QLatin1Char('/') + czesc);
         if (QFileInfo(sciezka).isDir()) {
             continue;
         }

@@ -1,9 +1,18 @@
 #pragma once
 
-#include <QSvgRenderer>
 #include <QWidget>
 
+#ifdef VELTRA_OBRAZY_PNG
+#include <QImage>
+#else
+#include <QSvgRenderer>
+#endif
+
+class QPainter;
+
 // A picture drawn from an SVG resource, scaled to the widget with its aspect kept. Clicks go through it.
+// Where the program is built without the SVG module (Windows), the build renders each SVG to PNG at 1x and
+// 2x, and the picture is drawn from the one that fits the screen.
 class TObrazSvg : public QWidget {
     Q_OBJECT
 
@@ -16,5 +25,13 @@ class TObrazSvg : public QWidget {
 
   private:
     QString zasob_;
+#ifdef VELTRA_OBRAZY_PNG
+    QImage obraz1x_;
+    QImage obraz2x_;
+#else
     QSvgRenderer renderer_;
+#endif
 };
+
+// Draws the picture `zasob` (":/obrazy/tlo.svg") over the whole of `cel`.
+void RysujObraz(QPainter& p, const QString& zasob, const QRectF& cel);

@@ -34,7 +34,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QSvgRenderer>
 #include <QTimer>
 #include <QWindow>
 
@@ -247,7 +246,7 @@ void TFWizardNew::NarysujTlo() {
     Ftlo = QPixmap(size());
     Ftlo.fill(Wyglad::KolorOkna);
     QPainter malarz(&Ftlo);
-    QSvgRenderer(QStringLiteral(":/obrazy/tlo.svg")).render(&malarz, QRectF(Ftlo.rect()));
+    RysujObraz(malarz, QStringLiteral(":/obrazy/tlo.svg"), QRectF(Ftlo.rect()));
 }
 
 TFWizardNew::~TFWizardNew() {

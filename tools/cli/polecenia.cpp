@@ -713,7 +713,8 @@ bool UstawPolaczenie(TKontekstPolecenia& c) {
         return true;
     }
     // A path that names nothing is told as such, before the link reports a failed open.
-    if (QDir::isAbsolutePath(*z.port) && !QFileInfo::exists(*z.port)) {
+    // Windows' own device names ("\\.\COM12") are no files: the port's index names them.
+    if (QDir::isAbsolutePath(*z.port) && !QFileInfo::exists(*z.port) && IndeksPortu(*z.port) < 0) {
         c.BladPortu(TPowodPortu::Zniknal);
         return false;
     }
