@@ -72,7 +72,16 @@ TOOLCHAIN=$ZRODLA/packaging/windows/mingw64.cmake
 
 zbuduj_qt() {
   local praca=$PAMIEC/qt-budowa
-  rm -rf "$praca" "$QT"
+  rm -rf "$QT"
+  # A build that an earlier run left half done (the session ended, the machine was busy) goes on where it
+  # stopped: ninja knows what is built.
+  if [ "$PRZEBUDUJ_QT" = 0 ] && [ "$(cat "$praca/.wersja-zrodla" 2>/dev/null)" = "$WERSJA_DEB" ] &&
+    [ -f "$praca/budowa/build.ninja" ]; then
+    echo "windows.sh: going on with the Qt build left in $praca"
+    dokoncz_qt "$praca"
+    return
+  fi
+  rm -rf "$praca"
   mkdir -p "$praca/apt/czesci" "$praca/apt/lists/partial" "$praca/apt/cache/archives/partial" "$praca/zrodla"
   # A private apt configuration with deb-src lines for the machine's own Debian archive; the machine's
   # configuration is left as it is.
@@ -113,6 +122,12 @@ zbuduj_qt() {
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
     -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
     -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_md4c=OFF
+  echo "$WERSJA_DEB" >"$praca/.wersja-zrodla"
+  dokoncz_qt "$praca"
+}
+
+dokoncz_qt() {
+  local praca=$1
   local poczatek=$SECONDS
   cmake --build "$praca/budowa" -j"$(nproc)"
   cmake --install "$praca/budowa"
