@@ -5,6 +5,7 @@
 #include "stanowisko.h"
 #include "strona_czujniki.h"
 #include "strona_parowania.h"
+#include "wyglad.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -432,4 +433,3 @@ int main(int argc, char* argv[]) {
 }
 
 #include "test_szukanie_czujnikow.moc"
-#include "wyglad.h"

@@ -10,6 +10,7 @@
 #include "okno_kreatora.h"
 #include "stale.h"
 #include "strona_wyboru_polaczenia.h"
+#include "wyglad.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -357,4 +358,3 @@ int main(int argc, char* argv[]) {
 }
 
 #include "test_polaczenie_lan.moc"
-#include "wyglad.h"

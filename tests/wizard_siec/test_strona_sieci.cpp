@@ -6,6 +6,7 @@
 #include "pole_liczby.h"
 #include "stanowisko.h"
 #include "strona_siec.h"
+#include "wyglad.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -674,4 +675,3 @@ int main(int argc, char* argv[]) {
 }
 
 #include "test_strona_sieci.moc"
-#include "wyglad.h"
