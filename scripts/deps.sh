@@ -9,7 +9,7 @@ PAKIETY=(
   iproute2 util-linux nftables unzip xvfb xauth tzdata faketime
   weston qt6-wayland
   desktop-file-utils dpkg-dev file devscripts
-  poppler-utils groff-base
+  poppler-utils groff-base fontconfig
 )
 if [ "${1:-}" = --list ]; then
   printf '%s\n' "${PAKIETY[@]}"

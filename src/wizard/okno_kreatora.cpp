@@ -298,7 +298,23 @@ void TFWizardNew::UstawFokusStrony(TStronaKreatora* strona) {
         dalej->setFocus(Qt::OtherFocusReason);
     } else {
         setFocus(Qt::OtherFocusReason);
+        // A "Next" still grey (a search that has found nothing yet) takes the focus once it can act.
+        if (TEtykietaLink* szary = strona->LinkKlawiszaEnter()) {
+            szary->installEventFilter(this);
+        }
     }
+}
+
+bool TFWizardNew::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::EnabledChange && Strony) {
+        auto* strona = static_cast<TStronaKreatora*>(Strony->currentWidget());
+        TEtykietaLink* dalej = strona ? LinkEnter(strona) : nullptr;
+        // Only while no control holds the focus: the operator's own Tab is never undone.
+        if (dalej == o && (QApplication::focusWidget() == this || !QApplication::focusWidget())) {
+            dalej->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 TStrona TFWizardNew::Aktualna() const {

@@ -47,6 +47,7 @@ class TFWizardNew : public QDialog {
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     class TKontekstOkna;

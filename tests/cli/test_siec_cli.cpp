@@ -286,7 +286,7 @@ class TestSiecCli : public QObject, TLaczeNaPty {
         QTest::newRow("--restore z --ip") << QStringList{"net", "--restore", "x.bin", "--ip", "10.0.0.2"}
                                           << "--restore writes the saved record as it is";
         QTest::newRow("--force poza net")
-            << QStringList{"clock", "--force"} << "--force belongs to the net command";
+            << QStringList{"clock", "--force"} << "--force belongs to the net, report or bundle command";
         QTest::newRow("--log bez pliku") << QStringList{"info", "--log"} << "--log needs a value";
     }
 

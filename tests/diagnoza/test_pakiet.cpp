@@ -248,7 +248,7 @@ class TestPakiet : public QObject, TLaczeNaPty {
             << QStringList{"bundle", "--json", "BRAK/pakiet.zip"} << 1 << "does not exist"
             << QByteArray(R"({"error":{"code":"file")");
         QTest::newRow("a link in its place")
-            << QStringList{"bundle", "LINK"} << 1 << "symbolic link" << QByteArray();
+            << QStringList{"bundle", "--force", "LINK"} << 1 << "symbolic link" << QByteArray();
         QTest::newRow("no file") << QStringList{"bundle"} << 2 << "usage: veltra-cli bundle FILE.zip"
                                  << QByteArray();
         QTest::newRow("two files") << QStringList{"bundle", "a.zip", "b.zip"} << 2 << "usage" << QByteArray();

@@ -251,7 +251,8 @@ void TestKlawisze::enterPrzezKreator() {
     hub->setSilent(true);
     Klawisz(Qt::Key_Enter);
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("USB"));
-    QCOMPARE(Fokus(), QStringLiteral("btnDalejUSB"));
+    // "Dalej >" is grey while nothing is found: no control holds the focus until it can act.
+    QCOMPARE(Fokus(), QString());
     // A pass ended without a hub: "Dalej >" has nowhere to go yet, and Enter stays.
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(),
                               QStringLiteral("brak połączenia!"), 10000);

@@ -435,7 +435,9 @@ void TestNawigacja::dalejNaStronieSzukania() {
     w->Pokaz(StronaONazwie(strona));
     TEtykietaLink* dalej = strona == QLatin1String("USB") ? Kontrolka<TEtykietaLink>(w, "btnDalejUSB")
                                                           : Kontrolka<TEtykietaLink>(w, "btnDalejLAN");
+    // As a search leaves it: a find enables "Dalej >" and says where it leads; none leaves it grey.
     dalej->setTag(tag);
+    dalej->setEnabled(tag != 0);
     Kliknij(dalej);
     QCOMPARE(w->AktualnaStrona(), cel);
     if (tag == 1) {

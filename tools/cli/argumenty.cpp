@@ -203,8 +203,12 @@ bool CzytajArgumenty(const QStringList& argumenty, TZlecenie& z, QString& blad) 
     }
     for (auto o = uzyteOpcje.cbegin(); o != uzyteOpcje.cend(); ++o) {
         if (!o.value().isEmpty() && !o.value().contains(z.komenda)) {
+            QStringList komendy = o.value();
+            const QString ostatnia = komendy.takeLast();
             blad = QStringLiteral("%1 belongs to the %2 command")
-                       .arg(o.key(), o.value().join(QStringLiteral(" or ")));
+                       .arg(o.key(), komendy.isEmpty() ? ostatnia
+                                                       : komendy.join(QStringLiteral(", ")) +
+                                                             QStringLiteral(" or ") + ostatnia);
             return false;
         }
     }
