@@ -87,7 +87,9 @@ class TestDiagnoza : public QObject {
         auto* pomoc = Kontrolka<TEtykietaLink>(w, "LinkDiagnozaUSB");
         QVERIFY(!pomoc->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(pomoc->isVisible(), CZAS_MS);
-        QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(), QStringLiteral("brak połączenia!"));
+        // The offer comes by the clock; the status changes once a pass over the silent port has ended.
+        QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(),
+                                  QStringLiteral("brak połączenia!"), CZAS_MS);
         Kliknij(pomoc);
         QCOMPARE(w->AktualnaStrona(), QStringLiteral("DIAGNOZA"));
         auto* stan = Kontrolka<QLabel>(w, "LabelDiagnozaStan");

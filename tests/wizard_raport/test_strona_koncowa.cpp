@@ -47,7 +47,7 @@ class TestStronaKoncowa : public QObject {
         Otworz("Imageczujniki", "EKRANCZUJNIKI");
         auto* strona = s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI);
         QTRY_VERIFY_WITH_TIMEOUT(!strona->CzekaNaListe(), 5000);
-        // The current row is the last listed: 4712.
+        // The grid opens with its first row current: 4711.
         s.okna->odpowiedz = QStringLiteral("Tak");
         Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton1"));
         QTRY_VERIFY_WITH_TIMEOUT(s.okna->teksty.contains(QStringLiteral("Czujnik został usunięty")), 10000);
@@ -134,7 +134,7 @@ class TestStronaKoncowa : public QObject {
         QTest::newRow("zegar") << "zegar" << wyslane
                                << QStringList{"• Zegar rejestratora ustawiony na " +
                                               QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))};
-        QTest::newRow("usuniecie") << "usuniecie" << wyslane << QStringList{"• Usunięte czujniki: 4712."};
+        QTest::newRow("usuniecie") << "usuniecie" << wyslane << QStringList{"• Usunięte czujniki: 4711."};
         // The restart's outcome stands in the line under the list, so the list does not say it twice.
         QTest::newRow("siec z restartem")
             << "siec" << wyslane
