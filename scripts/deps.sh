@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and the demo need on Debian 12; does nothing when all is there.
 # With --list it prints the packages, one a line, and installs nothing (the test of the scripts' tools).
+# Packages given as arguments are installed beside them (scripts/windows.sh gives its own).
 set -euo pipefail
 PAKIETY=(
   cmake g++ make pkg-config clang-format
@@ -15,6 +16,8 @@ if [ "${1:-}" = --list ]; then
   printf '%s\n' "${PAKIETY[@]}"
   exit 0
 fi
+# Another script's own packages, given as arguments, are installed the same way in the same step.
+PAKIETY+=("$@")
 brakuje=()
 for p in "${PAKIETY[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || brakuje+=("$p")

@@ -49,17 +49,7 @@ if [ "$Z_PAMIECI" = 1 ]; then
     exit 0
   fi
 fi
-scripts/deps.sh
-brakuje=()
-for p in "${PAKIETY[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || brakuje+=("$p")
-done
-if ((${#brakuje[@]})); then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${brakuje[@]}"
-fi
+scripts/deps.sh "${PAKIETY[@]}"
 
 # Qt for Windows is built from the very source version whose host tools (moc, rcc, uic) this machine has:
 # the two must match, and Debian's archive signs what apt-get source fetches.
