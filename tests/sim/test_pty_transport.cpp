@@ -11,8 +11,15 @@
 #include <QElapsedTimer>
 #include <QSerialPort>
 #include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
 #include <memory>
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 Q_DECLARE_METATYPE(hubsim::Fault)
 
@@ -29,6 +36,64 @@ int Zarejestruj(const QString& sciezka) {
 constexpr int kStala = 150;
 constexpr int kPrzerwa = 60;
 constexpr int kPauzaBledu = 40;
+
+using Zegar = std::chrono::steady_clock;
+using Mikro = std::chrono::duration<double, std::micro>;
+
+// What `bajty` bytes take on a line at `baud`, 11 bits a byte (start, 8 data, 2 stop).
+Mikro NaLinii(double bajty, int baud) {
+    return Mikro(bajty * 11 * 1e6 / baud);
+}
+
+// The far end of the cable as a bare descriptor: the link's own port would hide when each byte came.
+class SurowyPort {
+  public:
+    explicit SurowyPort(const QString& sciezka)
+        : fd_(::open(sciezka.toLocal8Bit().constData(), O_RDWR | O_NOCTTY)) {
+        if (fd_ >= 0) {
+            termios t{};
+            ::tcgetattr(fd_, &t);
+            ::cfmakeraw(&t);
+            ::tcsetattr(fd_, TCSANOW, &t);
+        }
+    }
+    ~SurowyPort() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    bool otwarty() const { return fd_ >= 0; }
+    bool Wyslij(const QByteArray& b) {
+        return ::write(fd_, b.constData(), static_cast<size_t>(b.size())) == b.size();
+    }
+
+    // Reads until `ile` bytes came or nothing came for `cisza`; `przybycia` gets, for every read, when it
+    // returned and how many bytes had come by then.
+    QByteArray Czytaj(int ile, std::chrono::milliseconds cisza,
+                      std::vector<std::pair<Zegar::time_point, int>>* przybycia = nullptr) {
+        QByteArray b;
+        while (b.size() < ile) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(cisza.count())) <= 0) {
+                break;
+            }
+            char kawalek[256];
+            const ssize_t n =
+                ::read(fd_, kawalek, std::min(sizeof kawalek, static_cast<size_t>(ile - b.size())));
+            if (n <= 0) {
+                break;
+            }
+            b.append(kawalek, n);
+            if (przybycia) {
+                przybycia->emplace_back(Zegar::now(), static_cast<int>(b.size()));
+            }
+        }
+        return b;
+    }
+
+  private:
+    int fd_;
+};
 
 } // namespace
 
@@ -242,6 +307,92 @@ class TestPtyTransport : public QObject {
         QCOMPARE(k->WymienRamke(ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_ZEGAR), 13, brak, odpowiedz, &powod),
                  KOD_BLAD_OTWARCIA);
         QCOMPARE(powod, TPowodPortu::Zniknal);
+    }
+
+    void pacedReplyKeepsTheWiresPace_data() {
+        QTest::addColumn<int>("baud");
+        QTest::addColumn<QByteArray>("zadanie");
+        QByteArray rekord(220, '\0');
+        for (int i = 0; i < rekord.size(); ++i) {
+            rekord[i] = static_cast<char>(i * 5 + 1);
+        }
+        QTest::newRow("identity, 115200")
+            << 115200 << ZbudujRamke(ADRES_IDENTYFIKACJI, FUNKCJA_SERWIS, REJESTR_TOZSAMOSC);
+        QTest::newRow("identity, 9600")
+            << 9600 << ZbudujRamke(ADRES_IDENTYFIKACJI, FUNKCJA_SERWIS, REJESTR_TOZSAMOSC);
+        QTest::newRow("radio memory, 115200")
+            << 115200 << ZbudujRamke(1, FUNKCJA_ODCZYT, REJESTR_PAMIEC_RADIOWA);
+        QTest::newRow("network record both ways, 115200")
+            << 115200 << ZbudujRamke(1, FUNKCJA_SERWIS, REJESTR_ZAPIS_SIECI, rekord);
+    }
+
+    // The request is heard only once its last byte is off the line, the hub keeps quiet 3.5 byte times,
+    // and no reply byte comes before the line could have carried it; the bytes are the unpaced ones.
+    void pacedReplyKeepsTheWiresPace() {
+        QFETCH(int, baud);
+        QFETCH(QByteArray, zadanie);
+        hubsim::Hub wzor(NR_HUBA, SOFT_HUBA, 1);
+        const QByteArray oczekiwana = Bajty(wzor.handle(hubsim::Bytes(zadanie.begin(), zadanie.end())));
+        QVERIFY(!oczekiwana.isEmpty());
+        pty.reset();
+        pty = std::make_unique<hubsim::PtyEndpoint>(hub.get(), sciezka.toStdString(), baud);
+        SurowyPort port(sciezka);
+        QVERIFY(port.otwarty());
+
+        const auto t0 = Zegar::now();
+        QVERIFY(port.Wyslij(zadanie));
+        std::vector<std::pair<Zegar::time_point, int>> przybycia;
+        const QByteArray odpowiedz =
+            port.Czytaj(static_cast<int>(oczekiwana.size()), std::chrono::milliseconds(1000), &przybycia);
+        QCOMPARE(odpowiedz.toHex(' '), oczekiwana.toHex(' '));
+
+        const Mikro przedOdpowiedzia = NaLinii(static_cast<double>(zadanie.size()) + 3.5, baud);
+        for (const auto& [kiedy, ile] : przybycia) {
+            const Mikro po = kiedy - t0;
+            QVERIFY2(po >= przedOdpowiedzia + NaLinii(ile, baud),
+                     qPrintable(QStringLiteral("%1 bytes after %2 us").arg(ile).arg(po.count())));
+        }
+        // Paced, not throttled: a pace kept in whole milliseconds a byte would be ten times too slow.
+        const Mikro calosc = przybycia.back().first - t0;
+        QVERIFY2(calosc < 3 * (przedOdpowiedzia + NaLinii(static_cast<double>(oczekiwana.size()), baud)) +
+                              std::chrono::milliseconds(100),
+                 qPrintable(QStringLiteral("%1 us").arg(calosc.count())));
+        QCOMPARE(pty->lost(), 0);
+    }
+
+    void halfDuplexLineLosesWhatComesWhileTheHubTalks_data() {
+        QTest::addColumn<int>("baud");
+        QTest::addColumn<bool>("gubi");
+        QTest::newRow("unpaced terminal keeps both") << 0 << false;
+        QTest::newRow("paced line loses the second") << 115200 << true;
+    }
+
+    // A request sent over the hub's reply collides with it on the two-wire bus; the next one is answered.
+    void halfDuplexLineLosesWhatComesWhileTheHubTalks() {
+        QFETCH(int, baud);
+        QFETCH(bool, gubi);
+        pty.reset();
+        pty = std::make_unique<hubsim::PtyEndpoint>(hub.get(), sciezka.toStdString(), baud);
+        SurowyPort port(sciezka);
+        QVERIFY(port.otwarty());
+        const QByteArray dlugie = ZbudujRamke(1, FUNKCJA_SERWIS, REJESTR_ODCZYT_SIECI);
+        const QByteArray krotkie = ZbudujRamke(1, FUNKCJA_SERWIS, REJESTR_STATUS_SIECI);
+        constexpr int kDlugaOdpowiedz = 227, kKrotkaOdpowiedz = 13;
+        const auto cisza = std::chrono::milliseconds(200);
+
+        QVERIFY(port.Wyslij(dlugie));
+        QByteArray odebrane = port.Czytaj(1, cisza);
+        QCOMPARE(odebrane.size(), 1);
+        QVERIFY(port.Wyslij(krotkie));
+        odebrane += port.Czytaj(kDlugaOdpowiedz + kKrotkaOdpowiedz - 1, std::chrono::milliseconds(50));
+        QCOMPARE(odebrane.size(), gubi ? kDlugaOdpowiedz : kDlugaOdpowiedz + kKrotkaOdpowiedz);
+        QCOMPARE(pty->lost(), gubi ? int(krotkie.size()) : 0);
+        const auto log = hub->requests();
+        QCOMPARE(log.size(), size_t(2));
+        QCOMPARE(Bajty(log[1].bytes).toHex(' '), krotkie.toHex(' '));
+
+        QVERIFY(port.Wyslij(krotkie));
+        QCOMPARE(port.Czytaj(kKrotkaOdpowiedz, cisza).size(), kKrotkaOdpowiedz);
     }
 
     void retryMakesItsAttempts_data() {

@@ -30,6 +30,15 @@ inline constexpr uint8_t kIdentityAddress = 246;
 inline constexpr uint16_t kDefaultUdpPort = 9966;
 // The largest frame the protocol carries (network record write/reply).
 inline constexpr size_t kMaxFrame = 227;
+// A byte on the serial line: start bit, 8 data bits, 2 stop bits, no parity.
+inline constexpr int kBitsPerByte = 11;
+
+// How long `bytes` take on a serial line at `baud`; zero when baud is 0 (unpaced).
+std::chrono::nanoseconds wireTime(size_t bytes, int baud);
+// The quiet gap a hub leaves between the request's last stop bit and its reply's first start bit at
+// `baud`: 3.5 byte times, the frame gap of the framing whose CRC the protocol uses, by which time the
+// PC's driver has handed the two-wire bus back. Zero when baud is 0.
+std::chrono::nanoseconds turnaround(int baud);
 
 // One radio sensor as the hub reports it in a 33-byte reading reply.
 struct Sensor {
@@ -235,9 +244,13 @@ class Hub {
 // their length field and answers through `hub`; hub == nullptr makes a silent port that reads and
 // discards. The client may open and close the slave around every exchange. The destructor stops the
 // thread and removes the symlink. Throws std::runtime_error when the terminal cannot be made.
+// `baud` > 0 keeps the wire's pace, which a pseudo-terminal does not: a request counts as arrived only
+// when its bytes would have come down the line, the reply starts a turnaround() later and each of its
+// bytes is handed over no sooner than its last stop bit would leave. The bus is half-duplex: bytes that
+// come in while the hub talks are lost (see lost()).
 class PtyEndpoint {
   public:
-    PtyEndpoint(Hub* hub, std::string linkPath);
+    PtyEndpoint(Hub* hub, std::string linkPath, int baud = 0);
     ~PtyEndpoint();
     PtyEndpoint(const PtyEndpoint&) = delete;
     PtyEndpoint& operator=(const PtyEndpoint&) = delete;
@@ -248,15 +261,25 @@ class PtyEndpoint {
     int refused() const { return refused_.load(); }
     // Replies written to the terminal so far, late ones included.
     int sent() const { return sent_.load(); }
+    // Bytes that came in while a paced reply was on the line, and were dropped as the bus drops them.
+    int lost() const { return lost_.load(); }
+    int baud() const { return baud_; }
 
   private:
     void serve();
+    // Writes `b`, paced from `lineFree` when baud_ > 0 (then moved to when the last byte has left);
+    // false when the endpoint stops or the terminal fails.
+    bool send(const Bytes& b, Clock::time_point& lineFree);
+    // Waits until `t`, dropping what comes in meanwhile when `dropInput`; false when the endpoint stops.
+    bool waitUntil(Clock::time_point t, bool dropInput);
 
     Hub* hub_;
+    int baud_ = 0;
     std::string link_, slave_;
     int master_ = -1, slaveKeep_ = -1, stop_[2] = {-1, -1};
     std::atomic<int> refused_{0};
     std::atomic<int> sent_{0};
+    std::atomic<int> lost_{0};
     std::thread thread_;
 };
 

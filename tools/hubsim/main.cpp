@@ -17,6 +17,9 @@ namespace {
 const char* const kUsage = R"(usage: hubsim [options]
   --pty PATH              serve the hub on a pseudo-terminal linked at PATH (repeatable)
   --silent-pty PATH       a pseudo-terminal that reads and never answers (repeatable)
+  --baud N                keep a serial line's pace at N bit/s (11 bits a byte) on every --pty: a request
+                          arrives when its last byte would, the reply follows 3.5 byte times later and
+                          leaves no faster than the line carries it (default: as fast as the terminal)
   --udp                   serve the hub on UDP 0.0.0.0:9966 inside --netns, or with --real-network
   --real-network          let --udp serve the machine's own network (tests and demos use --netns)
   --udp-port N            UDP port (implies --udp)
@@ -107,6 +110,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     hubsim::Hub hub;
     std::vector<std::string> ptys, silentPtys;
+    int baud = 0;
     bool udp = false;
     bool realNetwork = false;
     hubsim::UdpOptions udpOptions;
@@ -126,6 +130,8 @@ int main(int argc, char** argv) {
             ptys.push_back(value());
         } else if (o == "--silent-pty") {
             silentPtys.push_back(value());
+        } else if (o == "--baud") {
+            baud = static_cast<int>(number(value(), 50, 4000000));
         } else if (o == "--udp") {
             udp = true;
         } else if (o == "--udp-port") {
@@ -281,7 +287,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<hubsim::UdpEndpoint> udpEndpoint;
     try {
         for (const auto& path : ptys) {
-            endpoints.push_back(std::make_unique<hubsim::PtyEndpoint>(&hub, path));
+            endpoints.push_back(std::make_unique<hubsim::PtyEndpoint>(&hub, path, baud));
         }
         for (const auto& path : silentPtys) {
             endpoints.push_back(std::make_unique<hubsim::PtyEndpoint>(nullptr, path));

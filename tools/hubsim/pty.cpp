@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -79,9 +80,28 @@ void claimLinkPath(const std::string& path) {
     }
 }
 
+// Bytes a line at `baud` carries in about a millisecond; at least one.
+size_t bytesPerWake(int baud) {
+    return std::max<size_t>(1, static_cast<size_t>(baud / (1000 * kBitsPerByte)));
+}
+
 } // namespace
 
-PtyEndpoint::PtyEndpoint(Hub* hub, std::string linkPath) : hub_(hub), link_(std::move(linkPath)) {
+std::chrono::nanoseconds wireTime(size_t bytes, int baud) {
+    if (baud <= 0) {
+        return std::chrono::nanoseconds(0);
+    }
+    // Rounded up: a paced line is never faster than the real one.
+    const auto bits = static_cast<long long>(bytes) * kBitsPerByte * 1'000'000'000LL;
+    return std::chrono::nanoseconds((bits + baud - 1) / baud);
+}
+
+std::chrono::nanoseconds turnaround(int baud) {
+    return wireTime(7, baud) / 2;
+}
+
+PtyEndpoint::PtyEndpoint(Hub* hub, std::string linkPath, int baud)
+    : hub_(hub), baud_(std::max(0, baud)), link_(std::move(linkPath)) {
     claimLinkPath(link_);
     termios raw{};
     cfmakeraw(&raw);
@@ -123,9 +143,75 @@ PtyEndpoint::~PtyEndpoint() {
     }
 }
 
+bool PtyEndpoint::waitUntil(Clock::time_point t, bool dropInput) {
+    for (;;) {
+        const auto left = t - Clock::now();
+        if (left <= Clock::duration::zero()) {
+            return true;
+        }
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        const timespec ts{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+        pollfd p[2] = {{stop_[0], POLLIN, 0}, {dropInput ? master_ : -1, POLLIN, 0}};
+        if (::ppoll(p, 2, &ts, nullptr) < 0 && errno != EINTR) {
+            return false;
+        }
+        if (p[0].revents) {
+            return false;
+        }
+        if (p[1].revents & POLLIN) {
+            uint8_t chunk[512];
+            const ssize_t n = ::read(master_, chunk, sizeof chunk);
+            if (n > 0) {
+                lost_ += static_cast<int>(n);
+                if (hub_) {
+                    hub_->logRequest(Bytes(chunk, chunk + n), Transport::Pty);
+                }
+            }
+        }
+    }
+}
+
+bool PtyEndpoint::send(const Bytes& b, Clock::time_point& lineFree) {
+    if (baud_ == 0) {
+        return writeAll(master_, stop_[0], b);
+    }
+    lineFree = std::max(lineFree, Clock::now());
+    size_t done = 0;
+    while (done < b.size()) {
+        // Everything whose last stop bit has left by now goes at once, so a late wake-up does not add up.
+        size_t due = done;
+        const auto now = Clock::now();
+        while (due < b.size() && lineFree + wireTime(due + 1, baud_) <= now) {
+            ++due;
+        }
+        if (due > done) {
+            if (!writeAll(master_, stop_[0],
+                          Bytes(b.begin() + static_cast<long>(done), b.begin() + static_cast<long>(due)))) {
+                return false;
+            }
+            done = due;
+            continue;
+        }
+        // One wake-up per millisecond of line time, not per byte: a woken thread may wait for a processor,
+        // and that wait lands at the end of the reply. No byte leaves before its time either way.
+        const size_t next = std::min(b.size(), done + bytesPerWake(baud_));
+        if (!waitUntil(lineFree + wireTime(next, baud_), true)) {
+            return false;
+        }
+    }
+    lineFree += wireTime(b.size(), baud_);
+    return true;
+}
+
 void PtyEndpoint::serve() {
+    if (baud_ > 0) {
+        // A byte lasts under 100 us at 115200 baud; the default 50 us of timer slack would be half of it.
+        ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    }
     Bytes buf;
     Clock::time_point lastByte = Clock::now();
+    // When the bytes in `buf` have all come down the line (paced), or were read (unpaced).
+    Clock::time_point lineIn = lastByte;
     for (;;) {
         pollfd p[2] = {{master_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
         const int timeout = buf.empty() ? -1 : kResyncMs;
@@ -150,6 +236,8 @@ void PtyEndpoint::serve() {
             continue; // the simulator's own slave descriptor keeps the master from hanging up
         }
         lastByte = Clock::now();
+        // The terminal hands over at once what a line would still be carrying.
+        lineIn = std::max(lineIn, lastByte) + wireTime(static_cast<size_t>(n), baud_);
         if (!hub_) {
             continue;
         }
@@ -168,8 +256,13 @@ void PtyEndpoint::serve() {
             }
             const Bytes frame(buf.begin(), buf.begin() + static_cast<long>(len));
             buf.erase(buf.begin(), buf.begin() + static_cast<long>(len));
+            const Clock::time_point arrived = lineIn - wireTime(buf.size(), baud_);
+            if (!waitUntil(arrived, false)) {
+                return;
+            }
             const Reply r = hub_->respond(frame, Transport::Pty);
-            if (!pause(stop_[0], r.delay)) {
+            Clock::time_point lineOut = arrived + turnaround(baud_) + r.delay;
+            if (!waitUntil(lineOut, false)) {
                 return;
             }
             if (r.frame.empty()) {
@@ -178,17 +271,18 @@ void PtyEndpoint::serve() {
             const auto split = r.frame.begin() + static_cast<long>(std::min(r.stallAfter, r.frame.size()));
             if (r.hangup) {
                 // Both ends of the master side go: the client's next read fails as on an unplugged cable.
-                if (writeAll(master_, stop_[0], Bytes(r.frame.begin(), split))) {
+                if (send(Bytes(r.frame.begin(), split), lineOut)) {
                     pause(stop_[0], r.stall);
                 }
                 ::close(std::exchange(slaveKeep_, -1));
                 ::close(std::exchange(master_, -1));
                 return;
             }
-            if (!writeAll(master_, stop_[0], Bytes(r.frame.begin(), split)) || !pause(stop_[0], r.stall) ||
-                !writeAll(master_, stop_[0], Bytes(split, r.frame.end()))) {
+            if (!send(Bytes(r.frame.begin(), split), lineOut) || !pause(stop_[0], r.stall) ||
+                !send(Bytes(split, r.frame.end()), lineOut)) {
                 return;
             }
+            lineIn = std::max(lineIn, lineOut);
             ++sent_;
         }
     }
