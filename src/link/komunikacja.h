@@ -18,17 +18,14 @@
 // Timeout policy of a retry wrapper: the link's constant, that constant capped, or a fixed value.
 enum class TPolitykaCzasu { Lacze, Ograniczona, Stala };
 
-// Serial template settings that every exchange copies. Never opened itself.
+// What a serial exchange takes from the link when it opens its port: the read time-outs (UstawParametry,
+// and each retry wrapper's read constant), the input buffer and the direction control. The line itself
+// (speed from the port's index, 8 data bits, no parity, 2 stop bits) is the serial transport's own.
 struct TSzablonPortu {
     std::atomic<int32_t> ReadTotalTimeoutMultiplier{0};
     std::atomic<int32_t> ReadTotalTimeoutConstant{0};
     std::atomic<int32_t> ReadIntervalTimeout{0};
-    int32_t BaudRate = 9600;
-    int32_t DataBits = 8;
-    int32_t StopBits = 2;
-    bool ParzystoscBrak = true;
     int32_t BuforWe = 4096;
-    int32_t BuforWy = 4096;
     bool RtsPrzelaczany = false; // the driver raises RTS while it transmits (RS-485 direction)
 };
 

@@ -8,8 +8,6 @@
 struct TParamTrans {
     int32_t port = 0;     // serial port index; DoSieci makes the LAN path
     int32_t predkosc = 0; // baud-rate index on a serial port, the hub's serial number on the LAN
-    int32_t IlePowtorzen = 0;
-    int32_t ReadTotalTimeoutConstant = 0;
 
     // The LAN path to the hub with this serial number.
     static TParamTrans DoSieci(uint32_t nrSeryjny);

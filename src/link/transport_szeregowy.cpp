@@ -116,35 +116,31 @@ class TTransportSzeregowy final : public TTransport {
         if (dlugoscOdpowiedzi < 4) {
             return KOD_ZLA_DLUGOSC_OCZEKIWANA;
         }
-        try {
-            port_.setPortName(sciezka_);
-            port_.setBaudRate(BaudDlaQt(trans_.predkosc));
-            port_.setDataBits(QSerialPort::Data8);
-            port_.setParity(QSerialPort::NoParity);
-            port_.setStopBits(QSerialPort::TwoStop);
-            port_.setFlowControl(QSerialPort::NoFlowControl);
-            port_.setReadBufferSize(k_.szablon.BuforWe);
-            if (port_.portName().isEmpty() || !port_.open(QIODevice::ReadWrite)) {
-                if (powod) {
-                    *powod = port_.portName().isEmpty() ? TPowodPortu::Zniknal
-                                                        : PowodBleduOtwarcia(port_, sciezka_);
-                }
-                TFkomunikacja::Czekaj(k_.PauzaBleduMs);
-                return KOD_BLAD_OTWARCIA;
+        // The serial library reports every failure of these calls by its return value; none throws.
+        port_.setPortName(sciezka_);
+        port_.setBaudRate(BaudDlaQt(trans_.predkosc));
+        port_.setDataBits(QSerialPort::Data8);
+        port_.setParity(QSerialPort::NoParity);
+        port_.setStopBits(QSerialPort::TwoStop);
+        port_.setFlowControl(QSerialPort::NoFlowControl);
+        port_.setReadBufferSize(k_.szablon.BuforWe);
+        if (port_.portName().isEmpty() || !port_.open(QIODevice::ReadWrite)) {
+            if (powod) {
+                *powod =
+                    port_.portName().isEmpty() ? TPowodPortu::Zniknal : PowodBleduOtwarcia(port_, sciezka_);
             }
-            port_.setDataTerminalReady(false);
-            kierunek_.emplace(port_.handle());
-            // Opening raised RTS; without the driver's RS-485 mode it must stay low except while sending.
-            kierunekRecznie_ = k_.szablon.RtsPrzelaczany && !kierunek_->wlaczony();
-            if (kierunekRecznie_) {
-                port_.setRequestToSend(false);
-            }
-            port_.clear(QSerialPort::AllDirections);
-            return KOD_OK;
-        } catch (const std::exception&) {
             TFkomunikacja::Czekaj(k_.PauzaBleduMs);
             return KOD_BLAD_OTWARCIA;
         }
+        port_.setDataTerminalReady(false);
+        kierunek_.emplace(port_.handle());
+        // Opening raised RTS; without the driver's RS-485 mode it must stay low except while sending.
+        kierunekRecznie_ = k_.szablon.RtsPrzelaczany && !kierunek_->wlaczony();
+        if (kierunekRecznie_) {
+            port_.setRequestToSend(false);
+        }
+        port_.clear(QSerialPort::AllDirections);
+        return KOD_OK;
     }
 
     int32_t Wymien(const QByteArray& ramka, int dlugoscOdpowiedzi, QByteArray& odpowiedz) override {

@@ -56,10 +56,8 @@ class TTransportSzeregowy final : public TTransport {
         }
         TPortCOM::TUstawienia u;
         u.baud = BaudZIndeksu(trans_.predkosc);
-        u.bityDanych = k_.szablon.DataBits;
         u.bityStopu = 2;
         u.buforWe = k_.szablon.BuforWe;
-        u.buforWy = k_.szablon.BuforWy;
         u.rtsPrzelaczany = k_.szablon.RtsPrzelaczany;
         const TPortCOM::TBlad blad = sciezka_.isEmpty() ? TPortCOM::TBlad::NieMa : port_.Otworz(sciezka_, u);
         if (blad != TPortCOM::TBlad::Brak) {
