@@ -28,6 +28,6 @@ else
   STRONY=$(mktemp -d "${TMPDIR:-/tmp}/veltra-demo.XXXXXX")
   echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): the wizard walks the simulated hub"
   echo "through its main pages by itself and saves a picture of each page in $STRONY"
-  QT_QPA_PLATFORM=offscreen build-demo/src/wizard/veltra_przejdz_strony "$STRONY"
+  QT_QPA_PLATFORM=offscreen build-demo/tools/strony/veltra_przejdz_strony "$STRONY"
   echo "Pictures of the pages: $STRONY"
 fi

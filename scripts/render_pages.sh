@@ -26,4 +26,4 @@ fi
 BUILD=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" --target veltra_render_strony >/dev/null
-QT_QPA_PLATFORM=offscreen "$BUILD/src/wizard/veltra_render_strony" "$folder" "${jezyk[@]}"
+QT_QPA_PLATFORM=offscreen "$BUILD/tools/strony/veltra_render_strony" "$folder" "${jezyk[@]}"
