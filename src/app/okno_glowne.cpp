@@ -29,17 +29,7 @@ void TFMain::Timer2Timer() {
     close();
 }
 
-void TFMain::FormCloseQuery(bool& CanClose) {
-    CanClose = true;
-}
-
 void TFMain::closeEvent(QCloseEvent* e) {
-    bool CanClose = false;
-    FormCloseQuery(CanClose);
-    if (!CanClose) {
-        e->ignore();
-        return;
-    }
     e->accept();
     // The main window is never shown, so closing it would not end the run by itself.
     QCoreApplication::quit();

@@ -15,7 +15,6 @@ class TFMain : public QWidget {
 
     void FormCreate();
     void Timer2Timer();
-    void FormCloseQuery(bool& CanClose);
 
     QTimer* Timer2;
 
