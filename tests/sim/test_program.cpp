@@ -7,6 +7,7 @@
 #include "ramka.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -148,6 +149,39 @@ class TestProgram : public QObject {
         QCOMPARE(p.exitCode(), 0);
     }
 
+    void baudKeepsTheLinesPace_data() {
+        QTest::addColumn<QStringList>("tempo");
+        QTest::addColumn<bool>("wolno");
+        QTest::newRow("--baud 9600") << QStringList{"--baud", "9600"} << true;
+        QTest::newRow("no --baud: as fast as the terminal") << QStringList{} << false;
+    }
+
+    // The network record's 227-byte reply at 9600 baud needs (7 + 227) x 11 / 9600 s on the line; an
+    // unpaced terminal carries it in far less.
+    void baudKeepsTheLinesPace() {
+        QFETCH(QStringList, tempo);
+        QFETCH(bool, wolno);
+        const QString hub = katalog.filePath(QStringLiteral("tempo"));
+        QProcess p;
+        QCOMPARE(Uruchom(p, QStringList{"--pty", hub} + tempo), QStringLiteral("READY pty=%1").arg(hub));
+        TFkomunikacja k;
+        UstawKrotkieCzasy(k);
+        k.timeoutStand = 1000;
+        k.UstawParametry();
+        const TParamTrans t = Port(hub);
+        QByteArray odp;
+        const qint64 naLiniiMs = (7 + 227) * 11 * 1000 / 9600;
+        QElapsedTimer zegar;
+        zegar.start();
+        QCOMPARE(k.WymienRamke(ZbudujRamke(1, FUNKCJA_SERWIS, REJESTR_ODCZYT_SIECI), 227, t, odp),
+                 int32_t(KOD_OK));
+        const qint64 ms = zegar.elapsed();
+        QVERIFY2(wolno ? ms >= naLiniiMs : ms < naLiniiMs, qPrintable(QString::number(ms)));
+        p.terminate();
+        QVERIFY(p.waitForFinished(5000));
+        QCOMPARE(p.exitCode(), 0);
+    }
+
     void badOptionsRefused_data() {
         QTest::addColumn<QStringList>("argumenty");
         QTest::newRow("nothing to serve") << QStringList{"--serial", "5"};
@@ -164,6 +198,8 @@ class TestProgram : public QObject {
             << QStringList{"--udp", "--sensors", "1", "--signal-steps", "1001:100:20,300"};
         QTest::newRow("UDP on the machine's own network unasked") << QStringList{"--udp", "--serial", "5"};
         QTest::newRow("UDP port on the machine's own network unasked") << QStringList{"--udp-port", "9000"};
+        QTest::newRow("baud rate of nought") << QStringList{"--pty", "x", "--baud", "0"};
+        QTest::newRow("baud rate not a number") << QStringList{"--pty", "x", "--baud", "fast"};
     }
 
     void badOptionsRefused() {
