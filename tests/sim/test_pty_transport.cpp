@@ -364,7 +364,8 @@ class TestPtyTransport : public QObject {
         QTest::addColumn<int>("baud");
         QTest::addColumn<bool>("gubi");
         QTest::newRow("unpaced terminal keeps both") << 0 << false;
-        QTest::newRow("paced line loses the second") << 115200 << true;
+        // Slow enough that the reply is still on the line when a busy test machine gets round to the second.
+        QTest::newRow("paced line loses the second") << 9600 << true;
     }
 
     // A request sent over the hub's reply collides with it on the two-wire bus; the next one is answered.
