@@ -600,8 +600,12 @@ void TestStronaSieci::powrotPoRestarcie() {
     QFETCH(int, pominiete);
     QFETCH(bool, zRestartem);
     QFETCH(QString, tekst);
-    // A limit the page's own text names: "w ciągu 2 s".
-    const TProfilNaChwile profil([](TProfilCzasu& p) { p.limitPowrotuMs = 2000; });
+    // A limit the page's own text names ("w ciągu 2 s"), looked at often enough for a hub that comes back
+    // within it.
+    const TProfilNaChwile profil([](TProfilCzasu& p) {
+        p.odstepPowrotuMs = 200;
+        p.limitPowrotuMs = 2000;
+    });
     MilczPoRestarcie(pominiete, zRestartem);
     ZapiszNowyPanId();
     auto* czekaj = Kontrolka<QLabel>(s.w, "LabelCzekaj");
