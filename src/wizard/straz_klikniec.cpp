@@ -2,6 +2,7 @@
 
 #include "etykieta_link.h"
 #include "kafel.h"
+#include "profil_czasu.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,7 +34,7 @@ bool TStrazKlikniec::JestZapisem(const QObject* kontrolka) {
 }
 
 qint64 TStrazKlikniec::DoGotowosciZapisu() const {
-    return std::max<qint64>(0, CzasNaZastanowienieMs - odZmianyStrony_.elapsed());
+    return std::max<qint64>(0, ProfilCzasu().czasNaZastanowienieMs - odZmianyStrony_.elapsed());
 }
 
 void TStrazKlikniec::ZmianaStrony() {
@@ -79,7 +80,7 @@ bool TStrazKlikniec::ZaWczesnieDlaZapisu(QObject* o, QEvent* e) {
         pominZwolnienieZapisu_ = false;
         return pomin;
     }
-    pominZwolnienieZapisu_ = odZmianyStrony_.elapsed() < CzasNaZastanowienieMs;
+    pominZwolnienieZapisu_ = odZmianyStrony_.elapsed() < ProfilCzasu().czasNaZastanowienieMs;
     return pominZwolnienieZapisu_;
 }
 

@@ -15,15 +15,14 @@ class QWidget;
 // whose first half changed the page would otherwise land its second half on the new page's control in the
 // same place, the new page's "Dalej >" among them; so would a third click of the same quick burst. Watches
 // the whole application for that window's controls.
-// A control that writes to the hub asks more: a press (mouse, Space, Enter) within CzasNaZastanowienieMs of
-// the last page change is dropped, since an operator who clicks that soon aimed at the page before (a slow
-// hub opens the next page under a second click). Nothing on the page says so; the next press acts.
+// A control that writes to the hub asks more: a press (mouse, Space, Enter) within the timing profile's
+// czasNaZastanowienieMs of the last page change is dropped, since an operator who clicks that soon aimed at
+// the page before (a slow hub opens the next page under a second click). Nothing on the page says so; the
+// next press acts.
 class TStrazKlikniec : public QObject {
     Q_OBJECT
 
   public:
-    static constexpr int CzasNaZastanowienieMs = 1000;
-
     TStrazKlikniec(QWidget* okno, QStackedWidget* strony);
     ~TStrazKlikniec() override;
 

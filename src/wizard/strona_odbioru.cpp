@@ -3,6 +3,7 @@
 #include "etykieta_link.h"
 #include "kody.h"
 #include "kolory_poziomu.h"
+#include "profil_czasu.h"
 #include "wyglad.h"
 
 #include <QFontMetrics>
@@ -215,7 +216,7 @@ void TStronaOdbioru::ZlecPrzebieg(bool pierwszy) {
             probki_ += wynik.wartosc.probki;
             DopiszZnaneCzujniki(znane_, wynik.wartosc.probki);
             przebiegi_ += wynik.wartosc.kodPamieci == KOD_OK ? 1 : 0;
-            const qint64 doTaktu = ODSTEP_PRZEBIEGOW_ODBIORU_MS - odPrzebiegu_.elapsed();
+            const qint64 doTaktu = ProfilCzasu().odstepPrzebiegowOdbioruMs - odPrzebiegu_.elapsed();
             const qint64 doKonca = qint64(sekundy_) * 1000 - odStartu_.elapsed();
             takt_->start(int(std::max<qint64>(0, std::min(doTaktu, doKonca))));
         },

@@ -61,7 +61,7 @@ class TStronaOdbioru : public TStronaKreatora {
     QTableWidget* tabela_ = nullptr;
     TEtykietaLink* wstecz_ = nullptr;
     QTimer* zegar_ = nullptr;
-    // Holds the next pass back until ODSTEP_PRZEBIEGOW_ODBIORU_MS after the last one started.
+    // Holds the next pass back until the timing profile's spacing of passes after the last one started.
     QTimer* takt_ = nullptr;
 
     bool trwa_ = false;

@@ -3,6 +3,7 @@
 #include "czujniki.h"
 #include "etykieta_link.h"
 #include "kontekst_kreatora.h"
+#include "profil_czasu.h"
 #include "rodzaje_czujnikow.h"
 #include "wyglad.h"
 #include "zapisy.h"
@@ -76,7 +77,7 @@ TStronaParowania::TStronaParowania(TKontekstKreatora& kontekst)
     memoCzujniki->setGeometry(Margines, gora, SzerokoscStrony - 2 * Margines, WierszLinkow - 12 - gora);
     TimerSzukanie = new QTimer(this);
     TimerSzukanie->setObjectName(QStringLiteral("TimerSzukanie"));
-    TimerSzukanie->setInterval(2000);
+    TimerSzukanie->setInterval(ProfilCzasu().odstepSzukaniaCzujnikowMs);
 
     NoweLinkiDolu(this, Label36, QStringLiteral("Label36"), tr("< Wstecz"), LabelDalejSzukaj,
                   QStringLiteral("LabelDalejSzukaj"), tr("Dalej >"));
@@ -206,7 +207,7 @@ void TStronaParowania::TimerSzukanieTimer() {
     }
     jestobsluga = true;
     TimerSzukanie->stop();
-    TimerSzukanie->setInterval(2000);
+    TimerSzukanie->setInterval(ProfilCzasu().odstepSzukaniaCzujnikowMs);
     if (FtaktyOdNowa) {
         FtaktyOdNowa = false;
         FnieudaneTakty = 0;

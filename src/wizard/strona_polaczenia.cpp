@@ -4,6 +4,7 @@
 #include "kontekst_kreatora.h"
 #include "obraz_svg.h"
 #include "porty.h"
+#include "profil_czasu.h"
 #include "strona_wyboru_centrali.h"
 #include "strona_wyboru_polaczenia.h"
 #include "wyglad.h"
@@ -86,7 +87,7 @@ TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona
             }
             if (czasDoPomocy_) {
                 pomoc_->hide();
-                czasDoPomocy_->start(FczasDoPomocyMs);
+                czasDoPomocy_->start(ProfilCzasu().czasDoPomocyMs);
             }
         }
     });

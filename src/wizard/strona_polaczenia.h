@@ -38,10 +38,6 @@ class TStronaPolaczenia : public TStronaKreatora {
     // Lists the machine's serial ports for the next search. USB only.
     void PodajPorty();
 
-    // How long the page waits without a hub before it offers "Dlaczego nie widać rejestratora?"; tests
-    // shorten it.
-    int FczasDoPomocyMs = 10000;
-
   private:
     void UstawStatus(const QString& tekst, const QColor& kolor);
     void Label17Click();

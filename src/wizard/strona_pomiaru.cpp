@@ -2,6 +2,7 @@
 
 #include "etykieta_link.h"
 #include "kontekst_kreatora.h"
+#include "profil_czasu.h"
 #include "rekordy.h"
 #include "rodzaje_czujnikow.h"
 #include "wyglad.h"
@@ -64,7 +65,6 @@ TStronaPomiaru::TStronaPomiaru(TKontekstKreatora& kontekst) : TStronaKreatora(ko
 
     takt_ = new QTimer(this);
     takt_->setObjectName(QStringLiteral("TaktPomiaru"));
-    takt_->setInterval(OdstepMs);
     connect(takt_, &QTimer::timeout, this, &TStronaPomiaru::Odpytaj);
     connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
         if (s == Strona()) {
@@ -97,7 +97,7 @@ void TStronaPomiaru::Rozpocznij() {
     wiek_->setText(tr("Trwa odczyt..."));
     zapisano_->clear();
     PokazPodsumowanie();
-    takt_->start();
+    takt_->start(ProfilCzasu().odstepPomiaruMs);
     Odpytaj();
 }
 

@@ -14,15 +14,13 @@ class TEtykietaLink;
 class TWskaznikSygnalu;
 class TWykresSygnalu;
 
-// POMIAR: one sensor watched while the installer carries it to its place. Reads that sensor alone every
-// OdstepMs while the page is shown (reads only); "Zapisz wynik" keeps the summary of the fresh samples in the
-// visit's record.
+// POMIAR: one sensor watched while the installer carries it to its place. Reads that sensor alone at the
+// timing profile's odstepPomiaruMs while the page is shown (reads only); "Zapisz wynik" keeps the summary of
+// the fresh samples in the visit's record.
 class TStronaPomiaru : public TStronaKreatora {
     Q_OBJECT
 
   public:
-    static constexpr int OdstepMs = 1500;
-
     explicit TStronaPomiaru(TKontekstKreatora& kontekst);
 
     // Starts watching the context's CzujnikPomiaru afresh, on this page.

@@ -5,6 +5,7 @@
 #include "kontekst_kreatora.h"
 #include "pole_adresu.h"
 #include "pole_liczby.h"
+#include "profil_czasu.h"
 #include "pytanie.h"
 #include "pytanie_adresu.h"
 #include "straz_klikniec.h"
@@ -522,8 +523,8 @@ void TStronaSieci::UruchomPonownieICzekaj() {
     LabelCzekaj->setText(tr("Proszę czekać, rejestrator uruchamia się ponownie..."));
     LabelCzekaj->adjustSize();
     LabelCzekaj->show();
-    const int odstep = FodstepPowrotuMs;
-    const int limit = FlimitPowrotuMs;
+    const int odstep = ProfilCzasu().odstepPowrotuMs;
+    const int limit = ProfilCzasu().limitPowrotuMs;
     FczekanieNaPowrot = kontekst_.Zlec(
         this,
         [odstep, limit](TFkomunikacja& kom, const TWybranyHub& hub, const TPrzebiegZlecenia& z) {

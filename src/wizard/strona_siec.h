@@ -45,9 +45,6 @@ class TStronaSieci : public TStronaKreatora {
     eth_config_t FOdczytanyLAN{};
     QList<eth_config_t> FWyslaneLAN;
 
-    // How often and how long the page looks for the hub after restarting it; tests shorten them.
-    int FodstepPowrotuMs = ODSTEP_POWROTU_MS;
-    int FlimitPowrotuMs = LIMIT_POWROTU_MS;
     // Ends the wait for the restarted hub at its next look; the window going calls it before it waits for
     // the link thread to finish.
     void PrzerwijCzekanie();

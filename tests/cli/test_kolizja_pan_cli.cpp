@@ -3,6 +3,7 @@
 // "hub") or on a pseudo-terminal, another simulated hub in "peer" whose PAN ID is 7. Real UDP sockets.
 
 #include "hubsim.h"
+#include "inny_rejestrator.h"
 #include "proces_cli.h"
 #include "stale.h"
 
@@ -15,13 +16,11 @@
 
 namespace {
 
-constexpr uint32_t NR_INNEGO = 12399;
-constexpr int REK_PAN = 154;
 constexpr int LIMIT_MS = 40000;
 
 std::array<uint8_t, 220> Rekord(uint8_t pan) {
     std::array<uint8_t, 220> r{};
-    r[83] = 1;
+    r[REK_DHCP] = 1;
     r[REK_PAN] = pan;
     return r;
 }
@@ -88,29 +87,20 @@ class TestKolizjaPanCli : public QObject {
 
         hubsim::Hub hub(NR_HUBA, SOFT_HUBA, 1);
         hub.setNetRecord(Rekord(5));
-        hubsim::Hub inny(NR_INNEGO, SOFT_HUBA, 1);
-        inny.setNetRecord(Rekord(7));
-        // It answers the discovery, then falls silent at the first read of its record.
+        TInnyRejestrator inny(Rekord(7));
         if (przeszkoda == QLatin1String("odczyt")) {
-            inny.setRequestObserver([&inny](const hubsim::LoggedRequest& r) {
-                if (r.bytes.size() > 6 && r.bytes[5] == 0x4a && r.bytes[6] == 0x02) {
-                    inny.setSilent(true);
-                }
-            });
+            inny.MilknijPrzyOdczycie();
         }
-        hubsim::UdpOptions o;
-        o.netns = nsInnego.toStdString();
-        hubsim::UdpEndpoint udpInnego(inny, o);
-        hubsim::Hub oszust(NR_INNEGO, SOFT_HUBA, 1);
-        oszust.setNetRecord(Rekord(3));
-        std::unique_ptr<hubsim::UdpEndpoint> udpOszusta;
+        inny.Wlacz(nsInnego.toStdString());
+        // A second device with the other hub's serial number, on the chosen hub's side.
+        TInnyRejestrator oszust(Rekord(3));
         if (przeszkoda == QLatin1String("oszust")) {
-            o.netns = nsHuba.toStdString();
-            udpOszusta = std::make_unique<hubsim::UdpEndpoint>(oszust, o);
+            oszust.Wlacz(nsHuba.toStdString());
         }
         std::unique_ptr<hubsim::UdpEndpoint> udp;
         std::unique_ptr<hubsim::PtyEndpoint> pty;
         QStringList polaczenie;
+        hubsim::UdpOptions o;
         if (lan) {
             o.netns = nsHuba.toStdString();
             udp = std::make_unique<hubsim::UdpEndpoint>(hub, o);
@@ -180,18 +170,9 @@ class TestKolizjaPanCli : public QObject {
             }
         }
 
-        QVERIFY(inny.netWrites().empty());
-        QCOMPARE(inny.restarts(), 0);
-        QVERIFY(inny.netRecord() == Rekord(7));
-        QVERIFY(oszust.netWrites().empty());
-        bool czytany = false;
-        for (const hubsim::LoggedRequest& r : inny.requests()) {
-            const QByteArray b =
-                QByteArray(reinterpret_cast<const char*>(r.bytes.data()), int(r.bytes.size()));
-            const QByteArray polecenie = b.mid(5, 2).toHex(' ');
-            QVERIFY2(polecenie == "4a ab" || polecenie == "4a 02", b.toHex(' ').constData());
-            czytany = czytany || polecenie == "4a 02";
-        }
+        inny.SprawdzTylkoCzytany();
+        oszust.SprawdzTylkoCzytany();
+        const bool czytany = inny.Zadania().contains("4a 02");
         // --force writes without looking; a look that could not be made, or found two devices for one serial
         // number, read nothing.
         QCOMPARE(czytany, !argumenty.contains("--force") &&

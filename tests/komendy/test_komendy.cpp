@@ -24,6 +24,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <unistd.h>
 #include <vector>
@@ -49,6 +50,84 @@ eth_config_t RekordZ(const QByteArray& bajty) {
     eth_config_t e{};
     std::memcpy(&e, bajty.constData(), sizeof e);
     return e;
+}
+
+// Every command the link sends, once. The request it sends with address 01; whether a reply must carry the
+// request's function (only the identity and radio memory reads name it); how often it tries before it
+// gives up and how long it pauses between tries; and the read time-out it runs under at a link constant of
+// 300 ms and of 100 ms with a 200 ms limit (the link's policy follows the constant, a capped one stops at
+// the limit, a fixed one keeps it), where a case pins it.
+struct TKomenda {
+    const char* nazwa;
+    Polecenie polecenie;
+    QByteArray zadanie;
+    bool funkcjaSprawdzana;
+    int proby;
+    int pauzaMs;
+    std::optional<std::pair<int, int>> limitPrzyStalej;
+};
+
+const std::vector<TKomenda>& Komendy() {
+    static uint32_t u1 = 0, u2 = 0;
+    static TDateTime czas = 0.0;
+    static QByteArray bufor;
+    static TDanePAVO dane;
+    static int32_t i1 = 0, i2 = 0;
+    static eth_config_t rekord{};
+    using T = const TParamTrans&;
+    using P = std::pair<int, int>;
+    static const std::vector<TKomenda> komendy{
+        {"soft word",
+         [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajSoftSentaroPonow(u1, u2, a, t, 14); },
+         Hex("01 4A AB 00 07 00 00"), true, 3, 20, P{300, 100}},
+        {"clock read",
+         [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajCzasCentralkiRadiowejPonow(czas, a, t); },
+         Hex("01 46 04 00 07 00 00"), false, 3, 100, P{200, 100}},
+        {"clock write",
+         [](TFkomunikacja& k, uint8_t a, T t) {
+             czas = DataCzasZQt(QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5, 678)));
+             return k.ZapiszCzasCentralkiSentaroPonow(czas, a, t);
+         },
+         Hex("01 47 04 00 0D 1E 01 02 03 04 05 00 00"), false, 3, 100, std::nullopt},
+        {"radio memory",
+         [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajPamiecRadioSentaroPonow(bufor, a, t); },
+         Hex("01 46 31 00 07 00 00"), true, 3, 100, P{300, 100}},
+        {"sensor reading",
+         [](TFkomunikacja& k, uint8_t a, T t) {
+             return k.odczytRadioSentaroPonow(bufor, dane, a, CZUJNIK, t);
+         },
+         Hex("01 46 30 00 09 12 67 00 00"), false, 3, 100, P{200, 200}},
+        {"sensor removal",
+         [](TFkomunikacja& k, uint8_t a, T t) {
+             return k.UsunCzujnikZCentraliRadioSentaroPonow(CZUJNIK, a, t);
+         },
+         Hex("01 47 30 00 09 12 67 00 00"), false, 2, 100, P{300, 100}},
+        {"restart", [](TFkomunikacja& k, uint8_t a, T t) { return k.UruchomPonownieVELTRAPonow(a, t); },
+         Hex("01 4A 0A 00 07 00 00"), false, 3, 100, P{200, 100}},
+        {"LAN status",
+         [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajStatusLANVeltraPonow(i1, i2, a, t); },
+         Hex("01 4A 42 00 07 00 00"), false, 3, 100, std::nullopt},
+        {"start pairing search",
+         [](TFkomunikacja& k, uint8_t a, T t) { return k.UstawWyszukiwanieVEltraPonow(a, t); },
+         Hex("01 47 FB 00 07 00 00"), false, 3, 100, std::nullopt},
+        // Only the low byte of the mode goes out.
+        {"search mode",
+         [](TFkomunikacja& k, uint8_t a, T t) { return k.TrybSzukaniaVELTRAPonow(0x101, a, t); },
+         Hex("01 47 F6 00 08 01 00 00"), false, 3, 100, std::nullopt},
+        {"end of search",
+         [](TFkomunikacja& k, uint8_t a, T t) { return k.KoniecWyszukiwanieVEltraPonow(a, t); },
+         Hex("01 47 F9 00 07 00 00"), false, 3, 100, std::nullopt},
+        {"network record read",
+         [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajETHVEltraPonow(rekord, a, t); },
+         Hex("01 4A 02 00 07 00 00"), false, 3, 100, std::nullopt},
+        {"network record write",
+         [](TFkomunikacja& k, uint8_t a, T t) {
+             rekord = RekordZ(WzorRekordu());
+             return k.ZapiszETHVEltraPonow(rekord, a, t);
+         },
+         Hex("01 4A 03 00 E3") + WzorRekordu() + Hex("00 00"), false, 3, 100, std::nullopt},
+    };
+    return komendy;
 }
 
 } // namespace
@@ -175,61 +254,16 @@ void TestKomendy::cleanup() {
 void TestKomendy::zadaniaPolecen_data() {
     QTest::addColumn<Polecenie>("polecenie");
     QTest::addColumn<QByteArray>("zadanie");
-
-    static TDateTime czas = 0.0;
-    static QByteArray bufor;
-    static TDanePAVO dane;
-    static eth_config_t rekord{};
-    static uint32_t u1 = 0, u2 = 0;
-    static int32_t i1 = 0, i2 = 0;
-    QTest::newRow("soft word, type 14") << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
-        return k.OdczytajSoftSentaroPonow(u1, u2, a, t, 14);
-    }) << Zadanie("01 4A AB 00 07 00 00");
+    for (const TKomenda& c : Komendy()) {
+        QTest::newRow(c.nazwa) << c.polecenie << Zmien(c.zadanie, {{0, QByteArray(1, char(adres))}});
+    }
+    // The identity request is asked only of the hub type that has it; any other type reads the soft word.
     QTest::newRow("soft word, other type")
         << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
+               uint32_t u1 = 0, u2 = 0;
                return k.OdczytajSoftSentaroPonow(u1, u2, a, t, 13);
            })
         << Zadanie("01 4A 00 00 07 00 00");
-    QTest::newRow("clock read") << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
-        return k.OdczytajCzasCentralkiRadiowejPonow(czas, a, t);
-    }) << Zadanie("01 46 04 00 07 00 00");
-    QTest::newRow("clock write") << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
-        czas = DataCzasZQt(QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5, 678)));
-        return k.ZapiszCzasCentralkiSentaroPonow(czas, a, t);
-    }) << Zadanie("01 47 04 00 0D 1E 01 02 03 04 05 00 00");
-    QTest::newRow("radio memory") << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
-        return k.OdczytajPamiecRadioSentaroPonow(bufor, a, t);
-    }) << Zadanie("01 46 31 00 07 00 00");
-    QTest::newRow("sensor reading") << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
-        return k.odczytRadioSentaroPonow(bufor, dane, a, CZUJNIK, t);
-    }) << Zadanie("01 46 30 00 09 12 67 00 00");
-    QTest::newRow("sensor removal") << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
-        return k.UsunCzujnikZCentraliRadioSentaroPonow(CZUJNIK, a, t);
-    }) << Zadanie("01 47 30 00 09 12 67 00 00");
-    QTest::newRow("restart") << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
-        return k.UruchomPonownieVELTRAPonow(a, t);
-    }) << Zadanie("01 4A 0A 00 07 00 00");
-    QTest::newRow("LAN status") << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
-        return k.OdczytajStatusLANVeltraPonow(i1, i2, a, t);
-    }) << Zadanie("01 4A 42 00 07 00 00");
-    QTest::newRow("start pairing search") << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
-        return k.UstawWyszukiwanieVEltraPonow(a, t);
-    }) << Zadanie("01 47 FB 00 07 00 00");
-    QTest::newRow("search mode, low byte only")
-        << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
-               return k.TrybSzukaniaVELTRAPonow(0x101, a, t);
-           })
-        << Zadanie("01 47 F6 00 08 01 00 00");
-    QTest::newRow("end of search") << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
-        return k.KoniecWyszukiwanieVEltraPonow(a, t);
-    }) << Zadanie("01 47 F9 00 07 00 00");
-    QTest::newRow("network record read") << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
-        return k.OdczytajETHVEltraPonow(rekord, a, t);
-    }) << Zadanie("01 4A 02 00 07 00 00");
-    QTest::newRow("network record write") << Polecenie([](TFkomunikacja& k, uint8_t a, const TParamTrans& t) {
-        rekord = RekordZ(WzorRekordu());
-        return k.ZapiszETHVEltraPonow(rekord, a, t);
-    }) << Zmien(Hex("01 4A 03 00 E3") + WzorRekordu() + Hex("00 00"), {{0, QByteArray(1, char(adres))}});
 }
 
 void TestKomendy::zadaniaPolecen() {
@@ -276,58 +310,16 @@ void TestKomendy::obcaFunkcjaLubRejestr_data() {
     QTest::addColumn<hubsim::Fault>("blad");
     QTest::addColumn<int>("kod");
     QTest::addColumn<int>("zadan");
-    static uint32_t u1 = 0, u2 = 0;
-    static TDateTime czas = 0.0;
-    static QByteArray bufor;
-    static TDanePAVO dane;
-    static int32_t i1 = 0, i2 = 0;
-    static eth_config_t rekord{};
-    using T = const TParamTrans&;
-    // Only the identity and radio memory reads name the function their reply must carry.
-    const std::vector<std::tuple<const char*, bool, Polecenie>> polecenia{
-        {"soft word", true,
-         [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajSoftSentaroPonow(u1, u2, a, t, 14); }},
-        {"clock read", false,
-         [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajCzasCentralkiRadiowejPonow(czas, a, t); }},
-        {"clock write", false,
-         [](TFkomunikacja& k, uint8_t a, T t) {
-             czas = Teraz();
-             return k.ZapiszCzasCentralkiSentaroPonow(czas, a, t);
-         }},
-        {"radio memory", true,
-         [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajPamiecRadioSentaroPonow(bufor, a, t); }},
-        {"reading", false,
-         [](TFkomunikacja& k, uint8_t a, T t) {
-             return k.odczytRadioSentaroPonow(bufor, dane, a, CZUJNIK, t);
-         }},
-        {"removal", false,
-         [](TFkomunikacja& k, uint8_t a, T t) {
-             return k.UsunCzujnikZCentraliRadioSentaroPonow(CZUJNIK, a, t);
-         }},
-        {"restart", false,
-         [](TFkomunikacja& k, uint8_t a, T t) { return k.UruchomPonownieVELTRAPonow(a, t); }},
-        {"LAN status", false,
-         [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajStatusLANVeltraPonow(i1, i2, a, t); }},
-        {"start search", false,
-         [](TFkomunikacja& k, uint8_t a, T t) { return k.UstawWyszukiwanieVEltraPonow(a, t); }},
-        {"search mode", false,
-         [](TFkomunikacja& k, uint8_t a, T t) { return k.TrybSzukaniaVELTRAPonow(1, a, t); }},
-        {"end search", false,
-         [](TFkomunikacja& k, uint8_t a, T t) { return k.KoniecWyszukiwanieVEltraPonow(a, t); }},
-        {"record read", false,
-         [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajETHVEltraPonow(rekord, a, t); }},
-        {"record write", false,
-         [](TFkomunikacja& k, uint8_t a, T t) { return k.ZapiszETHVEltraPonow(rekord, a, t); }},
-    };
-    for (const auto& [nazwa, funkcjaSprawdzana, polecenie] : polecenia) {
-        QTest::addRow("%s, register", nazwa) << polecenie << hubsim::Fault::WrongRegister << int(KOD_OK) << 1;
-        if (funkcjaSprawdzana) {
+    for (const TKomenda& c : Komendy()) {
+        QTest::addRow("%s, register", c.nazwa)
+            << c.polecenie << hubsim::Fault::WrongRegister << int(KOD_OK) << 1;
+        if (c.funkcjaSprawdzana) {
             // Asked again like any failed read.
-            QTest::addRow("%s, function", nazwa)
-                << polecenie << hubsim::Fault::WrongFunction << int(KOD_ZLA_FUNKCJA) << 3;
+            QTest::addRow("%s, function", c.nazwa)
+                << c.polecenie << hubsim::Fault::WrongFunction << int(KOD_ZLA_FUNKCJA) << c.proby;
         } else {
-            QTest::addRow("%s, function", nazwa)
-                << polecenie << hubsim::Fault::WrongFunction << int(KOD_OK) << 1;
+            QTest::addRow("%s, function", c.nazwa)
+                << c.polecenie << hubsim::Fault::WrongFunction << int(KOD_OK) << 1;
         }
     }
 }
@@ -591,44 +583,9 @@ void TestKomendy::liczbaProbIPauzy_data() {
     QTest::addColumn<Polecenie>("polecenie");
     QTest::addColumn<int>("proby");
     QTest::addColumn<int>("pauzaMs");
-    static uint32_t u1 = 0, u2 = 0;
-    static TDateTime czas = 0.0;
-    static QByteArray bufor;
-    static TDanePAVO dane;
-    static int32_t i1 = 0, i2 = 0;
-    static eth_config_t rekord{};
-    const auto wiersz = [](const char* nazwa, int proby, int pauza, Polecenie p) {
-        QTest::newRow(nazwa) << p << proby << pauza;
-    };
-    using T = const TParamTrans&;
-    wiersz("soft word", 3, 20,
-           [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajSoftSentaroPonow(u1, u2, a, t, 14); });
-    wiersz("clock read", 3, 100,
-           [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajCzasCentralkiRadiowejPonow(czas, a, t); });
-    wiersz("clock write", 3, 100, [](TFkomunikacja& k, uint8_t a, T t) {
-        czas = Teraz();
-        return k.ZapiszCzasCentralkiSentaroPonow(czas, a, t);
-    });
-    wiersz("radio memory", 3, 100,
-           [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajPamiecRadioSentaroPonow(bufor, a, t); });
-    wiersz("reading", 3, 100,
-           [](TFkomunikacja& k, uint8_t a, T t) { return k.odczytRadioSentaroPonow(bufor, dane, a, 1, t); });
-    wiersz("removal", 2, 100,
-           [](TFkomunikacja& k, uint8_t a, T t) { return k.UsunCzujnikZCentraliRadioSentaroPonow(1, a, t); });
-    wiersz("restart", 3, 100,
-           [](TFkomunikacja& k, uint8_t a, T t) { return k.UruchomPonownieVELTRAPonow(a, t); });
-    wiersz("LAN status", 3, 100,
-           [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajStatusLANVeltraPonow(i1, i2, a, t); });
-    wiersz("start search", 3, 100,
-           [](TFkomunikacja& k, uint8_t a, T t) { return k.UstawWyszukiwanieVEltraPonow(a, t); });
-    wiersz("search mode", 3, 100,
-           [](TFkomunikacja& k, uint8_t a, T t) { return k.TrybSzukaniaVELTRAPonow(1, a, t); });
-    wiersz("end search", 3, 100,
-           [](TFkomunikacja& k, uint8_t a, T t) { return k.KoniecWyszukiwanieVEltraPonow(a, t); });
-    wiersz("record read", 3, 100,
-           [](TFkomunikacja& k, uint8_t a, T t) { return k.OdczytajETHVEltraPonow(rekord, a, t); });
-    wiersz("record write", 3, 100,
-           [](TFkomunikacja& k, uint8_t a, T t) { return k.ZapiszETHVEltraPonow(rekord, a, t); });
+    for (const TKomenda& c : Komendy()) {
+        QTest::newRow(c.nazwa) << c.polecenie << c.proby << c.pauzaMs;
+    }
 }
 
 // A reply with a bad CRC comes back at once, so the time spent is mostly the pauses.
@@ -639,7 +596,7 @@ void TestKomendy::liczbaProbIPauzy() {
     QFETCH(Polecenie, polecenie);
     QFETCH(int, proby);
     QFETCH(int, pauzaMs);
-    hub->addSensor({.serial = 1});
+    hub->addSensor({.serial = CZUJNIK});
     hub->setPersistentFault(hubsim::Fault::BadCrc);
     QElapsedTimer zegar;
     zegar.start();
@@ -666,35 +623,16 @@ void TestKomendy::politykaCzasu_data() {
     QTest::addColumn<Polecenie>("polecenie");
     QTest::addColumn<int>("przyStalej300");
     QTest::addColumn<int>("przyStalej100");
-    static uint32_t u1 = 0, u2 = 0;
-    static TDateTime czas = 0.0;
-    static QByteArray bufor;
-    static TDanePAVO dane;
-    using T = const TParamTrans&;
-    // Limit 200 ms: the link policy follows the constant, the capped one stops at 200, the fixed one is 200.
-    QTest::newRow("soft word: link") << Polecenie([](TFkomunikacja& k, uint8_t a, T t) {
-        return k.OdczytajSoftSentaroPonow(u1, u2, a, t, 14);
-    }) << 300 << 100;
-    QTest::newRow("radio memory: link") << Polecenie([](TFkomunikacja& k, uint8_t a, T t) {
-        return k.OdczytajPamiecRadioSentaroPonow(bufor, a, t);
-    }) << 300 << 100;
-    QTest::newRow("removal: link") << Polecenie([](TFkomunikacja& k, uint8_t a, T t) {
-        return k.UsunCzujnikZCentraliRadioSentaroPonow(1, a, t);
-    }) << 300 << 100;
-    QTest::newRow("clock read: capped") << Polecenie([](TFkomunikacja& k, uint8_t a, T t) {
-        return k.OdczytajCzasCentralkiRadiowejPonow(czas, a, t);
-    }) << 200 << 100;
-    QTest::newRow("restart: capped") << Polecenie([](TFkomunikacja& k, uint8_t a, T t) {
-        return k.UruchomPonownieVELTRAPonow(a, t);
-    }) << 200 << 100;
-    QTest::newRow("reading: fixed") << Polecenie([](TFkomunikacja& k, uint8_t a, T t) {
-        return k.odczytRadioSentaroPonow(bufor, dane, a, 1, t);
-    }) << 200 << 200;
+    for (const TKomenda& c : Komendy()) {
+        if (c.limitPrzyStalej) {
+            QTest::newRow(c.nazwa) << c.polecenie << c.limitPrzyStalej->first << c.limitPrzyStalej->second;
+        }
+    }
 }
 
 void TestKomendy::politykaCzasu() {
     QFETCH(Polecenie, polecenie);
-    hub->addSensor({.serial = 1});
+    hub->addSensor({.serial = CZUJNIK});
     k->LimitOdczytuMs = 200;
     k->timeoutStand = 300;
     QCOMPARE(polecenie(*k, adres, trans), int32_t(KOD_OK));

@@ -3,6 +3,7 @@
 // "peer" (and one more in "hub"). Real UDP sockets.
 
 #include "hubsim.h"
+#include "inny_rejestrator.h"
 #include "kolizja_pan.h"
 #include "komunikacja.h"
 #include "stale.h"
@@ -15,25 +16,12 @@
 
 namespace {
 
-constexpr uint32_t NR_INNEGO = 12399;
 constexpr uint32_t NR_TRZECIEGO = 12400;
-constexpr int REK_PAN = 154;
 
 std::array<uint8_t, 220> Rekord(uint8_t pan) {
     std::array<uint8_t, 220> r{};
     r[REK_PAN] = pan;
     return r;
-}
-
-// The hub's requests as function and register ("4a 02").
-QList<QByteArray> Zadania(const hubsim::Hub& h) {
-    QList<QByteArray> lista;
-    for (const hubsim::LoggedRequest& r : h.requests()) {
-        lista << QByteArray(reinterpret_cast<const char*>(r.bytes.data()), int(r.bytes.size()))
-                     .mid(5, 2)
-                     .toHex(' ');
-    }
-    return lista;
 }
 
 // The hubs that could not be read, "serial address,address" with the addresses sorted: a duplicate's answers
@@ -114,15 +102,13 @@ class TestKolizjaPan : public QObject {
         o.answerDiscovery = oszust;
         hubsim::UdpEndpoint udpWlasnego(wlasny, o);
 
-        hubsim::Hub inny(oszust ? NR_HUBA : NR_INNEGO, SOFT_HUBA, 1);
-        inny.setNetRecord(Rekord(rodzaj == QLatin1String("inny pan") ? 6 : 7));
+        TInnyRejestrator inny(Rekord(rodzaj == QLatin1String("inny pan") ? 6 : 7),
+                              oszust ? NR_HUBA : NR_INNEGO);
         // Its discovery answer comes within the window, its record's after the read has given up.
         if (rodzaj == QLatin1String("wolny")) {
-            inny.setReplyDelay(std::chrono::milliseconds(1500));
+            inny.hub.setReplyDelay(std::chrono::milliseconds(1500));
         }
-        o.netns = nsTrzeciego;
-        o.answerDiscovery = true;
-        hubsim::UdpEndpoint udpInnego(inny, o);
+        inny.Wlacz(nsTrzeciego);
         TFkomunikacja kom;
         kom.timeoutStand = 150;
         kom.LimitOdczytuMs = 150;
@@ -135,15 +121,12 @@ class TestKolizjaPan : public QObject {
         QCOMPARE(kom.OdczytajCzasCentralkiRadiowejPonow(czas, uint8_t(NR_HUBA & 0xFF), t), int32_t(KOD_OK));
         const QString interfejs = kom.UDPInterface();
         // An impostor of the own hub heard that read too: only what the look sends counts.
-        inny.clearRequests();
-        std::unique_ptr<hubsim::Hub> blizniak;
-        std::unique_ptr<hubsim::UdpEndpoint> udpBlizniaka;
+        inny.hub.clearRequests();
+        std::unique_ptr<TInnyRejestrator> blizniak;
         // Beside the own hub, which it would stand in for on unicast: made after the own hub was read.
         if (rodzaj == QLatin1String("zdublowany")) {
-            blizniak = std::make_unique<hubsim::Hub>(NR_INNEGO, SOFT_HUBA, 1);
-            blizniak->setNetRecord(Rekord(7));
-            o.netns = nsHuba;
-            udpBlizniaka = std::make_unique<hubsim::UdpEndpoint>(*blizniak, o);
+            blizniak = std::make_unique<TInnyRejestrator>(Rekord(7));
+            blizniak->Wlacz(nsHuba);
         }
 
         const TKolizjaPan w = SzukajKolizjiPan(kom, NR_HUBA, 7, {}, limitMs);
@@ -158,19 +141,15 @@ class TestKolizjaPan : public QObject {
         QCOMPARE(Nieodczytane(w), nieodczytane);
         QCOMPARE(w.Niepelna(), !nieodczytane.isEmpty());
 
-        for (hubsim::Hub* h : {&inny, blizniak.get()}) {
-            if (!h) {
-                continue;
+        for (const TInnyRejestrator* h : {&inny, blizniak.get()}) {
+            if (h) {
+                h->SprawdzTylkoCzytany();
             }
-            for (const QByteArray& polecenie : Zadania(*h)) {
-                QVERIFY2(polecenie == "4a ab" || polecenie == "4a 02", polecenie.constData());
-            }
-            QVERIFY(h->netWrites().empty());
         }
         // One discovery and two reads at most: no retry wrapper's rounds, no discovery of its own for a hub
         // that does not answer.
-        QCOMPARE(Zadania(inny).count("4a ab"), 1);
-        const qsizetype odczyty = Zadania(inny).count("4a 02");
+        QCOMPARE(inny.Zadania().count("4a ab"), 1);
+        const qsizetype odczyty = inny.Zadania().count("4a 02");
         QVERIFY2(czytany ? odczyty >= 1 && odczyty <= 2 : odczyty == 0, qPrintable(QString::number(odczyty)));
         QCOMPARE(kom.UDPInterface(), interfejs);
         // Two devices claiming the own hub's serial number: the link sends it nothing from now on.
@@ -188,11 +167,8 @@ class TestKolizjaPan : public QObject {
     // UDP 9966 held by another program: the look says the network could not be searched, and why, rather
     // than finding nothing; no hub is asked anything.
     void sieciNieMoznaPrzeszukac() {
-        hubsim::Hub inny(NR_INNEGO, SOFT_HUBA, 1);
-        inny.setNetRecord(Rekord(7));
-        hubsim::UdpOptions o;
-        o.netns = nsTrzeciego;
-        hubsim::UdpEndpoint udpInnego(inny, o);
+        TInnyRejestrator inny(Rekord(7));
+        inny.Wlacz(nsTrzeciego);
         QUdpSocket zajmujacy;
         QVERIFY(zajmujacy.bind(QHostAddress::AnyIPv4, 9966, QAbstractSocket::DontShareAddress));
         TFkomunikacja kom;
@@ -206,7 +182,7 @@ class TestKolizjaPan : public QObject {
         QCOMPARE(w.blad->port(), uint16_t(9966));
         QVERIFY(w.Niepelna());
         QVERIFY(w.kolizje.isEmpty());
-        QCOMPARE(inny.requestCount(), size_t(0));
+        QCOMPARE(inny.hub.requestCount(), size_t(0));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "okna_modalne.h"
 #include "okno_kreatora.h"
 #include "polecenia_huba.h"
+#include "profil_czasu.h"
 #include "stale.h"
 #include "straz_klikniec.h"
 #include "strona_czujniki.h"
@@ -425,7 +426,7 @@ void TestDostepnosc::nacisniecieZapisuPodStraza() {
     CzekajNaLacze();
     QVERIFY(!Polecenia(*hub, przed).contains(polecenie));
 
-    QTest::qWait(TStrazKlikniec::CzasNaZastanowienieMs + 50);
+    QTest::qWait(ProfilCzasu().czasNaZastanowienieMs + 50);
     nacisnij();
     QCOMPARE(w->AktualnaStrona(), stronaPo);
     QTRY_VERIFY_WITH_TIMEOUT(Polecenia(*hub, przed).contains(polecenie), 10000);

@@ -8,8 +8,10 @@
 #include "kontekst_kreatora.h"
 #include "kontrolka.h"
 #include "kreator_na_pty.h"
+#include "okna_modalne.h"
 #include "okno_kreatora.h"
 #include "polecenia_huba.h"
+#include "profil_czasu.h"
 #include "stale.h"
 #include "straz_klikniec.h"
 #include "strona_czujniki.h"
@@ -25,54 +27,6 @@
 #include <array>
 
 namespace {
-
-// Answers the question box with keys, sent where the focus is, as the keyboard would; any other box gets its
-// only button.
-class TKlawiszeOdpowiedzi : public QObject {
-  public:
-    explicit TKlawiszeOdpowiedzi(QList<Qt::Key> klawisze) : klawisze_(std::move(klawisze)) {
-        connect(&zegar_, &QTimer::timeout, this, &TKlawiszeOdpowiedzi::Sprawdz);
-        zegar_.start(10);
-    }
-
-    QStringList pytania;
-    QStringList komunikaty;
-    // The widget that had the focus when the question opened.
-    QString fokusNaPoczatku;
-
-  private:
-    void Sprawdz() {
-        auto* okno = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!okno || !okno->isVisible() || okno->property("odpowiedziano").toBool()) {
-            return;
-        }
-        okno->setProperty("odpowiedziano", true);
-        if (okno->objectName() == QLatin1String("TFMyMessageDLG")) {
-            pytania << okno->findChild<QLabel*>(QStringLiteral("Label1"))->text();
-            fokusNaPoczatku = okno->focusWidget() ? okno->focusWidget()->objectName() : QString();
-            for (Qt::Key k : klawisze_) {
-                QTest::keyClick(okno->focusWidget() ? okno->focusWidget() : okno, k);
-            }
-            // Keys that answered nothing leave the box open: the test must not hang on it.
-            if (okno->isVisible()) {
-                okno->reject();
-            }
-            return;
-        }
-        if (auto* m = qobject_cast<QMessageBox*>(okno)) {
-            komunikaty << m->text();
-        }
-        const auto przyciski = okno->findChildren<QAbstractButton*>();
-        if (przyciski.size() == 1) {
-            QTest::mouseClick(przyciski.front(), Qt::LeftButton);
-        } else {
-            okno->close();
-        }
-    }
-
-    QList<Qt::Key> klawisze_;
-    QTimer zegar_;
-};
 
 using Rekord = std::array<uint8_t, 220>;
 
@@ -181,12 +135,13 @@ void TestKlawisze::pytania() {
         QTest::keyClick(pole, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(pole, QStringLiteral("0"));
     }
-    TKlawiszeOdpowiedzi odpowiedzi(klawisze);
+    TOdpowiadacz odpowiedzi;
+    odpowiedzi.klawisze = klawisze;
     Kliknij(Kontrolka<QWidget>(w, usuniecie ? "SpeedButton1" : "Label165"));
-    QTRY_COMPARE_WITH_TIMEOUT(odpowiedzi.pytania.size(), 1, 5000);
-    QCOMPARE(odpowiedzi.fokusNaPoczatku, QStringLiteral("button2"));
-    QVERIFY(odpowiedzi.pytania.front().startsWith(usuniecie ? QStringLiteral("Czy usunąć czujnik? 4711")
-                                                            : QStringLiteral("UWAGA! ")));
+    QTRY_COMPARE_WITH_TIMEOUT(odpowiedzi.pytania, 1, 5000);
+    QCOMPARE(odpowiedzi.fokusNazwy, QStringList{QStringLiteral("button2")});
+    QVERIFY(odpowiedzi.teksty.front().startsWith(usuniecie ? QStringLiteral("Czy usunąć czujnik? 4711")
+                                                           : QStringLiteral("UWAGA! ")));
     if (zapisuje) {
         QTRY_COMPARE_WITH_TIMEOUT(Zadania(zapis), size_t(1), 10000);
     } else {
@@ -220,7 +175,7 @@ void TestKlawisze::spacjaPoKliknieciu() {
     QFETCH(QString, strona);
     QFETCH(QString, przycisk);
     QFETCH(QString, polecenie);
-    TKlawiszeOdpowiedzi odpowiedzi({});
+    TOdpowiadacz odpowiedzi;
     OtworzStrone(qPrintable(kafel), strona);
     QTRY_VERIFY_WITH_TIMEOUT(!w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
     auto* b = Kontrolka<QPushButton>(w, przycisk);
@@ -234,7 +189,7 @@ void TestKlawisze::spacjaPoKliknieciu() {
     QTest::qWait(300);
     QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 5000);
     QCOMPARE(Zadania(polecenie), przed + 1);
-    QCOMPARE(odpowiedzi.komunikaty.size(), 0);
+    QCOMPARE(odpowiedzi.teksty, QStringList());
 }
 
 // The whole way from the start page to the end of the wizard by Enter alone, as in a wizard: each page opens
@@ -306,7 +261,8 @@ void TestKlawisze::enterNieZapisuje() {
     QFETCH(QString, strona);
     QFETCH(QString, pole);
     QFETCH(QString, potem);
-    TKlawiszeOdpowiedzi odpowiedzi({Qt::Key_Tab, Qt::Key_Enter});
+    TOdpowiadacz odpowiedzi;
+    odpowiedzi.klawisze = {Qt::Key_Tab, Qt::Key_Enter};
     if (strona == QLatin1String("USTAWSIECLOUD")) {
         // A fixed address: the address edits can be typed in.
         hub->setNetRecord(RekordStaly());
@@ -325,8 +281,8 @@ void TestKlawisze::enterNieZapisuje() {
         QTest::mouseClick(Kontrolka<QWidget>(w, qPrintable(pole)), Qt::LeftButton);
         QCOMPARE(Fokus(), pole);
     }
-    // Well past the write guard's second: only the rule of the Enter key keeps the write back.
-    QTest::qWait(TStrazKlikniec::CzasNaZastanowienieMs + 100);
+    // Well past the write guard's time: only the rule of the Enter key keeps the write back.
+    QTest::qWait(ProfilCzasu().czasNaZastanowienieMs + 100);
     hub->clearRequests();
     Klawisz(Qt::Key_Enter);
     Klawisz(Qt::Key_Return);
@@ -334,7 +290,7 @@ void TestKlawisze::enterNieZapisuje() {
     QTest::qWait(200);
     QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 5000);
     QCOMPARE(Zapisy(), QStringList());
-    QCOMPARE(odpowiedzi.pytania, QStringList());
+    QCOMPARE(odpowiedzi.pytania, 0);
 }
 
 int main(int argc, char* argv[]) {

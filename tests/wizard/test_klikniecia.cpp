@@ -7,16 +7,20 @@
 #include "okna_modalne.h"
 #include "okno_kreatora.h"
 #include "pomocnicze.h"
+#include "profil_testow.h"
 #include "stale.h"
 #include "straz_klikniec.h"
 #include "strona_o_nazwie.h"
 
 #include <QElapsedTimer>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyleHints>
 #include <QTest>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +46,8 @@ class TestKlikniecia : public QObject, private TKreatorNaPty {
     void niecierpliwyKlikNaZapisieSieci();
     void zapisTuzPoZmianieStrony_data();
     void zapisTuzPoZmianieStrony();
+    void profilProgramu_data();
+    void profilProgramu();
 
   private:
     // One press or release at `punkt` of the window, stamped `czas` ms, as the platform hands it over.
@@ -129,7 +135,7 @@ void TestKlikniecia::podwojneKlikniecieNaDalej() {
     // A click that is not the second half of a double-click still acts, once the page has been up long
     // enough for a write.
     if (strona != QLatin1String("EKRANCZUJNIKI")) {
-        QTest::qWait(TStrazKlikniec::CzasNaZastanowienieMs);
+        QTest::qWait(ProfilCzasu().czasNaZastanowienieMs);
         czas_ += 10 * QGuiApplication::styleHints()->mouseDoubleClickInterval();
         Mysz(QEvent::MouseButtonPress, punkt, czas_);
         Mysz(QEvent::MouseButtonRelease, punkt, czas_ + odstep);
@@ -173,9 +179,10 @@ void TestKlikniecia::zwolnienieNaInnejStronie() {
     QVERIFY(w->AktualnaStrona() != strona || w->Kontekst().Lacze().Oczekujace() > 0);
 }
 
-// A hub that answers slowly opens the network page under the operator's next click: a click 0.2 s after the
-// page showed writes nothing, one 1.2 s after writes.
+// A hub that answers slowly opens the network page under the operator's next click: a click a moment after
+// the page showed writes nothing, one after the guard's time writes.
 void TestKlikniecia::niecierpliwyKlikNaZapisieSieci() {
+    const int namysl = ProfilCzasu().czasNaZastanowienieMs;
     TOdpowiadacz okna;
     okna.Uzgodnij(QStringLiteral("Czy mimo to zapisać?"), QStringLiteral("Tak"));
     // Time-outs that a 700 ms answer fits in.
@@ -190,16 +197,20 @@ void TestKlikniecia::niecierpliwyKlikNaZapisieSieci() {
     odPokazania.start();
     auto* dalej = Kontrolka<TEtykietaLink>(w, "Label165");
     const size_t przed = hub->requestCount();
-    QTest::qWait(200);
+    QTest::qWait(namysl / 5);
+    // The guard itself says the click falls inside its time, whatever the machine's load made of the wait.
+    qint64 doGotowosci = 0;
+    QMetaObject::invokeMethod(w->findChild<QObject*>(QStringLiteral("TStrazKlikniec")), "DoGotowosciZapisu",
+                              Q_RETURN_ARG(qint64, doGotowosci));
+    QVERIFY2(doGotowosci > 0, qPrintable(QString::number(odPokazania.elapsed())));
     QTest::mouseClick(dalej, Qt::LeftButton, Qt::NoModifier, dalej->rect().center());
-    QVERIFY(odPokazania.elapsed() < TStrazKlikniec::CzasNaZastanowienieMs);
-    QTest::qWait(300);
+    QTest::qWait(namysl / 2);
     QCOMPARE(w->Kontekst().Lacze().Oczekujace(), 0);
     QCOMPARE(hub->requestCount(), przed);
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
     QVERIFY(okna.teksty.isEmpty());
 
-    QTest::qWait(static_cast<int>(1200 - odPokazania.elapsed()));
+    QTest::qWait(static_cast<int>(std::max<qint64>(0, namysl + namysl / 5 - odPokazania.elapsed())));
     QTest::mouseClick(dalej, Qt::LeftButton, Qt::NoModifier, dalej->rect().center());
     QTRY_COMPARE_WITH_TIMEOUT(hub->netWrites().size(), size_t(1), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("EKRANKONCOWY"), 30000);
@@ -224,7 +235,7 @@ void TestKlikniecia::zapisTuzPoZmianieStrony_data() {
 }
 
 // Each write control ignores a press (mouse or key) that comes right after its page showed, with nothing on
-// the page to say so; the same press a second later acts.
+// the page to say so; the same press once the guard's time has passed acts.
 void TestKlikniecia::zapisTuzPoZmianieStrony() {
     QFETCH(QString, strona);
     QFETCH(QString, kontrolka);
@@ -250,11 +261,30 @@ void TestKlikniecia::zapisTuzPoZmianieStrony() {
     QVERIFY(okna.teksty.isEmpty());
     QVERIFY(!QApplication::overrideCursor());
 
-    QTest::qWait(TStrazKlikniec::CzasNaZastanowienieMs);
+    QTest::qWait(ProfilCzasu().czasNaZastanowienieMs);
     nacisnij();
     QVERIFY(w->AktualnaStrona() != strona || w->Kontekst().Lacze().Oczekujace() > 0 ||
             hub->requestCount() > przed || !okna.teksty.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 10000);
+}
+
+void TestKlikniecia::profilProgramu_data() {
+    QTest::addColumn<int>("wartosc");
+    QTest::addColumn<int>("ms");
+    const TProfilCzasu p;
+    QTest::newRow("guard of a write") << p.czasNaZastanowienieMs << 1000;
+    QTest::newRow("look after a restart") << p.odstepPowrotuMs << 2000;
+    QTest::newRow("wait after a restart") << p.limitPowrotuMs << 60000;
+    QTest::newRow("acceptance passes") << p.odstepPrzebiegowOdbioruMs << 2000;
+    QTest::newRow("signal reads") << p.odstepPomiaruMs << 1500;
+    QTest::newRow("pairing ticks") << p.odstepSzukaniaCzujnikowMs << 2000;
+    QTest::newRow("help on the connection page") << p.czasDoPomocyMs << 10000;
+}
+
+// The tests run on a short profile; the program on these delays, which an operator has come to expect.
+void TestKlikniecia::profilProgramu() {
+    QFETCH(int, wartosc);
+    QTEST(wartosc, "ms");
 }
 
 int main(int argc, char* argv[]) {

@@ -12,6 +12,7 @@
 #include "pole_liczby.h"
 #include "pomocnicze.h"
 #include "porty.h"
+#include "profil_czasu.h"
 #include "stale.h"
 #include "straz_klikniec.h"
 #include "strona_czas.h"
@@ -219,7 +220,7 @@ void TestLaczeKreatora::rejestratorZamienionyNaPorcie() {
     QTRY_VERIFY_WITH_TIMEOUT(funkcja != QLatin1String("Imageczas") ||
                                  w->Strona<TStronaCzasu>(TStrona::USTAWCZAS)->FczasCentr > 0,
                              5000);
-    QTest::qWait(TStrazKlikniec::CzasNaZastanowienieMs);
+    QTest::qWait(ProfilCzasu().czasNaZastanowienieMs);
 
     hubsim::Hub b(54321, SOFT_HUBA, 1);
     b.addSensor({.serial = 4711, .value = 234, .humidity = 55});

@@ -27,10 +27,14 @@
 
 namespace {
 
-const QStringList KolejnoscStron = {
-    "START_PLUS",    "PLUS_PODLACZENIA", "USB",          "LAN",           "WIFI",          "EKRANKONCOWY",
-    "USTAWSIECLOUD", "WYBORCENTRALILAN", "WYBORFUNKCJI", "EKRANCZUJNIKI", "WLACZCZUJNIKI", "DODAJCZUJNIKI",
-    "USTAWCZAS",     "WYBORCENTRALIUSB", "POMIAR",       "ODBIOR",        "DIAGNOZA"};
+// Every page of the wizard by name.
+QStringList WszystkieStrony() {
+    QStringList nazwy;
+    for (int i = 0; i < LICZBA_STRON; ++i) {
+        nazwy << NazwaStrony(static_cast<TStrona>(i));
+    }
+    return nazwy;
+}
 
 // Every text a page shows: labels, links, buttons, check boxes and the titles of its grids' shown columns.
 QStringList TekstyStrony(QWidget* strona) {
@@ -70,7 +74,7 @@ class TestNawigacja : public QObject {
     void cleanup();
 
     void okno();
-    void stronyWKolejnosci();
+    void kazdaStronaRazWStosie();
     void teksty_data();
     void teksty();
     void kontrolki_data();
@@ -141,16 +145,24 @@ void TestNawigacja::okno() {
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("START_PLUS"));
 }
 
-void TestNawigacja::stronyWKolejnosci() {
+// The stack holds every page once and nothing else: a page left out could not be shown, a second copy of one
+// would be shown with stale fields. Where in the stack a page sits does not matter, since it is shown by what
+// it is (and the window opens on the start page whatever comes first, as okno tells).
+void TestNawigacja::kazdaStronaRazWStosie() {
+    auto* strony = w->findChild<QStackedWidget*>("Strony");
     QStringList nazwy;
-    for (int i = 0; i < w->findChild<QStackedWidget*>("Strony")->count(); ++i) {
-        nazwy << w->findChild<QStackedWidget*>("Strony")->widget(i)->objectName();
+    for (int i = 0; i < strony->count(); ++i) {
+        nazwy << strony->widget(i)->objectName();
     }
-    QCOMPARE(nazwy, KolejnoscStron);
-    for (const QString& nazwa : KolejnoscStron) {
+    QStringList wszystkie = WszystkieStrony();
+    nazwy.sort();
+    wszystkie.sort();
+    QCOMPARE(nazwy, wszystkie);
+    for (const QString& nazwa : WszystkieStrony()) {
         w->Pokaz(StronaONazwie(nazwa));
         QCOMPARE(w->AktualnaStrona(), nazwa);
-        QVERIFY(w->findChild<QStackedWidget*>("Strony")->currentWidget()->isVisible());
+        QCOMPARE(strony->currentWidget()->objectName(), nazwa);
+        QVERIFY(strony->currentWidget()->isVisible());
     }
 }
 
@@ -675,7 +687,7 @@ void TestNawigacja::zamkniecie() {
 
 void TestNawigacja::escNieZamyka_data() {
     QTest::addColumn<QString>("strona");
-    for (const QString& strona : KolejnoscStron) {
+    for (const QString& strona : WszystkieStrony()) {
         QTest::newRow(qPrintable(strona)) << strona;
     }
 }

@@ -2,6 +2,7 @@
 #include "etykieta_link.h"
 #include "kontekst_kreatora.h"
 #include "kontrolka.h"
+#include "profil_czasu.h"
 #include "stanowisko.h"
 #include "straz_klikniec.h"
 #include "strona_czujniki.h"
@@ -248,7 +249,7 @@ void TestListaCzujnikow::sortowanie() {
     }
     TOdpowiadacz odpowiadacz;
     s.w->Pokaz(TStrona::EKRANCZUJNIKI);
-    QTest::qWait(TStrazKlikniec::CzasNaZastanowienieMs);
+    QTest::qWait(ProfilCzasu().czasNaZastanowienieMs);
     s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->PokazListe();
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
     auto* g = Kontrolka<QTableView>(s.w, "JvDBGrid2");
@@ -343,9 +344,9 @@ void TestListaCzujnikow::przyciskiDzialajaWTrakciePrzebiegu() {
     }
     s.hub->setReplyDelay(std::chrono::milliseconds(150));
     TOdpowiadacz odpowiadacz({QStringLiteral("Tak"), QStringLiteral("OK")});
-    // The removal acts only a second after its page showed: the page is up that long before the pass.
+    // The removal acts only a moment after its page showed: the page is up that long before the pass.
     s.w->Pokaz(TStrona::EKRANCZUJNIKI);
-    QTest::qWait(TStrazKlikniec::CzasNaZastanowienieMs);
+    QTest::qWait(ProfilCzasu().czasNaZastanowienieMs);
     s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->PokazListe();
     QVERIFY(s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe());
     QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount(), 0);

@@ -2,6 +2,7 @@
 #include "etykieta_link.h"
 #include "kontekst_kreatora.h"
 #include "kontrolka.h"
+#include "profil_czasu.h"
 #include "stanowisko.h"
 #include "strona_czujniki.h"
 #include "strona_parowania.h"
@@ -62,7 +63,7 @@ void TestSzukanieCzujnikow::Szukaj() {
     Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label31"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("DODAJCZUJNIKI"));
     QTRY_VERIFY_WITH_TIMEOUT(Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive(), 5000);
-    QCOMPARE(Kontrolka<QTimer>(s.w, "TimerSzukanie")->interval(), 2000);
+    QCOMPARE(Kontrolka<QTimer>(s.w, "TimerSzukanie")->interval(), ProfilCzasu().odstepSzukaniaCzujnikowMs);
 }
 
 void TestSzukanieCzujnikow::trybSzukania_data() {
@@ -251,7 +252,7 @@ void TestSzukanieCzujnikow::wsteczKonczySzukanie() {
     QCOMPARE(Polecenia(*s.hub, przed), (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, TOZSAMOSC}));
     QVERIFY(!s.hub->searching());
     // No tick follows, and the found sensors stay listed for a return to the page.
-    QTest::qWait(2500);
+    QTest::qWait(ProfilCzasu().odstepSzukaniaCzujnikowMs + 500);
     QCOMPARE(s.hub->requestCount(), przed + 4);
     QCOMPARE(Kontrolka<QPlainTextEdit>(s.w, "memoCzujniki")->toPlainText(),
              QStringLiteral("1. Czujnik 6001 (Temperatura i wilgotność, sygnał 92)"));

@@ -10,6 +10,7 @@
 #include "kontrolka.h"
 #include "okna_modalne.h"
 #include "okno_kreatora.h"
+#include "profil_testow.h"
 #include "stale.h"
 #include "strona_diagnozy.h"
 #include "strona_polaczenia.h"
@@ -46,6 +47,9 @@ TWynikBadania Wynik(TStanBadania stan, const QString& badanie, const QString& pr
 class TestDiagnoza : public QObject {
     Q_OBJECT
 
+    // The connection page offers its help soon.
+    TProfilNaChwile pomocWczesnie{[](TProfilCzasu& p) { p.czasDoPomocyMs = POMOC_MS; }};
+
   private slots:
     void initTestCase() {
         QVERIFY(katalog.isValid());
@@ -60,7 +64,6 @@ class TestDiagnoza : public QObject {
         kom->PauzaBleduMs = 5;
         kom->UstawParametry();
         w = std::make_unique<TFWizardNew>(*kom);
-        w->Strona<TStronaPolaczenia>(TStrona::USB)->FczasDoPomocyMs = POMOC_MS;
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }

@@ -4,6 +4,7 @@
 
 #include "etykieta_link.h"
 #include "hubsim.h"
+#include "inny_rejestrator.h"
 #include "klik.h"
 #include "komunikacja.h"
 #include "kontekst_kreatora.h"
@@ -13,7 +14,6 @@
 #include "okno_kreatora.h"
 #include "pole_liczby.h"
 #include "stale.h"
-#include "strona_siec.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,10 +26,6 @@
 #include <memory>
 
 namespace {
-
-constexpr uint32_t NR_INNEGO = 12399;
-constexpr int REK_DHCP = 83;
-constexpr int REK_PAN = 154;
 
 std::array<uint8_t, 220> Rekord(uint8_t pan) {
     std::array<uint8_t, 220> r{};
@@ -47,30 +43,7 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
     Q_OBJECT
 
     QString nsHuba, nsInnego, ipHuba;
-    std::unique_ptr<hubsim::UdpEndpoint> udp;
-    std::unique_ptr<hubsim::Hub> inny;
-    std::unique_ptr<hubsim::UdpEndpoint> udpInnego;
-
-    // The other hub's requests, function and register ("4a 02").
-    QList<QByteArray> Zadania() const {
-        QList<QByteArray> lista;
-        for (const hubsim::LoggedRequest& r : inny->requests()) {
-            lista << QByteArray(reinterpret_cast<const char*>(r.bytes.data()), int(r.bytes.size()))
-                         .mid(5, 2)
-                         .toHex(' ');
-        }
-        return lista;
-    }
-
-    // The other hub got nothing but discoveries and reads of its network record.
-    void InnyTylkoCzytany() {
-        for (const QByteArray& polecenie : Zadania()) {
-            QVERIFY2(polecenie == "4a ab" || polecenie == "4a 02", polecenie.constData());
-        }
-        QVERIFY(inny->netWrites().empty());
-        QCOMPARE(inny->restarts(), 0);
-        QVERIFY(inny->netRecord() == Rekord(7));
-    }
+    std::unique_ptr<TInnyRejestrator> inny;
 
   private slots:
     void initTestCase() {
@@ -84,8 +57,6 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
 
     void cleanup() {
         Rozbierz();
-        udp.reset();
-        udpInnego.reset();
         inny.reset();
     }
 
@@ -163,39 +134,18 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
         kom->CzasOdkrywaniaMs = 300;
         kom->UDPTimeoutMs = 150;
         hub->setNetRecord(Rekord(5));
-        inny = std::make_unique<hubsim::Hub>(NR_INNEGO, SOFT_HUBA, 1);
-        inny->setNetRecord(Rekord(7));
-        // It answers the discovery, then falls silent at the first read of its record.
+        inny = std::make_unique<TInnyRejestrator>(Rekord(7));
         if (przeszkoda == QLatin1String("odczyt")) {
-            inny->setRequestObserver([h = inny.get()](const hubsim::LoggedRequest& r) {
-                if (r.bytes.size() > 6 && r.bytes[5] == 0x4a && r.bytes[6] == 0x02) {
-                    h->setSilent(true);
-                }
-            });
+            inny->MilknijPrzyOdczycie();
         }
         QUdpSocket zajmujacy;
         if (przeszkoda == QLatin1String("port")) {
             QVERIFY(zajmujacy.bind(QHostAddress::AnyIPv4, 9966, QAbstractSocket::DontShareAddress));
         }
-        hubsim::UdpOptions o;
-        o.netns = nsInnego.toStdString();
-        udpInnego = std::make_unique<hubsim::UdpEndpoint>(*inny, o);
+        inny->Wlacz(nsInnego.toStdString());
         if (lan) {
-            o.netns = nsHuba.toStdString();
-            udp = std::make_unique<hubsim::UdpEndpoint>(*hub, o);
-            kom->DodajAdresCentrali(NR_HUBA, ipHuba);
-            w->Kontekst().Hub().t = TParamTrans::DoSieci(NR_HUBA);
-            w->Kontekst().Hub().adresRS = static_cast<int32_t>(NR_HUBA);
-            // The hub answered here once, as the LAN page leaves it: the link knows its interface and
-            // address.
-            TDateTime czas = 0.0;
-            QCOMPARE(kom->OdczytajCzasCentralkiRadiowejPonow(czas, w->Kontekst().Hub().Adres(),
-                                                             w->Kontekst().Hub().t),
-                     int32_t(KOD_OK));
+            WybierzPrzezSiec(nsHuba, ipHuba);
         }
-        auto* strona = w->Strona<TStronaSieci>(TStrona::USTAWSIECLOUD);
-        strona->FodstepPowrotuMs = 100;
-        strona->FlimitPowrotuMs = 3000;
         PokazFunkcje();
         TOdpowiadacz op;
         op.odpowiedz = odpowiedz;
@@ -208,7 +158,7 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
         Kliknij(pole);
         QTest::keyClick(pole, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(pole, pan);
-        inny->clearRequests();
+        inny->hub.clearRequests();
         Kliknij(Kontrolka<TEtykietaLink>(w, "Label165"));
         // While the other hubs are looked at, the page says so; with the PAN ID kept it goes straight on.
         auto* czekaj = Kontrolka<QLabel>(w, "LabelCzekaj");
@@ -246,8 +196,8 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
             // No box at all: no question, and no other message either.
             QVERIFY2(op.teksty.isEmpty(), qPrintable(op.teksty.join('\n')));
         }
-        InnyTylkoCzytany();
-        QCOMPARE(Zadania().contains("4a 02"),
+        inny->SprawdzTylkoCzytany();
+        QCOMPARE(inny->Zadania().contains("4a 02"),
                  pan != QLatin1String("5") && przeszkoda != QLatin1String("port"));
         // The chosen hub is still reached where it was: the end page read it back after its restart.
         if (zapisuje) {

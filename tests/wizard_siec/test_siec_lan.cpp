@@ -3,17 +3,10 @@
 // moves its address with `ip addr` when it restarts, as the hub would. Real UDP sockets.
 
 #include "etykieta_link.h"
-#include "hubsim.h"
 #include "kafel.h"
-#include "klik.h"
-#include "komunikacja.h"
-#include "kontekst_kreatora.h"
 #include "kontrolka.h"
-#include "okna_modalne.h"
-#include "okno_kreatora.h"
 #include "pole_liczby.h"
-#include "stale.h"
-#include "strona_siec.h"
+#include "stanowisko.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -42,7 +35,7 @@ std::array<uint8_t, 4> Oktety(const QString& adres) {
 
 } // namespace
 
-class TestSiecLan : public QObject {
+class TestSiecLan : public QObject, TStanowisko {
     Q_OBJECT
 
   private slots:
@@ -55,11 +48,6 @@ class TestSiecLan : public QObject {
   private:
     QString nsHuba, ipHuba, ipNowy, urzadzenieHuba;
     bool przeniesiona = false;
-    std::unique_ptr<hubsim::Hub> hub;
-    std::unique_ptr<hubsim::UdpEndpoint> udp;
-    std::unique_ptr<TFkomunikacja> kom;
-    std::unique_ptr<TFWizardNew> w;
-    std::unique_ptr<TOdpowiadacz> okna;
 };
 
 void TestSiecLan::initTestCase() {
@@ -81,7 +69,10 @@ void TestSiecLan::initTestCase() {
 }
 
 void TestSiecLan::init() {
-    hub = std::make_unique<hubsim::Hub>(NR_HUBA, SOFT_HUBA, 1);
+    UruchomPrzezSiec(nsHuba, ipHuba);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     std::array<uint8_t, 220> rekord{};
     const auto ip = Oktety(ipHuba);
     std::copy(ip.begin(), ip.end(), rekord.begin());
@@ -93,45 +84,13 @@ void TestSiecLan::init() {
     rekord[83] = 0;
     rekord[154] = 5;
     hub->setNetRecord(rekord);
-    hubsim::UdpOptions o;
-    o.netns = nsHuba.toStdString();
-    udp = std::make_unique<hubsim::UdpEndpoint>(*hub, o);
-
-    kom = std::make_unique<TFkomunikacja>();
-    kom->timeoutStand = 150;
-    kom->LimitOdczytuMs = 150;
-    kom->UDPTimeoutMs = 150;
-    kom->CzasOdkrywaniaMs = 300;
-    kom->UstawParametry();
-    kom->DodajAdresCentrali(NR_HUBA, ipHuba);
-    w = std::make_unique<TFWizardNew>(*kom);
-    w->Kontekst().Hub().t = TParamTrans::DoSieci(NR_HUBA);
-    w->Kontekst().Hub().adresRS = static_cast<int32_t>(NR_HUBA);
-    w->Kontekst().Hub().nr_seryjny = static_cast<int32_t>(NR_HUBA);
-    w->Strona<TStronaSieci>(TStrona::USTAWSIECLOUD)->FodstepPowrotuMs = 200;
-    w->Strona<TStronaSieci>(TStrona::USTAWSIECLOUD)->FlimitPowrotuMs = 5000;
-    // The hub answered here once, as the LAN page leaves it: the link knows its interface and address.
-    TDateTime czas = 0.0;
-    QCOMPARE(
-        kom->OdczytajCzasCentralkiRadiowejPonow(czas, w->Kontekst().Hub().Adres(), w->Kontekst().Hub().t),
-        int32_t(KOD_OK));
-    w->show();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    okna = std::make_unique<TOdpowiadacz>();
-    okna->Uzgodnij(QStringLiteral("Czy mimo to zapisać?"), QStringLiteral("Tak"));
-    w->Kontekst().PokazFunkcjeHuba();
 }
 
 void TestSiecLan::cleanup() {
-    okna.reset();
-    w.reset();
-    kom.reset();
     if (hub) {
         hub->setRequestObserver({});
     }
-    udp.reset();
-    hub.reset();
+    Zatrzymaj();
     if (przeniesiona) {
         Ip({"-n", nsHuba, "addr", "del", ipNowy + "/24", "dev", urzadzenieHuba});
         Ip({"-n", nsHuba, "addr", "add", ipHuba + "/24", "dev", urzadzenieHuba});

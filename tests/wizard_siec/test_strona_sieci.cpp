@@ -4,6 +4,7 @@
 #include "kontrolka.h"
 #include "kopie_sieci.h"
 #include "pole_liczby.h"
+#include "profil_testow.h"
 #include "stanowisko.h"
 #include "strona_siec.h"
 #include "wyglad.h"
@@ -599,8 +600,12 @@ void TestStronaSieci::powrotPoRestarcie() {
     QFETCH(int, pominiete);
     QFETCH(bool, zRestartem);
     QFETCH(QString, tekst);
-    s.w->Strona<TStronaSieci>(TStrona::USTAWSIECLOUD)->FodstepPowrotuMs = 200;
-    s.w->Strona<TStronaSieci>(TStrona::USTAWSIECLOUD)->FlimitPowrotuMs = 2000;
+    // A limit the page's own text names ("w ciągu 2 s"), looked at often enough for a hub that comes back
+    // within it.
+    const TProfilNaChwile profil([](TProfilCzasu& p) {
+        p.odstepPowrotuMs = 200;
+        p.limitPowrotuMs = 2000;
+    });
     MilczPoRestarcie(pominiete, zRestartem);
     ZapiszNowyPanId();
     auto* czekaj = Kontrolka<QLabel>(s.w, "LabelCzekaj");

@@ -9,6 +9,7 @@
 #include "kontrolka.h"
 #include "odbior.h"
 #include "pasek_terenu.h"
+#include "profil_czasu.h"
 #include "stanowisko.h"
 #include "strona_czujniki.h"
 #include "strona_odbioru.h"
@@ -129,7 +130,7 @@ class TestStronyTerenu : public QObject {
         QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
         QVERIFY(!strona->Odpytuje());
         const size_t odczyty = OdczytyCzujnika(*s.hub, 2001);
-        QTest::qWait(TStronaPomiaru::OdstepMs + 300);
+        QTest::qWait(ProfilCzasu().odstepPomiaruMs + 300);
         QCOMPARE(OdczytyCzujnika(*s.hub, 2001), odczyty);
     }
 
@@ -333,7 +334,7 @@ class TestStronyTerenu : public QObject {
         Zrzut(s.w.get(), QStringLiteral("odbior_przerwany_%1_%2.png").arg(zdarzenie, jezyk));
         // Nothing more is asked once it ended.
         const size_t po = s.hub->requestCount();
-        QTest::qWait(ODSTEP_PRZEBIEGOW_ODBIORU_MS + 300);
+        QTest::qWait(ProfilCzasu().odstepPrzebiegowOdbioruMs + 300);
         QCOMPARE(s.hub->requestCount(), po);
     }
 

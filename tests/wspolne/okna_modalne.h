@@ -15,7 +15,7 @@
 // Answers the application's modal boxes as they open, as an operator would: notes each one's title and
 // text, then presses a button. A file dialog gets `plik`, or is cancelled while that is empty. The buttons
 // given are pressed in turn, one a box (an empty text closes the box); after them a question box (Tak/Nie)
-// gets `odpowiedz` and any other box its only button.
+// gets `klawisze` where set, else `odpowiedz`, and any other box its only button.
 class TOdpowiadacz : public QObject {
   public:
     explicit TOdpowiadacz(QStringList przyciski = {}) : przyciski_(std::move(przyciski)) {
@@ -29,9 +29,14 @@ class TOdpowiadacz : public QObject {
     QStringList dialogiPlikow;
     QStringList tytuly;
     QStringList teksty;
-    // Question boxes seen so far, and the button that had the focus as each opened.
+    // Question boxes seen so far, and the button that had the focus as each opened (its text, and the
+    // control's objectName).
     int pytania = 0;
     QStringList fokus;
+    QStringList fokusNazwy;
+    // Non-empty: a question box is answered with these keys instead, sent where its focus is, as the
+    // keyboard would; keys that answer nothing leave it open, and then it is closed.
+    QList<Qt::Key> klawisze;
     // The report's dialog for site, customer and installer: given texts replace what it offers (an empty
     // list leaves it), then it goes on. `danePodane` notes what it was left holding, one list a dialog.
     QStringList daneRaportu;
@@ -97,6 +102,17 @@ class TOdpowiadacz : public QObject {
             ++pytania;
             const auto* f = qobject_cast<QAbstractButton*>(okno->focusWidget());
             fokus << (f ? f->text().remove(QLatin1Char('&')) : QString());
+            fokusNazwy << (okno->focusWidget() ? okno->focusWidget()->objectName() : QString());
+            if (przyciski_.isEmpty() && !klawisze.isEmpty()) {
+                for (Qt::Key k : klawisze) {
+                    QTest::keyClick(okno->focusWidget() ? okno->focusWidget() : okno, k);
+                }
+                // The test must not hang on a box its keys left open.
+                if (okno->isVisible()) {
+                    okno->reject();
+                }
+                return;
+            }
         }
         const auto przyciski = okno->findChildren<QAbstractButton*>();
         QString ktory;

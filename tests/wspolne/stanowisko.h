@@ -42,6 +42,23 @@ struct TStanowisko : TKreatorNaPty {
         if (QTest::currentTestFailed()) {
             return;
         }
+        PokazZOknami();
+    }
+
+    // The same with the chosen hub over the LAN, in namespace `ns` at `ip`.
+    void UruchomPrzezSiec(const QString& ns, const QString& ip) {
+        Zbuduj();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        WybierzPrzezSiec(ns, ip);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        PokazZOknami();
+    }
+
+    void PokazZOknami() {
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
