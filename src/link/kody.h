@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -22,3 +23,5 @@ enum KodWyniku : int32_t {
 QString NazwaKodu(int32_t kod);
 // One-line English description of a code; a generic text for a code outside the table.
 QString OpisKodu(int32_t kod);
+// Every code of the table, in its order.
+QList<int32_t> KodyWynikow();

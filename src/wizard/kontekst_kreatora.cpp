@@ -35,7 +35,7 @@ void TKontekstKreatora::PokazFunkcjeHuba() {
 }
 
 void TKontekstKreatora::InnyRejestrator() {
-    Komunikat(tr("UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane."));
+    Komunikat(TekstWyniku(TWynik::InnyHub));
     Otworz(TStrona::USB);
 }
 
