@@ -1,4 +1,5 @@
 #include "kody.h"
+#include "kody_tabela.h"
 
 #include <array>
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -23,5 +22,3 @@ enum KodWyniku : int32_t {
 QString NazwaKodu(int32_t kod);
 // One-line English description of a code; a generic text for a code outside the table.
 QString OpisKodu(int32_t kod);
-// Every code of the table, in its order.
-QList<int32_t> KodyWynikow();

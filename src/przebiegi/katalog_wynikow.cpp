@@ -1,6 +1,7 @@
 #include "katalog_wynikow.h"
 
 #include "kody.h"
+#include "kody_tabela.h"
 
 #include <QCoreApplication>
 #include <array>

@@ -16,7 +16,7 @@ QString NazwaPowodu(TPowodOdrzucenia powod);
 
 // Why an acceptance run ended without a verdict: the hub it judged went silent or another took its place.
 enum class TPrzerwanieOdbioru { Brak, BrakKomunikacji, InnyRejestrator };
-// The stable codes of the outcome catalogue; empty for Brak.
+// The stable names ("aborted-no-link", "aborted-other-hub"); empty for Brak.
 QString NazwaPrzerwania(TPrzerwanieOdbioru przerwanie);
 
 // What an identity check of a run found.

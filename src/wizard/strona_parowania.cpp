@@ -28,6 +28,19 @@ QString BrakKomunikacji() {
     return QCoreApplication::translate("TStronaParowania", "UWAGA! Brak komunkacji z centralką");
 }
 
+// The end of the search in the hub as one job (with `restart`, the restart after it); `gotowe` gets whether
+// the hub got it all.
+void ZlecKoniecSzukania(TKontekstKreatora& kontekst, QObject* wlasciciel, bool restart,
+                        std::function<void(TWynikZlecenia<TWynikZapisu>)> gotowe,
+                        TSposobZlecenia sposob = {}) {
+    kontekst.Zlec(
+        wlasciciel,
+        [restart](TFkomunikacja& kom, const TWybranyHub& hub) {
+            return ZakonczSzukanieCzujnikow(kom, hub.Adres(), hub.t, hub.DoSprawdzenia(), restart).Razem();
+        },
+        std::move(gotowe), sposob);
+}
+
 QStringList Linie(const QPlainTextEdit* memo) {
     const QString tekst = memo->toPlainText();
     return tekst.isEmpty() ? QStringList() : tekst.split(QLatin1Char('\n'));
@@ -109,7 +122,7 @@ void TStronaParowania::LabelDalejSzukajClick() {
     koniecTrybuSzukania = true;
     TimerSzukanie->stop();
     ZatrzymajPostepSzukania();
-    ZlecKoniecSzukania(this, true, [this](TWynikZlecenia<TWynikZapisu> wynik) {
+    ZlecKoniecSzukania(kontekst_, this, true, [this](TWynikZlecenia<TWynikZapisu> wynik) {
         const auto zostan = [this] {
             // The hub got none of the end: the search stays on record as running, so "Dalej >" again,
             // "< Wstecz" or closing the window still ends it.
@@ -144,20 +157,9 @@ void TStronaParowania::ZakonczParowaniePrzyZamknieciu() {
     // The window is going: the link thread drops what is still queued when it ends, so this waits for the
     // end of the search, bounded by its commands' own time-outs; the operator's input waits meanwhile.
     QEventLoop petla;
-    ZlecKoniecSzukania(&petla, true, [&petla](TWynikZlecenia<TWynikZapisu>) { petla.quit(); },
+    ZlecKoniecSzukania(kontekst_, &petla, true, [&petla](TWynikZlecenia<TWynikZapisu>) { petla.quit(); },
                        {.klepsydra = true, .bladWOknie = false});
     petla.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
-void TStronaParowania::ZlecKoniecSzukania(QObject* wlasciciel, bool restart,
-                                          std::function<void(TWynikZlecenia<TWynikZapisu>)> gotowe,
-                                          TSposobZlecenia sposob) {
-    kontekst_.Zlec(
-        wlasciciel,
-        [restart](TFkomunikacja& kom, const TWybranyHub& hub) {
-            return ZakonczSzukanieCzujnikow(kom, hub.Adres(), hub.t, hub.DoSprawdzenia(), restart).Razem();
-        },
-        std::move(gotowe), sposob);
 }
 
 void TStronaParowania::RozpocznijWyszukiwanieCzujnikow(bool ws) {
@@ -310,7 +312,7 @@ void TStronaParowania::KoniecWyszukiwaniaCzujnikow() {
     TimerSzukanie->stop();
     ZatrzymajPostepSzukania();
     // Sent also when no search runs, so the hub on the port must be the chosen one first.
-    ZlecKoniecSzukania(this, false, [this](TWynikZlecenia<TWynikZapisu> wynik) {
+    ZlecKoniecSzukania(kontekst_, this, false, [this](TWynikZlecenia<TWynikZapisu> wynik) {
         // The commands' own results are not examined.
         if (wynik.udane()) {
             kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc,

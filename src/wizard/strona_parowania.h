@@ -48,11 +48,6 @@ class TStronaParowania : public TStronaKreatora {
 
   private:
     void UruchomSzukanieWCentrali(bool ws);
-    // The end of the search in the hub as one job (with `restart`, the restart after it); `gotowe` gets
-    // whether the hub got it all, as the page judges it.
-    void ZlecKoniecSzukania(QObject* wlasciciel, bool restart,
-                            std::function<void(TWynikZlecenia<TWynikZapisu>)> gotowe,
-                            TSposobZlecenia sposob = {});
     void TimerSzukanieTimer();
     QString NaLiscie(int32_t nr) const;
     void DopiszZnalezione(const QList<TWierszCzujnika>& nowe);

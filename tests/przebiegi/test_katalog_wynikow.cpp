@@ -1,5 +1,6 @@
 #include "katalog_wynikow.h"
 #include "kody.h"
+#include "kody_tabela.h"
 
 #include <QFile>
 #include <QHash>
