@@ -1,5 +1,6 @@
 #include "kontekst_kreatora.h"
 
+#include "katalog_wynikow.h"
 #include "komunikat.h"
 #include "koperta.h"
 #include "nazwy_czujnikow.h"
