@@ -52,10 +52,6 @@
         <translation>Logger type</translation>
     </message>
     <message>
-        <source>UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane.</source>
-        <translation>WARNING! A different logger than the one selected is connected. Nothing was saved.</translation>
-    </message>
-    <message>
         <source>UWAGA! Ten rejestrator nie ma numeru seryjnego. Nie można go skonfigurować przez sieć LAN.</source>
         <translation>WARNING! This logger has no serial number. It cannot be configured over the LAN.</translation>
     </message>
@@ -851,14 +847,6 @@ median %2, max %3</translation>
         <translation>WARNING! No communication with the logger</translation>
     </message>
     <message>
-        <source>UWAGA! Ustawienia rejestratora zmieniły się od odczytu. Nic nie zostało zapisane. Wróć i odczytaj je ponownie.</source>
-        <translation>WARNING! The logger&apos;s settings have changed since they were read. Nothing was saved. Go back and read them again.</translation>
-    </message>
-    <message>
-        <source>UWAGA! Nie udało się zachować kopii ustawień sieci rejestratora, więc nic nie zostało zapisane.</source>
-        <translation>WARNING! A copy of the logger&apos;s network settings could not be kept, so nothing was saved.</translation>
-    </message>
-    <message>
         <source>Nie potwierdzono ponownego uruchomienia rejestratora.</source>
         <translation>The logger did not confirm the restart.</translation>
     </message>
@@ -1154,6 +1142,109 @@ median %2, max %3</translation>
     <message>
         <source>teraz</source>
         <translation>now</translation>
+    </message>
+</context>
+<context>
+    <name>TWynik</name>
+    <message>
+        <source>Gotowe.</source>
+        <translation>Done.</translation>
+    </message>
+    <message>
+        <source>Polecenie zostało podane błędnie. Nic nie zostało wysłane.</source>
+        <translation>The command was given wrongly. Nothing was sent.</translation>
+    </message>
+    <message>
+        <source>Folder wskazanego pliku nie istnieje; żaden folder nie został utworzony.</source>
+        <translation>The folder of the file named does not exist; no folder was made.</translation>
+    </message>
+    <message>
+        <source>Nie można otworzyć wskazanego dziennika ramek.</source>
+        <translation>The frame log named cannot be opened.</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać pliku we wskazanym miejscu.</source>
+        <translation>The file cannot be written where it was named.</translation>
+    </message>
+    <message>
+        <source>Plik już istnieje i został pozostawiony bez zmian.</source>
+        <translation>The file already exists and was left as it is.</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać pliku nazw czujników; nazwa nie została zachowana.</source>
+        <translation>The sensors&apos; names file cannot be written; the name was not kept.</translation>
+    </message>
+    <message>
+        <source>Żaden rejestrator nie odpowiedział na wyszukiwanie.</source>
+        <translation>No logger answered the search.</translation>
+    </message>
+    <message>
+        <source>Dwa urządzenia odpowiadają numerem seryjnym rejestratora.</source>
+        <translation>Two devices answer with the logger&apos;s serial number.</translation>
+    </message>
+    <message>
+        <source>Nie można użyć sieci lokalnej.</source>
+        <translation>The local network cannot be used.</translation>
+    </message>
+    <message>
+        <source>Nie ma portu szeregowego o tej nazwie.</source>
+        <translation>There is no serial port of that name.</translation>
+    </message>
+    <message>
+        <source>Brak uprawnień do otwarcia portu szeregowego.</source>
+        <translation>No permission to open the serial port.</translation>
+    </message>
+    <message>
+        <source>Port szeregowy jest zajęty przez inny program.</source>
+        <translation>The serial port is held by another program.</translation>
+    </message>
+    <message>
+        <source>Czujnik nie jest zarejestrowany w rejestratorze.</source>
+        <translation>The sensor is not registered in the logger.</translation>
+    </message>
+    <message>
+        <source>UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane.</source>
+        <translation>WARNING! A different logger than the one selected is connected. Nothing was saved.</translation>
+    </message>
+    <message>
+        <source>UWAGA! Ustawienia rejestratora zmieniły się od odczytu. Nic nie zostało zapisane. Wróć i odczytaj je ponownie.</source>
+        <translation>WARNING! The logger&apos;s settings have changed since they were read. Nothing was saved. Go back and read them again.</translation>
+    </message>
+    <message>
+        <source>UWAGA! Nie udało się zachować kopii ustawień sieci rejestratora, więc nic nie zostało zapisane.</source>
+        <translation>WARNING! A copy of the logger&apos;s network settings could not be kept, so nothing was saved.</translation>
+    </message>
+    <message>
+        <source>Rejestrator nie odczytuje z powrotem tego, co zostało wysłane.</source>
+        <translation>The logger does not read back what was sent.</translation>
+    </message>
+    <message>
+        <source>Ten stały adres nie może działać; nic nie zostało zapisane.</source>
+        <translation>This fixed address cannot work; nothing was saved.</translation>
+    </message>
+    <message>
+        <source>Inny rejestrator w sieci używa już tego PAN ID; nic nie zostało zapisane.</source>
+        <translation>Another logger on the network already uses this PAN ID; nothing was saved.</translation>
+    </message>
+    <message>
+        <source>Nie udało się sprawdzić PAN ID wszystkich rejestratorów w sieci; nic nie zostało zapisane.</source>
+        <translation>The PAN ID of every logger on the network could not be checked; nothing was saved.</translation>
+    </message>
+    <message>
+        <source>Odbiór przerwany: rejestrator przestał odpowiadać; brak oceny.</source>
+        <translation>Acceptance aborted: the logger stopped answering; no verdict.</translation>
+    </message>
+    <message>
+        <source>Odbiór przerwany: odpowiada inny rejestrator; brak oceny.</source>
+        <translation>Acceptance aborted: another logger answers; no verdict.</translation>
+    </message>
+    <message>
+        <source>Rejestrator nie odpowiedział albo odmówił.</source>
+        <translation>The logger did not answer or refused.</translation>
+    </message>
+    <message>
+        <source>Polecenie nie powiodło się.</source>
+        <translation>The command failed.</translation>
     </message>
 </context>
 </TS>

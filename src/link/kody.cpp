@@ -1,4 +1,5 @@
 #include "kody.h"
+#include "kody_tabela.h"
 
 #include <array>
 
@@ -46,4 +47,12 @@ QString NazwaKodu(int32_t kod) {
 QString OpisKodu(int32_t kod) {
     const auto* w = Znajdz(kod);
     return w ? QString::fromLatin1(w->opis) : QStringLiteral("unknown result code %1").arg(kod);
+}
+
+QList<int32_t> KodyWynikow() {
+    QList<int32_t> kody;
+    for (const auto& w : TABELA) {
+        kody << w.kod;
+    }
+    return kody;
 }

@@ -40,22 +40,6 @@ TPowodPortu SprawdzPort(int indeks) {
 }
 #endif
 
-QString NazwaPowoduPortu(TPowodPortu powod) {
-    switch (powod) {
-    case TPowodPortu::Brak:
-        return {};
-    case TPowodPortu::BrakUprawnien:
-        return QStringLiteral("permission");
-    case TPowodPortu::Zajety:
-        return QStringLiteral("busy");
-    case TPowodPortu::Zniknal:
-        return QStringLiteral("gone");
-    case TPowodPortu::Inny:
-        break;
-    }
-    return QStringLiteral("open-failed");
-}
-
 namespace {
 
 // The group a distribution gives serial ports: dialout (Debian, Fedora, SUSE) or uucp (Arch), whichever

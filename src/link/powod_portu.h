@@ -13,8 +13,6 @@ TPowodPortu PowodBleduOtwarcia(const QSerialPort& port, const QString& sciezka);
 // Opens port `indeks` and closes it again without sending anything; Brak when it opened.
 TPowodPortu SprawdzPort(int indeks);
 
-// Short stable name of a reason ("permission"); empty for Brak.
-QString NazwaPowoduPortu(TPowodPortu powod);
 // The udev rule the package ships, to be filled in with the hub's USB ids.
 inline constexpr char SZABLON_REGULY_UDEV[] = "/usr/share/veltra-config-tool/99-veltra-hub.rules";
 

@@ -1,5 +1,6 @@
 #include "odbior.h"
 
+#include "katalog_wynikow.h"
 #include "pliki.h"
 #include "zapisy.h"
 
@@ -87,9 +88,9 @@ QString NazwaPrzerwania(TPrzerwanieOdbioru przerwanie) {
     case TPrzerwanieOdbioru::Brak:
         return QString();
     case TPrzerwanieOdbioru::BrakKomunikacji:
-        return QStringLiteral("aborted-no-link");
+        return KodWyniku(TWynik::OdbiorBezLacza);
     case TPrzerwanieOdbioru::InnyRejestrator:
-        return QStringLiteral("aborted-other-hub");
+        return KodWyniku(TWynik::OdbiorInnyHub);
     }
     return QString();
 }

@@ -1,5 +1,6 @@
 #include "kontekst_kreatora.h"
 
+#include "katalog_wynikow.h"
 #include "komunikat.h"
 #include "koperta.h"
 #include "nazwy_czujnikow.h"
@@ -35,7 +36,7 @@ void TKontekstKreatora::PokazFunkcjeHuba() {
 }
 
 void TKontekstKreatora::InnyRejestrator() {
-    Komunikat(tr("UWAGA! Podłączono inny rejestrator niż wybrany. Nic nie zostało zapisane."));
+    Komunikat(TekstWyniku(TWynik::InnyHub));
     Otworz(TStrona::USB);
 }
 

@@ -1,16 +1,13 @@
 #include "pytanie_adresu.h"
 
-#include "adres_staly.h"
 #include "pytanie.h"
+#include "zmiana_sieci.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
 bool ZgodaNaAdresStaly(const eth_config_t& odczytany, const eth_config_t& nowy) {
-    if (!NowyAdresStaly(odczytany, nowy)) {
-        return true;
-    }
-    const QList<TProblemAdresu> problemy = SprawdzAdresStaly(nowy);
+    const QList<TProblemAdresu> problemy = ProblemyNowegoAdresu(odczytany, nowy);
     if (problemy.isEmpty()) {
         return true;
     }

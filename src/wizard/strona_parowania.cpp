@@ -2,6 +2,7 @@
 
 #include "czujniki.h"
 #include "etykieta_link.h"
+#include "koniec_parowania.h"
 #include "kontekst_kreatora.h"
 #include "profil_czasu.h"
 #include "rodzaje_czujnikow.h"
@@ -26,6 +27,19 @@ struct TTakt {
 
 QString BrakKomunikacji() {
     return QCoreApplication::translate("TStronaParowania", "UWAGA! Brak komunkacji z centralką");
+}
+
+// The end of the search in the hub as one job (with `restart`, the restart after it); `gotowe` gets whether
+// the hub got it all.
+void ZlecKoniecSzukania(TKontekstKreatora& kontekst, QObject* wlasciciel, bool restart,
+                        std::function<void(TWynikZlecenia<TWynikZapisu>)> gotowe,
+                        TSposobZlecenia sposob = {}) {
+    kontekst.Zlec(
+        wlasciciel,
+        [restart](TFkomunikacja& kom, const TWybranyHub& hub) {
+            return ZakonczSzukanieCzujnikow(kom, hub.Adres(), hub.t, hub.DoSprawdzenia(), restart).Razem();
+        },
+        std::move(gotowe), sposob);
 }
 
 QStringList Linie(const QPlainTextEdit* memo) {
@@ -109,32 +123,27 @@ void TStronaParowania::LabelDalejSzukajClick() {
     koniecTrybuSzukania = true;
     TimerSzukanie->stop();
     ZatrzymajPostepSzukania();
-    kontekst_.Zlec(
-        this,
-        [](TFkomunikacja& kom, const TWybranyHub& hub) {
-            return ZakonczParowanie(kom, hub.Adres(), hub.t, true, hub.DoSprawdzenia());
-        },
-        [this](TWynikZlecenia<TWynikZapisu> wynik) {
-            const auto zostan = [this] {
-                // The hub got none of the end: the search stays on record as running, so "Dalej >" again,
-                // "< Wstecz" or closing the window still ends it.
-                LabelDalejSzukaj->setTag(1);
-                koniecTrybuSzukania = false;
-            };
-            if (!wynik.udane()) {
-                zostan();
-                return;
-            }
-            if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator ||
-                wynik.wartosc.etap == TEtapZapisu::BrakOdpowiedzi) {
-                zostan();
-                kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc,
-                                                   [this] { kontekst_.Komunikat(BrakKomunikacji()); });
-                return;
-            }
-            // The link thread takes jobs in order, so the pass starts after the restart.
-            kontekst_.Otworz(TStrona::EKRANCZUJNIKI);
-        });
+    ZlecKoniecSzukania(kontekst_, this, true, [this](TWynikZlecenia<TWynikZapisu> wynik) {
+        const auto zostan = [this] {
+            // The hub got none of the end: the search stays on record as running, so "Dalej >" again,
+            // "< Wstecz" or closing the window still ends it.
+            LabelDalejSzukaj->setTag(1);
+            koniecTrybuSzukania = false;
+        };
+        if (!wynik.udane()) {
+            zostan();
+            return;
+        }
+        if (wynik.wartosc.etap == TEtapZapisu::InnyRejestrator ||
+            wynik.wartosc.etap == TEtapZapisu::BrakOdpowiedzi) {
+            zostan();
+            kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc,
+                                               [this] { kontekst_.Komunikat(BrakKomunikacji()); });
+            return;
+        }
+        // The link thread takes jobs in order, so the pass starts after the restart.
+        kontekst_.Otworz(TStrona::EKRANCZUJNIKI);
+    });
 }
 
 void TStronaParowania::ZakonczParowaniePrzyZamknieciu() {
@@ -149,12 +158,8 @@ void TStronaParowania::ZakonczParowaniePrzyZamknieciu() {
     // The window is going: the link thread drops what is still queued when it ends, so this waits for the
     // end of the search, bounded by its commands' own time-outs; the operator's input waits meanwhile.
     QEventLoop petla;
-    kontekst_.Zlec(
-        &petla,
-        [](TFkomunikacja& kom, const TWybranyHub& hub) {
-            return ZakonczParowanie(kom, hub.Adres(), hub.t, true, hub.DoSprawdzenia());
-        },
-        [&petla](TWynikZlecenia<TWynikZapisu>) { petla.quit(); }, {.klepsydra = true, .bladWOknie = false});
+    ZlecKoniecSzukania(kontekst_, &petla, true, [&petla](TWynikZlecenia<TWynikZapisu>) { petla.quit(); },
+                       {.klepsydra = true, .bladWOknie = false});
     petla.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -308,16 +313,11 @@ void TStronaParowania::KoniecWyszukiwaniaCzujnikow() {
     TimerSzukanie->stop();
     ZatrzymajPostepSzukania();
     // Sent also when no search runs, so the hub on the port must be the chosen one first.
-    kontekst_.Zlec(
-        this,
-        [](TFkomunikacja& kom, const TWybranyHub& hub) {
-            return ZakonczParowanie(kom, hub.Adres(), hub.t, false, hub.DoSprawdzenia());
-        },
-        [this](TWynikZlecenia<TWynikZapisu> wynik) {
-            // The commands' own results are not examined.
-            if (wynik.udane()) {
-                kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc,
-                                                   [this] { kontekst_.Komunikat(BrakKomunikacji()); });
-            }
-        });
+    ZlecKoniecSzukania(kontekst_, this, false, [this](TWynikZlecenia<TWynikZapisu> wynik) {
+        // The commands' own results are not examined.
+        if (wynik.udane()) {
+            kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc,
+                                               [this] { kontekst_.Komunikat(BrakKomunikacji()); });
+        }
+    });
 }

@@ -1,6 +1,7 @@
 #include "strona_siec.h"
 
 #include "etykieta_link.h"
+#include "katalog_wynikow.h"
 #include "kolizja_pan.h"
 #include "kontekst_kreatora.h"
 #include "pole_adresu.h"
@@ -10,6 +11,7 @@
 #include "pytanie_adresu.h"
 #include "straz_klikniec.h"
 #include "wyglad.h"
+#include "zmiana_sieci.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -27,16 +29,6 @@ constexpr int OdstepOktetow = 12;
 
 QString BrakKomunikacji() {
     return QCoreApplication::translate("TStronaSieci", "UWAGA! Brak komunkacji z centralką");
-}
-QString ZmienioneOdOdczytu() {
-    return QCoreApplication::translate(
-        "TStronaSieci", "UWAGA! Ustawienia rejestratora zmieniły się od odczytu. Nic nie zostało "
-                        "zapisane. Wróć i odczytaj je ponownie.");
-}
-QString BrakKopii() {
-    return QCoreApplication::translate(
-        "TStronaSieci",
-        "UWAGA! Nie udało się zachować kopii ustawień sieci rejestratora, więc nic nie zostało zapisane.");
 }
 
 // The restart after a write and how the hub came back from it.
@@ -408,10 +400,8 @@ void TStronaSieci::Label165Click() {
         this,
         [odczytany = FOdczytanyLAN, rekord = RekordDoZapisu()](TFkomunikacja& kom, const TWybranyHub& hub,
                                                                const TPrzebiegZlecenia& z) {
-            return SprawdzacKolizjePan(kom, hub.t, odczytany, rekord)
-                       ? SzukajKolizjiPan(kom, hub.NumerSeryjny(), rekord.pan_id_radio,
-                                          [&z] { return z.Anulowane().load(); })
-                       : TKolizjaPan{};
+            return KolizjaNowegoPan(kom, hub.t, hub.NumerSeryjny(), odczytany, rekord,
+                                    [&z] { return z.Anulowane().load(); });
         },
         [this, sprawdzony = RekordDoZapisu()](TWynikZlecenia<TKolizjaPan> wynik) {
             LabelCzekaj->hide();
@@ -433,13 +423,14 @@ void TStronaSieci::Label165Click() {
 }
 
 QString TStronaSieci::PytanieOKolizji(const TKolizjaPan& kolizja, uint8_t pan) const {
+    if (!KolizjaZatrzymuje(kolizja)) {
+        return QString();
+    }
     if (!kolizja.Niepelna()) {
-        return kolizja.kolizje.isEmpty()
-                   ? QString()
-                   : tr("Rejestrator %1 w tej sieci używa już PAN ID %2. Czujniki mogą łączyć się z "
-                        "niewłaściwym rejestratorem. Czy mimo to zapisać?")
-                         .arg(NumeryKolizji(kolizja))
-                         .arg(pan);
+        return tr("Rejestrator %1 w tej sieci używa już PAN ID %2. Czujniki mogą łączyć się z "
+                  "niewłaściwym rejestratorem. Czy mimo to zapisać?")
+            .arg(NumeryKolizji(kolizja))
+            .arg(pan);
     }
     QStringList zdania;
     if (!kolizja.kolizje.isEmpty()) {
@@ -496,19 +487,22 @@ void TStronaSieci::ZapiszIUruchomPonownie() {
                                                [this] { kontekst_.Komunikat(BrakKomunikacji()); })) {
             return;
         }
-        if (wynik.wartosc.etap == TEtapZapisu::Zmieniony) {
-            kontekst_.Komunikat(ZmienioneOdOdczytu());
+        switch (const TWynik w = WynikZapisu(wynik.wartosc)) {
+        case TWynik::Ok:
+            break;
+        case TWynik::Zmieniony:
+            kontekst_.Komunikat(TekstWyniku(w));
             return;
-        }
-        if (wynik.wartosc.etap == TEtapZapisu::Kopia && wynik.wartosc.kod == KOD_OK) {
+        case TWynik::BrakKopii: {
             // Without HOME there is no folder to name.
             const QString katalog = KatalogKopiiSieci();
-            kontekst_.Komunikat(katalog.isEmpty() ? BrakKopii()
-                                                  : BrakKopii() + tr(" Folder kopii: ") + katalog);
+            kontekst_.Komunikat(katalog.isEmpty() ? TekstWyniku(w)
+                                                  : TekstWyniku(w) + tr(" Folder kopii: ") + katalog);
             return;
         }
-        // A hub that does not read back the record sent must not be told to restart as if it had taken it.
-        if (!wynik.wartosc.potwierdzony()) {
+        default:
+            // A hub that does not read back the record sent must not be told to restart as if it had taken
+            // it.
             kontekst_.Komunikat(BrakKomunikacji());
             return;
         }

@@ -1,5 +1,6 @@
 #include "etykieta_link.h"
 #include "hubsim.h"
+#include "katalog_wynikow.h"
 #include "klik.h"
 #include "komunikacja.h"
 #include "kontekst_kreatora.h"
@@ -146,7 +147,7 @@ void TestPowodPortu::powodySondy_data() {
     QTest::addColumn<QString>("nazwa");
     QTest::newRow("bez praw") << "prawa" << TPowodPortu::BrakUprawnien << "permission";
     QTest::newRow("trzymany przez inny proces") << "zajety" << TPowodPortu::Zajety << "busy";
-    QTest::newRow("zniknal") << "zniknal" << TPowodPortu::Zniknal << "gone";
+    QTest::newRow("zniknal") << "zniknal" << TPowodPortu::Zniknal << "no-such-port";
 }
 
 void TestPowodPortu::powodySondy() {
@@ -167,7 +168,8 @@ void TestPowodPortu::powodySondy() {
     QCOMPARE(sonda.FWynik, 0u);
     QCOMPARE(sonda.Fpowod, powod);
     QCOMPARE(SprawdzPort(IndeksPortu(sciezka)), powod);
-    QCOMPARE(NazwaPowoduPortu(powod), nazwa);
+    // The code the command-line companion gives a port it cannot use for this reason.
+    QCOMPARE(KodWyniku(WynikPowoduPortu(powod)), nazwa);
     QCOMPARE(hub.requestCount(), size_t(0));
 
     // The command-line companion names the port's trouble too, in its own language.

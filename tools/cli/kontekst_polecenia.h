@@ -1,6 +1,7 @@
 #pragma once
 
 #include "argumenty.h"
+#include "katalog_wynikow.h"
 #include "kody.h"
 #include "komunikacja.h"
 #include "polecenia.h"
@@ -34,6 +35,12 @@ struct TKontekstPolecenia {
     // The exit status is a verdict the output already gives (the doctor's 1), not a failure to report.
     bool wynikJestOcena = false;
 
+    // Ends the command with an outcome of the catalogue: its code for --json and its exit status.
+    int Porazka(TWynik wynik, int32_t kodCentrali = KOD_OK) {
+        kodBledu = KodWyniku(wynik, kodCentrali);
+        return WyjscieWyniku(wynik);
+    }
+
     int Blad(int32_t kod, const QString& co) {
         // The link only knows that the port did not open; the port itself can tell why.
         if (kod == KOD_BLAD_OTWARCIA && z.port) {
@@ -42,10 +49,9 @@ struct TKontekstPolecenia {
                 return BladPortu(powod);
             }
         }
-        kodBledu = NazwaKodu(kod);
         err << "veltra-cli: " << z.komenda << ": " << co << ": " << NazwaKodu(kod) << " (" << kod
             << "): " << OpisKodu(kod) << Qt::endl;
-        return WYJSCIE_CENTRALA;
+        return Porazka(TWynik::Centrala, kod);
     }
 
     // Why --port cannot be used, each cause in its own words and with where to look further.
@@ -54,22 +60,19 @@ struct TKontekstPolecenia {
         err << "veltra-cli: " << z.komenda << ": ";
         switch (powod) {
         case TPowodPortu::BrakUprawnien:
-            kodBledu = NazwaPowoduPortu(powod);
             err << "no permission to open the serial port " << *z.port << ": " << rada;
             break;
         case TPowodPortu::Zajety:
-            kodBledu = NazwaPowoduPortu(powod);
             err << "the serial port " << *z.port << " is busy: " << rada;
             break;
         default:
-            kodBledu = QStringLiteral("no-such-port");
             err << "no serial port " << *z.port
                 << ": nothing is connected there (the adapter unplugged, or the "
                 << "name mistyped); 'veltra-cli ports' lists the ports";
             break;
         }
         err << "; nothing was sent; 'veltra-cli doctor' names the cause and the fix" << Qt::endl;
-        return WYJSCIE_CENTRALA;
+        return Porazka(WynikPowoduPortu(powod));
     }
 
     // The serial number every write of this run checks: --serial, else the one the hub on the port gives
@@ -108,21 +111,19 @@ struct TKontekstPolecenia {
                                       : QStringLiteral("nothing was sent");
         switch (w.etap) {
         case TEtapZapisu::InnyRejestrator:
-            kodBledu = QStringLiteral("another-hub");
             err << "veltra-cli: " << z.komenda << ": another hub answers: the hub on the port is "
                 << *w.numerRejestratora << ", not " << wybrany.value_or(0) << "; " << nic << Qt::endl;
-            return WYJSCIE_CENTRALA;
+            return Porazka(WynikZapisu(w));
         case TEtapZapisu::BrakOdpowiedzi:
             Blad(w.kod, QStringLiteral("the hub did not answer the identity check before ") + co);
             err << "veltra-cli: " << z.komenda << ": " << nic << Qt::endl;
             return WYJSCIE_CENTRALA;
         case TEtapZapisu::Zmieniony:
-            kodBledu = QStringLiteral("changed");
             err << "veltra-cli: " << z.komenda
                 << ": the hub's settings have changed since they were read; nothing was written; read them "
                    "again"
                 << Qt::endl;
-            return WYJSCIE_CENTRALA;
+            return Porazka(WynikZapisu(w));
         case TEtapZapisu::Zapis:
             return Blad(w.kod, co);
         case TEtapZapisu::OdczytZwrotny:
@@ -131,7 +132,7 @@ struct TKontekstPolecenia {
             if (w.kod != KOD_OK) {
                 Blad(w.kod, w.kopia);
             } else {
-                kodBledu = QStringLiteral("no-backup");
+                Porazka(WynikZapisu(w));
                 err << "veltra-cli: " << z.komenda << ": keeping a copy of the record: " << w.kopia
                     << Qt::endl;
             }
@@ -142,10 +143,9 @@ struct TKontekstPolecenia {
         case TEtapZapisu::Potwierdzony:
             break;
         }
-        kodBledu = QStringLiteral("not-confirmed");
         err << "veltra-cli: " << z.komenda << ": " << co << ": the hub does not read back what was sent"
             << Qt::endl;
-        return WYJSCIE_CENTRALA;
+        return Porazka(TWynik::NiePotwierdzony);
     }
 
     void Json(const QJsonObject& o) { out << QJsonDocument(o).toJson(QJsonDocument::Compact) << Qt::endl; }

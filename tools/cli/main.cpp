@@ -1,5 +1,6 @@
 #include "argumenty.h"
 #include "doktor.h"
+#include "katalog_wynikow.h"
 #include "komendy.h"
 #include "komunikacja.h"
 #include "polecenia.h"
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
         return wynik;
     };
     if (!CzytajArgumenty(argumenty, z, blad)) {
-        return porazka(BLAD_UZYCIA, blad, WYJSCIE_UZYCIE, "\nTry 'veltra-cli --help'.");
+        return porazka(KodWyniku(TWynik::Uzycie), blad, WYJSCIE_UZYCIE, "\nTry 'veltra-cli --help'.");
     }
     if (z.pomoc) {
         wyjscie << TekstPomocy();
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
         const QString brak = BrakujacyKatalog(*z.dziennik);
         if (!brak.isEmpty()) {
             return porazka(
-                BLAD_BRAK_KATALOGU,
+                KodWyniku(TWynik::BrakKatalogu),
                 QStringLiteral("--log %1: the folder %2 does not exist; nothing was sent and no folder "
                                "was made")
                     .arg(*z.dziennik, brak),
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
         }
         QString blad;
         if (!dziennik.Otworz(*z.dziennik, &blad)) {
-            return porazka(QStringLiteral("log"), QStringLiteral("--log %1: %2").arg(*z.dziennik, blad),
+            return porazka(KodWyniku(TWynik::Dziennik), QStringLiteral("--log %1: %2").arg(*z.dziennik, blad),
                            WYJSCIE_UZYCIE);
         }
     }

@@ -1,5 +1,6 @@
 #include "pakiet.h"
 
+#include "katalog_wynikow.h"
 #include "pakiet_serwisowy.h"
 
 #include <QJsonDocument>
@@ -9,7 +10,7 @@ int WykonajPakiet(const QString& plik, bool json, QTextStream& wyjscie, QTextStr
                   QString& kodBledu) {
     QString blad;
     if (!MoznaZapisacPakiet(plik, blad) || !ZapiszPakietSerwisowy(plik, ZrodlaPakietu(), blad)) {
-        kodBledu = QStringLiteral("file");
+        kodBledu = KodWyniku(TWynik::Plik);
         bledy << "veltra-cli: bundle: " << blad << Qt::endl;
         return 1;
     }

@@ -14,6 +14,7 @@
 #include "kolizja_pan.h"
 #include "komendy.h"
 #include "komunikacja.h"
+#include "koniec_parowania.h"
 #include "kopie_sieci.h"
 #include "nazwy_czujnikow.h"
 #include "odkrywanie_hubow.h"
@@ -25,6 +26,7 @@
 #include "sygnaly.h"
 #include "tekst_wpisany.h"
 #include "zapisy.h"
+#include "zmiana_sieci.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -117,10 +119,9 @@ bool Istnieje(const QString& plik) {
 
 // A file the user named that a command would replace: refused unless --force, and left as it is.
 int OdmowaIstniejacego(TKontekstPolecenia& c, const QString& plik, const QString& coZrobiono) {
-    c.kodBledu = QStringLiteral("file-exists");
     c.err << "veltra-cli: " << c.z.komenda << ": " << plik
           << " already exists and was left as it is; --force replaces it; " << coZrobiono << Qt::endl;
-    return WYJSCIE_UZYCIE;
+    return c.Porazka(TWynik::PlikIstnieje);
 }
 
 int KopieSieci(TKontekstPolecenia& c) {
@@ -188,17 +189,15 @@ int ZnajdzCentraleLAN(TKontekstPolecenia& c, uint32_t nr) {
     const auto hub = std::find_if(huby.cbegin(), huby.cend(),
                                   [nr](const TRejestratorLAN& h) { return h.nrSeryjny == nr; });
     if (hub == huby.cend()) {
-        c.kodBledu = QStringLiteral("no-hub");
         c.err << "veltra-cli: " << c.z.komenda << ": hub " << nr << " did not answer the discovery"
               << Qt::endl;
-        return WYJSCIE_CENTRALA;
+        return c.Porazka(TWynik::BrakHuba);
     }
     if (hub->zdublowany()) {
         // Every device that claims the serial would receive the broadcast writes.
-        c.kodBledu = QStringLiteral("duplicate-serial");
         c.err << "veltra-cli: " << c.z.komenda << ": two devices answer as hub " << nr << " ("
               << hub->adresyNumeru.join(QStringLiteral(", ")) << "); nothing will be written" << Qt::endl;
-        return WYJSCIE_CENTRALA;
+        return c.Porazka(TWynik::PowtorzonyNumer);
     }
     return WYJSCIE_OK;
 }
@@ -229,9 +228,8 @@ int Odkryj(TKontekstPolecenia& c) {
     try {
         znalezione = SzukajRejestratorowLAN(c.k);
     } catch (const TBladGniazda& e) {
-        c.kodBledu = QStringLiteral("network");
         c.err << "veltra-cli: discover: " << OpisBleduGniazda(e) << Qt::endl;
-        return WYJSCIE_CENTRALA;
+        return c.Porazka(TWynik::Siec);
     }
     QJsonArray huby;
     for (const TRejestratorLAN& hub : znalezione) {
@@ -249,9 +247,8 @@ int Odkryj(TKontekstPolecenia& c) {
         c.Json({{"hubs", huby}});
     }
     if (znalezione.isEmpty()) {
-        c.kodBledu = QStringLiteral("no-hub");
         c.err << "veltra-cli: discover: no hub answered" << Qt::endl;
-        return WYJSCIE_CENTRALA;
+        return c.Porazka(TWynik::BrakHuba);
     }
     return WYJSCIE_OK;
 }
@@ -331,18 +328,16 @@ int Usun(TKontekstPolecenia& c) {
         return WYJSCIE_CENTRALA;
     }
     if (!CzujnikiZPamieci(blok).contains(c.z.czujnik)) {
-        c.kodBledu = QStringLiteral("not-registered");
         c.err << "veltra-cli: remove: sensor " << c.z.czujnik << " is not registered in hub "
               << c.NumerRejestratora() << "; nothing was sent" << Qt::endl;
-        return WYJSCIE_CENTRALA;
+        return c.Porazka(TWynik::NieZarejestrowany);
     }
     const TWynikZapisu w = UsunCzujnikRejestratora(c.k, c.adres, c.t, c.z.czujnik, c.wybrany);
     if (!w.potwierdzony()) {
         if (w.etap == TEtapZapisu::Niezgodny) {
-            c.kodBledu = QStringLiteral("not-confirmed");
             c.err << "veltra-cli: remove: sensor " << c.z.czujnik << " is still listed by the hub"
                   << Qt::endl;
-            return WYJSCIE_CENTRALA;
+            return c.Porazka(TWynik::NiePotwierdzony);
         }
         return c.BladZapisu(w, QStringLiteral("removing sensor %1").arg(c.z.czujnik));
     }
@@ -426,10 +421,8 @@ int Zegar(TKontekstPolecenia& c) {
 
 // A hub on the network with the PAN ID, a hub whose PAN ID could not be read, or a network that could not be
 // searched: each stops the write until the operator has looked (--force).
-int KolizjaPan(TKontekstPolecenia& c, const TKolizjaPan& kolizja, uint8_t pan) {
-    if (kolizja.kolizje.isEmpty() && !kolizja.Niepelna()) {
-        return WYJSCIE_OK;
-    }
+int KolizjaPan(TKontekstPolecenia& c, const TDecyzjaSieci& decyzja, uint8_t pan) {
+    const TKolizjaPan& kolizja = decyzja.kolizja;
     if (!kolizja.kolizje.isEmpty()) {
         c.err << "veltra-cli: net: hub " << NumeryKolizji(kolizja) << " on this network already uses PAN ID "
               << pan << "; sensors may join the wrong hub" << Qt::endl;
@@ -449,12 +442,11 @@ int KolizjaPan(TKontekstPolecenia& c, const TKolizjaPan& kolizja, uint8_t pan) {
         c.err << "veltra-cli: net: the PAN ID of hub " << OpisNieodczytanych(kolizja)
               << " could not be read; it may already use PAN ID " << pan << Qt::endl;
     }
-    c.kodBledu = kolizja.kolizje.isEmpty() ? QStringLiteral("pan-unchecked") : QStringLiteral("pan-clash");
     c.err << "veltra-cli: net: "
           << (kolizja.Niepelna() ? "check the PAN ID of the hubs on this network, then --force writes it"
                                  : "--force writes it anyway")
           << "; nothing was written" << Qt::endl;
-    return WYJSCIE_UZYCIE;
+    return c.Porazka(decyzja.Wynik());
 }
 
 // One field of the network record as `net --restore` shows a change; secrets are named, never shown.
@@ -522,28 +514,22 @@ int Siec(TKontekstPolecenia& c) {
                 c.out.flush();
             }
         }
-        if (NowyAdresStaly(odczytany, e) && !c.z.wymus) {
-            const QList<TProblemAdresu> problemy = SprawdzAdresStaly(e);
-            if (!problemy.isEmpty()) {
-                for (const TProblemAdresu p : problemy) {
+        if (!zmiany.isEmpty() || !c.z.przywroc) {
+            const TDecyzjaSieci decyzja = ZmienUstawieniaSieci(c.k, c.adres, c.t, c.NumerRejestratora(),
+                                                               {odczytany}, e, c.wybrany, c.z.wymus);
+            if (!decyzja.problemyAdresu.isEmpty()) {
+                for (const TProblemAdresu p : decyzja.problemyAdresu) {
                     c.err << "veltra-cli: net: " << OpisProblemuAdresuAng(p) << Qt::endl;
                 }
-                c.kodBledu = QStringLiteral("bad-address");
                 c.err << "veltra-cli: net: this fixed address cannot work; --force writes it anyway; nothing "
                          "was written"
                       << Qt::endl;
-                return WYJSCIE_UZYCIE;
+                return c.Porazka(decyzja.Wynik());
             }
-        }
-        if (!c.z.wymus && SprawdzacKolizjePan(c.k, c.t, odczytany, e)) {
-            const int wynikKolizji =
-                KolizjaPan(c, SzukajKolizjiPan(c.k, c.NumerRejestratora(), e.pan_id_radio), e.pan_id_radio);
-            if (wynikKolizji != WYJSCIE_OK) {
-                return wynikKolizji;
+            if (!decyzja.zapis) {
+                return KolizjaPan(c, decyzja, e.pan_id_radio);
             }
-        }
-        if (!zmiany.isEmpty() || !c.z.przywroc) {
-            const TWynikZapisu w = ZapiszRekordSieci(c.k, c.adres, c.t, odczytany, e, c.wybrany);
+            const TWynikZapisu& w = *decyzja.zapis;
             if (!w.kopia.isEmpty() && w.etap != TEtapZapisu::Kopia) {
                 wynik[QStringLiteral("backup")] = w.kopia;
                 if (!c.z.json) {
@@ -616,7 +602,7 @@ int Paruj(TKontekstPolecenia& c) {
             TFkomunikacja::Czekaj(50);
         }
     }
-    const TWynikZapisu koniecSzukania = ZakonczParowanie(c.k, c.adres, c.t, false, c.wybrany);
+    const TKoniecParowania koniecSzukania = ZakonczSzukanieCzujnikow(c.k, c.adres, c.t, c.wybrany, true);
     przerwanie.Oddaj();
     QJsonArray lista;
     for (const uint16_t nr : nowe) {
@@ -624,13 +610,16 @@ int Paruj(TKontekstPolecenia& c) {
     }
     // The sensors found are paired whatever comes after, so a failure's one JSON document names them too.
     c.jsonBledu.insert(QStringLiteral("new_sensors"), lista);
-    if (!koniecSzukania.potwierdzony()) {
-        return c.BladZapisu(koniecSzukania, QStringLiteral("ending the search"));
+    if (!koniecSzukania.koniec.potwierdzony()) {
+        const int blad = c.BladZapisu(koniecSzukania.koniec, QStringLiteral("ending the search"));
+        if (koniecSzukania.restart) {
+            c.err << "veltra-cli: pair: the hub was told to restart all the same, which ends a search"
+                  << Qt::endl;
+        }
+        return blad;
     }
-    // The hub was checked just now, before the end of the search.
-    const TWynikZapisu restart = UruchomPonownieRejestrator(c.k, c.adres, c.t, std::nullopt);
-    if (!restart.potwierdzony()) {
-        return c.BladZapisu(restart, QStringLiteral("restarting after the search"));
+    if (!koniecSzukania.restart->potwierdzony()) {
+        return c.BladZapisu(*koniecSzukania.restart, QStringLiteral("restarting after the search"));
     }
     if (c.z.json) {
         c.Json({{"new_sensors", lista}});
@@ -665,9 +654,8 @@ int Raport(TKontekstPolecenia& c) {
     }
     QString blad;
     if (!ZapiszRaport(dane, c.z.plikRaportu, blad, c.z.wymus)) {
-        c.kodBledu = QStringLiteral("file");
         c.err << "veltra-cli: report: " << blad << Qt::endl;
-        return WYJSCIE_CENTRALA;
+        return c.Porazka(TWynik::Plik);
     }
     c.out << "report: " << c.z.plikRaportu << " (hub " << dane.numer << ", " << dane.czujniki.size()
           << " sensors)\n";
@@ -736,10 +724,9 @@ int WykonajKomende(TKontekstPolecenia& c) {
     if (!z.json && !z.plikRaportu.isEmpty()) {
         const QString brak = BrakujacyKatalog(z.plikRaportu);
         if (!brak.isEmpty()) {
-            c.kodBledu = BLAD_BRAK_KATALOGU;
             c.err << "veltra-cli: report: the folder " << brak << " does not exist, so " << z.plikRaportu
                   << " cannot be written; nothing was sent and no folder was made" << Qt::endl;
-            return WYJSCIE_CENTRALA;
+            return c.Porazka(TWynik::BrakKatalogu);
         }
         if (!z.wymus && Istnieje(z.plikRaportu)) {
             return OdmowaIstniejacego(c, z.plikRaportu, QStringLiteral("nothing was sent"));
@@ -750,9 +737,8 @@ int WykonajKomende(TKontekstPolecenia& c) {
     }
     const TKomenda* komenda = ZnajdzKomende(z.komenda);
     if (!komenda || !komenda->wykonaj) {
-        c.kodBledu = BLAD_UZYCIA;
         c.err << "veltra-cli: unknown command " << z.komenda << Qt::endl;
-        return WYJSCIE_UZYCIE;
+        return c.Porazka(TWynik::Uzycie);
     }
     try {
         if (z.lan && z.potrzebujeCentrali()) {
@@ -763,9 +749,8 @@ int WykonajKomende(TKontekstPolecenia& c) {
         }
         return komenda->wykonaj(c);
     } catch (const TBladGniazda& e) {
-        c.kodBledu = QStringLiteral("network");
         c.err << "veltra-cli: " << z.komenda << ": network error: " << OpisBleduGniazda(e) << Qt::endl;
-        return WYJSCIE_CENTRALA;
+        return c.Porazka(TWynik::Siec);
     }
 }
 
@@ -805,8 +790,8 @@ int Wykonaj(const TZlecenie& z, TFkomunikacja& k, QTextStream& wyjscie, QTextStr
     bledy.flush();
     if (wynik != WYJSCIE_OK && z.json && !c.wynikJestOcena) {
         const QString kod = !c.kodBledu.isEmpty()     ? c.kodBledu
-                            : wynik == WYJSCIE_UZYCIE ? BLAD_UZYCIA
-                                                      : QStringLiteral("failed");
+                            : wynik == WYJSCIE_UZYCIE ? KodWyniku(TWynik::Uzycie)
+                                                      : KodWyniku(TWynik::Nieudany);
         wyjscie << JsonBledu(kod, KomunikatBledu(tekstBledow), c.jsonBledu) << Qt::endl;
     }
     return wynik;

@@ -24,10 +24,6 @@ int Wykonaj(const TZlecenie& z, TFkomunikacja& k, QTextStream& wyjscie, QTextStr
 // `dodatki`: what the failed command had done before it failed, beside the "error" key.
 QByteArray JsonBledu(const QString& kod, const QString& komunikat, QJsonObject dodatki = {});
 
-// The stable name of a failure that is not the hub's result code.
-inline const QString BLAD_UZYCIA = QStringLiteral("usage");
-inline const QString BLAD_BRAK_KATALOGU = QStringLiteral("no-folder");
-
 // The commands' own steps, each named in the command table.
 int Porty(TKontekstPolecenia& c);
 int Odkryj(TKontekstPolecenia& c);

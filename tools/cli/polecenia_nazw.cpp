@@ -1,6 +1,7 @@
 #include "polecenia_nazw.h"
 
 #include "dekodery.h"
+#include "katalog_wynikow.h"
 #include "kody.h"
 #include "nazwy_czujnikow.h"
 #include "polecenia.h"
@@ -22,7 +23,7 @@ int NazwijCzujnik(const TZlecenie& z, TPolecenieNazwy& p) {
             return WYJSCIE_CENTRALA;
         }
         if (!CzujnikiZPamieci(blok).contains(z.czujnik)) {
-            p.kodBledu = QStringLiteral("not-registered");
+            p.kodBledu = KodWyniku(TWynik::NieZarejestrowany);
             p.err << "veltra-cli: name: sensor " << z.czujnik << " is not registered in hub " << p.hub
                   << "; no name was saved" << Qt::endl;
             return WYJSCIE_CENTRALA;
@@ -34,7 +35,7 @@ int NazwijCzujnik(const TZlecenie& z, TPolecenieNazwy& p) {
               << Qt::endl;
     }
     if (!w.udany) {
-        p.kodBledu = QStringLiteral("names-file");
+        p.kodBledu = KodWyniku(TWynik::PlikNazw);
         p.err << "veltra-cli: name: " << w.blad << "; no name was saved" << Qt::endl;
         return WYJSCIE_CENTRALA;
     }

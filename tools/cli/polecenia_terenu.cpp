@@ -46,7 +46,7 @@ bool CzujnikZarejestrowany(TKontekstPolecenia& c) {
         return false;
     }
     if (!CzujnikiZPamieci(blok).contains(c.z.czujnik)) {
-        c.kodBledu = QStringLiteral("not-registered");
+        c.kodBledu = KodWyniku(TWynik::NieZarejestrowany);
         c.err << "veltra-cli: survey: sensor " << c.z.czujnik << " is not registered in the hub" << Qt::endl;
         return false;
     }
@@ -178,7 +178,7 @@ int Odbior(TKontekstPolecenia& c) {
         QList<int32_t> lista;
         const TWczytanieListy wczytanie = WczytajListeOczekiwanych(*c.z.oczekiwane, lista);
         if (!wczytanie.udane()) {
-            c.kodBledu = BLAD_UZYCIA;
+            c.kodBledu = KodWyniku(TWynik::Uzycie);
             c.err << "veltra-cli: accept: --expect: " << OpisBleduListy(*c.z.oczekiwane, wczytanie)
                   << "; nothing was sent" << Qt::endl;
             return WYJSCIE_UZYCIE;
