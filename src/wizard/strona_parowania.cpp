@@ -133,7 +133,8 @@ void TStronaParowania::LabelDalejSzukajClick() {
             }
             // The link thread takes jobs in order, so the pass starts after the restart.
             kontekst_.Otworz(TStrona::EKRANCZUJNIKI);
-        });
+        },
+        {.klepsydra = true, .bladWOknie = true, .konczySieZeStrona = false});
 }
 
 void TStronaParowania::ZakonczParowaniePrzyZamknieciu() {
@@ -197,7 +198,8 @@ void TStronaParowania::UruchomSzukanieWCentrali(bool ws) {
             if (!koniecTrybuSzukania) {
                 TimerSzukanie->start();
             }
-        });
+        },
+        {.klepsydra = true, .bladWOknie = true, .konczySieZeStrona = false});
 }
 
 void TStronaParowania::TimerSzukanieTimer() {
@@ -245,7 +247,8 @@ void TStronaParowania::TimerSzukanieTimer() {
             }
             jestobsluga = false;
         },
-        {.klepsydra = false, .bladWOknie = true});
+        // Sensors a tick found are paired in the hub and belong to the visit's record, page left or not.
+        {.klepsydra = false, .bladWOknie = true, .konczySieZeStrona = false});
 }
 
 // With an expected list loaded, where a find stands on it: ticked off with how many of the list the hub now
@@ -318,5 +321,6 @@ void TStronaParowania::KoniecWyszukiwaniaCzujnikow() {
                 kontekst_.TozsamoscNiepotwierdzona(wynik.wartosc,
                                                    [this] { kontekst_.Komunikat(BrakKomunikacji()); });
             }
-        });
+        },
+        {.klepsydra = true, .bladWOknie = true, .konczySieZeStrona = false});
 }

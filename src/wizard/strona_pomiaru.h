@@ -24,6 +24,7 @@ class TStronaPomiaru : public TStronaKreatora {
     static constexpr int OdstepMs = 1500;
 
     explicit TStronaPomiaru(TKontekstKreatora& kontekst);
+    void Otworz() override;
 
     // Starts watching the context's CzujnikPomiaru afresh, on this page.
     void Rozpocznij();
@@ -57,6 +58,6 @@ class TStronaPomiaru : public TStronaKreatora {
 
     int32_t czujnik_ = 0;
     QList<TProbkaCzujnika> probki_;
-    TZlecenie odczyt_;
+    TZadanieStrony odczyt_;
     bool wToku_ = false;
 };

@@ -31,6 +31,7 @@ class TStronaSieci : public TStronaKreatora {
 
   public:
     explicit TStronaSieci(TKontekstKreatora& kontekst);
+    void Otworz() override;
 
     void UstawNaglowek(const QString& tekst);
     // Reads the network record on the link thread and opens the page on it, if the functions page still
@@ -48,10 +49,6 @@ class TStronaSieci : public TStronaKreatora {
     // How often and how long the page looks for the hub after restarting it; tests shorten them.
     int FodstepPowrotuMs = ODSTEP_POWROTU_MS;
     int FlimitPowrotuMs = LIMIT_POWROTU_MS;
-    // Ends the wait for the restarted hub at its next look; the window going calls it before it waits for
-    // the link thread to finish.
-    void PrzerwijCzekanie();
-    void Porzuc() override { PrzerwijCzekanie(); }
 
   private:
     void UstawParametrySiecioweCloud();
@@ -104,8 +101,6 @@ class TStronaSieci : public TStronaKreatora {
     TEtykietaLink* Label18 = nullptr;
     TEtykietaLink* Label165 = nullptr;
     QLabel* LabelCzekaj = nullptr;
-    // Set to end the running wait for the restarted hub; one per wait.
-    TZlecenie FczekanieNaPowrot;
     // The record's read before the page opens; then the write with its restart, or the link check.
     TKlepsydra FczekaNaSiec;
     TKlepsydra FpracaSieci;

@@ -121,7 +121,7 @@ void TestKlikniecia::podwojneKlikniecieNaDalej() {
         Mysz(QEvent::MouseButtonRelease, punkt, czas_ + (2 * k + 1) * odstep);
     }
     // Whatever the extra clicks queued has been sent once the link is idle.
-    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().ZleceniaWToku(), 0, 5000);
     QCOMPARE(w->AktualnaStrona(), strona);
     QCOMPARE(Zapisy(), size_t(0));
     QCOMPARE(hub->restarts(), 0);
@@ -160,7 +160,7 @@ void TestKlikniecia::zwolnienieNaInnejStronie() {
     w->Pokaz(TStrona::WYBORFUNKCJI);
     QTest::mouseRelease(k, Qt::LeftButton, Qt::NoModifier, k->rect().center());
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    QCOMPARE(w->Kontekst().Lacze().Oczekujace(), 0);
+    QCOMPARE(w->Kontekst().ZleceniaWToku(), 0);
     QVERIFY(!QApplication::overrideCursor());
     if (auto* b = qobject_cast<QPushButton*>(k)) {
         QVERIFY(!b->isDown());
@@ -170,7 +170,7 @@ void TestKlikniecia::zwolnienieNaInnejStronie() {
     // Pressed and released on the page that is shown, the same control acts.
     w->Pokaz(StronaONazwie(strona));
     Kliknij(k);
-    QVERIFY(w->AktualnaStrona() != strona || w->Kontekst().Lacze().Oczekujace() > 0);
+    QVERIFY(w->AktualnaStrona() != strona || w->Kontekst().ZleceniaWToku() > 0);
 }
 
 // A hub that answers slowly opens the network page under the operator's next click: a click 0.2 s after the
@@ -194,7 +194,7 @@ void TestKlikniecia::niecierpliwyKlikNaZapisieSieci() {
     QTest::mouseClick(dalej, Qt::LeftButton, Qt::NoModifier, dalej->rect().center());
     QVERIFY(odPokazania.elapsed() < TStrazKlikniec::CzasNaZastanowienieMs);
     QTest::qWait(300);
-    QCOMPARE(w->Kontekst().Lacze().Oczekujace(), 0);
+    QCOMPARE(w->Kontekst().ZleceniaWToku(), 0);
     QCOMPARE(hub->requestCount(), przed);
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
     QVERIFY(okna.teksty.isEmpty());
@@ -245,16 +245,16 @@ void TestKlikniecia::zapisTuzPoZmianieStrony() {
     const size_t przed = hub->requestCount();
     nacisnij();
     QCOMPARE(w->AktualnaStrona(), strona);
-    QCOMPARE(w->Kontekst().Lacze().Oczekujace(), 0);
+    QCOMPARE(w->Kontekst().ZleceniaWToku(), 0);
     QCOMPARE(hub->requestCount(), przed);
     QVERIFY(okna.teksty.isEmpty());
     QVERIFY(!QApplication::overrideCursor());
 
     QTest::qWait(TStrazKlikniec::CzasNaZastanowienieMs);
     nacisnij();
-    QVERIFY(w->AktualnaStrona() != strona || w->Kontekst().Lacze().Oczekujace() > 0 ||
+    QVERIFY(w->AktualnaStrona() != strona || w->Kontekst().ZleceniaWToku() > 0 ||
             hub->requestCount() > przed || !okna.teksty.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().ZleceniaWToku(), 0, 10000);
 }
 
 int main(int argc, char* argv[]) {

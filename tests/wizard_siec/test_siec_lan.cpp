@@ -105,9 +105,9 @@ void TestSiecLan::init() {
     kom->UstawParametry();
     kom->DodajAdresCentrali(NR_HUBA, ipHuba);
     w = std::make_unique<TFWizardNew>(*kom);
-    w->Kontekst().Hub().t = TParamTrans::DoSieci(NR_HUBA);
-    w->Kontekst().Hub().adresRS = static_cast<int32_t>(NR_HUBA);
-    w->Kontekst().Hub().nr_seryjny = static_cast<int32_t>(NR_HUBA);
+    w->Hub().t = TParamTrans::DoSieci(NR_HUBA);
+    w->Hub().adresRS = static_cast<int32_t>(NR_HUBA);
+    w->Hub().nr_seryjny = static_cast<int32_t>(NR_HUBA);
     w->Strona<TStronaSieci>(TStrona::USTAWSIECLOUD)->FodstepPowrotuMs = 200;
     w->Strona<TStronaSieci>(TStrona::USTAWSIECLOUD)->FlimitPowrotuMs = 5000;
     // The hub answered here once, as the LAN page leaves it: the link knows its interface and address.

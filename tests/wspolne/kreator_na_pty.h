@@ -18,9 +18,9 @@ struct TKreatorNaPty : TLaczeNaPty {
             return;
         }
         w = std::make_unique<TFWizardNew>(*kom);
-        w->Kontekst().Hub().t = t;
-        w->Kontekst().Hub().adresRS = 1;
-        w->Kontekst().Hub().nr_seryjny = static_cast<int32_t>(NR_HUBA);
+        w->Hub().t = t;
+        w->Hub().adresRS = 1;
+        w->Hub().nr_seryjny = static_cast<int32_t>(NR_HUBA);
     }
 
     // Shows the window, active, on the functions page of the chosen hub.
