@@ -200,10 +200,6 @@ class TKontekstKreatora : public QObject {
         return TZadanieStrony(anulowane);
     }
 
-    // Cancels the jobs of `strona` that end with it; the window calls it as the page is left and as the
-    // window goes.
-    void AnulujZleceniaStrony(const TStronaKreatora* strona);
-
   signals:
     // A hub was chosen: its header line for the pages that show it.
     void HubWybrany(const QString& naglowek);
@@ -214,7 +210,8 @@ class TKontekstKreatora : public QObject {
     void PowrotPoRestarcie(const QString& tekst);
 
   private:
-    // The window sets the hub outright where it starts on one already known (the program's entry, tests).
+    // The window sets the hub outright where it starts on one already known (tests, the page tools) and
+    // ends a page's jobs as the page is left.
     friend class TFWizardNew;
     enum class TRodzajOkna { Komunikat, Wiadomosc, Blad };
     void WybierzHubUSB(int32_t nr_seryjny, const QString& soft, const QString& portCOM, const QString& typ);
@@ -222,6 +219,9 @@ class TKontekstKreatora : public QObject {
     // False, with the operator told why, for a LAN hub that cannot be the only receiver of the writes.
     bool SprawdzRejestratorLAN(int32_t nr_seryjny);
     void ZapiszZlecenieStrony(QObject* strona, const std::shared_ptr<std::atomic<bool>>& anulowane);
+    // Cancels the jobs of `strona` that end with it; the window calls it as the page is left and as the
+    // window goes.
+    void AnulujZleceniaStrony(const TStronaKreatora* strona);
     void PokazOkno(TRodzajOkna rodzaj, const QString& tekst);
     void WlaczKlepsydre();
     void WylaczKlepsydre();
