@@ -4,6 +4,7 @@
 #include "komunikat.h"
 #include "koperta.h"
 #include "nazwy_czujnikow.h"
+#include "szukanie_rejestratora.h"
 #include "zapisy.h"
 
 #include <QApplication>
@@ -13,20 +14,45 @@
 #include <algorithm>
 
 TKontekstKreatora::TKontekstKreatora(TFkomunikacja& kom, QObject* rodzic)
-    : QObject(rodzic), kom_(kom), lacze_(new TWatekLacza(this)),
-      znalezione_(new QStandardItemModel(0, 7, this)) {
-    // The port's device name beside its index: two hubs on the USB choice page are told apart by it.
-    znalezione_->setObjectName(QStringLiteral("memNoweCentrale"));
-    // A screen reader reads the hidden columns' titles too: every title is one a person understands.
-    znalezione_->setHorizontalHeaderLabels({tr("Numer seryjny"), tr("Numer rejestratora"),
-                                            QStringLiteral("Soft"), tr("Typ rejestratora"),
-                                            QStringLiteral("IP"), tr("Numer portu"), tr("Port")});
+    : QObject(rodzic), kom_(kom), lacze_(new TWatekLacza(this)), szukanie_(new TSzukanieRejestratora(*this)) {
 }
 
 TKontekstKreatora::~TKontekstKreatora() {
     // Waits for the running job, which may still be talking through the link.
     delete lacze_;
     lacze_ = nullptr;
+}
+
+int TKontekstKreatora::ZleceniaWToku() const {
+    return lacze_->Oczekujace();
+}
+
+void TKontekstKreatora::ZapiszZlecenieStrony(QObject* strona,
+                                             const std::shared_ptr<std::atomic<bool>>& anulowane) {
+    const TStronaKreatora* wlascicielka = nullptr;
+    for (QObject* o = strona; o && !wlascicielka; o = o->parent()) {
+        wlascicielka = qobject_cast<const TStronaKreatora*>(o);
+    }
+    if (!wlascicielka) {
+        return;
+    }
+    // The flags of finished jobs go as new ones come, so a page that works for hours keeps only its live
+    // ones.
+    const auto [od, do_] = zleceniaStron_.equal_range(wlascicielka);
+    for (auto it = od; it != do_;) {
+        it = it->second.expired() ? zleceniaStron_.erase(it) : std::next(it);
+    }
+    zleceniaStron_.emplace(wlascicielka, anulowane);
+}
+
+void TKontekstKreatora::AnulujZleceniaStrony(const TStronaKreatora* strona) {
+    const auto [od, do_] = zleceniaStron_.equal_range(strona);
+    for (auto it = od; it != do_; ++it) {
+        if (const auto anulowane = it->second.lock()) {
+            anulowane->store(true);
+        }
+    }
+    zleceniaStron_.erase(od, do_);
 }
 
 void TKontekstKreatora::PokazFunkcjeHuba() {
@@ -80,6 +106,26 @@ TWizyta& TKontekstKreatora::Wizyta() {
     return w;
 }
 
+bool TKontekstKreatora::WybierzZnaleziony(int wiersz) {
+    const QStandardItemModel* znalezione = szukanie_->Znalezione();
+    if (wiersz < 0 || wiersz >= znalezione->rowCount()) {
+        return false;
+    }
+    // A LAN search keeps each answer beside its row; a USB search keeps none.
+    if (wiersz < szukanie_->HubyLAN().size()) {
+        const TRejestratorLAN znaleziony = szukanie_->HubyLAN()[wiersz];
+        if (!SprawdzRejestratorLAN(static_cast<int32_t>(znaleziony.nrSeryjny))) {
+            return false;
+        }
+        WybierzHubLAN(static_cast<int32_t>(znaleziony.nrSeryjny), QString::number(znaleziony.wersja),
+                      znaleziony.model);
+        return true;
+    }
+    const auto pole = [znalezione, wiersz](int kolumna) { return znalezione->item(wiersz, kolumna)->text(); };
+    WybierzHubUSB(NumerSeryjnyZTekstu(pole(0)), pole(2), pole(5), pole(3));
+    return true;
+}
+
 void TKontekstKreatora::WybierzHubUSB(int32_t nr_seryjny, const QString& soft, const QString& portCOM,
                                       const QString& typ) {
     hub_.nr_seryjny = nr_seryjny;
@@ -99,7 +145,8 @@ bool TKontekstKreatora::SprawdzRejestratorLAN(int32_t nr_seryjny) {
             tr("UWAGA! Ten rejestrator nie ma numeru seryjnego. Nie można go skonfigurować przez sieć LAN."));
         return false;
     }
-    const bool zdublowany = std::any_of(hubyLAN_.cbegin(), hubyLAN_.cend(), [nr](const TRejestratorLAN& h) {
+    const QList<TRejestratorLAN>& huby = szukanie_->HubyLAN();
+    const bool zdublowany = std::any_of(huby.cbegin(), huby.cend(), [nr](const TRejestratorLAN& h) {
         return h.nrSeryjny == nr && h.zdublowany();
     });
     if (zdublowany || kom_.AdresyCentrali(nr).size() > 1) {
@@ -111,11 +158,9 @@ bool TKontekstKreatora::SprawdzRejestratorLAN(int32_t nr_seryjny) {
 }
 
 void TKontekstKreatora::WybierzHubLAN(int32_t nr_seryjny, const QString& soft, const QString& typ) {
-    if (!SprawdzRejestratorLAN(nr_seryjny)) {
-        return;
-    }
     hub_.nr_seryjny = nr_seryjny;
     hub_.adresRS = nr_seryjny;
+    hub_.t.port = TParamTrans::DoSieci(static_cast<uint32_t>(nr_seryjny)).port;
     hub_.t.predkosc = nr_seryjny;
     hub_.soft = soft;
     hub_.typ = typ;

@@ -2,7 +2,6 @@
 
 #include "klepsydra.h"
 #include "komunikacja.h"
-#include "odkrywanie_hubow.h"
 #include "strona.h"
 #include "watek_lacza.h"
 #include "wizyta.h"
@@ -24,16 +23,18 @@
 #include <type_traits>
 #include <utility>
 
-class QStandardItemModel;
 class QWidget;
+class TSzukanieRejestratora;
 struct TWynikZapisu;
 
-// A hub job given by a page. Anuluj() raises the flag the job may poll and drops its result: the page's
-// handler is not called for it. A default handle cancels nothing.
-class TZlecenie {
+// A hub job given by a page, for a page that stops it before it is left (a superseded pass). Anuluj() raises
+// the flag the job may poll and drops its result: the page's handler is not called for it. A default handle
+// cancels nothing. Leaving the page needs no handle: the context cancels the page's jobs itself.
+class TZadanieStrony {
   public:
-    TZlecenie() = default;
-    explicit TZlecenie(std::shared_ptr<std::atomic<bool>> anulowane) : anulowane_(std::move(anulowane)) {}
+    TZadanieStrony() = default;
+    explicit TZadanieStrony(std::shared_ptr<std::atomic<bool>> anulowane)
+        : anulowane_(std::move(anulowane)) {}
 
     void Anuluj() {
         if (anulowane_) {
@@ -67,14 +68,19 @@ class TPrzebiegZlecenia {
     std::shared_ptr<std::atomic<bool>> anulowane_;
 };
 
-// How a job shows itself: the hourglass while it runs, the error box when the link threw.
+// How a job shows itself: the hourglass while it runs, the error box when the link threw; and whether it
+// ends with its page. A job that ends with its page is cancelled as the page is left or the window goes; one
+// that does not still hands its result to the page wherever the operator went: a write, whose outcome is
+// told once it is known, and work whose result the page keeps for its next visit.
 struct TSposobZlecenia {
     bool klepsydra = true;
     bool bladWOknie = true;
+    bool konczySieZeStrona = true;
 };
 
-// What every page of the wizard may use: the chosen hub, navigation, the one link thread, the boxes, and
-// the signals by which a page tells the others what they must know. Pages hold no pointer to one another.
+// What every page of the wizard may use: the chosen hub (to read), navigation, the job runner, the boxes, the
+// visit, and the signals by which a page tells the others what they must know. Pages hold no pointer to one
+// another, and no page reaches the link or its thread: every hub conversation is a job given here.
 class TKontekstKreatora : public QObject {
     Q_OBJECT
 
@@ -82,10 +88,9 @@ class TKontekstKreatora : public QObject {
     TKontekstKreatora(TFkomunikacja& kom, QObject* rodzic);
     ~TKontekstKreatora() override;
 
-    TWybranyHub& Hub() { return hub_; }
     const TWybranyHub& Hub() const { return hub_; }
-    TFkomunikacja& Komunikacja() { return kom_; }
-    TWatekLacza& Lacze() { return *lacze_; }
+    // Jobs given and not yet handed back, of every page.
+    int ZleceniaWToku() const;
 
     virtual void Pokaz(TStrona strona) = 0;
     virtual TStrona Aktualna() const = 0;
@@ -93,8 +98,9 @@ class TKontekstKreatora : public QObject {
     // The window the boxes stand over.
     virtual QWidget* Okno() = 0;
 
-    // Asks the page `strona` to open as its own way in does (a new search, a read, a list pass).
-    void Otworz(TStrona strona) { emit OtwarcieZadane(strona); }
+    // Asks the page `strona` to open as its own way in does (a new search, a read, a list pass): that page
+    // alone hears it (TStronaKreatora::Otworz).
+    virtual void Otworz(TStrona strona) = 0;
     // The function page of the chosen hub, with the hub's header line on every page that shows it.
     void PokazFunkcjeHuba();
     // Another hub answered in place of the chosen one: says so and goes back to the USB search.
@@ -121,14 +127,13 @@ class TKontekstKreatora : public QObject {
     // installer are the visit's and follow it from hub to hub.
     TWizyta& Wizyta();
 
-    // The hubs the last search found, a row each: nr_seryjny, "Rejestrator <serial>", Soft, type, IP, port
-    // index, port device name; on LAN also the answers themselves, in the same order.
-    QStandardItemModel* Znalezione() const { return znalezione_; }
-    QList<TRejestratorLAN>& HubyLAN() { return hubyLAN_; }
-    void WybierzHubUSB(int32_t nr_seryjny, const QString& soft, const QString& portCOM, const QString& typ);
-    void WybierzHubLAN(int32_t nr_seryjny, const QString& soft, const QString& typ);
-    // False, with the operator told why, for a LAN hub that cannot be the only receiver of the writes.
-    bool SprawdzRejestratorLAN(int32_t nr_seryjny);
+    // The hub search the connection pages share, and the hubs it found.
+    TSzukanieRejestratora& Szukanie() { return *szukanie_; }
+    const TSzukanieRejestratora& Szukanie() const { return *szukanie_; }
+    // The operator's choice of the hub in row `wiersz` of the last search: after its checks it becomes the
+    // chosen hub, whole, and the function page shows. A hub refused by a check is not chosen and the
+    // operator is told why; false then, and for a row the search does not hold.
+    bool WybierzZnaleziony(int wiersz);
 
     // The sensor the survey page watches, chosen on the sensor page; 0 for none.
     int32_t CzujnikPomiaru() const { return czujnikPomiaru_; }
@@ -151,9 +156,14 @@ class TKontekstKreatora : public QObject {
     // hub, then `gotowe(TWynikZlecenia<R>)` on the GUI thread while `strona` lives and the job was not
     // cancelled. A thrown link error comes back as the result's error text, shown in the error box once the
     // page has taken the result.
+    // `strona` is the page or an object on it; a job given for anything else ends with nothing but the
+    // object itself.
     template <class F, class G>
-    TZlecenie Zlec(QObject* strona, F praca, G gotowe, TSposobZlecenia sposob = {}) {
+    TZadanieStrony Zlec(QObject* strona, F praca, G gotowe, TSposobZlecenia sposob = {}) {
         auto anulowane = std::make_shared<std::atomic<bool>>(false);
+        if (sposob.konczySieZeStrona) {
+            ZapiszZlecenieStrony(strona, anulowane);
+        }
         TWatekLacza* lacze = lacze_;
         TFkomunikacja* kom = &kom_;
         const TWybranyHub hub = hub_;
@@ -187,24 +197,12 @@ class TKontekstKreatora : public QObject {
                     PokazBlad(blad);
                 }
             });
-        return TZlecenie(anulowane);
+        return TZadanieStrony(anulowane);
     }
 
   signals:
-    void OtwarcieZadane(TStrona strona);
     // A hub was chosen: its header line for the pages that show it.
     void HubWybrany(const QString& naglowek);
-    // The hub search of the connection pages: a new search shown on `strona`, the ports it probes, its
-    // progress bar, why a port failed, a pass that found no hub (the search goes on), and the hubs found
-    // (`tagDalej` as the page's "Dalej >" takes it: 1 one hub, 2 several on LAN, 3 several on USB; 0 leaves
-    // it).
-    void SzukanieRozpoczete(TStrona strona);
-    void SzukanieBezWyniku(TStrona strona);
-    void PortyPotrzebne();
-    void PortyPodane(const QList<int>& doSondowania);
-    void PasekSzukania(bool widoczny);
-    void PowodPortu(const QString& powod, bool widoczny);
-    void HubyZnalezione(TStrona strona, int tagDalej);
     // Pairing: a search started (`ws`: the wireless-sensor mode) and the end of one asked for.
     void ParowanieZadane(bool ws);
     void KoniecParowania();
@@ -212,7 +210,18 @@ class TKontekstKreatora : public QObject {
     void PowrotPoRestarcie(const QString& tekst);
 
   private:
+    // The window sets the hub outright where it starts on one already known (tests, the page tools) and
+    // ends a page's jobs as the page is left.
+    friend class TFWizardNew;
     enum class TRodzajOkna { Komunikat, Wiadomosc, Blad };
+    void WybierzHubUSB(int32_t nr_seryjny, const QString& soft, const QString& portCOM, const QString& typ);
+    void WybierzHubLAN(int32_t nr_seryjny, const QString& soft, const QString& typ);
+    // False, with the operator told why, for a LAN hub that cannot be the only receiver of the writes.
+    bool SprawdzRejestratorLAN(int32_t nr_seryjny);
+    void ZapiszZlecenieStrony(QObject* strona, const std::shared_ptr<std::atomic<bool>>& anulowane);
+    // Cancels the jobs of `strona` that end with it; the window calls it as the page is left and as the
+    // window goes.
+    void AnulujZleceniaStrony(const TStronaKreatora* strona);
     void PokazOkno(TRodzajOkna rodzaj, const QString& tekst);
     void WlaczKlepsydre();
     void WylaczKlepsydre();
@@ -229,8 +238,9 @@ class TKontekstKreatora : public QObject {
     QSet<int32_t> znane_;
     int32_t czujnikPomiaru_ = 0;
     std::optional<QList<int32_t>> oczekiwane_;
-    QStandardItemModel* znalezione_;
-    QList<TRejestratorLAN> hubyLAN_;
+    TSzukanieRejestratora* szukanie_;
+    // The cancellation flags of the jobs each page gave that end with it; a flag whose job is over has gone.
+    std::multimap<const TStronaKreatora*, std::weak_ptr<std::atomic<bool>>> zleceniaStron_;
     int zleceniaZKlepsydra_ = 0;
     TKlepsydra klepsydra_;
 };

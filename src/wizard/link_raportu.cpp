@@ -133,7 +133,8 @@ void ZapiszRaportKreatora(TKontekstKreatora& kontekst, TEtykietaLink* link) {
             }
             kontekst.Komunikat(
                 QCoreApplication::translate("TKontekstKreatora", "Raport został zapisany w pliku ") + plik);
-        });
+        },
+        {.klepsydra = true, .bladWOknie = true, .konczySieZeStrona = false});
 }
 
 } // namespace

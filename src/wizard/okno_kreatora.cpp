@@ -19,6 +19,7 @@
 #include "strona_wlaczania.h"
 #include "strona_wyboru_centrali.h"
 #include "strona_wyboru_polaczenia.h"
+#include "szukanie_rejestratora.h"
 #include "wyglad.h"
 
 #include <QAbstractButton>
@@ -153,6 +154,11 @@ class TFWizardNew::TKontekstOkna : public TKontekstKreatora {
     TKontekstOkna(TFkomunikacja& kom, TFWizardNew& okno) : TKontekstKreatora(kom, &okno), okno_(okno) {}
 
     void Pokaz(TStrona strona) override { okno_.Pokaz(strona); }
+    void Otworz(TStrona strona) override {
+        if (TStronaKreatora* s = okno_.Strona<TStronaKreatora>(strona)) {
+            s->Otworz();
+        }
+    }
     TStrona Aktualna() const override { return okno_.Aktualna(); }
     void Zamknij() override { okno_.close(); }
     QWidget* Okno() override { return &okno_; }
@@ -249,10 +255,23 @@ void TFWizardNew::NarysujTlo() {
     RysujObraz(malarz, QStringLiteral(":/obrazy/tlo.svg"), QRectF(Ftlo.rect()));
 }
 
-TFWizardNew::~TFWizardNew() {
+TWybranyHub& TFWizardNew::Hub() {
+    return kontekst_->hub_;
+}
+
+TFkomunikacja& TFWizardNew::Komunikacja() {
+    return kontekst_->kom_;
+}
+
+void TFWizardNew::Porzuc() {
     for (int i = 0; i < Strony->count(); ++i) {
         StronaNr(i)->Porzuc();
+        kontekst_->AnulujZleceniaStrony(StronaNr(i));
     }
+}
+
+TFWizardNew::~TFWizardNew() {
+    Porzuc();
     // The link thread may still be inside a job; it ends before the pages go.
     delete kontekst_;
     kontekst_ = nullptr;
@@ -275,6 +294,7 @@ void TFWizardNew::Pokaz(TStrona strona) {
         Strony->setCurrentIndex(i);
         if (dotychczasowa) {
             dotychczasowa->Wyjdz();
+            kontekst_->AnulujZleceniaStrony(dotychczasowa);
         }
         // Before the page's own entry, which may move the focus to where its work starts (a grid to choose
         // from).
@@ -360,9 +380,7 @@ void TFWizardNew::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    for (int i = 0; i < Strony->count(); ++i) {
-        StronaNr(i)->Porzuc();
-    }
+    Porzuc();
     for (int i = 0; i < Strony->count(); ++i) {
         StronaNr(i)->PrzyZamknieciu();
     }
@@ -439,6 +457,6 @@ void TFWizardNew::mouseReleaseEvent(QMouseEvent* e) {
 
 int UruchomKreator(TFkomunikacja& kom) {
     TFWizardNew okno(kom);
-    emit okno.Kontekst().PortyPotrzebne();
+    okno.Kontekst().Szukanie().PodajPorty();
     return okno.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "komunikacja.h"
 #include "strona.h"
+#include "wybrany_hub.h"
 
 #include <QDialog>
 #include <QPixmap>
@@ -28,8 +29,13 @@ class TFWizardNew : public QDialog {
     TStrona Aktualna() const;
     // The current page's objectName.
     QString AktualnaStrona() const;
-    // What the pages share; for the tests and the program's entry, which set the hub and look at it.
+    // What the pages share; for the tests and the page tools, which look at it.
     TKontekstKreatora& Kontekst() { return *kontekst_; }
+    // The chosen hub, set outright where the wizard starts on a hub already known (tests, the page tools)
+    // instead of the operator's choice on the connection pages.
+    TWybranyHub& Hub();
+    // The link the wizard's jobs talk through, for the tests that look at the hub beside it.
+    TFkomunikacja& Komunikacja();
     // A page by its name, as the tests and the page tools reach one.
     template <class T> T* Strona(TStrona strona) const { return findChild<T*>(NazwaStrony(strona)); }
     // The share of the design size the window is shown at: below 1 on a screen too small for it.
@@ -52,6 +58,8 @@ class TFWizardNew : public QDialog {
   private:
     class TKontekstOkna;
     TStronaKreatora* StronaNr(int i) const;
+    // The window goes: every page lets go of its work, and the jobs that end with a page are cancelled.
+    void Porzuc();
     // The page's Enter link where it can be pressed now; none otherwise.
     static TEtykietaLink* LinkEnter(const TStronaKreatora* strona);
     void UstawFokusStrony(TStronaKreatora* strona);

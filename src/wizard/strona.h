@@ -42,6 +42,9 @@ class TStronaKreatora : public QWidget {
 
     TStrona Strona() const { return strona_; }
 
+    // Asked to open as the page's own way in does (TKontekstKreatora::Otworz); a page without one stays
+    // where the wizard is.
+    virtual void Otworz() {}
     // The page became the current one / stops being it.
     virtual void Wejdz() {}
     virtual void Wyjdz() {}

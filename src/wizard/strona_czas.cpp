@@ -17,11 +17,6 @@ using namespace Wyglad;
 
 TStronaCzasu::TStronaCzasu(TKontekstKreatora& kontekst) : TStronaKreatora(kontekst, TStrona::USTAWCZAS) {
     connect(&kontekst_, &TKontekstKreatora::HubWybrany, this, &TStronaCzasu::UstawNaglowek);
-    connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
-        if (s == Strona()) {
-            Pokaz();
-        }
-    });
     LabelRejCzas = NowyNaglowek(this, QStringLiteral("LabelRejCzas"));
     auto* obraz = new TObrazSvg(QStringLiteral(":/obrazy/czas.svg"), this);
     obraz->setObjectName(QStringLiteral("ImageZegar"));
@@ -153,7 +148,9 @@ void TStronaCzasu::TimerCzytajCzasZCentralkiTimer() {
             }
             kontekst_.Wiadomosc(tr("Brak komunikacji z rejestratorem"));
         },
-        {.klepsydra = false, .bladWOknie = false});
+        // Its end clears FczytaCzas, which the next visit's reads wait for: it runs out even when the page is
+        // left.
+        {.klepsydra = false, .bladWOknie = false, .konczySieZeStrona = false});
 }
 
 void TStronaCzasu::TimerCzasRejTimer() {
@@ -193,5 +190,10 @@ void TStronaCzasu::SpeedButton4Click() {
                 FczasCentr = Teraz();
                 kontekst_.Wizyta().zegarUstawiony = DataCzasDoQt(wynik.wartosc.czasRejestratora);
             }
-        });
+        },
+        {.klepsydra = true, .bladWOknie = true, .konczySieZeStrona = false});
+}
+
+void TStronaCzasu::Otworz() {
+    Pokaz();
 }

@@ -20,6 +20,7 @@ class TStronaCzasu : public TStronaKreatora {
 
   public:
     explicit TStronaCzasu(TKontekstKreatora& kontekst);
+    void Otworz() override;
 
     void UstawNaglowek(const QString& tekst);
     // The hub's clock is read at most this many times in a row, and for at most this long, before the page

@@ -108,11 +108,6 @@ TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
     connect(SpeedButton2, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton2Click);
     connect(SpeedButton3, &QPushButton::clicked, this, &TStronaCzujnikow::SpeedButton3Click);
 
-    connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
-        if (s == Strona()) {
-            PokazListe();
-        }
-    });
     // A pairing search asks for what is known at each of its ticks: it gets what the grid holds then.
     const auto podajZnane = [this] { PodajZnane(); };
     connect(memczujniki, &QAbstractItemModel::modelReset, this, podajZnane);
@@ -120,10 +115,10 @@ TStronaCzujnikow::TStronaCzujnikow(TKontekstKreatora& kontekst)
     connect(memczujniki, &QAbstractItemModel::rowsRemoved, this, podajZnane);
     connect(memczujniki, &QAbstractItemModel::dataChanged, this, podajZnane);
 
-    TFkomunikacja* kom = &kontekst_.Komunikacja();
-    PrzebiegListy = [kom](uint8_t adres, const TParamTrans& trans, const std::atomic<bool>& przerwij,
-                          const std::function<void(const TPostepListy&)>& postep) {
-        return OdczytajListeCzujnikow(*kom, adres, trans, &przerwij, postep);
+    PrzebiegListy = [](TFkomunikacja& kom, uint8_t adres, const TParamTrans& trans,
+                       const std::atomic<bool>& przerwij,
+                       const std::function<void(const TPostepListy&)>& postep) {
+        return OdczytajListeCzujnikow(kom, adres, trans, &przerwij, postep);
     };
 }
 
@@ -227,8 +222,9 @@ void TStronaCzujnikow::UtraconoLacze() {
 void TStronaCzujnikow::ZlecPrzebiegListy() {
     Fprzebieg = kontekst_.Zlec(
         this,
-        [this, przebieg = PrzebiegListy](TFkomunikacja&, const TWybranyHub& hub, const TPrzebiegZlecenia& z) {
-            return przebieg(hub.Adres(), hub.t, z.Anulowane(), [this, &z](const TPostepListy& p) {
+        [this, przebieg = PrzebiegListy](TFkomunikacja& kom, const TWybranyHub& hub,
+                                         const TPrzebiegZlecenia& z) {
+            return przebieg(kom, hub.Adres(), hub.t, z.Anulowane(), [this, &z](const TPostepListy& p) {
                 z.Przekaz([this, p] { PokazPostepListy(p); });
             });
         },
@@ -355,7 +351,8 @@ void TStronaCzujnikow::SpeedButton1Click() {
             if (usuniety && kontekst_.Aktualna() == TStrona::EKRANCZUJNIKI) {
                 PokazListe();
             }
-        });
+        },
+        {.klepsydra = true, .bladWOknie = true, .konczySieZeStrona = false});
 }
 
 void TStronaCzujnikow::SpeedButton2Click() {
@@ -371,5 +368,9 @@ void TStronaCzujnikow::SpeedButton3Click() {
     if (FusuwaCzujnik) {
         return;
     }
+    PokazListe();
+}
+
+void TStronaCzujnikow::Otworz() {
     PokazListe();
 }

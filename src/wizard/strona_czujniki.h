@@ -31,6 +31,7 @@ class TStronaCzujnikow : public TStronaKreatora {
 
   public:
     explicit TStronaCzujnikow(TKontekstKreatora& kontekst);
+    void Otworz() override;
 
     // A list pass is repeated at most this many times in a row, and for at most this long, before the page
     // says the hub is lost.
@@ -71,7 +72,8 @@ class TStronaCzujnikow : public TStronaKreatora {
     // One list pass; runs on the link thread and must not touch widgets. OdczytajListeCzujnikow by default.
     // `przerwij` turns true when the pass is no longer wanted; the pass then ends after its current sensor.
     // `postep` runs on the link thread too; it hands each piece over to the page.
-    std::function<TPrzebiegListy(uint8_t adres, const TParamTrans& trans, const std::atomic<bool>& przerwij,
+    std::function<TPrzebiegListy(TFkomunikacja& kom, uint8_t adres, const TParamTrans& trans,
+                                 const std::atomic<bool>& przerwij,
                                  const std::function<void(const TPostepListy&)>& postep)>
         PrzebiegListy;
 
@@ -115,6 +117,6 @@ class TStronaCzujnikow : public TStronaKreatora {
     QList<TWierszCzujnika> FostatniaLista;
     QDateTime FczasListy;
     // Cancelled when the pass is superseded, so that leaving or closing never waits out a whole pass.
-    TZlecenie Fprzebieg;
+    TZadanieStrony Fprzebieg;
     TKlepsydra czekanieNaListe;
 };

@@ -40,16 +40,6 @@ TStronaDiagnozy::TStronaDiagnozy(TKontekstKreatora& kontekst) : TStronaKreatora(
     connect(wstecz_, &TEtykietaLink::clicked, this, [this] { kontekst_.Pokaz(powrot_); });
     UstawLinkKlawiszaEsc(wstecz_);
     connect(ponownie_, &TEtykietaLink::clicked, this, &TStronaDiagnozy::Sprawdz);
-    connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
-        if (s != Strona()) {
-            return;
-        }
-        const TStrona skad = kontekst_.Aktualna();
-        if (skad != Strona()) {
-            powrot_ = skad;
-        }
-        kontekst_.Pokaz(Strona());
-    });
 }
 
 TStronaDiagnozy::~TStronaDiagnozy() {
@@ -119,4 +109,12 @@ void TStronaDiagnozy::PokazWyniki(const QList<TWynikBadania>& wyniki) {
         stan_->setText(
             tr("Nie znaleziono przeszkody w komputerze. Sprawdź zasilanie i przewód rejestratora."));
     }
+}
+
+void TStronaDiagnozy::Otworz() {
+    const TStrona skad = kontekst_.Aktualna();
+    if (skad != Strona()) {
+        powrot_ = skad;
+    }
+    kontekst_.Pokaz(Strona());
 }

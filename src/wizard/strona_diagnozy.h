@@ -21,6 +21,7 @@ class TStronaDiagnozy : public TStronaKreatora {
   public:
     explicit TStronaDiagnozy(TKontekstKreatora& kontekst);
     ~TStronaDiagnozy() override;
+    void Otworz() override;
 
     void Wejdz() override;
 

@@ -112,11 +112,6 @@ TStronaOdbioru::TStronaOdbioru(TKontekstKreatora& kontekst) : TStronaKreatora(ko
     // A coarse timer may fire early, and a pass begun a moment before the end would outlast the run.
     takt_->setTimerType(Qt::PreciseTimer);
     connect(takt_, &QTimer::timeout, this, &TStronaOdbioru::Dalej);
-    connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
-        if (s == Strona()) {
-            kontekst_.Pokaz(Strona());
-        }
-    });
 }
 
 void TStronaOdbioru::UstawNaglowek(const QString& tekst) {
@@ -324,4 +319,8 @@ void TStronaOdbioru::PokazWynik(const TWynikOdbioru& wynik) {
     }
     stan_->setText(tr("Zaliczone: %1 z %2, przebiegów: %3").arg(zaliczone).arg(wierszy).arg(przebiegi_));
     stan_->adjustSize();
+}
+
+void TStronaOdbioru::Otworz() {
+    kontekst_.Pokaz(Strona());
 }

@@ -25,6 +25,7 @@ class TStronaOdbioru : public TStronaKreatora {
 
   public:
     explicit TStronaOdbioru(TKontekstKreatora& kontekst);
+    void Otworz() override;
 
     void Wejdz() override;
     void Wyjdz() override { Przerwij(); }
@@ -73,5 +74,5 @@ class TStronaOdbioru : public TStronaKreatora {
     QList<TProbkaCzujnika> probki_;
     // The sensors the passes so far listed, which a pass that cannot read the radio memory counts against.
     QList<int32_t> znane_;
-    TZlecenie zlecenie_;
+    TZadanieStrony zlecenie_;
 };

@@ -33,7 +33,9 @@ QString BrakKomunikacji() {
 // the hub got it all.
 void ZlecKoniecSzukania(TKontekstKreatora& kontekst, QObject* wlasciciel, bool restart,
                         std::function<void(TWynikZlecenia<TWynikZapisu>)> gotowe,
-                        TSposobZlecenia sposob = {}) {
+                        // The end of a search is a write: it runs to its end even when its page is left.
+                        TSposobZlecenia sposob = {
+                            .klepsydra = true, .bladWOknie = true, .konczySieZeStrona = false}) {
     kontekst.Zlec(
         wlasciciel,
         [restart](TFkomunikacja& kom, const TWybranyHub& hub) {
@@ -203,7 +205,8 @@ void TStronaParowania::UruchomSzukanieWCentrali(bool ws) {
             if (!koniecTrybuSzukania) {
                 TimerSzukanie->start();
             }
-        });
+        },
+        {.klepsydra = true, .bladWOknie = true, .konczySieZeStrona = false});
 }
 
 void TStronaParowania::TimerSzukanieTimer() {
@@ -251,7 +254,8 @@ void TStronaParowania::TimerSzukanieTimer() {
             }
             jestobsluga = false;
         },
-        {.klepsydra = false, .bladWOknie = true});
+        // Sensors a tick found are paired in the hub and belong to the visit's record, page left or not.
+        {.klepsydra = false, .bladWOknie = true, .konczySieZeStrona = false});
 }
 
 // With an expected list loaded, where a find stands on it: ticked off with how many of the list the hub now

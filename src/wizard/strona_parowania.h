@@ -69,8 +69,8 @@ class TStronaParowania : public TStronaKreatora {
     bool koniecTrybuSzukania = true;
     bool jestobsluga = false;
     // The current search's start and tick; a new search or the closing window cancels them.
-    TZlecenie Fstart;
-    TZlecenie Ftakt;
+    TZadanieStrony Fstart;
+    TZadanieStrony Ftakt;
     // The first tick of a new search starts the count below afresh.
     bool FtaktyOdNowa = true;
     int FnieudaneTakty = 0;

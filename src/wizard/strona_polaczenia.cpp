@@ -7,6 +7,7 @@
 #include "profil_czasu.h"
 #include "strona_wyboru_centrali.h"
 #include "strona_wyboru_polaczenia.h"
+#include "szukanie_rejestratora.h"
 #include "wyglad.h"
 
 #include <QAccessible>
@@ -64,6 +65,7 @@ TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona
     connect(dalej_, &TEtykietaLink::clicked, this, &TStronaPolaczenia::btnDalejUSBClick);
     UstawLinkKlawiszaEnter(dalej_);
 
+    TSzukanieRejestratora& szukanie = kontekst_.Szukanie();
     if (usb_) {
         LabelPowodUSB = new QLabel(this);
         LabelPowodUSB->setObjectName(QStringLiteral("LabelPowodUSB"));
@@ -76,10 +78,10 @@ TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona
         ComboBoxCom = new QComboBox(this);
         ComboBoxCom->setObjectName(QStringLiteral("ComboBoxCom"));
         ComboBoxCom->hide();
-        connect(&kontekst_, &TKontekstKreatora::PortyPotrzebne, this, &TStronaPolaczenia::PodajPorty);
-        connect(&kontekst_, &TKontekstKreatora::PowodPortu, this, &TStronaPolaczenia::PokazPowod);
+        connect(&szukanie, &TSzukanieRejestratora::PortyPotrzebne, this, &TStronaPolaczenia::PodajPorty);
+        connect(&szukanie, &TSzukanieRejestratora::PowodPortu, this, &TStronaPolaczenia::PokazPowod);
     }
-    connect(&kontekst_, &TKontekstKreatora::SzukanieRozpoczete, this, [this](TStrona s) {
+    connect(&szukanie, &TSzukanieRejestratora::Rozpoczete, this, [this](TStrona s) {
         if (s == Strona()) {
             UstawSzukanie();
             if (usb_) {
@@ -92,7 +94,7 @@ TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona
         }
     });
     if (usb_ || lan_) {
-        connect(&kontekst_, &TKontekstKreatora::PasekSzukania, this, &TStronaPolaczenia::PokazPasek);
+        connect(&szukanie, &TSzukanieRejestratora::Pasek, this, &TStronaPolaczenia::PokazPasek);
         pomoc_ = NowyLink(this, QStringLiteral("LinkDiagnoza") + przewod,
                           tr("Dlaczego nie widać rejestratora?"), 0, 452);
         pomoc_->move((SzerokoscStrony - pomoc_->width()) / 2, pomoc_->y());
@@ -108,12 +110,12 @@ TStronaPolaczenia::TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona
         });
     }
     // The first pass that found nothing is the first moment "no connection" is true; later ones say it again.
-    connect(&kontekst_, &TKontekstKreatora::SzukanieBezWyniku, this, [this](TStrona s) {
+    connect(&szukanie, &TSzukanieRejestratora::BezWyniku, this, [this](TStrona s) {
         if (s == Strona()) {
             UstawBrakPolaczenia();
         }
     });
-    connect(&kontekst_, &TKontekstKreatora::HubyZnalezione, this, [this](TStrona s, int tagDalej) {
+    connect(&szukanie, &TSzukanieRejestratora::Znaleziono, this, [this](TStrona s, int tagDalej) {
         if (s == Strona()) {
             if (czasDoPomocy_) {
                 czasDoPomocy_->stop();
@@ -141,7 +143,7 @@ void TStronaPolaczenia::UstawSzukanie() {
 
 void TStronaPolaczenia::PokazPolaczono() {
     // Where the search found it: the serial device, or the address on the LAN.
-    const QStandardItemModel* znalezione = kontekst_.Znalezione();
+    const QStandardItemModel* znalezione = kontekst_.Szukanie().Znalezione();
     QStringList miejsca;
     for (int w = 0; w < znalezione->rowCount(); ++w) {
         const QStandardItem* miejsce = znalezione->item(w, lan_ ? 4 : 6);
@@ -193,7 +195,7 @@ void TStronaPolaczenia::UkryjPowod() {
 void TStronaPolaczenia::PodajPorty() {
     ComboBoxCom->clear();
     ComboBoxCom->addItems(PodajPortyDoSondowania());
-    emit kontekst_.PortyPodane(PortyDoSondowania());
+    kontekst_.Szukanie().UstawPorty(PortyDoSondowania());
 }
 
 int TStronaPolaczenia::PodajnrComa() {
@@ -209,6 +211,13 @@ QList<int> TStronaPolaczenia::PortyDoSondowania() {
     return porty;
 }
 
+void TStronaPolaczenia::Otworz() {
+    // The USB page's way in is a new search; the others have none.
+    if (usb_) {
+        kontekst_.Szukanie().Rozpocznij(true);
+    }
+}
+
 void TStronaPolaczenia::Label17Click() {
     kontekst_.Otworz(TStrona::PLUS_PODLACZENIA);
 }
@@ -216,10 +225,7 @@ void TStronaPolaczenia::Label17Click() {
 void TStronaPolaczenia::btnDalejUSBClick() {
     switch (dalej_->tag()) {
     case 1:
-        if (lan_ && !kontekst_.SprawdzRejestratorLAN(kontekst_.Hub().nr_seryjny)) {
-            break;
-        }
-        kontekst_.PokazFunkcjeHuba();
+        kontekst_.WybierzZnaleziony(0);
         break;
     case 2:
         kontekst_.Otworz(TStrona::WYBORCENTRALILAN);

@@ -13,8 +13,8 @@ class QProgressBar;
 class QTimer;
 class TEtykietaLink;
 
-// USB, LAN and WIFI: one page per wire, showing how to connect the hub and the state of the search that
-// TStronaWyboruPolaczenia runs for it. "Dalej >" acts on its tag: 1 one hub found, 2 and 3 several (LAN,
+// USB, LAN and WIFI: one page per wire, showing how to connect the hub and the state of the shared search
+// (TSzukanieRejestratora) for it. "Dalej >" acts on its tag: 1 one hub found, 2 and 3 several (LAN,
 // USB).
 class TStronaPolaczenia : public TStronaKreatora {
     Q_OBJECT
@@ -22,6 +22,7 @@ class TStronaPolaczenia : public TStronaKreatora {
   public:
     // `strona` is USB, LAN or WIFI.
     TStronaPolaczenia(TKontekstKreatora& kontekst, TStrona strona);
+    void Otworz() override;
 
     // A search runs and none of its passes has ended yet: "Szukam…", grey forward link with tag 0.
     void UstawSzukanie();

@@ -66,11 +66,6 @@ TStronaPomiaru::TStronaPomiaru(TKontekstKreatora& kontekst) : TStronaKreatora(ko
     takt_ = new QTimer(this);
     takt_->setObjectName(QStringLiteral("TaktPomiaru"));
     connect(takt_, &QTimer::timeout, this, &TStronaPomiaru::Odpytaj);
-    connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
-        if (s == Strona()) {
-            Rozpocznij();
-        }
-    });
 }
 
 void TStronaPomiaru::UstawNaglowek(const QString& tekst) {
@@ -181,4 +176,8 @@ void TStronaPomiaru::ZapiszWynik() {
                            .arg(wynik.medianaSygnalu)
                            .arg(wynik.maxSygnal));
     zapisano_->adjustSize();
+}
+
+void TStronaPomiaru::Otworz() {
+    Rozpocznij();
 }

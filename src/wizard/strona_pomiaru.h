@@ -22,6 +22,7 @@ class TStronaPomiaru : public TStronaKreatora {
 
   public:
     explicit TStronaPomiaru(TKontekstKreatora& kontekst);
+    void Otworz() override;
 
     // Starts watching the context's CzujnikPomiaru afresh, on this page.
     void Rozpocznij();
@@ -55,6 +56,6 @@ class TStronaPomiaru : public TStronaKreatora {
 
     int32_t czujnik_ = 0;
     QList<TProbkaCzujnika> probki_;
-    TZlecenie odczyt_;
+    TZadanieStrony odczyt_;
     bool wToku_ = false;
 };

@@ -99,11 +99,6 @@ static void NowyWierszAdresu(QGroupBox* g, QLabel*& opis, const QString& nazwaOp
 
 TStronaSieci::TStronaSieci(TKontekstKreatora& kontekst) : TStronaKreatora(kontekst, TStrona::USTAWSIECLOUD) {
     connect(&kontekst_, &TKontekstKreatora::HubWybrany, this, &TStronaSieci::UstawNaglowek);
-    connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
-        if (s == Strona()) {
-            OdczytajIPokaz();
-        }
-    });
     Label166 = NowyNaglowek(this, QStringLiteral("Label166"));
     NowyTekst(this, QStringLiteral("Label157"), tr("Ustaw parametry radia i sieci Ethernet"), Margines, 46);
 
@@ -375,12 +370,11 @@ void TStronaSieci::ZapiszUstawieniaSieciowe(std::function<void(TWynikZlecenia<TW
     FUstawieniaLAN = RekordDoZapisu();
     const eth_config_t rekord = FUstawieniaLAN;
     const QList<eth_config_t> znane = QList<eth_config_t>{FOdczytanyLAN} + FWyslaneLAN;
-    kontekst_.Zlec(
-        this,
-        [znane, rekord](TFkomunikacja& kom, const TWybranyHub& hub) {
-            return ZapiszRekordSieci(kom, hub.Adres(), hub.t, znane, rekord, hub.DoSprawdzenia());
-        },
-        std::move(gotowe));
+    kontekst_.Zlec(this,
+                   [znane, rekord](TFkomunikacja& kom, const TWybranyHub& hub) {
+                       return ZapiszRekordSieci(kom, hub.Adres(), hub.t, znane, rekord, hub.DoSprawdzenia());
+                   },
+                   std::move(gotowe), {.klepsydra = true, .bladWOknie = true, .konczySieZeStrona = false});
 }
 
 void TStronaSieci::Label165Click() {
@@ -519,7 +513,8 @@ void TStronaSieci::UruchomPonownieICzekaj() {
     LabelCzekaj->show();
     const int odstep = ProfilCzasu().odstepPowrotuMs;
     const int limit = ProfilCzasu().limitPowrotuMs;
-    FczekanieNaPowrot = kontekst_.Zlec(
+    // Closing the window ends the wait; the page cannot be left while it runs.
+    kontekst_.Zlec(
         this,
         [odstep, limit](TFkomunikacja& kom, const TWybranyHub& hub, const TPrzebiegZlecenia& z) {
             TPoRestarcie w;
@@ -545,10 +540,6 @@ void TStronaSieci::UruchomPonownieICzekaj() {
                 emit kontekst_.PowrotPoRestarcie(powrot);
             }
         });
-}
-
-void TStronaSieci::PrzerwijCzekanie() {
-    FczekanieNaPowrot.Anuluj();
 }
 
 void TStronaSieci::SpeedButton5Click() {
@@ -577,4 +568,8 @@ void TStronaSieci::SpeedButton5Click() {
                 kontekst_.Komunikat(tr("Połączenie rejestratora z internetem poprawne"));
             }
         });
+}
+
+void TStronaSieci::Otworz() {
+    OdczytajIPokaz();
 }

@@ -31,6 +31,7 @@ class TStronaSieci : public TStronaKreatora {
 
   public:
     explicit TStronaSieci(TKontekstKreatora& kontekst);
+    void Otworz() override;
 
     void UstawNaglowek(const QString& tekst);
     // Reads the network record on the link thread and opens the page on it, if the functions page still
@@ -44,11 +45,6 @@ class TStronaSieci : public TStronaKreatora {
     // the hub holds one of them.
     eth_config_t FOdczytanyLAN{};
     QList<eth_config_t> FWyslaneLAN;
-
-    // Ends the wait for the restarted hub at its next look; the window going calls it before it waits for
-    // the link thread to finish.
-    void PrzerwijCzekanie();
-    void Porzuc() override { PrzerwijCzekanie(); }
 
   private:
     void UstawParametrySiecioweCloud();
@@ -101,8 +97,6 @@ class TStronaSieci : public TStronaKreatora {
     TEtykietaLink* Label18 = nullptr;
     TEtykietaLink* Label165 = nullptr;
     QLabel* LabelCzekaj = nullptr;
-    // Set to end the running wait for the restarted hub; one per wait.
-    TZlecenie FczekanieNaPowrot;
     // The record's read before the page opens; then the write with its restart, or the link check.
     TKlepsydra FczekaNaSiec;
     TKlepsydra FpracaSieci;

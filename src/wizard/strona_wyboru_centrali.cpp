@@ -2,6 +2,7 @@
 
 #include "etykieta_link.h"
 #include "kontekst_kreatora.h"
+#include "szukanie_rejestratora.h"
 #include "wyglad.h"
 
 #include <QHeaderView>
@@ -19,7 +20,7 @@ TStronaWyboruCentrali::TStronaWyboruCentrali(TKontekstKreatora& kontekst, TStron
               SzerokoscStrony - 2 * Margines);
     siatka_ = new QTableView(this);
     siatka_->setObjectName(lan ? QStringLiteral("JvDBGrid1") : QStringLiteral("JvDBGrid3"));
-    siatka_->setModel(kontekst_.Znalezione());
+    siatka_->setModel(kontekst_.Szukanie().Znalezione());
     siatka_->setAccessibleName(tr("Znaleziono więcej rejestratorów"));
     UstawSiatke(siatka_, 21);
     siatka_->setGeometry(Margines, 170, SzerokoscStrony - 2 * Margines, 300);
@@ -45,11 +46,6 @@ TStronaWyboruCentrali::TStronaWyboruCentrali(TKontekstKreatora& kontekst, TStron
     connect(dalej_, &TEtykietaLink::clicked, this,
             lan ? &TStronaWyboruCentrali::Label140Click : &TStronaWyboruCentrali::Label54Click);
     UstawLinkKlawiszaEnter(dalej_);
-    connect(&kontekst_, &TKontekstKreatora::OtwarcieZadane, this, [this](TStrona s) {
-        if (s == Strona()) {
-            Pokaz();
-        }
-    });
 }
 
 void TStronaWyboruCentrali::Pokaz() {
@@ -73,21 +69,13 @@ void TStronaWyboruCentrali::Label139Click() {
 }
 
 void TStronaWyboruCentrali::Label54Click() {
-    const QStandardItemModel* znalezione = kontekst_.Znalezione();
-    const int w = WybranyWiersz();
-    if (w < 0 || w >= znalezione->rowCount()) {
-        return;
-    }
-    const auto pole = [znalezione, w](int kolumna) { return znalezione->item(w, kolumna)->text(); };
-    kontekst_.WybierzHubUSB(NumerSeryjnyZTekstu(pole(0)), pole(2), pole(5), pole(3));
+    kontekst_.WybierzZnaleziony(WybranyWiersz());
 }
 
 void TStronaWyboruCentrali::Label140Click() {
-    const int w = WybranyWiersz();
-    if (w < 0 || w >= kontekst_.Znalezione()->rowCount() || w >= kontekst_.HubyLAN().size()) {
-        return;
-    }
-    const TRejestratorLAN wiersz = kontekst_.HubyLAN()[w];
-    kontekst_.WybierzHubLAN(static_cast<int32_t>(wiersz.nrSeryjny), QString::number(wiersz.wersja),
-                            wiersz.model);
+    kontekst_.WybierzZnaleziony(WybranyWiersz());
+}
+
+void TStronaWyboruCentrali::Otworz() {
+    Pokaz();
 }

@@ -15,6 +15,7 @@ class TStronaWyboruCentrali : public TStronaKreatora {
   public:
     // `strona` is WYBORCENTRALIUSB or WYBORCENTRALILAN.
     TStronaWyboruCentrali(TKontekstKreatora& kontekst, TStrona strona);
+    void Otworz() override;
 
     // Shows the page with the grid in focus and the row "Dalej >" takes chosen.
     void Pokaz();

@@ -65,7 +65,7 @@ class TDoCelu : public QObject {
                 }
             }
             if (!wKliknieciu_ && !w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe() &&
-                w->Kontekst().Lacze().Oczekujace() == 0) {
+                w->Kontekst().ZleceniaWToku() == 0) {
                 // The question's own loop runs inside the click, so the click goes out of this step: a timer
                 // does not fire again while its own handler runs.
                 wKliknieciu_ = true;
@@ -78,10 +78,10 @@ class TDoCelu : public QObject {
             return;
         }
         if (krok_ == 0) {
-            w->Kontekst().Hub().t.port = IndeksPortu(port_);
-            w->Kontekst().Hub().t.predkosc = PREDKOSC_115200;
-            w->Kontekst().Hub().adresRS = 1;
-            w->Kontekst().Hub().nr_seryjny = NR_HUBA;
+            w->Hub().t.port = IndeksPortu(port_);
+            w->Hub().t.predkosc = PREDKOSC_115200;
+            w->Hub().adresRS = 1;
+            w->Hub().nr_seryjny = NR_HUBA;
             w->Kontekst().PokazFunkcjeHuba();
             w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->PokazListe();
             krok_ = 1;
@@ -89,7 +89,7 @@ class TDoCelu : public QObject {
             Kliknij(w->findChild<QPushButton*>(QStringLiteral("SpeedButton2")));
             krok_ = 2;
         } else if (krok_ == 2 && w->AktualnaStrona() == QStringLiteral("WLACZCZUJNIKI") &&
-                   w->Kontekst().Lacze().Oczekujace() == 0) {
+                   w->Kontekst().ZleceniaWToku() == 0) {
             // Again on the next step should a click come too soon after the page to count.
             Kliknij(w->findChild<TEtykietaLink*>(QStringLiteral("Label31")));
         } else if (w->AktualnaStrona() == QStringLiteral("DODAJCZUJNIKI") &&

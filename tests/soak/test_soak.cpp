@@ -160,7 +160,7 @@ class SoakKreatora : public QObject {
     void Krok(const QString& nazwa, const QStringList& dozwolone, const std::function<void()>& akcja,
               const std::function<bool()>& koniec, int limitMs);
     bool Bezczynny() const {
-        return !QApplication::overrideCursor() && w->Kontekst().Lacze().Oczekujace() == 0 &&
+        return !QApplication::overrideCursor() && w->Kontekst().ZleceniaWToku() == 0 &&
                !QApplication::activeModalWidget();
     }
     bool ZapisOd(size_t od, const QString& polecenie) const { return Ile(od, polecenie) > 0; }
@@ -664,7 +664,7 @@ void SoakKreatora::Krok(const QString& nazwa, const QStringList& dozwolone,
                 .arg(nazwa)
                 .arg(limitMs)
                 .arg(w->AktualnaStrona())
-                .arg(w->Kontekst().Lacze().Oczekujace())
+                .arg(w->Kontekst().ZleceniaWToku())
                 .arg(QApplication::overrideCursor() != nullptr)));
     }
     const auto log = hub->requests();

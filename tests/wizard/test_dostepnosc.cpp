@@ -118,7 +118,7 @@ class TestDostepnosc : public QObject, private TKreatorNaPty {
         QVERIFY2(obraz.pixelColor(lewyBok) == Wyglad::KolorLinku,
                  qPrintable(NazwaFokusu() + ": " + obraz.pixelColor(lewyBok).name()));
     }
-    void CzekajNaLacze() { QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 10000); }
+    void CzekajNaLacze() { QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().ZleceniaWToku(), 0, 10000); }
 };
 
 // Tab, the arrows and Space alone: start page, connection choice, the search on USB, the function tiles, the
@@ -487,7 +487,7 @@ void TestDostepnosc::esc() {
     const size_t przed = hub->requests().size();
 
     Klawisz(Qt::Key_Escape);
-    QCOMPARE(w->Kontekst().Lacze().Oczekujace(), 0);
+    QCOMPARE(w->Kontekst().ZleceniaWToku(), 0);
     QCOMPARE(hub->requests().size(), przed);
     QCOMPARE(w->AktualnaStrona(), poEsc);
     QTest::qWait(300);

@@ -98,7 +98,7 @@ class TestKlawisze : public QObject, private TKreatorNaPty {
         Kliknij(Kontrolka<TKafel>(w, kafel));
         Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
         QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), strona, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().ZleceniaWToku(), 0, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::overrideCursor(), 5000);
     }
 };
@@ -147,7 +147,7 @@ void TestKlawisze::pytania() {
     } else {
         QTest::qWait(200);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().ZleceniaWToku(), 0, 10000);
     QCOMPARE(Zadania(zapis), size_t(zapisuje ? 1 : 0));
     if (usuniecie) {
         QCOMPARE(hub->sensor(4711).has_value(), !zapisuje);
@@ -182,12 +182,12 @@ void TestKlawisze::spacjaPoKliknieciu() {
     const size_t przed = Zadania(polecenie);
     Kliknij(b);
     QTRY_COMPARE_WITH_TIMEOUT(Zadania(polecenie), przed + 1, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().ZleceniaWToku(), 0, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
     QVERIFY(QApplication::focusWidget() != b);
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_Space);
     QTest::qWait(300);
-    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().ZleceniaWToku(), 0, 5000);
     QCOMPARE(Zadania(polecenie), przed + 1);
     QCOMPARE(odpowiedzi.teksty, QStringList());
 }
@@ -228,7 +228,7 @@ void TestKlawisze::enterPrzezKreator() {
     Klawisz(Qt::Key_Enter);
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("EKRANKONCOWY"));
     QCOMPARE(Fokus(), QStringLiteral("Label107"));
-    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().ZleceniaWToku(), 0, 5000);
     Klawisz(Qt::Key_Enter);
     QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 5000);
     QCOMPARE(Zapisy(), QStringList());
@@ -274,7 +274,7 @@ void TestKlawisze::enterNieZapisuje() {
         Kliknij(Kontrolka<QPushButton>(w, "SpeedButton2"));
         QCOMPARE(w->AktualnaStrona(), strona);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().ZleceniaWToku(), 0, 5000);
     const QWidget* fokus = QApplication::focusWidget();
     QVERIFY2(!fokus || fokus == w.get() || !TStrazKlikniec::JestZapisem(fokus), qPrintable(Fokus()));
     if (!pole.isEmpty()) {
@@ -288,7 +288,7 @@ void TestKlawisze::enterNieZapisuje() {
     Klawisz(Qt::Key_Return);
     QCOMPARE(w->AktualnaStrona(), potem);
     QTest::qWait(200);
-    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().ZleceniaWToku(), 0, 5000);
     QCOMPARE(Zapisy(), QStringList());
     QCOMPARE(odpowiedzi.pytania, 0);
 }

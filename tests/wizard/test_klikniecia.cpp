@@ -127,7 +127,7 @@ void TestKlikniecia::podwojneKlikniecieNaDalej() {
         Mysz(QEvent::MouseButtonRelease, punkt, czas_ + (2 * k + 1) * odstep);
     }
     // Whatever the extra clicks queued has been sent once the link is idle.
-    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().ZleceniaWToku(), 0, 5000);
     QCOMPARE(w->AktualnaStrona(), strona);
     QCOMPARE(Zapisy(), size_t(0));
     QCOMPARE(hub->restarts(), 0);
@@ -166,7 +166,7 @@ void TestKlikniecia::zwolnienieNaInnejStronie() {
     w->Pokaz(TStrona::WYBORFUNKCJI);
     QTest::mouseRelease(k, Qt::LeftButton, Qt::NoModifier, k->rect().center());
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
-    QCOMPARE(w->Kontekst().Lacze().Oczekujace(), 0);
+    QCOMPARE(w->Kontekst().ZleceniaWToku(), 0);
     QVERIFY(!QApplication::overrideCursor());
     if (auto* b = qobject_cast<QPushButton*>(k)) {
         QVERIFY(!b->isDown());
@@ -176,7 +176,7 @@ void TestKlikniecia::zwolnienieNaInnejStronie() {
     // Pressed and released on the page that is shown, the same control acts.
     w->Pokaz(StronaONazwie(strona));
     Kliknij(k);
-    QVERIFY(w->AktualnaStrona() != strona || w->Kontekst().Lacze().Oczekujace() > 0);
+    QVERIFY(w->AktualnaStrona() != strona || w->Kontekst().ZleceniaWToku() > 0);
 }
 
 // A hub that answers slowly opens the network page under the operator's next click: a click a moment after
@@ -205,7 +205,7 @@ void TestKlikniecia::niecierpliwyKlikNaZapisieSieci() {
     QVERIFY2(doGotowosci > 0, qPrintable(QString::number(odPokazania.elapsed())));
     QTest::mouseClick(dalej, Qt::LeftButton, Qt::NoModifier, dalej->rect().center());
     QTest::qWait(namysl / 2);
-    QCOMPARE(w->Kontekst().Lacze().Oczekujace(), 0);
+    QCOMPARE(w->Kontekst().ZleceniaWToku(), 0);
     QCOMPARE(hub->requestCount(), przed);
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
     QVERIFY(okna.teksty.isEmpty());
@@ -256,16 +256,16 @@ void TestKlikniecia::zapisTuzPoZmianieStrony() {
     const size_t przed = hub->requestCount();
     nacisnij();
     QCOMPARE(w->AktualnaStrona(), strona);
-    QCOMPARE(w->Kontekst().Lacze().Oczekujace(), 0);
+    QCOMPARE(w->Kontekst().ZleceniaWToku(), 0);
     QCOMPARE(hub->requestCount(), przed);
     QVERIFY(okna.teksty.isEmpty());
     QVERIFY(!QApplication::overrideCursor());
 
     QTest::qWait(ProfilCzasu().czasNaZastanowienieMs);
     nacisnij();
-    QVERIFY(w->AktualnaStrona() != strona || w->Kontekst().Lacze().Oczekujace() > 0 ||
+    QVERIFY(w->AktualnaStrona() != strona || w->Kontekst().ZleceniaWToku() > 0 ||
             hub->requestCount() > przed || !okna.teksty.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().ZleceniaWToku(), 0, 10000);
 }
 
 void TestKlikniecia::profilProgramu_data() {

@@ -27,6 +27,8 @@ class TestKontekst : public QObject {
     void zlecenieNaKopiiHuba();
     void anulowaneNieOddajeWyniku();
     void martwaStronaNieDostajeWyniku();
+    void zlecenieStronyPrzyWyjsciu_data();
+    void zlecenieStronyPrzyWyjsciu();
     void bladLacza_data();
     void bladLacza();
 
@@ -69,7 +71,7 @@ void TestKontekst::stronyPoNazwie() {
 // page's handler gets the value.
 void TestKontekst::zlecenieNaKopiiHuba() {
     TKontekstKreatora& k = w->Kontekst();
-    k.Hub().nr_seryjny = static_cast<int32_t>(NR_HUBA);
+    w->Hub().nr_seryjny = static_cast<int32_t>(NR_HUBA);
     QObject strona;
     QSemaphore start;
     bool oddany = false;
@@ -84,7 +86,7 @@ void TestKontekst::zlecenieNaKopiiHuba() {
             wynik = w;
             oddany = true;
         });
-    k.Hub().nr_seryjny = 1;
+    w->Hub().nr_seryjny = 1;
     QVERIFY(QApplication::overrideCursor());
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     start.release();
@@ -101,7 +103,7 @@ void TestKontekst::anulowaneNieOddajeWyniku() {
     std::atomic<bool> zobaczyl{false};
     int postepy = 0;
     bool oddany = false;
-    TZlecenie zlecenie = k.Zlec(
+    TZadanieStrony zlecenie = k.Zlec(
         &strona,
         [&zobaczyl, &postepy](TFkomunikacja&, const TWybranyHub&, const TPrzebiegZlecenia& z) {
             z.Przekaz([&postepy] { ++postepy; });
@@ -116,7 +118,7 @@ void TestKontekst::anulowaneNieOddajeWyniku() {
         [&oddany](TWynikZlecenia<int>) { oddany = true; });
     QTRY_COMPARE(postepy, 1);
     zlecenie.Anuluj();
-    QTRY_COMPARE(k.Lacze().Oczekujace(), 0);
+    QTRY_COMPARE(k.ZleceniaWToku(), 0);
     QCoreApplication::processEvents();
     QVERIFY(zobaczyl);
     QCOMPARE(postepy, 1);
@@ -139,9 +141,69 @@ void TestKontekst::martwaStronaNieDostajeWyniku() {
         [&oddany](TWynikZlecenia<int>) { oddany = true; });
     delete strona;
     start.release();
-    QTRY_COMPARE(k.Lacze().Oczekujace(), 0);
+    QTRY_COMPARE(k.ZleceniaWToku(), 0);
     QVERIFY(!oddany);
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestKontekst::zlecenieStronyPrzyWyjsciu_data() {
+    QTest::addColumn<int>("wlascicielka");
+    QTest::addColumn<bool>("naObiekcieStrony");
+    QTest::addColumn<bool>("konczySieZeStrona");
+    QTest::addColumn<bool>("zamkniecie");
+    QTest::addColumn<bool>("anulowane");
+    const int start = static_cast<int>(TStrona::START_PLUS);
+    QTest::newRow("strona opuszczona") << start << false << true << false << true;
+    QTest::newRow("obiekt na opuszczonej stronie") << start << true << true << false << true;
+    QTest::newRow("zlecenie trwajace po wyjsciu") << start << false << false << false << false;
+    QTest::newRow("strona, na ktora sie weszlo")
+        << static_cast<int>(TStrona::PLUS_PODLACZENIA) << false << true << false << false;
+    QTest::newRow("okno zamkniete, strona w tle")
+        << static_cast<int>(TStrona::DIAGNOZA) << true << true << true << true;
+    QTest::newRow("zlecenie trwajace przy zamknieciu") << start << false << false << true << false;
+}
+
+// Leaving a page (or closing the window, which leaves every page) cancels the jobs it gave that end with
+// it, found by the page the job was given for, with no handle kept: the job sees its flag and its result
+// never reaches the page. A job that does not end with its page, and any page's job that was not left,
+// runs on and hands its result over.
+void TestKontekst::zlecenieStronyPrzyWyjsciu() {
+    QFETCH(int, wlascicielka);
+    QFETCH(bool, naObiekcieStrony);
+    QFETCH(bool, konczySieZeStrona);
+    QFETCH(bool, zamkniecie);
+    QFETCH(bool, anulowane);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->Pokaz(TStrona::START_PLUS);
+    TKontekstKreatora& k = w->Kontekst();
+    auto* strona = w->Strona<TStronaKreatora>(static_cast<TStrona>(wlascicielka));
+    QVERIFY(strona);
+    QObject* wlasciciel = naObiekcieStrony ? new QObject(strona) : strona;
+    QSemaphore dalej;
+    std::atomic<bool> zobaczyl{false};
+    bool oddany = false;
+    k.Zlec(
+        wlasciciel,
+        [&dalej, &zobaczyl](TFkomunikacja&, const TWybranyHub&, const TPrzebiegZlecenia& z) {
+            const QDeadlineTimer limit(10000);
+            while (!z.Anulowane().load() && !dalej.tryAcquire(1, 5) && !limit.hasExpired()) {
+            }
+            zobaczyl = z.Anulowane().load();
+            return 0;
+        },
+        [&oddany](TWynikZlecenia<int>) { oddany = true; },
+        {.klepsydra = false, .bladWOknie = false, .konczySieZeStrona = konczySieZeStrona});
+    if (zamkniecie) {
+        w->close();
+    } else {
+        w->Pokaz(TStrona::PLUS_PODLACZENIA);
+    }
+    dalej.release();
+    QTRY_COMPARE(k.ZleceniaWToku(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(zobaczyl.load(), anulowane);
+    QCOMPARE(oddany, !anulowane);
 }
 
 void TestKontekst::bladLacza_data() {

@@ -98,7 +98,7 @@ void TestLaczeKreatora::odczytSieciPrzedStronaSieci() {
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     QVERIFY(QApplication::overrideCursor());
     Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
-    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().ZleceniaWToku(), 0, 15000);
     QTRY_VERIFY(!QApplication::overrideCursor());
 
     const eth_config_t& wynik = w->Strona<TStronaSieci>(TStrona::USTAWSIECLOUD)->FUstawieniaLAN;
@@ -128,7 +128,7 @@ void TestLaczeKreatora::listaPowtarzanaDoSkutku() {
     QVERIFY(!Kontrolka<QLabel>(w, "Labeltrwaodczyt")->isVisible());
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(w->Kontekst().Lacze().Oczekujace(), 0);
+    QCOMPARE(w->Kontekst().ZleceniaWToku(), 0);
 }
 
 void TestLaczeKreatora::wyjscieKonczyPowtorzenia_data() {
@@ -154,7 +154,7 @@ void TestLaczeKreatora::wyjscieKonczyPowtorzenia() {
         QVERIFY(!Kontrolka<QLabel>(w, "Labeltrwaodczyt")->isVisible());
         QCOMPARE(w->AktualnaStrona(), wyjscie == QLatin1String("Label35") ? QStringLiteral("EKRANKONCOWY")
                                                                           : QStringLiteral("WYBORFUNKCJI"));
-        QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().ZleceniaWToku(), 0, 15000);
     }
     QVERIFY(!QApplication::overrideCursor());
     const size_t po = hub->requestCount();
@@ -185,7 +185,7 @@ void TestLaczeKreatora::wyjscieNieCzekaNaCalyPrzebieg() {
         w.reset();
     } else {
         Kliknij(Kontrolka<TEtykietaLink>(w, "LabelwsteczCzujniki"));
-        QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().ZleceniaWToku(), 0, 30000);
     }
     // The pass stops after the sensor it is asking, not after all of them.
     QVERIFY(hub->requestCount() < size_t(1 + 2 * 3));
@@ -214,7 +214,7 @@ void TestLaczeKreatora::rejestratorZamienionyNaPorcie() {
     QTRY_VERIFY_WITH_TIMEOUT(w->AktualnaStrona() != QLatin1String("WYBORFUNKCJI") &&
                                  !w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(),
                              5000);
-    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().ZleceniaWToku(), 0, 5000);
     // The clock page's own read of the hub's clock is done before the other hub comes, as is the pause
     // before a write control acts.
     QTRY_VERIFY_WITH_TIMEOUT(funkcja != QLatin1String("Imageczas") ||

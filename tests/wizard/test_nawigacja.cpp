@@ -10,6 +10,7 @@
 #include "strona_czujniki.h"
 #include "strona_o_nazwie.h"
 #include "strona_wyboru_polaczenia.h"
+#include "szukanie_rejestratora.h"
 #include "wyglad.h"
 
 #include <QAbstractButton>
@@ -411,14 +412,14 @@ void TestNawigacja::linki() {
     QFETCH(bool, wyjdz);
     QFETCH(bool, zegarStoi);
     w->Pokaz(StronaONazwie(strona));
-    w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->wyjdzzWyszukiwania = false;
+    w->Kontekst().Szukanie().wyjdzzWyszukiwania = false;
     Kontrolka<QTimer>(w, "TimerCzasRej")->start();
     auto* l = w->findChild<QStackedWidget*>("Strony")->currentWidget()->findChild<TEtykietaLink*>(link);
     QVERIFY(l);
     QVERIFY(l->isVisible());
     Kliknij(l);
     QCOMPARE(w->AktualnaStrona(), cel);
-    QCOMPARE(w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->wyjdzzWyszukiwania, wyjdz);
+    QCOMPARE(w->Kontekst().Szukanie().wyjdzzWyszukiwania, wyjdz);
     QCOMPARE(Kontrolka<QTimer>(w, "TimerCzasRej")->isActive(), !zegarStoi);
     QVERIFY(w->isVisible());
 }
@@ -443,7 +444,7 @@ void TestNawigacja::dalejNaStronieSzukania() {
     QFETCH(int, tag);
     QFETCH(QString, cel);
     QFETCH(QString, fokus);
-    w->Kontekst().Hub().nr_seryjny = 777;
+    w->Hub().nr_seryjny = 777;
     w->Pokaz(StronaONazwie(strona));
     TEtykietaLink* dalej = strona == QLatin1String("USB") ? Kontrolka<TEtykietaLink>(w, "btnDalejUSB")
                                                           : Kontrolka<TEtykietaLink>(w, "btnDalejLAN");
@@ -488,13 +489,13 @@ void TestNawigacja::dalejZWyboruPolaczenia() {
     }
     Kontrolka<QLabel>(w, "LabelStatusUSB")->setText("połączono z urządzeniem");
     Kontrolka<QLabel>(w, "LabelStatusLAN")->setText("połączono z urządzeniem");
-    w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->wyjdzzWyszukiwania = true;
+    w->Kontekst().Szukanie().wyjdzzWyszukiwania = true;
     Kontrolka<QProgressBar>(w, "ProgressBar1")->hide();
     Kontrolka<QProgressBar>(w, "ProgressBar2")->hide();
 
     Kliknij(Kontrolka<TEtykietaLink>(w, "Label11"));
     QCOMPARE(w->AktualnaStrona(), cel);
-    QVERIFY(!w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->wyjdzzWyszukiwania);
+    QVERIFY(!w->Kontekst().Szukanie().wyjdzzWyszukiwania);
     const bool usb = cel == QLatin1String("USB");
     QLabel* status = usb ? Kontrolka<QLabel>(w, "LabelStatusUSB") : Kontrolka<QLabel>(w, "LabelStatusLAN");
     TEtykietaLink* dalej =
@@ -610,7 +611,7 @@ void TestNawigacja::dalejZWyboruFunkcjiDataICzas() {
     QCOMPARE(Kontrolka<QTimer>(w, "TimerCzasRej")->interval(), 1000);
     QVERIFY(Kontrolka<QTimer>(w, "TimerCzytajCzasZCentralki")->isActive());
     QCOMPARE(Kontrolka<QTimer>(w, "TimerCzytajCzasZCentralki")->interval(), 300);
-    QCOMPARE(w->Kontekst().Lacze().Oczekujace(), 0);
+    QCOMPARE(w->Kontekst().ZleceniaWToku(), 0);
 }
 
 void TestNawigacja::naglowek_data() {
@@ -637,9 +638,9 @@ void TestNawigacja::naglowek() {
     QFETCH(QString, typ);
     QFETCH(QString, soft);
     QFETCH(QString, oczekiwany);
-    w->Kontekst().Hub().nr_seryjny = serial;
-    w->Kontekst().Hub().typ = typ;
-    w->Kontekst().Hub().soft = soft;
+    w->Hub().nr_seryjny = serial;
+    w->Hub().typ = typ;
+    w->Hub().soft = soft;
     w->Kontekst().PokazFunkcjeHuba();
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     // The pairing page carries the same header line as every page of the hub.

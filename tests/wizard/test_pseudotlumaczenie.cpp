@@ -135,9 +135,9 @@ class TestPseudotlumaczenie : public QObject {
 void TestPseudotlumaczenie::stronyBezUcietychTekstow() {
     TFkomunikacja kom;
     TFWizardNew okno(kom);
-    okno.Kontekst().Hub().nr_seryjny = 12345;
-    okno.Kontekst().Hub().typ = QStringLiteral("KLD-02-HD");
-    okno.Kontekst().Hub().soft = QStringLiteral("258");
+    okno.Hub().nr_seryjny = 12345;
+    okno.Hub().typ = QStringLiteral("KLD-02-HD");
+    okno.Hub().soft = QStringLiteral("258");
     okno.Kontekst().PokazFunkcjeHuba();
     okno.show();
     QVERIFY(QTest::qWaitForWindowExposed(&okno));
@@ -214,7 +214,7 @@ void TestPseudotlumaczenie::stronyPoAngielsku() {
     });
     TFkomunikacja kom;
     TFWizardNew okno(kom);
-    okno.Kontekst().Hub().nr_seryjny = 12345;
+    okno.Hub().nr_seryjny = 12345;
     okno.Kontekst().PokazFunkcjeHuba();
     okno.show();
     const auto* strony = okno.findChild<QStackedWidget*>(QStringLiteral("Strony"));

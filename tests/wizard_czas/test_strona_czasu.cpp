@@ -180,14 +180,14 @@ void TestStronaCzasu::cichyRejestrator() {
 
     // Leaving in the pause tests the timer's tick, leaving during a read tests the read's failure path.
     if (wTrakcieOdczytu) {
-        QTRY_VERIFY_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace() > 0, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.w->Kontekst().ZleceniaWToku() > 0, 3000);
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(Kontrolka<QTimer>(s.w, "TimerCzytajCzasZCentralki")->isActive(), 3000);
     }
     Kliknij(s.w->findChild<TEtykietaLink*>(wyjscie));
     QVERIFY(s.w->AktualnaStrona() != QLatin1String("USTAWCZAS"));
     QVERIFY(!Kontrolka<QTimer>(s.w, "TimerCzasRej")->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().ZleceniaWToku(), 0, 5000);
     const size_t po = s.hub->requestCount();
     const QString komputer = Kontrolka<QLabel>(s.w, "LabelCzasKomputera")->text();
     QTest::qWait(1200);

@@ -361,7 +361,7 @@ void TestListaCzujnikow::przyciskiDzialajaWTrakciePrzebiegu() {
         QCOMPARE(Kontrolka<TMemCzujniki>(s.w, "memczujniki")->rowCount(), 0);
     }
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().ZleceniaWToku(), 0, 10000);
     const QStringList polecenia = Polecenia(*s.hub);
     if (przycisk == QLatin1String("SpeedButton3")) {
         QCOMPARE(polecenia.count(ODCZYT_PAMIECI), 2);

@@ -55,7 +55,7 @@ void TestSzukanieCzujnikow::DoWlaczCzujniki() {
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
     Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton2"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().ZleceniaWToku(), 0, 5000);
     s.hub->clearRequests();
 }
 
@@ -204,7 +204,7 @@ void TestSzukanieCzujnikow::dalejKonczyIPokazujeListe() {
     // The list opens once the hub took the end of the search.
     QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().ZleceniaWToku(), 0, 5000);
     QCOMPARE(Polecenia(*s.hub, przed),
              (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, TOZSAMOSC, RESTART, ODCZYT_PAMIECI,
                           ODCZYT_CZUJNIKA, ODCZYT_CZUJNIKA}));
@@ -229,7 +229,7 @@ void TestSzukanieCzujnikow::bezNowychWsteczKonczySzukanie() {
     QCOMPARE(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->tag(), 0);
     QVERIFY(s.hub->searching());
     Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label36"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().ZleceniaWToku(), 0, 5000);
     QVERIFY(!s.hub->searching());
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
 }
@@ -248,7 +248,7 @@ void TestSzukanieCzujnikow::wsteczKonczySzukanie() {
     QVERIFY(!Kontrolka<QLabel>(s.w, "LabelSzukanie")
                  ->isVisibleTo(Kontrolka<QLabel>(s.w, "LabelSzukanie")->parentWidget()));
     QVERIFY(!Kontrolka<QTimer>(s.w, "TimerSekund")->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().ZleceniaWToku(), 0, 5000);
     QCOMPARE(Polecenia(*s.hub, przed), (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, TOZSAMOSC}));
     QVERIFY(!s.hub->searching());
     // No tick follows, and the found sensors stay listed for a return to the page.
@@ -268,7 +268,7 @@ void TestSzukanieCzujnikow::dodajCzujnikiKonczySzukanie() {
     const size_t przed = s.hub->requestCount();
     Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton2"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().ZleceniaWToku(), 0, 5000);
     // Sent also when no search runs, to the chosen hub only.
     QCOMPARE(Polecenia(*s.hub, przed), (QStringList{TOZSAMOSC, KONIEC_SZUKANIA, TRYB_SZUKANIA, TOZSAMOSC}));
     QCOMPARE(s.hub->requests()[przed + 2].bytes[5], uint8_t(0));
@@ -298,7 +298,7 @@ void TestSzukanieCzujnikow::koniecSzukaniaSprawdzaRejestrator() {
         Szukaj();
         QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(s.w, "LabelDalejSzukaj")->tag(), 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaParowania>(TStrona::DODAJCZUJNIKI)->TrwaTakt(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().ZleceniaWToku(), 0, 5000);
     } else {
         s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->PokazListe();
         QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(),
@@ -334,7 +334,7 @@ void TestSzukanieCzujnikow::koniecSzukaniaSprawdzaRejestrator() {
         s.hub->setSilent(false);
         Kliknij(Kontrolka<TEtykietaLink>(s.w, przycisk));
         QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().ZleceniaWToku(), 0, 5000);
         QVERIFY(!s.hub->searching());
         QCOMPARE(s.hub->restarts(), 1);
     }
@@ -349,10 +349,10 @@ void TestSzukanieCzujnikow::klepsydraDoOstatniegoPolecenia() {
     Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label36"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WLACZCZUJNIKI"));
     QVERIFY(QApplication::overrideCursor());
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().ZleceniaWToku(), 1, 5000);
     QVERIFY(Polecenia(*s.hub).contains(START_SZUKANIA));
     QVERIFY(QApplication::overrideCursor());
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().ZleceniaWToku(), 0, 5000);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!s.hub->searching());
     QVERIFY(!Kontrolka<QTimer>(s.w, "TimerSzukanie")->isActive());

@@ -38,7 +38,7 @@ class TestUsuwanieCzujnika : public QObject {
 void TestUsuwanieCzujnika::OtworzListe() {
     s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->PokazListe();
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().ZleceniaWToku(), 0, 5000);
 }
 
 QStringList TestUsuwanieCzujnika::Numery() const {
@@ -78,8 +78,7 @@ void TestUsuwanieCzujnika::czujnikWPamieci() {
     }
     s.hub->setSlot(slot, static_cast<uint16_t>(zawartosc));
     s.hub->setSilent(cichy);
-    QCOMPARE(CzujnikWPamieciRejestratora(s.w->Kontekst().Komunikacja(), 1, s.w->Kontekst().Hub().t, numer),
-             jest);
+    QCOMPARE(CzujnikWPamieciRejestratora(s.w->Komunikacja(), 1, s.w->Kontekst().Hub().t, numer), jest);
     // Through the retry wrapper: a failed read was asked three times.
     QCOMPARE(s.hub->requestCount(), size_t(cichy ? 3 : 1));
 }
@@ -91,7 +90,7 @@ void TestUsuwanieCzujnika::pustaLista() {
     TOdpowiadacz odpowiadacz;
     Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton1"));
     QTRY_COMPARE(odpowiadacz.teksty, QStringList{"Brak czujnika"});
-    QTRY_COMPARE(s.w->Kontekst().Lacze().Oczekujace(), 0);
+    QTRY_COMPARE(s.w->Kontekst().ZleceniaWToku(), 0);
     QCOMPARE(s.hub->requestCount(), przed);
 }
 
@@ -109,7 +108,7 @@ void TestUsuwanieCzujnika::bezZgody() {
     TOdpowiadacz odpowiadacz({odpowiedz});
     Kliknij(Kontrolka<QPushButton>(s.w, "SpeedButton1"));
     QTRY_COMPARE(odpowiadacz.teksty, QStringList{"Czy usunąć czujnik? 4711"});
-    QTRY_COMPARE(s.w->Kontekst().Lacze().Oczekujace(), 0);
+    QTRY_COMPARE(s.w->Kontekst().ZleceniaWToku(), 0);
     QCOMPARE(s.hub->requestCount(), przed);
     QCOMPARE(Numery(), QStringList{"4711"});
     // A refused deletion leaves the buttons working.
@@ -186,7 +185,7 @@ void TestUsuwanieCzujnika::usuniecie() {
         QCOMPARE(Numery(), poUsunieciu);
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().ZleceniaWToku(), 0, 5000);
     if (rejestrator == QLatin1String("milczy")) {
         QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
         QCOMPARE(QSet<QString>(polecenia.begin(), polecenia.end()), QSet<QString>{TOZSAMOSC});
@@ -226,7 +225,7 @@ void TestUsuwanieCzujnika::przyciskiCzekajaNaUsuniecie() {
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("EKRANCZUJNIKI"));
     QTRY_COMPARE_WITH_TIMEOUT(odpowiadacz.teksty.size(), 2, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!s.w->Strona<TStronaCzujnikow>(TStrona::EKRANCZUJNIKI)->CzekaNaListe(), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().ZleceniaWToku(), 0, 5000);
     QCOMPARE(odpowiadacz.teksty, (QStringList{"Czy usunąć czujnik? 4711", "Czujnik został usunięty"}));
     QCOMPARE(Polecenia(*s.hub, przed), (QStringList{TOZSAMOSC, USUN_CZUJNIK, ODCZYT_PAMIECI, TOZSAMOSC,
                                                     ODCZYT_PAMIECI, ODCZYT_CZUJNIKA}));
@@ -259,7 +258,7 @@ void TestUsuwanieCzujnika::wyjscieWTrakcieUsuwania() {
     Kliknij(Kontrolka<TEtykietaLink>(s.w, "LabelwsteczCzujniki"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     QTRY_COMPARE_WITH_TIMEOUT(odpowiadacz.teksty.size(), 2, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().ZleceniaWToku(), 0, 5000);
     // The result is told, but the operator is not pulled back to the list.
     QCOMPARE(odpowiadacz.teksty.last(), QStringLiteral("Czujnik został usunięty"));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));

@@ -168,6 +168,10 @@ void TestPolaczenie::jedenRejestrator() {
     QVERIFY(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->isEnabled());
     QCOMPARE(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 1);
     QVERIFY(Kontrolka<QProgressBar>(w, "ProgressBar2")->isHidden());
+    // Found is not chosen: "Dalej >" makes it the chosen hub, on the port it answered on.
+    QCOMPARE(w->Kontekst().Hub().nr_seryjny, 0);
+    Kliknij(Kontrolka<TEtykietaLink>(w, "btnDalejUSB"));
+    QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     QCOMPARE(w->Kontekst().Hub().t.port, IndeksPortu(sciezkaHuba));
     QCOMPARE(w->Kontekst().Hub().t.predkosc, 12);
     QCOMPARE(w->Kontekst().Hub().adresRS, 1);
@@ -272,8 +276,8 @@ void TestPolaczenie::dwaRejestratory() {
     QCOMPARE(Pole(0, 6), NazwaPortu(portPierwszego));
     QCOMPARE(Pole(1, 6), NazwaPortu(portDrugiego));
     QCOMPARE(NazwaPortu(portDrugiego), sciezki[3]);
-    // Several hubs fix nothing yet: the link points at the last port that answered.
-    QCOMPARE(w->Kontekst().Hub().t.port, portDrugiego);
+    // Several hubs fix nothing yet: none is chosen before the operator picks one.
+    QCOMPARE(w->Kontekst().Hub().nr_seryjny, 0);
 
     Kliknij(Kontrolka<TEtykietaLink>(w, "btnDalejUSB"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORCENTRALIUSB"));
@@ -294,8 +298,8 @@ void TestPolaczenie::dwaRejestratory() {
     } else {
         wiersz = 1;
     }
-    w->Kontekst().Hub().t.predkosc = 0;
-    w->Kontekst().Hub().adresRS = 0;
+    w->Hub().t.predkosc = 0;
+    w->Hub().adresRS = 0;
     Kliknij(Kontrolka<TEtykietaLink>(w, "Label54"));
     QCOMPARE(w->AktualnaStrona(), QStringLiteral("WYBORFUNKCJI"));
     QCOMPARE(w->Kontekst().Hub().t.port, wiersz == 0 ? portPierwszego : portDrugiego);
@@ -332,8 +336,8 @@ void TestPolaczenie::brakRejestratoraPowtarzaAzDoPodlaczenia() {
     DodajPort(777);
     UstawPorty();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 1, CZAS_MS);
-    QCOMPARE(w->Kontekst().Hub().t.port, IndeksPortu(sciezki.last()));
-    QCOMPARE(w->Kontekst().Hub().nr_seryjny, 777);
+    QCOMPARE(Pole(0, 5), QString::number(IndeksPortu(sciezki.last())));
+    QCOMPARE(Pole(0, 0), QStringLiteral("777"));
     QCOMPARE(status->text(), QStringLiteral("połączono z urządzeniem: ") + sciezki.last());
     QVERIFY(!Kontrolka<QTimer>(w, "TimerSzukajcentrali")->isActive());
 }
@@ -362,7 +366,7 @@ void TestPolaczenie::wsteczPodczasSkanu() {
     QTRY_VERIFY_WITH_TIMEOUT(
         !w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow(), CZAS_MS);
     QVERIFY(!QApplication::overrideCursor());
-    QTRY_COMPARE(w->Kontekst().Lacze().Oczekujace(), 0);
+    QTRY_COMPARE(w->Kontekst().ZleceniaWToku(), 0);
     QCOMPARE(cichy->requestCount(), size_t(3));
     QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 0);
     QCOMPARE(hub->requestCount(), size_t(1));
@@ -388,7 +392,7 @@ void TestPolaczenie::wsteczIDalejPodczasSondy() {
     QCOMPARE(cichy->requestCount(), size_t(6));
     QVERIFY(hub->requests()[1].at > cichy->requests()[2].at);
     QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 1);
-    QCOMPARE(w->Kontekst().Hub().t.port, IndeksPortu(sciezki[1]));
+    QCOMPARE(Pole(0, 5), QString::number(IndeksPortu(sciezki[1])));
 }
 
 void TestPolaczenie::dalejPrzyCzekajacymPowtorzeniu() {
@@ -461,7 +465,7 @@ void TestPolaczenie::skanOmijaPortyPozaUSB() {
     Szukaj();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejUSB")->tag(), 1, CZAS_MS);
     QTRY_VERIFY(!w->Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->SzukaRejestratorow());
-    QCOMPARE(w->Kontekst().Hub().nr_seryjny, 4242);
+    QCOMPARE(Pole(0, 0), QStringLiteral("4242"));
 
     alignas(inotify_event) char bufor[4096];
     std::vector<int> otwarte;

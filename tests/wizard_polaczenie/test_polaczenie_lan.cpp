@@ -139,14 +139,16 @@ void TestPolaczenieLan::jedenRejestrator() {
     QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusLAN")->palette().color(QPalette::WindowText),
              Wyglad::KolorPolaczenia);
     QCOMPARE(Kontrolka<TEtykietaLink>(w, "btnDalejLAN")->tag(), 1);
-    QCOMPARE(w->Kontekst().Hub().t.port, -100);
-    QCOMPARE(w->Kontekst().Hub().t.predkosc, jakoInteger);
-    QCOMPARE(w->Kontekst().Hub().adresRS, jakoInteger);
+    // Found is not chosen: the hub becomes the chosen one by the operator's "Dalej >".
+    QCOMPARE(w->Kontekst().Hub().nr_seryjny, 0);
     QCOMPARE(Kontrolka<QStandardItemModel>(w, "memNoweCentrale")->rowCount(), 1);
     QCOMPARE(Pole(0, 4), adresCentrali);
     QCOMPARE(Pole(0, 5), QString());
 
     Kliknij(Kontrolka<TEtykietaLink>(w, "btnDalejLAN"));
+    QCOMPARE(w->Kontekst().Hub().t.port, -100);
+    QCOMPARE(w->Kontekst().Hub().t.predkosc, jakoInteger);
+    QCOMPARE(w->Kontekst().Hub().adresRS, jakoInteger);
     QCOMPARE(Kontrolka<QLabel>(w, "LabelRejFunkcje")->text(),
              QStringLiteral("Rejestrator: %1 Typ: KLD-02-HD-GSM Soft: 261").arg(numer));
 
@@ -207,7 +209,7 @@ void TestPolaczenieLan::brakRejestratoraPowtarza() {
     hubsim::Hub hub(99, SOFT_HUBA);
     const auto punkt = Uruchom(hub);
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(w, "btnDalejLAN")->tag(), 1, CZAS_MS);
-    QCOMPARE(w->Kontekst().Hub().t.predkosc, 99);
+    QCOMPARE(Pole(0, 0), QStringLiteral("99"));
     QCOMPARE(Kontrolka<QLabel>(w, "LabelStatusUSB")->text(), QStringLiteral("brak połączenia!"));
     QVERIFY(!QApplication::activeModalWidget());
 }
@@ -280,8 +282,11 @@ void TestPolaczenieLan::rejestratorNieDoWybrania() {
     }
     QTRY_COMPARE(okna->teksty, QStringList{komunikat});
     QVERIFY(w->AktualnaStrona() != QStringLiteral("WYBORFUNKCJI"));
+    // Refused alone or from the list, it is not the chosen hub, not even unseen behind the page.
+    QCOMPARE(w->Kontekst().Hub().nr_seryjny, 0);
+    QCOMPARE(w->Kontekst().Hub().adresRS, 0);
     // Nothing went to either device after the discovery.
-    QTRY_COMPARE(w->Kontekst().Lacze().Oczekujace(), 0);
+    QTRY_COMPARE(w->Kontekst().ZleceniaWToku(), 0);
     QCOMPARE(hub.requestCount(), size_t(0));
     if (inny) {
         QCOMPARE(inny->requestCount(), size_t(0));

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QSerialPort>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -238,7 +239,8 @@ void TestPowodPortu::wierszPodStatusem() {
     napraw();
     QTRY_COMPARE_WITH_TIMEOUT(Kontrolka<TEtykietaLink>(&w, "btnDalejUSB")->tag(), 1, CZAS_MS);
     QVERIFY(!Kontrolka<QLabel>(&w, "LabelPowodUSB")->isVisible());
-    QCOMPARE(w.Kontekst().Hub().t.port, IndeksPortu(sciezka));
+    QCOMPARE(Kontrolka<QStandardItemModel>(&w, "memNoweCentrale")->item(0, 5)->text(),
+             QString::number(IndeksPortu(sciezka)));
 }
 
 int main(int argc, char* argv[]) {

@@ -204,6 +204,46 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
             QCOMPARE(hub->restarts(), 1);
         }
     }
+
+    // The window closed while the other hubs are looked at: the look is the page's job and ends with it, so
+    // its result never reaches the page. No question comes, not even one answered "Tak" behind the closed
+    // window, and the chosen hub is not written.
+    void zamkniecieWTrakcieSprawdzania() {
+        Zbuduj();
+        kom->CzasOdkrywaniaMs = 300;
+        kom->UDPTimeoutMs = 150;
+        hub->setNetRecord(Rekord(5));
+        inny = std::make_unique<hubsim::Hub>(NR_INNEGO, SOFT_HUBA, 1);
+        inny->setNetRecord(Rekord(7));
+        hubsim::UdpOptions o;
+        o.netns = nsInnego.toStdString();
+        udpInnego = std::make_unique<hubsim::UdpEndpoint>(*inny, o);
+        PokazFunkcje();
+        TOdpowiadacz op;
+        op.odpowiedz = QStringLiteral("Tak");
+
+        Kliknij(Kontrolka<QWidget>(w, "Imagesiec"));
+        Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
+        QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::overrideCursor(), 5000);
+        auto* pole = Kontrolka<TIntEdit>(w, "IntEditPanId");
+        Kliknij(pole);
+        QTest::keyClick(pole, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(pole, QStringLiteral("7"));
+        Kliknij(Kontrolka<TEtykietaLink>(w, "Label165"));
+        QVERIFY(Kontrolka<QLabel>(w, "LabelCzekaj")->isVisible());
+        w->close();
+
+        QTRY_COMPARE_WITH_TIMEOUT(w->Kontekst().ZleceniaWToku(), 0, 10000);
+        // Longer than the look takes with nothing cancelled: a result still on its way would be here by now.
+        QTest::qWait(2 * kom->CzasOdkrywaniaMs + 4 * kom->UDPTimeoutMs);
+        QCOMPARE(op.pytania, 0);
+        QVERIFY2(op.teksty.isEmpty(), qPrintable(op.teksty.join('\n')));
+        QVERIFY(hub->netWrites().empty());
+        QVERIFY(hub->netRecord() == Rekord(5));
+        QCOMPARE(hub->restarts(), 0);
+        InnyTylkoCzytany();
+    }
 };
 
 int main(int argc, char* argv[]) {

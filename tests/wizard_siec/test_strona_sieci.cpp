@@ -328,7 +328,7 @@ void TestStronaSieci::enterWPoluNicNieRobi() {
     QTest::keyClick(e, Qt::Key_Return);
     QTest::keyClick(e, Qt::Key_Enter);
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(s.w->Kontekst().Lacze().Oczekujace(), 0);
+    QCOMPARE(s.w->Kontekst().ZleceniaWToku(), 0);
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
     QVERIFY(s.w->isVisible());
     QCOMPARE(s.hub->requestCount(), size_t(1));
@@ -464,7 +464,7 @@ void TestStronaSieci::zmienionyPrzezInnyProgram() {
         QStringList{QStringLiteral("UWAGA! Ustawienia rejestratora zmieniły się od odczytu. Nic nie zostało "
                                    "zapisane. Wróć i odczytaj je ponownie.")},
         5000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().ZleceniaWToku(), 0, 5000);
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));
     QVERIFY(s.hub->netWrites().empty());
     QVERIFY(s.hub->netRecord() == zmieniony);
@@ -492,7 +492,7 @@ void TestStronaSieci::innyRejestratorNicNieDostaje() {
     QTRY_COMPARE_WITH_TIMEOUT(s.okna->teksty, QStringList{inny ? INNY_REJESTRATOR : BrakKomunikacji}, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(),
                               inny ? QStringLiteral("USB") : QStringLiteral("USTAWSIECLOUD"), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().ZleceniaWToku(), 0, 5000);
     const auto zadania = s.hub->requests();
     for (size_t i = przed; i < zadania.size(); ++i) {
         QCOMPARE(

@@ -44,7 +44,7 @@ class TestWpisywanieAdresu : public QObject {
         Kliknij(Kontrolka<TKafel>(s.w, "Imagesiec"));
         Kliknij(Kontrolka<TEtykietaLink>(s.w, "lbDalejFunkcje"));
         QTRY_COMPARE_WITH_TIMEOUT(s.w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().ZleceniaWToku(), 0, 5000);
     }
     void cleanup() { s.Zatrzymaj(); }
 
@@ -183,7 +183,7 @@ void TestWpisywanieAdresu::wpisyIWklejenia() {
     // Leaving the box neither clamps nor clears what it holds.
     const QStringList przed = {Wiersz(PolaIp), Wiersz(PolaMaski), Wiersz(PolaBramy)};
     Kliknij(Kontrolka<QWidget>(s.w, "SpeedButton5"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().Lacze().Oczekujace(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w->Kontekst().ZleceniaWToku(), 0, 5000);
     QCOMPARE((QStringList{Wiersz(PolaIp), Wiersz(PolaMaski), Wiersz(PolaBramy)}), przed);
     QTEST(Czerwone(), "czerwone");
     const QString opis = Kontrolka<QLabel>(s.w, "LabelBladPola")->text();
@@ -263,7 +263,7 @@ void TestWpisywanieAdresu::dalejZeZlymPolem() {
     Kliknij(Kontrolka<TEtykietaLink>(s.w, "Label165"));
     QTRY_COMPARE_WITH_TIMEOUT(s.okna->teksty, QStringList{komunikat}, 3000);
     QTest::qWait(100);
-    QCOMPARE(s.w->Kontekst().Lacze().Oczekujace(), 0);
+    QCOMPARE(s.w->Kontekst().ZleceniaWToku(), 0);
     QCOMPARE(s.hub->requestCount(), zadania);
     QCOMPARE(s.hub->netWrites().size(), size_t(0));
     QCOMPARE(s.w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"));

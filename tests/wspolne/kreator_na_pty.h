@@ -21,9 +21,9 @@ struct TKreatorNaPty : TLaczeNaPty {
             return;
         }
         w = std::make_unique<TFWizardNew>(*kom);
-        w->Kontekst().Hub().t = t;
-        w->Kontekst().Hub().adresRS = 1;
-        w->Kontekst().Hub().nr_seryjny = static_cast<int32_t>(NR_HUBA);
+        w->Hub().t = t;
+        w->Hub().adresRS = 1;
+        w->Hub().nr_seryjny = static_cast<int32_t>(NR_HUBA);
     }
 
     // The chosen hub over the LAN instead: the hub on UDP in namespace `ns` at `ip` as well, the link told
@@ -37,8 +37,8 @@ struct TKreatorNaPty : TLaczeNaPty {
         kom->CzasOdkrywaniaMs = 300;
         kom->UstawParametry();
         kom->DodajAdresCentrali(NR_HUBA, ip);
-        w->Kontekst().Hub().t = TParamTrans::DoSieci(NR_HUBA);
-        w->Kontekst().Hub().adresRS = static_cast<int32_t>(NR_HUBA);
+        w->Hub().t = TParamTrans::DoSieci(NR_HUBA);
+        w->Hub().adresRS = static_cast<int32_t>(NR_HUBA);
         TDateTime czas = 0.0;
         QCOMPARE(
             kom->OdczytajCzasCentralkiRadiowejPonow(czas, w->Kontekst().Hub().Adres(), w->Kontekst().Hub().t),

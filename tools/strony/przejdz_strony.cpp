@@ -33,8 +33,7 @@ class TPrzejscie {
 
     // Waits until the page shows what it waited for and the link has nothing left to do.
     bool Czekaj(const std::function<bool()>& gotowe, const char* co) {
-        if (QTest::qWaitFor([&] { return gotowe() && w_.Kontekst().Lacze().Oczekujace() == 0; },
-                            CZEKANIE_MS)) {
+        if (QTest::qWaitFor([&] { return gotowe() && w_.Kontekst().ZleceniaWToku() == 0; }, CZEKANIE_MS)) {
             return true;
         }
         QTextStream(stderr) << "the simulated hub did not " << co << " within " << CZEKANIE_MS / 1000

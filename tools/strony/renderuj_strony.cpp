@@ -8,6 +8,7 @@
 #include "okno_kreatora.h"
 #include "strona_czujniki.h"
 #include "strona_pomiaru.h"
+#include "szukanie_rejestratora.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,9 +36,9 @@ static void PokazProbki(TFWizardNew& w, int sygnal, bool swieze) {
 }
 
 static void WypelnijPrzyklad(TFWizardNew& w, int sygnal = 100, bool swieze = true) {
-    w.Kontekst().Hub().nr_seryjny = 12345;
-    w.Kontekst().Hub().typ = QStringLiteral("KLD-02-HD");
-    w.Kontekst().Hub().soft = QStringLiteral("258");
+    w.Hub().nr_seryjny = 12345;
+    w.Hub().typ = QStringLiteral("KLD-02-HD");
+    w.Hub().soft = QStringLiteral("258");
     w.Kontekst().PokazFunkcjeHuba();
 
     // One sensor of each kind, one that no longer reports and one that did not answer at all.
@@ -83,7 +84,7 @@ static void WypelnijPrzyklad(TFWizardNew& w, int sygnal = 100, bool swieze = tru
         for (const QString& pole : c) {
             wiersz << new QStandardItem(pole);
         }
-        w.Kontekst().Znalezione()->appendRow(wiersz);
+        w.Kontekst().Szukanie().Znalezione()->appendRow(wiersz);
     }
 }
 
