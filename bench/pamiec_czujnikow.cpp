@@ -36,10 +36,10 @@ int Pokaz(int argc, char* argv[], const char* sciezka) {
     TFWizardNew w(kom);
     if (sciezka) {
         PodajNazwyPortow();
-        w.Kontekst().Hub().t.port = IndeksPortu(QString::fromLocal8Bit(sciezka));
-        w.Kontekst().Hub().t.predkosc = PREDKOSC_115200;
-        w.Kontekst().Hub().adresRS = 1;
-        w.Kontekst().Hub().nr_seryjny = 12345;
+        w.Hub().t.port = IndeksPortu(QString::fromLocal8Bit(sciezka));
+        w.Hub().t.predkosc = PREDKOSC_115200;
+        w.Hub().adresRS = 1;
+        w.Hub().nr_seryjny = 12345;
     }
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) {

@@ -4,9 +4,11 @@
 #include "etykieta_link.h"
 #include "hubsim.h"
 #include "komunikacja.h"
+#include "kontekst_kreatora.h"
 #include "okno_kreatora.h"
 #include "porty.h"
 #include "strona_wyboru_polaczenia.h"
+#include "szukanie_rejestratora.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,7 +48,7 @@ qint64 ZmierzSkan(const QTemporaryDir& katalog, int ciche, int naRaz) {
     kom.timeoutStand = 1000;
     kom.UstawParametry();
     TFWizardNew w(kom);
-    w.Strona<TStronaWyboruPolaczenia>(TStrona::PLUS_PODLACZENIA)->FsondyNaRaz = naRaz;
+    w.Kontekst().Szukanie().FsondyNaRaz = naRaz;
     w.show();
     Kliknij(w.findChild<TEtykietaLink*>(QStringLiteral("Label5")));
     QElapsedTimer zegar;

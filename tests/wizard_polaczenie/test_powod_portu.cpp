@@ -164,7 +164,8 @@ void TestPowodPortu::powodySondy() {
     if (QTest::currentTestFailed()) {
         return;
     }
-    WatekWizard sonda(WatekWizard::TRYB_USB, WatekWizard::ADRES_SZUKANIA, {IndeksPortu(sciezka), 12, 0, 0});
+    WatekWizard sonda(WatekWizard::TRYB_USB, WatekWizard::ADRES_SZUKANIA,
+                      {IndeksPortu(sciezka), PREDKOSC_115200});
     sonda.Execute(*kom);
     QCOMPARE(sonda.FWynik, 0u);
     QCOMPARE(sonda.Fpowod, powod);

@@ -213,11 +213,8 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
         kom->CzasOdkrywaniaMs = 300;
         kom->UDPTimeoutMs = 150;
         hub->setNetRecord(Rekord(5));
-        inny = std::make_unique<hubsim::Hub>(NR_INNEGO, SOFT_HUBA, 1);
-        inny->setNetRecord(Rekord(7));
-        hubsim::UdpOptions o;
-        o.netns = nsInnego.toStdString();
-        udpInnego = std::make_unique<hubsim::UdpEndpoint>(*inny, o);
+        inny = std::make_unique<TInnyRejestrator>(Rekord(7));
+        inny->Wlacz(nsInnego.toStdString());
         PokazFunkcje();
         TOdpowiadacz op;
         op.odpowiedz = QStringLiteral("Tak");
@@ -242,7 +239,7 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
         QVERIFY(hub->netWrites().empty());
         QVERIFY(hub->netRecord() == Rekord(5));
         QCOMPARE(hub->restarts(), 0);
-        InnyTylkoCzytany();
+        inny->SprawdzTylkoCzytany();
     }
 };
 
