@@ -88,6 +88,16 @@ czekaj_na 30 grep -q '^READY' "$T/hubsim.out" || { cat "$T/hubsim.out" >&2; echo
 # --- Wine ---------------------------------------------------------------------------------------------------
 export WINEPREFIX=$T/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+# The virtual screen comes before the prefix: wineboot starts Wine's desktop process, which every window of
+# the run needs, and it takes the display it finds then.
+EKRAN_JEST=0
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null; then
+  EKRAN=:$((90 + $$ % 100))
+  Xvfb "$EKRAN" -screen 0 1280x800x24 -nolisten tcp >"$T/xvfb.log" 2>&1 &
+  PIDY+=($!)
+  export DISPLAY=$EKRAN
+  czekaj_na 20 xdotool getdisplaygeometry >/dev/null 2>&1 && EKRAN_JEST=1
+fi
 na_windows() { echo "Z:$(realpath "$1" | tr / '\\')"; }
 # The DLLs of the tests: Qt's (Qt6Test among them) and the compiler's runtime, found as the zip finds them.
 WINEPATH="$(na_windows "$QT/bin");$(na_windows "$(dirname "$($MINGW-g++-posix -print-file-name=libstdc++-6.dll)")")"
@@ -95,6 +105,7 @@ WINEPATH+=";$(na_windows "/usr/$MINGW/lib");$(na_windows "$(dirname "$($MINGW-g+
 export WINEPATH
 wn() { ${NA_PC[@]+"${NA_PC[@]}"} wine "$@"; }
 # One wineserver for the whole run, inside the PC's namespace: Wine's sockets are the server's.
+mkdir -p "$WINEPREFIX"
 ${NA_PC[@]+"${NA_PC[@]}"} wineserver -p
 poczatek=$SECONDS
 wn wineboot -i >/dev/null 2>&1
@@ -148,17 +159,13 @@ cli wersja 0 "1." --version
 cli porty 0 "COM7" ports
 cli info-com 0 "12345" --port COM7 info
 cli czujniki-com 0 "\"signal\"" --json --port COM7 sensors
-cli zegar-com 0 "" --port COM7 clock
-cli siec-com 0 "" --port COM7 net
+cli zegar-com 0 "hub: 20" --port COM7 clock
+cli siec-com 0 "pan_id:" --port COM7 net
 # Bad input, with the same words as on Linux.
 cli brak-portu 1 "no serial port COM9" --port COM9 info
 cli nazwa-urzadzenia 0 "12345" --port '\\.\COM7' info
 cli wysoki-port 1 "no serial port" --port '\\.\COM12' info
 cli cichy 1 "no-reply" --json --port COM8 info
-wn reg delete 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /f >/dev/null
-cli bez-serialcomm 0 "" ports
-if grep -q COM7 "$T/cli-bez-serialcomm.out"; then zle "ports lists COM7 without the registry key"; fi
-rejestr_portow
 pomin "a COM port held by another program, because Wine lets every program open a COM port (no sharing check)" \
   "and the pseudo-terminal's TIOCEXCL does not hold root back; test_port_com checks the reason Windows gives"
 pomin "RTS during transmission, because Wine refuses RTS_CONTROL_TOGGLE and a pseudo-terminal has no RTS" \
@@ -166,21 +173,29 @@ pomin "RTS during transmission, because Wine refuses RTS_CONTROL_TOGGLE and a ps
 cli doktor 1 "port-busy COM7" doctor
 
 # --- Over the LAN ---------------------------------------------------------------------------------------------
+# Wine 8 shows the namespace's interface to ipconfig, yet Qt's interface list under it can come back empty
+# (measured here: QNetworkInterface::allInterfaces() gave none); discovery then has nowhere to broadcast. That
+# is Wine's, not the program's: the LAN tests say so instead of failing or passing blind.
+if [ "$LAN" = 1 ] && ! wn "$CLI" discover >"$T/lan-proba.out" 2>&1; then
+  wn "$CLI" doctor >"$T/lan-doktor.out" 2>&1 || true
+  wn ipconfig >"$T/lan-ipconfig.out" 2>&1 || true
+fi
+if [ "$LAN" = 1 ] && grep -q "no Ethernet or Wi-Fi interface is up" "$T/lan-doktor.out" 2>/dev/null &&
+  grep -q "10.214.1.1" "$T/lan-ipconfig.out"; then
+  pomin "the LAN tests, because under this Wine the programs see no network interface although Wine's ipconfig" \
+    "lists 10.214.1.1 (Qt's interface list comes back empty): discovery has nowhere to broadcast"
+  LAN=0
+fi
 if [ "$LAN" = 1 ]; then
   cli odkrywanie 0 "12345" discover
   cli info-lan 0 "12345" --lan 12345 info
   cli czujniki-lan 0 "\"signal\"" --json --lan 12345 sensors
-  cli zegar-lan 0 "" --lan 12345 clock
-  cli siec-lan 0 "" --lan 12345 net
+  cli zegar-lan 0 "hub: 20" --lan 12345 clock
+  cli siec-lan 0 "pan_id:" --lan 12345 net
 fi
 
 # --- The wizard on a virtual screen: start page, the USB page with the hub on COM7, the sensor list -----------
-if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null; then
-  EKRAN=:$((90 + $$ % 100))
-  Xvfb "$EKRAN" -screen 0 1280x800x24 -nolisten tcp >"$T/xvfb.log" 2>&1 &
-  PIDY+=($!)
-  export DISPLAY=$EKRAN
-  czekaj_na 20 xdotool getdisplaygeometry >/dev/null 2>&1
+if [ "$EKRAN_JEST" = 1 ]; then
   : >"$T/hub.log"
   wn "$KATALOG/veltraConfigTool.exe" --jezyk pl >"$T/wizard.log" 2>&1 &
   PIDY+=($!)
@@ -198,7 +213,8 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v imp
     dalej
     # The USB scan probes COM7 and COM8 from the registry's list; the hub on COM7 answers its identity.
     if czekaj_na 60 test "$(wc -l <"$T/hub.log")" -gt 0; then
-      sleep 2
+      # The page says the hub is found once the scan of COM8, which never answers, has run out too.
+      sleep 6
       ekran 03-usb-com7
       dalej
       sleep 1
@@ -220,7 +236,6 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v imp
     zle "the wizard's window did not appear"
     cat "$T/wizard.log" >&2
   fi
-  unset DISPLAY
 else
   pomin "the wizard's screenshots, because Xvfb, xdotool or ImageMagick's import is missing"
 fi
@@ -255,6 +270,11 @@ if [ ! -e "$PROGRAM/veltraConfigTool.exe" ] && [ ! -e "$MENU" ] && ! wn reg quer
 else
   zle "the uninstaller left something behind"
 fi
+
+# A registry without SERIALCOMM, last: Wine keeps HARDWARE volatile and will not make the key again.
+wn reg delete 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /f >/dev/null
+cli bez-serialcomm 0 "\"ports\"" --json ports
+if grep -q COM7 "$T/cli-bez-serialcomm.out"; then zle "ports lists COM7 without the registry key"; fi
 
 echo
 for p in "${pominiete[@]}"; do

@@ -2,7 +2,8 @@
 ;   makensis -DWERSJA=1.0.0 -DZRODLO=<folder of the zip's content> -DWYJSCIE=<setup.exe> instalator.nsi
 ; Per user, without administrator rights: into %LOCALAPPDATA%\Programs, with a Start-menu entry, an
 ; uninstaller, and the entry in Programs and Features under HKCU.
-Unicode true
+; A 64-bit installer for 64-bit programs: Windows on x64 runs it natively, and Wine without its 32-bit half.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 

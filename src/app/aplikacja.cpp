@@ -36,7 +36,7 @@ bool TAplikacja::notify(QObject* odbiorca, QEvent* zdarzenie) {
     try {
         return QApplication::notify(odbiorca, zdarzenie);
     } catch (const std::exception& e) {
-        const QString tekst = QString::fromLocal8Bit(e.what());
+        const QString tekst = QString::fromUtf8(e.what());
         PokazBlad(tekst.isEmpty() ? tr("Nieznany błąd") : tekst);
     } catch (...) {
         PokazBlad(tr("Nieznany błąd"));

@@ -209,7 +209,7 @@ TWynikBadania ZbadajPortUdp(const TKorzenie&, quint16 port) {
             {}};
 }
 
-TWynikBadania ZbadajZapore(const TKorzenie&, quint16 port, const QString& podsiec) {
+TWynikBadania ZbadajZapore(const TKorzenie&, quint16 port, const QString& podsiec, const QString&) {
     // Windows Firewall's rules come in the system's language and from several places (group policy, other
     // security programs): they are not read here, and the check says so rather than guess.
     const QString skad = podsiec.isEmpty() ? QStringLiteral("localsubnet") : podsiec;

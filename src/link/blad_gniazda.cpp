@@ -50,7 +50,7 @@ QString OpisBleduGniazda(const TBladGniazda& blad) {
         tekst = QStringLiteral("cannot receive from the LAN");
         break;
     case TRodzajBleduGniazda::Inny:
-        return QString::fromLocal8Bit(blad.what());
+        return QString::fromUtf8(blad.what());
     }
     return blad.szczegoly().isEmpty() ? tekst : tekst + QStringLiteral(" (%1)").arg(blad.szczegoly());
 }

@@ -63,9 +63,10 @@ void TWatekLacza::WstawDoKolejki(std::function<void()> zadanie) {
     emit ZadanieCzeka();
 }
 
-// An error must never read as success, so an exception without a text still gets one.
+// An error must never read as success, so an exception without a text still gets one. The texts this
+// program throws are UTF-8 whatever the system's code page (Windows' is not).
 static QString TekstBledu(const char* tekst) {
-    const QString t = tekst ? QString::fromLocal8Bit(tekst) : QString();
+    const QString t = tekst ? QString::fromUtf8(tekst) : QString();
     return t.isEmpty() ? QStringLiteral("Nieznany błąd") : t;
 }
 
