@@ -263,12 +263,14 @@ if [ -f "$PROGRAM/veltraConfigTool.exe" ] && [ -f "$PROGRAM/platforms/qwindows.d
 else
   zle "the installer's files, Start-menu entry or uninstall key are missing"
 fi
-# _?= keeps the uninstaller in place, so that it ends before the check.
-wn "$PROGRAM/uninstall.exe" /S "_?=$(na_windows "$PROGRAM")" || true
-if [ ! -e "$PROGRAM/veltraConfigTool.exe" ] && [ ! -e "$MENU" ] && ! wn reg query "$KLUCZ" >/dev/null 2>&1; then
-  dobrze "the uninstaller removed the programs, the Start-menu entry and the key"
+# The uninstaller copies itself away and returns at once, as Windows runs it from Programs and Features; what
+# it removes is looked for until it is gone, the folder itself included.
+wn "$PROGRAM/uninstall.exe" /S || true
+odinstalowany() { [ ! -e "$PROGRAM" ] && [ ! -e "$MENU" ] && ! wn reg query "$KLUCZ" >/dev/null 2>&1; }
+if czekaj_na 60 odinstalowany; then
+  dobrze "the uninstaller removed the programs, their folder, the Start-menu entry and the key"
 else
-  zle "the uninstaller left something behind"
+  zle "the uninstaller left something behind:$([ -e "$PROGRAM" ] && echo " $(ls "$PROGRAM" | tr '\n' ' ')")$([ -e "$MENU" ] && echo " the Start-menu folder")"
 fi
 
 # A registry without SERIALCOMM, last: Wine keeps HARDWARE volatile and will not make the key again.
