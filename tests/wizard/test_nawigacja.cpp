@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -444,8 +445,13 @@ void TestNawigacja::dalejNaStronieSzukania() {
     QFETCH(int, tag);
     QFETCH(QString, cel);
     QFETCH(QString, fokus);
-    w->Hub().nr_seryjny = 777;
     w->Pokaz(StronaONazwie(strona));
+    // "Dalej >" on one find chooses the hub the search found, so the search holds it, as a USB find leaves
+    // it: serial, name, firmware, type, -, port.
+    auto* znalezione = w->Kontekst().Szukanie().Znalezione();
+    znalezione->removeRows(0, znalezione->rowCount());
+    znalezione->appendRow({new QStandardItem(QStringLiteral("777")), new QStandardItem(), new QStandardItem(),
+                           new QStandardItem(), new QStandardItem(), new QStandardItem(QStringLiteral("0"))});
     TEtykietaLink* dalej = strona == QLatin1String("USB") ? Kontrolka<TEtykietaLink>(w, "btnDalejUSB")
                                                           : Kontrolka<TEtykietaLink>(w, "btnDalejLAN");
     // As a search leaves it: a find enables "Dalej >" and says where it leads; none leaves it grey.
