@@ -45,6 +45,18 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
     QString nsHuba, nsInnego, ipHuba;
     std::unique_ptr<TInnyRejestrator> inny;
 
+    // From the functions page to the network page, with the PAN ID field holding `pan` as typed.
+    void OtworzSiecIWpiszPan(const QString& pan) {
+        Kliknij(Kontrolka<QWidget>(w, "Imagesiec"));
+        Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
+        QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::overrideCursor(), 5000);
+        auto* pole = Kontrolka<TIntEdit>(w, "IntEditPanId");
+        Kliknij(pole);
+        QTest::keyClick(pole, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(pole, pan);
+    }
+
   private slots:
     void initTestCase() {
         nsHuba = qEnvironmentVariable("HUBSIM_NS_HUB");
@@ -150,14 +162,10 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
         TOdpowiadacz op;
         op.odpowiedz = odpowiedz;
 
-        Kliknij(Kontrolka<QWidget>(w, "Imagesiec"));
-        Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
-        QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::overrideCursor(), 5000);
-        auto* pole = Kontrolka<TIntEdit>(w, "IntEditPanId");
-        Kliknij(pole);
-        QTest::keyClick(pole, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(pole, pan);
+        OtworzSiecIWpiszPan(pan);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         inny->hub.clearRequests();
         Kliknij(Kontrolka<TEtykietaLink>(w, "Label165"));
         // While the other hubs are looked at, the page says so; with the PAN ID kept it goes straight on.
@@ -219,14 +227,10 @@ class TestKolizjaPan : public QObject, TKreatorNaPty {
         TOdpowiadacz op;
         op.odpowiedz = QStringLiteral("Tak");
 
-        Kliknij(Kontrolka<QWidget>(w, "Imagesiec"));
-        Kliknij(Kontrolka<TEtykietaLink>(w, "lbDalejFunkcje"));
-        QTRY_COMPARE_WITH_TIMEOUT(w->AktualnaStrona(), QStringLiteral("USTAWSIECLOUD"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::overrideCursor(), 5000);
-        auto* pole = Kontrolka<TIntEdit>(w, "IntEditPanId");
-        Kliknij(pole);
-        QTest::keyClick(pole, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(pole, QStringLiteral("7"));
+        OtworzSiecIWpiszPan(QStringLiteral("7"));
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         Kliknij(Kontrolka<TEtykietaLink>(w, "Label165"));
         QVERIFY(Kontrolka<QLabel>(w, "LabelCzekaj")->isVisible());
         w->close();
